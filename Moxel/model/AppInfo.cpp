@@ -1,0 +1,56 @@
+#include "AppInfo.h"
+
+#include <QCoreApplication>
+
+#include <mutex>
+
+namespace {
+
+std::mutex s_mutex;
+std::optional<QString> s_versionOverride;
+AppInfo::BundleVersionSource s_bundleVersionSource;
+
+std::optional<QString> applicationVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        return std::nullopt;
+    return version;
+}
+
+} // namespace
+
+namespace AppInfo {
+
+std::optional<QString> versionOverride()
+{
+    std::scoped_lock lock(s_mutex);
+    return s_versionOverride;
+}
+
+void setVersionOverride(std::optional<QString> version)
+{
+    std::scoped_lock lock(s_mutex);
+    s_versionOverride = std::move(version);
+}
+
+void setBundleVersionSource(BundleVersionSource source)
+{
+    std::scoped_lock lock(s_mutex);
+    s_bundleVersionSource = std::move(source);
+}
+
+QString version()
+{
+    BundleVersionSource source;
+    {
+        std::scoped_lock lock(s_mutex);
+        if (s_versionOverride)
+            return *s_versionOverride;
+        source = s_bundleVersionSource;
+    }
+    const std::optional<QString> bundleVersion = source ? source() : applicationVersion();
+    return bundleVersion.value_or(QStringLiteral("dev"));
+}
+
+} // namespace AppInfo

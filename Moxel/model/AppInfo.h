@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The application's identity: its version and the fixed addresses of the
+// signed update feed.
+namespace AppInfo {
+
+// Set once at start-up by the update self-test ("dev"); absent otherwise.
+[[nodiscard]] std::optional<QString> versionOverride();
+void setVersionOverride(std::optional<QString> version);
+
+// The override if set, else the version the installed bundle declares,
+// else "dev".
+[[nodiscard]] QString version();
+
+// Where the bundle version comes from. The default reads the version the
+// application object was given at start-up; tests replace it.
+using BundleVersionSource = std::function<std::optional<QString>()>;
+void setBundleVersionSource(BundleVersionSource source);
+
+inline constexpr char updateBaseURLString[] = "https://updates.moxel.app/moxel/";
+inline constexpr char latestReleaseURL[] = "https://updates.moxel.app/moxel/latest.json";
+inline constexpr char releasesPage[] = "https://updates.moxel.app/moxel/";
+inline constexpr char updateAppID[] = "moxel";
+
+} // namespace AppInfo

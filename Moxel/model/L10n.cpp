@@ -1,0 +1,59 @@
+#include "L10n.h"
+
+#include <QLocale>
+
+#include <mutex>
+
+namespace {
+
+// The mapper may run off the main thread while the store changes the
+// language, so both process-wide values sit behind one mutex.
+std::mutex s_mutex;
+std::optional<QString> s_forcedLanguage;
+std::optional<QStringList> s_systemLanguagesOverride;
+
+} // namespace
+
+namespace L10n {
+
+std::optional<QString> forcedLanguage()
+{
+    std::scoped_lock lock(s_mutex);
+    return s_forcedLanguage;
+}
+
+void setForcedLanguage(std::optional<QString> language)
+{
+    std::scoped_lock lock(s_mutex);
+    s_forcedLanguage = std::move(language);
+}
+
+QStringList systemLanguages()
+{
+    {
+        std::scoped_lock lock(s_mutex);
+        if (s_systemLanguagesOverride)
+            return *s_systemLanguagesOverride;
+    }
+    return QLocale::system().uiLanguages();
+}
+
+void setSystemLanguagesForTesting(std::optional<QStringList> languages)
+{
+    std::scoped_lock lock(s_mutex);
+    s_systemLanguagesOverride = std::move(languages);
+}
+
+bool isPortuguese()
+{
+    QString language;
+    if (const auto forced = forcedLanguage()) {
+        language = *forced;
+    } else {
+        const QStringList preferred = systemLanguages();
+        language = preferred.isEmpty() ? QStringLiteral("en") : preferred.first();
+    }
+    return language.toLower().startsWith(QLatin1String("pt"));
+}
+
+} // namespace L10n

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A script offered as a device, as configured in the user's config.json.
+struct ScriptCommand {
+    QString entityId;
+    QString name;
+    QString icon; // symbol name
+    std::optional<QString> roomId;
+
+    friend bool operator==(const ScriptCommand &, const ScriptCommand &) = default;
+};

@@ -1,0 +1,31 @@
+find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+
+# Every test runs with a fixed locale and without a display, so results do not
+# depend on the machine that runs them.
+set(MOXEL_TEST_ENVIRONMENT
+    "LC_ALL=C.UTF-8"
+    "LANG=C.UTF-8"
+    "LANGUAGE="
+    "QT_QPA_PLATFORM=offscreen"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+
+# moxel_add_test(NAME SOURCES a.cpp b.cpp LIBRARIES lib1 lib2 [WRAPPER script args...] [LABELS l1 l2])
+# Builds one QtTest executable and registers it with CTest. WRAPPER runs the
+# test binary through a script that provides real system services (a private
+# D-Bus session, a keyring, an mDNS daemon); the binary path is appended.
+function(moxel_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;WRAPPER;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+    if(ARG_WRAPPER)
+        add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${MOXEL_TEST_ENVIRONMENT}"
+        TIMEOUT 300
+        LABELS "${ARG_LABELS}")
+endfunction()
