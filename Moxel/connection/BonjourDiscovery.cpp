@@ -175,6 +175,7 @@ void BonjourDiscovery::startBrowsing()
     if (m_hasSearch)
         return;
     m_hasSearch = true;
+    m_reportedFlood = false;
     ++m_generation;
     setSearching(true);
     setErrorMessage(QString());
@@ -200,7 +201,9 @@ void BonjourDiscovery::onServiceFound(ServiceId id)
     if (!m_hasSearch || m_services.contains(id))
         return;
     if (m_services.size() >= maxTrackedServices) {
-        qCWarning(lcDiscovery) << "Ignoring an announced server: already tracking" << maxTrackedServices;
+        if (!m_reportedFlood)
+            qCWarning(lcDiscovery) << "Ignoring further announced servers: already tracking" << maxTrackedServices;
+        m_reportedFlood = true;
         return;
     }
     m_services.append(id);

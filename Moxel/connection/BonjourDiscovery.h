@@ -87,6 +87,7 @@ private:
     // Found and not yet removed, in the order found.
     QList<ServiceId> m_services;
     QHash<ServiceId, DiscoveredServer> m_resolved;
+    bool m_reportedFlood = false;
 
     QList<DiscoveredServer> m_discoveredServers;
     bool m_isSearching = false;
