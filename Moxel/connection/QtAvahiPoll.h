@@ -22,8 +22,7 @@ public:
     [[nodiscard]] bool isDispatching() const { return m_dispatchDepth > 0; }
 
 private:
-    friend struct AvahiWatch;
-    friend struct AvahiTimeout;
+    // The C callbacks Avahi calls, in QtAvahiPoll.cpp.
     friend struct QtAvahiPollCallbacks;
 
     AvahiPoll m_api{};
