@@ -113,6 +113,10 @@ public:
     [[nodiscard]] static HADeviceItem baseRecord(const QString &id, const QString &name, HADomain domain,
                                                  const HARoom &room, const QString &icon, bool isOn);
 
+    // The built-in sample home's devices, shown in demo mode; built afresh on
+    // every call with names in the current language (PlaceholderData.cpp).
+    [[nodiscard]] static QList<HADeviceItem> defaultMockupDevices();
+
     // rawState is "locking", "unlocking", "opening" or "closing" (exact).
     [[nodiscard]] bool isTransitioning() const;
     // Sensors and binary sensors.
