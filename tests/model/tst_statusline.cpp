@@ -203,11 +203,11 @@ private Q_SLOTS:
         QTest::newRow("playing title and artist") << u"playing"_s << titleArtist << false << text(u"Song • Band"_s)
                                                   << text(u"Song • Band"_s);
         QTest::newRow("playing title equal to the app")
-            << u"playing"_s << QJsonObject{{u"media_title"_s, u"Netflix"_s}, {u"app_name"_s, u"Netflix"_s}} << true
-            << text(u"Netflix"_s) << text(u"Netflix"_s);
+            << u"playing"_s << QJsonObject{{u"media_title"_s, u"Video App"_s}, {u"app_name"_s, u"Video App"_s}} << true
+            << text(u"Video App"_s) << text(u"Video App"_s);
         QTest::newRow("playing title with another app")
-            << u"playing"_s << QJsonObject{{u"media_title"_s, u"Episode 4"_s}, {u"app_name"_s, u"Netflix"_s}}
-            << true << text(u"Episode 4 • Netflix"_s) << text(u"Episode 4 • Netflix"_s);
+            << u"playing"_s << QJsonObject{{u"media_title"_s, u"Episode 4"_s}, {u"app_name"_s, u"Video App"_s}}
+            << true << text(u"Episode 4 • Video App"_s) << text(u"Episode 4 • Video App"_s);
         QTest::newRow("playing title alone") << u"playing"_s << QJsonObject{{u"media_title"_s, u"Song"_s}} << false
                                              << text(u"Song"_s) << text(u"Song"_s);
         QTest::newRow("playing with only a padded source")
@@ -216,11 +216,11 @@ private Q_SLOTS:
         QTest::newRow("playing with nothing") << u"playing"_s << QJsonObject{} << false << text(u"Reproduzindo"_s)
                                               << text(u"Playing"_s);
         QTest::newRow("a blank title counts as none")
-            << u"playing"_s << QJsonObject{{u"media_title"_s, u"   "_s}, {u"app_name"_s, u"Spotify"_s}} << false
-            << text(u"Reproduzindo • Spotify"_s) << text(u"Playing • Spotify"_s);
+            << u"playing"_s << QJsonObject{{u"media_title"_s, u"   "_s}, {u"app_name"_s, u"Music App"_s}} << false
+            << text(u"Reproduzindo • Music App"_s) << text(u"Playing • Music App"_s);
         QTest::newRow("the app wins over the source")
-            << u"idle"_s << QJsonObject{{u"source"_s, u"HDMI 1"_s}, {u"app_name"_s, u"Backdrop"_s}} << false
-            << text(u"Ligado • Backdrop"_s) << text(u"On • Backdrop"_s);
+            << u"idle"_s << QJsonObject{{u"source"_s, u"HDMI 1"_s}, {u"app_name"_s, u"Photo Frame"_s}} << false
+            << text(u"Ligado • Photo Frame"_s) << text(u"On • Photo Frame"_s);
         QTest::newRow("an empty app falls back to the source")
             << u"on"_s << QJsonObject{{u"source"_s, u"HDMI 1"_s}, {u"app_name"_s, u""_s}} << true
             << text(u"Ligada • HDMI 1"_s) << text(u"On • HDMI 1"_s);
@@ -229,8 +229,8 @@ private Q_SLOTS:
         QTest::newRow("paused with a title") << u"paused"_s << titleArtist << false << text(u"Pausado • Song"_s)
                                              << text(u"Paused • Song"_s);
         QTest::newRow("paused with an app")
-            << u"paused"_s << QJsonObject{{u"app_name"_s, u"Spotify"_s}} << false << text(u"Pausado • Spotify"_s)
-            << text(u"Paused • Spotify"_s);
+            << u"paused"_s << QJsonObject{{u"app_name"_s, u"Music App"_s}} << false << text(u"Pausado • Music App"_s)
+            << text(u"Paused • Music App"_s);
         QTest::newRow("idle TV without a label") << u"idle"_s << QJsonObject{} << true << text(u"Ligada"_s)
                                                  << text(u"On"_s);
         QTest::newRow("on speaker without a label") << u"on"_s << QJsonObject{} << false << text(u"Ligado"_s)
