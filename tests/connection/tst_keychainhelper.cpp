@@ -323,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(TempHome::mode(config()), 0600);
         QCOMPARE(configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}}));
         // The token itself is never written to a file.
-        QCOMPARE(TempHome::filesContaining(m_home->path(), "t\""), QStringList());
+        QCOMPARE(TempHome::filesContaining(m_home->path(), "tok-5f1c9a"), QStringList());
     }
 
     void savingAnEmptyTokenDeletesTheServersItem_data()
