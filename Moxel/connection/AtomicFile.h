@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // How Moxel writes its own files under ~/.config/moxel: private from the first

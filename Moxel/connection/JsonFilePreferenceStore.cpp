@@ -11,8 +11,7 @@ Q_LOGGING_CATEGORY(lcPreferences, "moxel.connection")
 JsonFilePreferenceStore::JsonFilePreferenceStore(QString path)
     : m_path(std::move(path))
     , m_values(JsonObjectFile::load(m_path).object)
-{
-}
+{ }
 
 QJsonValue JsonFilePreferenceStore::value(const QString &key) const
 {

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-
 #include <sys/stat.h>
 
 namespace {
@@ -13,7 +12,8 @@ Q_LOGGING_CATEGORY(lcJsonFile, "moxel.connection")
 
 bool somethingAt(const QString &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 

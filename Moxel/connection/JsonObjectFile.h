@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 
 // A file that holds one JSON object, such as config.json and settings.json.

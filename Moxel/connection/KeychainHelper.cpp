@@ -142,7 +142,8 @@ QString serverURLString()
 
 QString account(const QString &serverAddress)
 {
-    return QString::fromLatin1(tokenAccountPrefix) + HomeAssistantURL::normalized(serverAddress).value_or(serverAddress);
+    return QString::fromLatin1(tokenAccountPrefix)
+        + HomeAssistantURL::normalized(serverAddress).value_or(serverAddress);
 }
 
 QString configFilePath()

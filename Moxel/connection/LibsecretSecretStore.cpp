@@ -2,9 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QStringDecoder>
-
 #include <libsecret/secret.h>
-
 #include <string.h>
 
 namespace {
@@ -13,16 +11,14 @@ Q_LOGGING_CATEGORY(lcSecrets, "moxel.connection")
 
 const SecretSchema *tokenSchema()
 {
-    static const SecretSchema schema = {
-        LibsecretSecretStore::schemaName,
-        SECRET_SCHEMA_NONE,
-        {
-            {LibsecretSecretStore::serviceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {LibsecretSecretStore::accountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    };
+    static const SecretSchema schema = [] {
+        SecretSchema s {}; // the reserved fields stay zero
+        s.name = LibsecretSecretStore::schemaName;
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0] = {LibsecretSecretStore::serviceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {LibsecretSecretStore::accountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s; // attributes[2] has a null name: the end of the list
+    }();
     return &schema;
 }
 
@@ -32,9 +28,9 @@ SecretStore::Failure takeFailure(GError *error, const char *operation)
 {
     SecretStore::Failure failure;
     failure.code = error ? error->code : -1;
-    failure.detail = error
-        ? QStringLiteral("%1: %2").arg(QString::fromUtf8(g_quark_to_string(error->domain)), QString::fromUtf8(error->message))
-        : QStringLiteral("unknown error");
+    failure.detail = error ? QStringLiteral("%1: %2").arg(
+                         QString::fromUtf8(g_quark_to_string(error->domain)), QString::fromUtf8(error->message))
+                           : QStringLiteral("unknown error");
     qCWarning(lcSecrets) << "keyring" << operation << "failed:" << failure.detail;
     if (error)
         g_error_free(error);
@@ -53,8 +49,8 @@ SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QSt
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
     GError *error = nullptr;
-    SecretValue *value = secret_password_lookup_binary_sync(tokenSchema(), nullptr, &error,
-        serviceAttribute, serviceText.constData(), accountAttribute, accountText.constData(), nullptr);
+    SecretValue *value = secret_password_lookup_binary_sync(tokenSchema(), nullptr, &error, serviceAttribute,
+        serviceText.constData(), accountAttribute, accountText.constData(), nullptr);
     if (error)
         return {std::nullopt, takeFailure(error, "lookup")};
     if (!value)
@@ -83,9 +79,9 @@ std::optional<SecretStore::Failure> LibsecretSecretStore::write(
     GError *error = nullptr;
     // Storing into the default collection replaces an item with the same
     // attributes, so this both creates and updates.
-    const gboolean stored = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT,
-        labelText.constData(), secretText.constData(), nullptr, &error, serviceAttribute, serviceText.constData(),
-        accountAttribute, accountText.constData(), nullptr);
+    const gboolean stored = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, labelText.constData(),
+        secretText.constData(), nullptr, &error, serviceAttribute, serviceText.constData(), accountAttribute,
+        accountText.constData(), nullptr);
     explicit_bzero(secretText.data(), static_cast<size_t>(secretText.size()));
     if (error || !stored)
         return takeFailure(error, "store");

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-
 #include <optional>
 
 // Moxel's typed key-value preferences: values keep their JSON type, so a

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTest>
-
 #include <sys/stat.h>
 
 // Files that must read as "no JSON object" and survive everything but an
@@ -21,17 +20,17 @@ inline void addColumnsAndRows()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("content");
-    const auto bytes = [](const char *name, const QByteArray &content) {
-        QTest::newRow(name) << int(Kind::bytes) << content;
-    };
+    const auto bytes
+        = [](const char *name, const QByteArray &content) { QTest::newRow(name) << int(Kind::bytes) << content; };
     bytes("a truncated object", jsonText("{'server_url': 'http://ha.local:8123', 'script_comm"));
     bytes("an object with a trailing comma", jsonText("{'server_url': 'http://ha.local:8123',}"));
     bytes("an object with an unquoted key", jsonText("{server_url: 'http://ha.local:8123'}"));
     bytes("bytes that are not UTF-8 inside a text", "{\"server_url\": \"http://ha\xff\xfe.local\"}");
     bytes("a lone UTF-8 continuation byte", "{\"a\": \"\x80\"}");
     bytes("an encoded surrogate half", "{\"a\": \"\xed\xa0\x80\"}");
+    const QString utf16Text = QStringLiteral("{\"a\": 1}");
     bytes("UTF-16 text with a byte-order mark",
-        QByteArray("\xff\xfe{\0\"\0a\0\"\0:\0 \0001\0}\0", 20));
+        QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2));
     bytes("a JSON array at the top", jsonText("[{'server_url': 'http://ha.local:8123'}]"));
     bytes("a JSON text at the top", jsonText("'http://ha.local:8123'"));
     bytes("a JSON number at the top", "8123");
@@ -44,8 +43,7 @@ inline void addColumnsAndRows()
     for (int i = 0; i < 512; ++i)
         binary.append(char((i * 37 + 11) & 0xff));
     bytes("binary garbage", binary);
-    bytes("a file larger than Moxel ever writes",
-        "{\"a\": \"" + QByteArray(9 * 1024 * 1024, 'x') + "\"}");
+    bytes("a file larger than Moxel ever writes", "{\"a\": \"" + QByteArray(9 * 1024 * 1024, 'x') + "\"}");
     QTest::newRow("a folder in its place") << int(Kind::folder) << QByteArray();
     QTest::newRow("a named pipe in its place") << int(Kind::fifo) << QByteArray();
 }
@@ -67,7 +65,8 @@ inline bool create(Kind kind, const QString &path, const QByteArray &content)
 // True when `path` is still exactly what create() made.
 inline bool isUnchanged(Kind kind, const QString &path, const QByteArray &content)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     switch (kind) {

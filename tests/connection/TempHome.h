@@ -8,10 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
-
-#include <sys/stat.h>
-
 #include <optional>
+#include <sys/stat.h>
 
 // A throw-away home directory for one test: $HOME points at it while the
 // object lives, so ~/.config/moxel is the test's own. Helpers read and write
@@ -19,7 +17,11 @@
 class TempHome
 {
 public:
-    TempHome() : m_previous(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(m_dir.path())); }
+    TempHome()
+        : m_previous(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(m_dir.path()));
+    }
     ~TempHome() { qputenv("HOME", m_previous); }
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
@@ -49,7 +51,8 @@ public:
 
     static int mode(const QString &path)
     {
-        struct stat info {};
+        struct stat info {
+        };
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             return -1;
         return static_cast<int>(info.st_mode & 07777);
@@ -59,11 +62,12 @@ public:
     static QStringList filesContaining(const QString &root, const QByteArray &needle)
     {
         QStringList found;
-        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            struct stat info {};
+            struct stat info {
+            };
             if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode))
                 continue;
             if (const auto bytes = readFile(file); bytes && bytes->contains(needle))

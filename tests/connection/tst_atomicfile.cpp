@@ -3,7 +3,6 @@
 #include "TempHome.h"
 
 #include <QtTest>
-
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,12 +67,14 @@ private Q_SLOTS:
         const QString path = at("moxel/settings.json");
         QVERIFY(TempHome::writeFile(path, "old content that is longer than the new one"));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
-        struct stat before {};
+        struct stat before {
+        };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
 
         QCOMPARE(AtomicFile::write(path, "new"), std::nullopt);
 
-        struct stat after {};
+        struct stat after {
+        };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
         QCOMPARE(TempHome::readFile(path), QByteArray("new"));
         QCOMPARE(TempHome::mode(path), 0600);
@@ -110,9 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("code");
         QTest::newRow("a file where a folder must be created")
-            << "home/.config" << "home/.config/moxel/config.json" << int(FileError::Step::createFolder) << ENOTDIR;
-        QTest::newRow("a folder where the file must go")
-            << "home/config.json/" << "home/config.json" << int(FileError::Step::write) << EISDIR;
+            << "home/.config"
+            << "home/.config/moxel/config.json" << int(FileError::Step::createFolder) << ENOTDIR;
+        QTest::newRow("a folder where the file must go") << "home/config.json/"
+                                                         << "home/config.json" << int(FileError::Step::write) << EISDIR;
     }
 
     void aFailedWriteReportsTheStepAndLeavesNothingBehind()
@@ -211,10 +213,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("expectedStart");
-        QTest::newRow("English, folder") << "en" << int(FileError::Step::createFolder) << "Couldn't create the folder /h/m: ";
+        QTest::newRow("English, folder") << "en" << int(FileError::Step::createFolder)
+                                         << "Couldn't create the folder /h/m: ";
         QTest::newRow("English, file") << "en" << int(FileError::Step::write) << "Couldn't save the file /h/m: ";
-        QTest::newRow("Portuguese, folder") << "pt" << int(FileError::Step::createFolder) << "Não foi possível criar a pasta /h/m: ";
-        QTest::newRow("Portuguese, file") << "pt" << int(FileError::Step::write) << "Não foi possível salvar o arquivo /h/m: ";
+        QTest::newRow("Portuguese, folder")
+            << "pt" << int(FileError::Step::createFolder) << "Não foi possível criar a pasta /h/m: ";
+        QTest::newRow("Portuguese, file")
+            << "pt" << int(FileError::Step::write) << "Não foi possível salvar o arquivo /h/m: ";
     }
 
     void errorDescriptionNamesTheFileAndTheReason()

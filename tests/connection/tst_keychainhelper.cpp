@@ -1,16 +1,18 @@
 #include "BadJsonFiles.h"
+#include "ConfigLocation.h"
 #include "InMemoryPreferenceStore.h"
 #include "InMemorySecretStore.h"
+#include "JsonText.h"
 #include "KeychainHelper.h"
 #include "L10n.h"
-#include "JsonText.h"
 #include "TempHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
-
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +27,8 @@ QString describe(const QList<ScriptCommand> &commands)
 {
     QStringList parts;
     for (const ScriptCommand &c : commands)
-        parts.append(QStringLiteral("{%1|%2|%3|%4}").arg(c.entityId, c.name, c.icon, c.roomId.value_or(QStringLiteral("-"))));
+        parts.append(
+            QStringLiteral("{%1|%2|%3|%4}").arg(c.entityId, c.name, c.icon, c.roomId.value_or(QStringLiteral("-"))));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -129,14 +132,28 @@ private Q_SLOTS:
         QCOMPARE(KeychainHelper::serverURLString(), expected);
     }
 
+    void theFilesLiveUnderTheHomeFolder()
+    {
+        QCOMPARE(KeychainHelper::configFilePath(), m_home->path() + QStringLiteral("/.config/moxel/config.json"));
+        QCOMPARE(ConfigLocation::settingsFile(), m_home->path() + QStringLiteral("/.config/moxel/settings.json"));
+
+        // Without $HOME the password database names the home folder.
+        qunsetenv("HOME");
+        const struct passwd *entry = ::getpwuid(::getuid());
+        QVERIFY(entry);
+        QCOMPARE(ConfigLocation::homeDirectory(), QFile::decodeName(entry->pw_dir));
+    }
+
     void accountOfAServer_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("the canonical address follows the prefix directly")
-            << " HTTP://HA.Local:8123/ " << "ha_token:http://ha.local:8123";
-        QTest::newRow("an address with a path keeps it") << "https://x.org/ha/" << "ha_token:https://x.org/ha";
-        QTest::newRow("an address that fails the URL rule is used unchanged") << " ha.local " << "ha_token: ha.local ";
+        QTest::newRow("the canonical address follows the prefix directly") << " HTTP://HA.Local:8123/ "
+                                                                           << "ha_token:http://ha.local:8123";
+        QTest::newRow("an address with a path keeps it") << "https://x.org/ha/"
+                                                         << "ha_token:https://x.org/ha";
+        QTest::newRow("an address that fails the URL rule is used unchanged") << " ha.local "
+                                                                              << "ha_token: ha.local ";
     }
 
     void accountOfAServer()
@@ -154,12 +171,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("suffixes");
         QTest::addColumn<QStringList>("prefixes");
         QTest::newRow("without a file both lists are empty") << QByteArray() << QStringList() << QStringList();
-        QTest::newRow("texts are taken as written, in order, empty ones included")
-            << jsonText("{'ignored_entity_suffixes': ['_battery', '', ' _x '], 'strip_scene_prefixes': ['Cena ', 'Scene: ']}")
-            << QStringList {"_battery", "", " _x "} << QStringList {"Cena ", "Scene: "};
+        QTest::newRow("texts are taken as written, in order, empty ones included") << jsonText(
+            "{'ignored_entity_suffixes': ['_battery', '', ' _x '], 'strip_scene_prefixes': ['Cena ', 'Scene: ']}")
+                                                                                   << QStringList {"_battery", "",
+                                                                                          " _x "}
+                                                                                   << QStringList {"Cena ", "Scene: "};
         QTest::newRow("one number among the texts empties that list only")
-            << jsonText("{'ignored_entity_suffixes': ['_a', 1], 'strip_scene_prefixes': ['P ']}")
-            << QStringList() << QStringList {"P "};
+            << jsonText("{'ignored_entity_suffixes': ['_a', 1], 'strip_scene_prefixes': ['P ']}") << QStringList()
+            << QStringList {"P "};
         QTest::newRow("a null element empties the list")
             << jsonText("{'strip_scene_prefixes': ['P ', null]}") << QStringList() << QStringList();
         QTest::newRow("a text instead of a list gives an empty list")
@@ -188,7 +207,8 @@ private Q_SLOTS:
         };
         QTest::newRow("without a file there are none") << QByteArray() << QList<ScriptCommand>();
         QTest::newRow("an entry with every field")
-            << jsonText("{'script_commands': [{'entity_id': 'script.boa_noite', 'name': 'Boa noite', 'icon': 'moon.fill', 'room': 'quarto'}]}")
+            << jsonText("{'script_commands': [{'entity_id': 'script.boa_noite', 'name': 'Boa noite', 'icon': "
+                        "'moon.fill', 'room': 'quarto'}]}")
             << QList<ScriptCommand> {cmd("script.boa_noite", "Boa noite", "moon.fill", QStringLiteral("quarto"))};
         QTest::newRow("an entry with only an entity id takes its id as name, the play icon and no room")
             << jsonText("{'script_commands': [{'entity_id': 'script.x'}]}")
@@ -200,7 +220,8 @@ private Q_SLOTS:
             << jsonText("{'script_commands': [{'entity_id': 'script.x', 'name': '', 'room': ''}]}")
             << QList<ScriptCommand> {cmd("script.x", "", "play.fill", QString())};
         QTest::newRow("entries that are not scripts are skipped, the rest keep their order")
-            << jsonText("{'script_commands': [{'entity_id': 'script.b'}, {'entity_id': 'light.sala'}, {'entity_id': 'Script.c'}, {'entity_id': 3}, {'name': 'no id'}, {'entity_id': 'script.a'}]}")
+            << jsonText("{'script_commands': [{'entity_id': 'script.b'}, {'entity_id': 'light.sala'}, {'entity_id': "
+                        "'Script.c'}, {'entity_id': 3}, {'name': 'no id'}, {'entity_id': 'script.a'}]}")
             << QList<ScriptCommand> {cmd("script.b", "script.b", "play.fill", std::nullopt),
                    cmd("script.a", "script.a", "play.fill", std::nullopt)};
         QTest::newRow("an element that is not an object empties the list")
@@ -249,8 +270,10 @@ private Q_SLOTS:
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, config(), content));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://new.local:8123"), QStringLiteral("tok2")), std::nullopt);
-        QCOMPARE(configObject(), (QJsonObject {{QStringLiteral("server_url"), QStringLiteral("http://new.local:8123")}}));
+        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://new.local:8123"), QStringLiteral("tok2")),
+            std::nullopt);
+        QCOMPARE(
+            configObject(), (QJsonObject {{QStringLiteral("server_url"), QStringLiteral("http://new.local:8123")}}));
         const QStringList copies = TempHome::keptCopies(config());
         QCOMPARE(copies.size(), 1);
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
@@ -296,7 +319,8 @@ private Q_SLOTS:
         putItem(kLegacyAccount, QStringLiteral("oldest"));
         KeychainHelper::setLastError(QStringLiteral("earlier failure"));
 
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral(" HTTP://HA.Local:8123/ "), QStringLiteral(" \n abc \t\n")),
+        QCOMPARE(
+            KeychainHelper::saveConnection(QStringLiteral(" HTTP://HA.Local:8123/ "), QStringLiteral(" \n abc \t\n")),
             std::nullopt);
 
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("abc")));
@@ -357,7 +381,8 @@ private Q_SLOTS:
         QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("https://remote.example.org"), QStringLiteral("second")),
             std::nullopt);
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("first")));
-        QCOMPARE(item(QStringLiteral("ha_token:https://remote.example.org")), std::optional<QString>(QStringLiteral("second")));
+        QCOMPARE(item(QStringLiteral("ha_token:https://remote.example.org")),
+            std::optional<QString>(QStringLiteral("second")));
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("second"));
 
         QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
@@ -385,7 +410,8 @@ private Q_SLOTS:
         const auto items = m_secrets->items();
         KeychainHelper::setLastError(QStringLiteral("kept"));
 
-        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(address, QStringLiteral("new"));
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(address, QStringLiteral("new"));
 
         QCOMPARE(error, std::optional(KeychainHelper::SaveError {HAAPIError(HAAPIError::Kind::invalidURL)}));
         QCOMPARE(error->errorDescription(),
@@ -399,7 +425,8 @@ private Q_SLOTS:
     void aKeyringFailureStopsTheSaveBeforeAnyFile()
     {
         m_secrets->setWriteFailure(SecretStore::Failure {2, QStringLiteral("no service")});
-        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
         QCOMPARE(error, std::optional(KeychainHelper::SaveError {KeychainHelper::StorageError {2}}));
         QCOMPARE(error->errorDescription(), QStringLiteral("Couldn't access the system keyring (2)."));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
@@ -409,7 +436,8 @@ private Q_SLOTS:
     void aFailedConfigurationWriteIsReportedAndTheStoredTokenStays()
     {
         QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "a file, not a folder"));
-        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
         QVERIFY(error.has_value());
         const auto *fileError = std::get_if<FileError>(&error->error);
         QVERIFY(fileError);
@@ -428,7 +456,8 @@ private Q_SLOTS:
         m_prefs->setWriteFailure(failure);
         KeychainHelper::setLastError(QStringLiteral("kept"));
 
-        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
 
         QCOMPARE(error, std::optional(KeychainHelper::SaveError {failure}));
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
@@ -444,7 +473,8 @@ private Q_SLOTS:
 
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
-        QCOMPARE(item(KeychainHelper::account(KeychainHelper::serverURLString())), std::optional<QString>(QStringLiteral("old")));
+        QCOMPARE(item(KeychainHelper::account(KeychainHelper::serverURLString())),
+            std::optional<QString>(QStringLiteral("old")));
         QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("old")));
 
         m_secrets->setRemoveFailure(std::nullopt);
@@ -484,7 +514,8 @@ private Q_SLOTS:
         QTest::newRow("a current token wins over an older copy, which is removed")
             << some("cur") << text("a") << none << some("c") << "cur" << true;
         QTest::newRow("an older copy with blanks around it is returned as found and stored trimmed")
-            << noItem << text(" tok\n") << none << noItem << " tok\n" << true;
+            << noItem << text(" tok\n") << none << noItem << " tok\n"
+            << true;
         QTest::newRow("an empty older copy is no token and moves nothing")
             << noItem << text("") << none << noItem << "" << false;
         QTest::newRow("older copies that are not texts are ignored")
@@ -526,7 +557,8 @@ private Q_SLOTS:
         }
         QCOMPARE(item(kAccount), std::optional<QString>(expected.trimmed()));
         QCOMPARE(item(kLegacyAccount), std::nullopt);
-        QCOMPARE(configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}}));
+        QCOMPARE(
+            configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}}));
         QCOMPARE(m_prefs->contains(kBackupKey), false);
         QCOMPARE(m_prefs->stringValue(kURLKey), std::optional<QString>(kAddress));
         // Once moved, the next load finds only the current item.
@@ -544,12 +576,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
         const QByteArray withLegacy = jsonText("{'server_url': 'http://ha.local:8123', 'token': 'legacy'}");
-        QTest::newRow("an unreadable keyring, in English")
-            << "read" << QByteArray() << "en" << "Couldn't access the system keyring (7).";
-        QTest::newRow("an unreadable keyring, in Portuguese")
-            << "read" << QByteArray() << "pt" << "Não foi possível acessar o chaveiro do sistema (7).";
+        QTest::newRow("an unreadable keyring, in English") << "read" << QByteArray() << "en"
+                                                           << "Couldn't access the system keyring (7).";
+        QTest::newRow("an unreadable keyring, in Portuguese") << "read" << QByteArray() << "pt"
+                                                              << "Não foi possível acessar o chaveiro do sistema (7).";
         QTest::newRow("a found older copy that cannot be stored is not returned")
-            << "write" << withLegacy << "en" << "Couldn't access the system keyring (7).";
+            << "write" << withLegacy << "en"
+            << "Couldn't access the system keyring (7).";
         QTest::newRow("an older copy found under an address that fails the URL rule is not returned")
             << "" << jsonText("{'server_url': 'ha.local', 'token': 'legacy'}") << "en"
             << "Invalid URL. Use http:// or https:// without credentials in the URL.";
@@ -592,7 +625,8 @@ private Q_SLOTS:
         writeConfig({{QStringLiteral("server_url"), kAddress}, {QStringLiteral("token"), QStringLiteral("legacy")},
             {QStringLiteral("ignored_entity_suffixes"), QJsonArray {QStringLiteral("_x")}},
             {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("P ")}},
-            {QStringLiteral("script_commands"), QJsonArray {QJsonObject {{QStringLiteral("entity_id"), QStringLiteral("script.a")}}}}});
+            {QStringLiteral("script_commands"),
+                QJsonArray {QJsonObject {{QStringLiteral("entity_id"), QStringLiteral("script.a")}}}}});
         const QByteArray bytes = *TempHome::readFile(config());
         (void)m_prefs->setValue(kURLKey, QStringLiteral("http://b.local"));
         (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
@@ -609,13 +643,15 @@ private Q_SLOTS:
         QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
         QCOMPARE(KeychainHelper::loadToken(), QString());
 
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QStringLiteral(" t ")),
+        QCOMPARE(
+            KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QStringLiteral(" t ")),
             std::nullopt);
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("t"));
         // An empty token is kept as an empty text rather than deleted.
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QString()), std::nullopt);
-        QCOMPARE(KeychainHelper::isolatedTokens().items().value({kService, QStringLiteral("ha_token:http://homeassistant.local:8123")},
-                     QStringLiteral("missing")),
+        QCOMPARE(
+            KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QString()), std::nullopt);
+        QCOMPARE(KeychainHelper::isolatedTokens().items().value(
+                     {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}, QStringLiteral("missing")),
             QString());
         QCOMPARE(KeychainHelper::loadToken(), QString());
 
@@ -630,7 +666,8 @@ private Q_SLOTS:
         KeychainHelper::setIsolatedForTesting(true);
         QCOMPARE(KeychainHelper::isolatedTokens().write(kService, kLegacyAccount, QStringLiteral("old")), std::nullopt);
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
-        QCOMPARE(KeychainHelper::isolatedTokens().items().value({kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}),
+        QCOMPARE(KeychainHelper::isolatedTokens().items().value(
+                     {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}),
             QStringLiteral("old"));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
         QCOMPARE(m_secrets->items().size(), 0);

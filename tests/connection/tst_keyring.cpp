@@ -8,9 +8,7 @@
 
 #include <QJsonDocument>
 #include <QtTest>
-
 #include <libsecret/secret.h>
-
 #include <memory>
 
 namespace {
@@ -57,7 +55,8 @@ std::optional<FoundItem> findInDefaultCollection(const QString &service, const Q
         gpointer value = nullptr;
         g_hash_table_iter_init(&iter, attributes);
         while (g_hash_table_iter_next(&iter, &key, &value))
-            copy.insert(QString::fromUtf8(static_cast<const char *>(key)), QString::fromUtf8(static_cast<const char *>(value)));
+            copy.insert(
+                QString::fromUtf8(static_cast<const char *>(key)), QString::fromUtf8(static_cast<const char *>(value)));
         g_hash_table_unref(attributes);
         if (copy.value(QStringLiteral("service")) == service && copy.value(QStringLiteral("account")) == account) {
             gchar *label = secret_item_get_label(item);
@@ -155,8 +154,8 @@ private Q_SLOTS:
     void secretsComeBackExactly_data()
     {
         QTest::addColumn<QString>("secret");
-        QTest::newRow("a long access token")
-            << QStringLiteral("eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.") + QString(150, QLatin1Char('x')) + QStringLiteral(".sig_-");
+        QTest::newRow("a long access token") << QStringLiteral("eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.")
+                + QString(150, QLatin1Char('x')) + QStringLiteral(".sig_-");
         QTest::newRow("accents, a bullet and an ellipsis") << QStringLiteral("ção•…ü");
         QTest::newRow("a character outside the basic plane") << QStringLiteral("key-\U0001F511");
         QTest::newRow("inner blanks") << QStringLiteral("a b\tc");
@@ -174,7 +173,8 @@ private Q_SLOTS:
     {
         QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("mine")), std::nullopt);
         QCOMPARE(m_keyring.write(kService, QStringLiteral("other"), QStringLiteral("other account")), std::nullopt);
-        QCOMPARE(m_keyring.write(QStringLiteral("other.service"), kAccount, QStringLiteral("other service")), std::nullopt);
+        QCOMPARE(
+            m_keyring.write(QStringLiteral("other.service"), kAccount, QStringLiteral("other service")), std::nullopt);
 
         QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("mine")));
         QCOMPARE(stored(QStringLiteral("other")), std::optional<QString>(QStringLiteral("other account")));
@@ -222,7 +222,8 @@ private Q_SLOTS:
 
     void savingAndLoadingGoThroughTheKeyring()
     {
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral(" http://HA.local:8123/ "), QStringLiteral("  tok-a1b2c3 \n")),
+        QCOMPARE(KeychainHelper::saveConnection(
+                     QStringLiteral(" http://HA.local:8123/ "), QStringLiteral("  tok-a1b2c3 \n")),
             std::nullopt);
         QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("tok-a1b2c3")));
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("tok-a1b2c3"));
@@ -266,7 +267,8 @@ private Q_SLOTS:
         QCOMPARE(configObject(), config);
         const JsonFilePreferenceStore reread(m_home->settingsFile());
         QCOMPARE(reread.contains(QStringLiteral("moxel_ha_token_backup")), false);
-        QCOMPARE(reread.stringValue(QStringLiteral("moxel_ha_server_url")), std::optional<QString>(QStringLiteral("http://ha.local:8123")));
+        QCOMPARE(reread.stringValue(QStringLiteral("moxel_ha_server_url")),
+            std::optional<QString>(QStringLiteral("http://ha.local:8123")));
         QCOMPARE(TempHome::filesContaining(testRoot(), token.toUtf8()), QStringList());
 
         // The next start finds the token where it now belongs.

@@ -9,7 +9,6 @@
 #include "TempHome.h"
 
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -35,7 +34,8 @@ private:
     static void expectKeyringWarning(const char *operation)
     {
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^keyring %1 failed: \"g-dbus-error-quark: [^\"]*org.freedesktop.secrets[^\"]*\"$")
+            QRegularExpression(
+                QStringLiteral("^keyring %1 failed: \"g-dbus-error-quark: [^\"]*org.freedesktop.secrets[^\"]*\"$")
                     .arg(QLatin1String(operation))));
     }
 
@@ -82,8 +82,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("in English") << "en" << "^Couldn't access the system keyring \\(-?\\d+\\)\\.$";
-        QTest::newRow("in Portuguese") << "pt" << "^Não foi possível acessar o chaveiro do sistema \\(-?\\d+\\)\\.$";
+        QTest::newRow("in English") << "en"
+                                    << "^Couldn't access the system keyring \\(-?\\d+\\)\\.$";
+        QTest::newRow("in Portuguese") << "pt"
+                                       << "^Não foi possível acessar o chaveiro do sistema \\(-?\\d+\\)\\.$";
     }
 
     void savingReportsTheKeyringErrorAndWritesTheTokenNowhere()

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
-
 #include <memory>
 
 class TestPreferenceStore : public QObject
@@ -71,13 +70,17 @@ private Q_SLOTS:
         const std::optional<bool> noBool;
         const std::optional<double> noNumber;
         const std::optional<QString> noString;
-        QTest::newRow("a Boolean is only a Boolean") << QJsonValue(false) << std::optional<bool>(false) << noNumber << noString << false;
-        QTest::newRow("the text \"true\" is not a Boolean")
-            << QJsonValue(QStringLiteral("true")) << noBool << noNumber << std::optional<QString>(QStringLiteral("true")) << false;
-        QTest::newRow("the number 1 is not a Boolean") << QJsonValue(1) << noBool << std::optional<double>(1) << noString << false;
-        QTest::newRow("a dictionary is only a dictionary") << QJsonValue(QJsonObject()) << noBool << noNumber << noString << true;
+        QTest::newRow("a Boolean is only a Boolean")
+            << QJsonValue(false) << std::optional<bool>(false) << noNumber << noString << false;
+        QTest::newRow("the text \"true\" is not a Boolean") << QJsonValue(QStringLiteral("true")) << noBool << noNumber
+                                                            << std::optional<QString>(QStringLiteral("true")) << false;
+        QTest::newRow("the number 1 is not a Boolean")
+            << QJsonValue(1) << noBool << std::optional<double>(1) << noString << false;
+        QTest::newRow("a dictionary is only a dictionary")
+            << QJsonValue(QJsonObject()) << noBool << noNumber << noString << true;
         QTest::newRow("null is nothing") << QJsonValue(QJsonValue::Null) << noBool << noNumber << noString << false;
-        QTest::newRow("a missing key is nothing") << QJsonValue(QJsonValue::Undefined) << noBool << noNumber << noString << false;
+        QTest::newRow("a missing key is nothing")
+            << QJsonValue(QJsonValue::Undefined) << noBool << noNumber << noString << false;
     }
 
     void typedGettersReadOnlyTheirOwnType()
@@ -148,10 +151,12 @@ private Q_SLOTS:
         QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "not a folder"));
         JsonFilePreferenceStore store(settings());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings not saved: ")));
-        const std::optional<FileError> error = store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
+        const std::optional<FileError> error
+            = store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
         QVERIFY(error.has_value());
         QCOMPARE(error->step, FileError::Step::createFolder);
-        QCOMPARE(store.stringValue(QStringLiteral("moxel.powerSensor")), std::optional<QString>(QStringLiteral("sensor.p")));
+        QCOMPARE(
+            store.stringValue(QStringLiteral("moxel.powerSensor")), std::optional<QString>(QStringLiteral("sensor.p")));
     }
 
     void anUnreadableFileGivesNoValuesAndSurvivesUntilAWrite_data() { BadJsonFiles::addColumnsAndRows(); }
