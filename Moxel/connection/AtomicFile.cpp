@@ -65,8 +65,7 @@ std::optional<FileError> ensureFolder(const QString &path)
         }
         if (errno != EEXIST)
             return failure(FileError::Step::createFolder, current, errno);
-        struct stat info {
-        };
+        struct stat info = {};
         if (::stat(native.constData(), &info) != 0)
             return failure(FileError::Step::createFolder, current, errno);
         if (!S_ISDIR(info.st_mode))
@@ -131,8 +130,7 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
     if (fd < 0)
         return std::nullopt;
 
-    struct stat info {
-    };
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes) {
         closeQuietly(fd);
         return std::nullopt;
@@ -177,8 +175,7 @@ MovedAside moveAside(const QString &path)
         if (errno != EINVAL)
             return {std::nullopt, failure(FileError::Step::keepInvalidCopy, path, errno)};
         // A file system without RENAME_NOREPLACE: check, then rename.
-        struct stat info {
-        };
+        struct stat info = {};
         if (::lstat(destination.constData(), &info) == 0)
             continue;
         if (::rename(source.constData(), destination.constData()) == 0)

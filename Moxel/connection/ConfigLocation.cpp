@@ -18,8 +18,7 @@ QString homeDirectory()
     // password database rather than falling back to "/".
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
-    struct passwd entry {
-    };
+    struct passwd entry = {};
     struct passwd *result = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir)
         return QFile::decodeName(result->pw_dir);

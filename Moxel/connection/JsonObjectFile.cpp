@@ -12,8 +12,7 @@ Q_LOGGING_CATEGORY(lcJsonFile, "moxel.connection")
 
 bool somethingAt(const QString &path)
 {
-    struct stat info {
-    };
+    struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 

@@ -65,8 +65,7 @@ inline bool create(Kind kind, const QString &path, const QByteArray &content)
 // True when `path` is still exactly what create() made.
 inline bool isUnchanged(Kind kind, const QString &path, const QByteArray &content)
 {
-    struct stat info {
-    };
+    struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     switch (kind) {

@@ -51,8 +51,7 @@ public:
 
     static int mode(const QString &path)
     {
-        struct stat info {
-        };
+        struct stat info = {};
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
             return -1;
         return static_cast<int>(info.st_mode & 07777);
@@ -66,8 +65,7 @@ public:
             root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            struct stat info {
-            };
+            struct stat info = {};
             if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode))
                 continue;
             if (const auto bytes = readFile(file); bytes && bytes->contains(needle))
