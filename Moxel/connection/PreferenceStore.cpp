@@ -1,0 +1,36 @@
+#include "PreferenceStore.h"
+
+#include "ConfigLocation.h"
+#include "JsonFilePreferenceStore.h"
+
+PreferenceStore::~PreferenceStore() = default;
+
+std::optional<bool> PreferenceStore::boolValue(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+}
+
+std::optional<double> PreferenceStore::numberValue(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+std::optional<QString> PreferenceStore::stringValue(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+std::optional<QJsonObject> PreferenceStore::objectValue(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    return v.isObject() ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
+}
+
+PreferenceStore &PreferenceStore::standard()
+{
+    static JsonFilePreferenceStore store(ConfigLocation::settingsFile());
+    return store;
+}

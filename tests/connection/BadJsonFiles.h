@@ -1,0 +1,82 @@
+#pragma once
+
+#include "JsonText.h"
+#include "TempHome.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTest>
+#include <sys/stat.h>
+
+// Files that must read as "no JSON object" and survive everything but an
+// explicit save: one table for config.json and settings.json alike.
+namespace BadJsonFiles {
+
+enum class Kind { bytes, folder, fifo };
+
+inline void addColumnsAndRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("content");
+    const auto bytes
+        = [](const char *name, const QByteArray &content) { QTest::newRow(name) << int(Kind::bytes) << content; };
+    bytes("a truncated object", jsonText("{'server_url': 'http://ha.local:8123', 'script_comm"));
+    bytes("an object with a trailing comma", jsonText("{'server_url': 'http://ha.local:8123',}"));
+    bytes("an object with an unquoted key", jsonText("{server_url: 'http://ha.local:8123'}"));
+    bytes("bytes that are not UTF-8 inside a text", "{\"server_url\": \"http://ha\xff\xfe.local\"}");
+    bytes("a lone UTF-8 continuation byte", "{\"a\": \"\x80\"}");
+    bytes("an encoded surrogate half", "{\"a\": \"\xed\xa0\x80\"}");
+    const QString utf16Text = QStringLiteral("{\"a\": 1}");
+    bytes("UTF-16 text with a byte-order mark",
+        QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2));
+    bytes("a JSON array at the top", jsonText("[{'server_url': 'http://ha.local:8123'}]"));
+    bytes("a JSON text at the top", jsonText("'http://ha.local:8123'"));
+    bytes("a JSON number at the top", "8123");
+    bytes("JSON null", "null");
+    bytes("an empty file", "");
+    bytes("only white space", " \n\t\n");
+    bytes("two objects one after the other", jsonText("{'a': 1} {'b': 2}"));
+    bytes("runaway nesting", QByteArray(100000, '['));
+    QByteArray binary;
+    for (int i = 0; i < 512; ++i)
+        binary.append(char((i * 37 + 11) & 0xff));
+    bytes("binary garbage", binary);
+    bytes("a file larger than Moxel ever writes", "{\"a\": \"" + QByteArray(9 * 1024 * 1024, 'x') + "\"}");
+    QTest::newRow("a folder in its place") << int(Kind::folder) << QByteArray();
+    QTest::newRow("a named pipe in its place") << int(Kind::fifo) << QByteArray();
+}
+
+inline bool create(Kind kind, const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    switch (kind) {
+    case Kind::bytes:
+        return TempHome::writeFile(path, content);
+    case Kind::folder:
+        return QDir().mkpath(path) && TempHome::writeFile(path + QStringLiteral("/inside"), "inside");
+    case Kind::fifo:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+    return false;
+}
+
+// True when `path` is still exactly what create() made.
+inline bool isUnchanged(Kind kind, const QString &path, const QByteArray &content)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    switch (kind) {
+    case Kind::bytes:
+        return S_ISREG(info.st_mode) && TempHome::readFile(path) == content;
+    case Kind::folder:
+        return S_ISDIR(info.st_mode) && TempHome::readFile(path + QStringLiteral("/inside")) == QByteArray("inside");
+    case Kind::fifo:
+        return S_ISFIFO(info.st_mode);
+    }
+    return false;
+}
+
+} // namespace BadJsonFiles

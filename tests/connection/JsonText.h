@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+// JSON written with single quotes in test tables, so that it needs neither
+// escaping nor raw string literals (moc misreads a "//" inside those).
+inline QByteArray jsonText(const char *singleQuoted)
+{
+    return QByteArray(singleQuoted).replace('\'', '"');
+}

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Runs one test inside a private D-Bus session bus that carries a freshly made,
+# unlocked gnome-keyring as its Secret Service. Everything the keyring, the bus
+# and the test write lives in one temporary folder, removed at the end; the
+# test finds it in $MOXEL_TEST_ROOT and its home in $HOME.
+#
+#   run-with-keyring.sh [--no-keyring] COMMAND [ARGS...]
+#
+# --no-keyring: the same private bus with no Secret Service on it. The bus has
+# no service folders, so D-Bus cannot start a keyring on demand either.
+#
+# Needs dbus-daemon, dbus-run-session, dbus-send and gnome-keyring-daemon; a
+# missing one fails the test rather than skipping it.
+set -euo pipefail
+
+readonly startup_deadline=20 # seconds for the keyring to appear on the bus
+readonly test_deadline=240   # seconds for the whole test
+
+fail() {
+    echo "run-with-keyring: $*" >&2
+    exit 1
+}
+
+if [[ "${1:-}" == --inside ]]; then
+    # Second stage: now inside dbus-run-session, on the private bus.
+    mode=$2
+    root=$3
+    shift 3
+
+    export HOME="$root/home"
+    export XDG_DATA_HOME="$root/data"
+    export XDG_CONFIG_HOME="$root/config"
+    export XDG_CACHE_HOME="$root/cache"
+    export XDG_RUNTIME_DIR="$root/runtime"
+    export TMPDIR="$root/tmp"
+    export MOXEL_TEST_ROOT="$root"
+    mkdir -p -m 700 "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+
+    name_has_owner() {
+        timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+    }
+
+    keyring_pid=
+    stop_keyring() {
+        if [[ -n "$keyring_pid" ]] && kill -0 "$keyring_pid" 2>/dev/null; then
+            kill "$keyring_pid" 2>/dev/null || true
+            timeout 5 tail --pid="$keyring_pid" -f /dev/null || kill -KILL "$keyring_pid" 2>/dev/null || true
+        fi
+    }
+    trap stop_keyring EXIT
+
+    if [[ "$mode" == keyring ]]; then
+        # A random password for a keyring that lives only as long as this test.
+        password=$(head -c 24 /dev/urandom | base64)
+        # --unlock reads the password on standard input and creates the
+        # "login" collection with it, which becomes the default collection.
+        printf %s "$password" | gnome-keyring-daemon --foreground --unlock --components=secrets \
+            >"$root/keyring.log" 2>&1 &
+        keyring_pid=$!
+        unset password
+
+        deadline=$((SECONDS + startup_deadline))
+        until name_has_owner org.freedesktop.secrets &&
+            timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+                org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null |
+            grep -q 'object path "/org/freedesktop/secrets/collection/'; do
+            kill -0 "$keyring_pid" 2>/dev/null || { cat "$root/keyring.log" >&2; fail "gnome-keyring-daemon exited"; }
+            ((SECONDS < deadline)) || { cat "$root/keyring.log" >&2; fail "no Secret Service after ${startup_deadline}s"; }
+            sleep 0.1
+        done
+    else
+        if name_has_owner org.freedesktop.secrets; then
+            fail "a Secret Service is on the bus although none was started"
+        fi
+        if timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.ListActivatableNames | grep -q org.freedesktop.secrets; then
+            fail "the private bus could start a Secret Service on demand"
+        fi
+    fi
+
+    status=0
+    "$@" || status=$?
+    exit "$status"
+fi
+
+mode=keyring
+if [[ "${1:-}" == --no-keyring ]]; then
+    mode=none
+    shift
+fi
+[[ $# -gt 0 ]] || fail "usage: run-with-keyring.sh [--no-keyring] COMMAND [ARGS...]"
+for tool in dbus-daemon dbus-run-session dbus-send gnome-keyring-daemon timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
+done
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-keyring.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+mkdir -m 700 "$root/bus"
+
+# A session bus of our own: only its socket folder, full access for the one
+# user, and no service folders, so nothing is ever started on demand.
+cat >"$root/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$root/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
+status=0
+timeout --kill-after=10 "$test_deadline" \
+    dbus-run-session --config-file="$root/bus.conf" -- "$(readlink -f "$0")" --inside "$mode" "$root" "$@" || status=$?
+exit "$status"

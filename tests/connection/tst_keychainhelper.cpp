@@ -1,0 +1,679 @@
+#include "BadJsonFiles.h"
+#include "ConfigLocation.h"
+#include "InMemoryPreferenceStore.h"
+#include "InMemorySecretStore.h"
+#include "JsonText.h"
+#include "KeychainHelper.h"
+#include "L10n.h"
+#include "TempHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kService = QStringLiteral("app.moxel.Moxel");
+const QString kAddress = QStringLiteral("http://ha.local:8123");
+const QString kAccount = QStringLiteral("ha_token:http://ha.local:8123");
+const QString kLegacyAccount = QStringLiteral("ha_long_lived_token");
+const QString kURLKey = QStringLiteral("moxel_ha_server_url");
+const QString kBackupKey = QStringLiteral("moxel_ha_token_backup");
+
+QString describe(const QList<ScriptCommand> &commands)
+{
+    QStringList parts;
+    for (const ScriptCommand &c : commands)
+        parts.append(
+            QStringLiteral("{%1|%2|%3|%4}").arg(c.entityId, c.name, c.icon, c.roomId.value_or(QStringLiteral("-"))));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestKeychainHelper : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<InMemorySecretStore> m_secrets;
+    std::unique_ptr<InMemoryPreferenceStore> m_prefs;
+
+    QString config() const { return m_home->configFile(); }
+
+    void writeConfig(const QJsonObject &object) const
+    {
+        QVERIFY(TempHome::writeFile(config(), QJsonDocument(object).toJson()));
+    }
+
+    QJsonObject configObject() const
+    {
+        return QJsonDocument::fromJson(TempHome::readFile(config()).value_or(QByteArray())).object();
+    }
+
+    std::optional<QString> item(const QString &account) const
+    {
+        const auto found = m_secrets->items().constFind({kService, account});
+        return found == m_secrets->items().constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
+
+    void putItem(const QString &account, const QString &secret) const
+    {
+        QCOMPARE(m_secrets->write(kService, account, secret), std::nullopt);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        QVERIFY(m_home->isValid());
+        m_secrets = std::make_unique<InMemorySecretStore>();
+        m_prefs = std::make_unique<InMemoryPreferenceStore>();
+        KeychainHelper::setSecretStore(m_secrets.get());
+        KeychainHelper::setPreferenceStore(m_prefs.get());
+        KeychainHelper::setIsolatedForTesting(false);
+        KeychainHelper::isolatedTokens().clear();
+        KeychainHelper::setLastError(std::nullopt);
+        L10n::setForcedLanguage(QStringLiteral("en"));
+    }
+
+    void cleanup()
+    {
+        KeychainHelper::setIsolatedForTesting(false);
+        KeychainHelper::setSecretStore(nullptr);
+        KeychainHelper::setPreferenceStore(nullptr);
+        L10n::setForcedLanguage(std::nullopt);
+        m_home.reset();
+    }
+
+    // --- where the address comes from
+
+    void serverAddress_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no config.json
+        QTest::addColumn<QJsonValue>("setting");
+        QTest::addColumn<QString>("expected");
+        const QJsonValue none(QJsonValue::Undefined);
+        const QJsonValue b(QStringLiteral("http://b.local:8123"));
+        QTest::newRow("without file or setting it is the usual local server")
+            << QByteArray() << none << "http://homeassistant.local:8123";
+        QTest::newRow("the file's address comes before the setting")
+            << jsonText("{'server_url': 'http://a.local:8123'}") << b << "http://a.local:8123";
+        QTest::newRow("the file's address is trimmed of blanks and line breaks")
+            << jsonText("{'server_url': '  http://a.local\\n'}") << none << "http://a.local";
+        QTest::newRow("a file address of only blanks gives way to the setting")
+            << jsonText("{'server_url': '  \\t '}") << b << "http://b.local:8123";
+        QTest::newRow("a number as the file's address gives way to the setting")
+            << jsonText("{'server_url': 8123}") << b << "http://b.local:8123";
+        QTest::newRow("an unreadable file gives way to the setting") << QByteArray("{") << b << "http://b.local:8123";
+        QTest::newRow("the file's address is taken as written even when it fails the URL rule")
+            << jsonText("{'server_url': 'ha.local'}") << b << "ha.local";
+        QTest::newRow("the setting is taken untrimmed")
+            << QByteArray() << QJsonValue(QStringLiteral(" http://b.local ")) << " http://b.local ";
+        QTest::newRow("a setting of only blanks gives the usual local server")
+            << QByteArray() << QJsonValue(QStringLiteral("  ")) << "http://homeassistant.local:8123";
+        QTest::newRow("a setting that is not a text gives the usual local server")
+            << QByteArray() << QJsonValue(true) << "http://homeassistant.local:8123";
+    }
+
+    void serverAddress()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QJsonValue, setting);
+        QFETCH(QString, expected);
+        if (!file.isEmpty())
+            QVERIFY(TempHome::writeFile(config(), file));
+        if (!setting.isUndefined())
+            (void)m_prefs->setValue(kURLKey, setting);
+        QCOMPARE(KeychainHelper::serverURLString(), expected);
+    }
+
+    void theFilesLiveUnderTheHomeFolder()
+    {
+        QCOMPARE(KeychainHelper::configFilePath(), m_home->path() + QStringLiteral("/.config/moxel/config.json"));
+        QCOMPARE(ConfigLocation::settingsFile(), m_home->path() + QStringLiteral("/.config/moxel/settings.json"));
+
+        // Without $HOME the password database names the home folder.
+        qunsetenv("HOME");
+        const struct passwd *entry = ::getpwuid(::getuid());
+        QVERIFY(entry);
+        QCOMPARE(ConfigLocation::homeDirectory(), QFile::decodeName(entry->pw_dir));
+    }
+
+    void accountOfAServer_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the canonical address follows the prefix directly") << " HTTP://HA.Local:8123/ "
+                                                                           << "ha_token:http://ha.local:8123";
+        QTest::newRow("an address with a path keeps it") << "https://x.org/ha/"
+                                                         << "ha_token:https://x.org/ha";
+        QTest::newRow("an address that fails the URL rule is used unchanged") << " ha.local "
+                                                                              << "ha_token: ha.local ";
+    }
+
+    void accountOfAServer()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(KeychainHelper::account(address), expected);
+    }
+
+    // --- the hand-edited lists
+
+    void textLists_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("suffixes");
+        QTest::addColumn<QStringList>("prefixes");
+        QTest::newRow("without a file both lists are empty") << QByteArray() << QStringList() << QStringList();
+        QTest::newRow("texts are taken as written, in order, empty ones included") << jsonText(
+            "{'ignored_entity_suffixes': ['_battery', '', ' _x '], 'strip_scene_prefixes': ['Cena ', 'Scene: ']}")
+                                                                                   << QStringList {"_battery", "",
+                                                                                          " _x "}
+                                                                                   << QStringList {"Cena ", "Scene: "};
+        QTest::newRow("one number among the texts empties that list only")
+            << jsonText("{'ignored_entity_suffixes': ['_a', 1], 'strip_scene_prefixes': ['P ']}") << QStringList()
+            << QStringList {"P "};
+        QTest::newRow("a null element empties the list")
+            << jsonText("{'strip_scene_prefixes': ['P ', null]}") << QStringList() << QStringList();
+        QTest::newRow("a text instead of a list gives an empty list")
+            << jsonText("{'ignored_entity_suffixes': '_a'}") << QStringList() << QStringList();
+        QTest::newRow("a list of lists gives an empty list")
+            << jsonText("{'ignored_entity_suffixes': [['_a']]}") << QStringList() << QStringList();
+    }
+
+    void textLists()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, suffixes);
+        QFETCH(QStringList, prefixes);
+        if (!file.isEmpty())
+            QVERIFY(TempHome::writeFile(config(), file));
+        QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), suffixes);
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), prefixes);
+    }
+
+    void scriptButtons_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<ScriptCommand>>("expected");
+        const auto cmd = [](const char *id, const char *name, const char *icon, std::optional<QString> room) {
+            return ScriptCommand {QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(icon), room};
+        };
+        QTest::newRow("without a file there are none") << QByteArray() << QList<ScriptCommand>();
+        QTest::newRow("an entry with every field")
+            << jsonText("{'script_commands': [{'entity_id': 'script.boa_noite', 'name': 'Boa noite', 'icon': "
+                        "'moon.fill', 'room': 'quarto'}]}")
+            << QList<ScriptCommand> {cmd("script.boa_noite", "Boa noite", "moon.fill", QStringLiteral("quarto"))};
+        QTest::newRow("an entry with only an entity id takes its id as name, the play icon and no room")
+            << jsonText("{'script_commands': [{'entity_id': 'script.x'}]}")
+            << QList<ScriptCommand> {cmd("script.x", "script.x", "play.fill", std::nullopt)};
+        QTest::newRow("fields of other JSON types count as missing")
+            << jsonText("{'script_commands': [{'entity_id': 'script.x', 'name': 5, 'icon': null, 'room': true}]}")
+            << QList<ScriptCommand> {cmd("script.x", "script.x", "play.fill", std::nullopt)};
+        QTest::newRow("empty texts are kept as given")
+            << jsonText("{'script_commands': [{'entity_id': 'script.x', 'name': '', 'room': ''}]}")
+            << QList<ScriptCommand> {cmd("script.x", "", "play.fill", QString())};
+        QTest::newRow("entries that are not scripts are skipped, the rest keep their order")
+            << jsonText("{'script_commands': [{'entity_id': 'script.b'}, {'entity_id': 'light.sala'}, {'entity_id': "
+                        "'Script.c'}, {'entity_id': 3}, {'name': 'no id'}, {'entity_id': 'script.a'}]}")
+            << QList<ScriptCommand> {cmd("script.b", "script.b", "play.fill", std::nullopt),
+                   cmd("script.a", "script.a", "play.fill", std::nullopt)};
+        QTest::newRow("an element that is not an object empties the list")
+            << jsonText("{'script_commands': [{'entity_id': 'script.a'}, 'script.b']}") << QList<ScriptCommand>();
+        QTest::newRow("an object instead of a list gives none")
+            << jsonText("{'script_commands': {'entity_id': 'script.a'}}") << QList<ScriptCommand>();
+    }
+
+    void scriptButtons()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<ScriptCommand>, expected);
+        if (!file.isEmpty())
+            QVERIFY(TempHome::writeFile(config(), file));
+        const QList<ScriptCommand> actual = KeychainHelper::scriptCommands();
+        QVERIFY2(actual == expected, qPrintable(describe(actual) + QStringLiteral(" != ") + describe(expected)));
+    }
+
+    void listsAreReadAnewOnEveryCall()
+    {
+        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("A ")}}});
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList {"A "});
+        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("B ")}}});
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList {"B "});
+    }
+
+    // --- bad configuration files
+
+    void anUnreadableConfigurationReadsAsAbsentAndSurvivesUntilASave_data() { BadJsonFiles::addColumnsAndRows(); }
+
+    void anUnreadableConfigurationReadsAsAbsentAndSurvivesUntilASave()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, content);
+        const auto fileKind = BadJsonFiles::Kind(kind);
+        QVERIFY(BadJsonFiles::create(fileKind, config(), content));
+        (void)m_prefs->setValue(kURLKey, kAddress);
+        putItem(kAccount, QStringLiteral("tok"));
+
+        QCOMPARE(KeychainHelper::serverURLString(), kAddress);
+        QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList());
+        QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("tok"));
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+        QVERIFY(BadJsonFiles::isUnchanged(fileKind, config(), content));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
+        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://new.local:8123"), QStringLiteral("tok2")),
+            std::nullopt);
+        QCOMPARE(
+            configObject(), (QJsonObject {{QStringLiteral("server_url"), QStringLiteral("http://new.local:8123")}}));
+        const QStringList copies = TempHome::keptCopies(config());
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
+    }
+
+    void wronglyTypedKeysReadAsAbsentAndASaveKeepsThem()
+    {
+        const QJsonObject original {
+            {QStringLiteral("server_url"), 5},
+            {QStringLiteral("ignored_entity_suffixes"), QStringLiteral("_x")},
+            {QStringLiteral("strip_scene_prefixes"), QJsonObject {{QStringLiteral("a"), 1}}},
+            {QStringLiteral("script_commands"), QStringLiteral("script.x")},
+            {QStringLiteral("token"), 42},
+            {QStringLiteral("custom"), QJsonObject {{QStringLiteral("k"), QJsonArray {true, QJsonValue::Null}}}},
+        };
+        writeConfig(original);
+        const QByteArray bytes = *TempHome::readFile(config());
+
+        QCOMPARE(KeychainHelper::serverURLString(), QStringLiteral("http://homeassistant.local:8123"));
+        QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList());
+        QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
+        // A "token" that is not a text is no token to migrate.
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+        QCOMPARE(TempHome::readFile(config()), bytes);
+
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("t")), std::nullopt);
+        QJsonObject expected = original;
+        expected.insert(QStringLiteral("server_url"), kAddress);
+        expected.remove(QStringLiteral("token"));
+        QCOMPARE(configObject(), expected);
+        QCOMPARE(TempHome::keptCopies(config()), QStringList());
+    }
+
+    // --- saving
+
+    void savingStoresTheCanonicalAddressAndTheTrimmedToken()
+    {
+        writeConfig({{QStringLiteral("token"), QStringLiteral("old")},
+            {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("Cena ")}}});
+        (void)m_prefs->setValue(kBackupKey, QStringLiteral("older"));
+        (void)m_prefs->setValue(QStringLiteral("moxel.themeMode"), QStringLiteral("light"));
+        putItem(kLegacyAccount, QStringLiteral("oldest"));
+        KeychainHelper::setLastError(QStringLiteral("earlier failure"));
+
+        QCOMPARE(
+            KeychainHelper::saveConnection(QStringLiteral(" HTTP://HA.Local:8123/ "), QStringLiteral(" \n abc \t\n")),
+            std::nullopt);
+
+        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("abc")));
+        QCOMPARE(item(kLegacyAccount), std::nullopt);
+        QCOMPARE(m_secrets->items().size(), 1);
+        QCOMPARE(configObject(),
+            (QJsonObject {{QStringLiteral("server_url"), kAddress},
+                {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("Cena ")}}}));
+        QVERIFY2(TempHome::readFile(config())->contains("\n    \"server_url\": \"http://ha.local:8123\""),
+            "config.json is written pretty-printed");
+        QCOMPARE(TempHome::mode(config()), 0600);
+        QCOMPARE(m_prefs->values(),
+            (QJsonObject {{kURLKey, kAddress}, {QStringLiteral("moxel.themeMode"), QStringLiteral("light")}}));
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+        QCOMPARE(KeychainHelper::serverURLString(), kAddress);
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("abc"));
+    }
+
+    void theFirstSaveCreatesOwnerOnlyFoldersAndFile()
+    {
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("tok-5f1c9a")), std::nullopt);
+        QCOMPARE(TempHome::mode(m_home->path() + QStringLiteral("/.config")), 0700);
+        QCOMPARE(TempHome::mode(m_home->moxelFolder()), 0700);
+        QCOMPARE(TempHome::mode(config()), 0600);
+        QCOMPARE(configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}}));
+        // The token itself is never written to a file.
+        QCOMPARE(TempHome::filesContaining(m_home->path(), "tok-5f1c9a"), QStringList());
+    }
+
+    void savingAnEmptyTokenDeletesTheServersItem_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("itemExists");
+        QTest::newRow("an empty token deletes the item") << "" << true;
+        QTest::newRow("a token of blanks and line breaks deletes the item") << " \n\t " << true;
+        QTest::newRow("deleting an item that does not exist succeeds") << "" << false;
+    }
+
+    void savingAnEmptyTokenDeletesTheServersItem()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, itemExists);
+        if (itemExists)
+            putItem(kAccount, QStringLiteral("abc"));
+        putItem(QStringLiteral("ha_token:http://other.local"), QStringLiteral("other"));
+
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, token), std::nullopt);
+
+        QCOMPARE(item(kAccount), std::nullopt);
+        QCOMPARE(item(QStringLiteral("ha_token:http://other.local")), std::optional<QString>(QStringLiteral("other")));
+        QCOMPARE(configObject().value(QStringLiteral("server_url")), QJsonValue(kAddress));
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+    }
+
+    void changingTheServerKeepsTheEarlierServersToken()
+    {
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("https://remote.example.org"), QStringLiteral("second")),
+            std::nullopt);
+        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("first")));
+        QCOMPARE(item(QStringLiteral("ha_token:https://remote.example.org")),
+            std::optional<QString>(QStringLiteral("second")));
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("second"));
+
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("first"));
+    }
+
+    void anAddressThatFailsTheURLRuleChangesNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a bare host name") << "homeassistant.local";
+        QTest::newRow("another scheme") << "ftp://ha.local";
+        QTest::newRow("credentials in the address") << "http://user:pw@ha.local";
+        QTest::newRow("an empty address") << "";
+    }
+
+    void anAddressThatFailsTheURLRuleChangesNothing()
+    {
+        QFETCH(QString, address);
+        writeConfig({{QStringLiteral("server_url"), kAddress}, {QStringLiteral("token"), QStringLiteral("legacy")}});
+        const QByteArray bytes = *TempHome::readFile(config());
+        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
+        const QJsonObject prefs = m_prefs->values();
+        putItem(kAccount, QStringLiteral("current"));
+        putItem(kLegacyAccount, QStringLiteral("c"));
+        const auto items = m_secrets->items();
+        KeychainHelper::setLastError(QStringLiteral("kept"));
+
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(address, QStringLiteral("new"));
+
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError {HAAPIError(HAAPIError::Kind::invalidURL)}));
+        QCOMPARE(error->errorDescription(),
+            QStringLiteral("Invalid URL. Use http:// or https:// without credentials in the URL."));
+        QCOMPARE(TempHome::readFile(config()), bytes);
+        QCOMPARE(m_prefs->values(), prefs);
+        QCOMPARE(m_secrets->items(), items);
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    void aKeyringFailureStopsTheSaveBeforeAnyFile()
+    {
+        m_secrets->setWriteFailure(SecretStore::Failure {2, QStringLiteral("no service")});
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError {KeychainHelper::StorageError {2}}));
+        QCOMPARE(error->errorDescription(), QStringLiteral("Couldn't access the system keyring (2)."));
+        QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
+        QCOMPARE(m_prefs->values(), QJsonObject());
+    }
+
+    void aFailedConfigurationWriteIsReportedAndTheStoredTokenStays()
+    {
+        QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "a file, not a folder"));
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        QVERIFY(error.has_value());
+        const auto *fileError = std::get_if<FileError>(&error->error);
+        QVERIFY(fileError);
+        QCOMPARE(fileError->step, FileError::Step::createFolder);
+        QVERIFY2(error->errorDescription().startsWith(QStringLiteral("Couldn't create the folder ")),
+            qPrintable(error->errorDescription()));
+        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
+        QCOMPARE(m_prefs->values(), QJsonObject());
+    }
+
+    void aFailedSettingsWriteIsReportedAfterEveryStepRan()
+    {
+        (void)m_prefs->setValue(kBackupKey, QStringLiteral("token in clear"));
+        putItem(kLegacyAccount, QStringLiteral("c"));
+        const FileError failure {FileError::Step::write, m_home->settingsFile(), ENOSPC};
+        m_prefs->setWriteFailure(failure);
+        KeychainHelper::setLastError(QStringLiteral("kept"));
+
+        const std::optional<KeychainHelper::SaveError> error
+            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError {failure}));
+        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
+        QCOMPARE(item(kLegacyAccount), std::nullopt);
+        QCOMPARE(configObject().value(QStringLiteral("server_url")), QJsonValue(kAddress));
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    void anOldKeyringItemThatCannotBeDeletedIsMigratedAgainLater()
+    {
+        putItem(kLegacyAccount, QStringLiteral("old"));
+        m_secrets->setRemoveFailure(SecretStore::Failure {9, QStringLiteral("locked")});
+
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+        QCOMPARE(item(KeychainHelper::account(KeychainHelper::serverURLString())),
+            std::optional<QString>(QStringLiteral("old")));
+        QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("old")));
+
+        m_secrets->setRemoveFailure(std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
+        QCOMPARE(item(kLegacyAccount), std::nullopt);
+    }
+
+    // --- loading and moving older copies
+
+    void loadingMovesOlderCopiesIntoTheKeyring_data()
+    {
+        QTest::addColumn<std::optional<QString>>("current");
+        QTest::addColumn<QJsonValue>("inConfig");
+        QTest::addColumn<QJsonValue>("inSettings");
+        QTest::addColumn<std::optional<QString>>("underOldAccount");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("migrates");
+        const std::optional<QString> noItem;
+        const QJsonValue none(QJsonValue::Undefined);
+        const auto text = [](const char *t) { return QJsonValue(QString::fromUtf8(t)); };
+        const auto some = [](const char *t) { return std::optional<QString>(QString::fromUtf8(t)); };
+
+        QTest::newRow("with nothing anywhere there is no token and nothing is written")
+            << noItem << none << none << noItem << "" << false;
+        QTest::newRow("a current token alone is returned and nothing is written")
+            << some("cur") << none << none << noItem << "cur" << false;
+        QTest::newRow("a token only in config.json moves to the keyring")
+            << noItem << text("from-config") << none << noItem << "from-config" << true;
+        QTest::newRow("a token only in the settings backup moves to the keyring")
+            << noItem << none << text("from-settings") << noItem << "from-settings" << true;
+        QTest::newRow("a token only under the old keyring account moves to the current one")
+            << noItem << none << none << some("from-old-item") << "from-old-item" << true;
+        QTest::newRow("config.json's copy comes first, and every older copy is removed")
+            << noItem << text("a") << text("b") << some("c") << "a" << true;
+        QTest::newRow("the settings backup comes before the old keyring account")
+            << noItem << none << text("b") << some("c") << "b" << true;
+        QTest::newRow("a current token wins over an older copy, which is removed")
+            << some("cur") << text("a") << none << some("c") << "cur" << true;
+        QTest::newRow("an older copy with blanks around it is returned as found and stored trimmed")
+            << noItem << text(" tok\n") << none << noItem << " tok\n"
+            << true;
+        QTest::newRow("an empty older copy is no token and moves nothing")
+            << noItem << text("") << none << noItem << "" << false;
+        QTest::newRow("older copies that are not texts are ignored")
+            << noItem << QJsonValue(42) << QJsonValue(true) << noItem << "" << false;
+    }
+
+    void loadingMovesOlderCopiesIntoTheKeyring()
+    {
+        QFETCH(std::optional<QString>, current);
+        QFETCH(QJsonValue, inConfig);
+        QFETCH(QJsonValue, inSettings);
+        QFETCH(std::optional<QString>, underOldAccount);
+        QFETCH(QString, expected);
+        QFETCH(bool, migrates);
+
+        QJsonObject file {{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}};
+        if (!inConfig.isUndefined())
+            file.insert(QStringLiteral("token"), inConfig);
+        writeConfig(file);
+        const QByteArray bytes = *TempHome::readFile(config());
+        if (!inSettings.isUndefined())
+            (void)m_prefs->setValue(kBackupKey, inSettings);
+        const QJsonObject prefs = m_prefs->values();
+        if (current)
+            putItem(kAccount, *current);
+        if (underOldAccount)
+            putItem(kLegacyAccount, *underOldAccount);
+        const auto items = m_secrets->items();
+        KeychainHelper::setLastError(QStringLiteral("earlier failure"));
+
+        QCOMPARE(KeychainHelper::loadToken(), expected);
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+
+        if (!migrates) {
+            QCOMPARE(TempHome::readFile(config()), bytes);
+            QCOMPARE(m_prefs->values(), prefs);
+            QCOMPARE(m_secrets->items(), items);
+            return;
+        }
+        QCOMPARE(item(kAccount), std::optional<QString>(expected.trimmed()));
+        QCOMPARE(item(kLegacyAccount), std::nullopt);
+        QCOMPARE(
+            configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}}));
+        QCOMPARE(m_prefs->contains(kBackupKey), false);
+        QCOMPARE(m_prefs->stringValue(kURLKey), std::optional<QString>(kAddress));
+        // Once moved, the next load finds only the current item.
+        const auto afterMigration = m_secrets->items();
+        const QByteArray afterBytes = *TempHome::readFile(config());
+        QCOMPARE(KeychainHelper::loadToken(), expected.trimmed());
+        QCOMPARE(m_secrets->items(), afterMigration);
+        QCOMPARE(TempHome::readFile(config()), afterBytes);
+    }
+
+    void aFailedLoadGivesNoTokenAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("failing"); // read, write
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        const QByteArray withLegacy = jsonText("{'server_url': 'http://ha.local:8123', 'token': 'legacy'}");
+        QTest::newRow("an unreadable keyring, in English") << "read" << QByteArray() << "en"
+                                                           << "Couldn't access the system keyring (7).";
+        QTest::newRow("an unreadable keyring, in Portuguese") << "read" << QByteArray() << "pt"
+                                                              << "Não foi possível acessar o chaveiro do sistema (7).";
+        QTest::newRow("a found older copy that cannot be stored is not returned")
+            << "write" << withLegacy << "en"
+            << "Couldn't access the system keyring (7).";
+        QTest::newRow("an older copy found under an address that fails the URL rule is not returned")
+            << "" << jsonText("{'server_url': 'ha.local', 'token': 'legacy'}") << "en"
+            << "Invalid URL. Use http:// or https:// without credentials in the URL.";
+    }
+
+    void aFailedLoadGivesNoTokenAndSaysWhy()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        L10n::setForcedLanguage(language);
+        if (!file.isEmpty())
+            QVERIFY(TempHome::writeFile(config(), file));
+        putItem(kLegacyAccount, QStringLiteral("c"));
+        const SecretStore::Failure failure {7, QStringLiteral("broken")};
+        if (failing == QLatin1String("read"))
+            m_secrets->setReadFailure(failure);
+        else if (failing == QLatin1String("write"))
+            m_secrets->setWriteFailure(failure);
+
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(message));
+        if (!file.isEmpty())
+            QCOMPARE(TempHome::readFile(config()), file);
+
+        // A later load that succeeds clears the message.
+        m_secrets->setReadFailure(std::nullopt);
+        m_secrets->setWriteFailure(std::nullopt);
+        QFile::remove(config());
+        m_secrets->clear();
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+    }
+
+    // --- isolation for the screenshot mode
+
+    void isolationLeavesTheRealStoresAlone()
+    {
+        writeConfig({{QStringLiteral("server_url"), kAddress}, {QStringLiteral("token"), QStringLiteral("legacy")},
+            {QStringLiteral("ignored_entity_suffixes"), QJsonArray {QStringLiteral("_x")}},
+            {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("P ")}},
+            {QStringLiteral("script_commands"),
+                QJsonArray {QJsonObject {{QStringLiteral("entity_id"), QStringLiteral("script.a")}}}}});
+        const QByteArray bytes = *TempHome::readFile(config());
+        (void)m_prefs->setValue(kURLKey, QStringLiteral("http://b.local"));
+        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
+        const QJsonObject prefs = m_prefs->values();
+        putItem(KeychainHelper::account(QStringLiteral("http://homeassistant.local:8123")), QStringLiteral("real"));
+        putItem(kLegacyAccount, QStringLiteral("c"));
+        const auto items = m_secrets->items();
+
+        KeychainHelper::setIsolatedForTesting(true);
+        QVERIFY(KeychainHelper::isIsolatedForTesting());
+        QCOMPARE(KeychainHelper::serverURLString(), QStringLiteral("http://homeassistant.local:8123"));
+        QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList());
+        QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+
+        QCOMPARE(
+            KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QStringLiteral(" t ")),
+            std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("t"));
+        // An empty token is kept as an empty text rather than deleted.
+        QCOMPARE(
+            KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QString()), std::nullopt);
+        QCOMPARE(KeychainHelper::isolatedTokens().items().value(
+                     {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}, QStringLiteral("missing")),
+            QString());
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+
+        QCOMPARE(TempHome::readFile(config()), bytes);
+        QCOMPARE(TempHome::keptCopies(config()), QStringList());
+        QCOMPARE(m_prefs->values(), prefs);
+        QCOMPARE(m_secrets->items(), items);
+    }
+
+    void isolationMovesAnOlderCopyOnlyWithinItsOwnTable()
+    {
+        KeychainHelper::setIsolatedForTesting(true);
+        QCOMPARE(KeychainHelper::isolatedTokens().write(kService, kLegacyAccount, QStringLiteral("old")), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
+        QCOMPARE(KeychainHelper::isolatedTokens().items().value(
+                     {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}),
+            QStringLiteral("old"));
+        QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
+        QCOMPARE(m_secrets->items().size(), 0);
+        QCOMPARE(m_prefs->values(), QJsonObject());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeychainHelper)
+#include "tst_keychainhelper.moc"

@@ -1,0 +1,280 @@
+// Runs inside run-with-keyring.sh: a private session bus with a real, unlocked
+// gnome-keyring whose files live under $MOXEL_TEST_ROOT.
+#include "JsonFilePreferenceStore.h"
+#include "JsonText.h"
+#include "KeychainHelper.h"
+#include "LibsecretSecretStore.h"
+#include "TempHome.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+#include <libsecret/secret.h>
+#include <memory>
+
+namespace {
+
+const QString kService = QString::fromLatin1(KeychainHelper::keychainService);
+const QString kAccount = QStringLiteral("ha_token:http://ha.local:8123");
+const QString kLegacyAccount = QStringLiteral("ha_long_lived_token");
+
+struct FoundItem {
+    QString collectionPath;
+    QString itemPath;
+    QString label;
+    QHash<QString, QString> attributes;
+};
+
+// Looks the item up with libsecret itself, in the collection that the
+// "default" alias names, and reports where it is and what it carries.
+std::optional<FoundItem> findInDefaultCollection(const QString &service, const QString &account)
+{
+    GError *error = nullptr;
+    SecretService *secretService = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (!secretService) {
+        qWarning("no Secret Service: %s", error ? error->message : "?");
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    SecretCollection *collection = secret_collection_for_alias_sync(
+        secretService, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_LOAD_ITEMS, nullptr, &error);
+    g_object_unref(secretService);
+    if (!collection) {
+        qWarning("no default collection: %s", error ? error->message : "?");
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+
+    std::optional<FoundItem> found;
+    GList *items = secret_collection_get_items(collection);
+    for (GList *l = items; l; l = l->next) {
+        SecretItem *item = SECRET_ITEM(l->data);
+        GHashTable *attributes = secret_item_get_attributes(item);
+        QHash<QString, QString> copy;
+        GHashTableIter iter;
+        gpointer key = nullptr;
+        gpointer value = nullptr;
+        g_hash_table_iter_init(&iter, attributes);
+        while (g_hash_table_iter_next(&iter, &key, &value))
+            copy.insert(
+                QString::fromUtf8(static_cast<const char *>(key)), QString::fromUtf8(static_cast<const char *>(value)));
+        g_hash_table_unref(attributes);
+        if (copy.value(QStringLiteral("service")) == service && copy.value(QStringLiteral("account")) == account) {
+            gchar *label = secret_item_get_label(item);
+            found = FoundItem {QString::fromUtf8(g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection))),
+                QString::fromUtf8(g_dbus_proxy_get_object_path(G_DBUS_PROXY(item))), QString::fromUtf8(label), copy};
+            g_free(label);
+        }
+    }
+    g_list_free_full(items, g_object_unref);
+    g_object_unref(collection);
+    return found;
+}
+
+QString testRoot()
+{
+    return qEnvironmentVariable("MOXEL_TEST_ROOT");
+}
+
+} // namespace
+
+class TestKeyring : public QObject
+{
+    Q_OBJECT
+
+private:
+    LibsecretSecretStore m_keyring;
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<JsonFilePreferenceStore> m_prefs;
+
+    std::optional<QString> stored(const QString &account)
+    {
+        SecretStore::Lookup lookup = m_keyring.read(kService, account);
+        if (lookup.failure)
+            qWarning() << "keyring read failed:" << lookup.failure->detail;
+        return lookup.secret;
+    }
+
+    QJsonObject configObject() const
+    {
+        return QJsonDocument::fromJson(TempHome::readFile(m_home->configFile()).value_or(QByteArray())).object();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Never a silent pass outside the wrapper: these tests are about the
+        // real keyring and nothing else.
+        QVERIFY2(!testRoot().isEmpty(), "run this test through tests/connection/run-with-keyring.sh");
+        QVERIFY(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/keyrings/login.keyring")));
+    }
+
+    void init()
+    {
+        for (const QString &account : {kAccount, kLegacyAccount, QStringLiteral("other")})
+            QCOMPARE(m_keyring.remove(kService, account), std::nullopt);
+        QCOMPARE(m_keyring.remove(QStringLiteral("other.service"), kAccount), std::nullopt);
+        m_home = std::make_unique<TempHome>();
+        QVERIFY(m_home->isValid());
+        m_prefs = std::make_unique<JsonFilePreferenceStore>(m_home->settingsFile());
+        KeychainHelper::setSecretStore(nullptr); // the system keyring
+        KeychainHelper::setPreferenceStore(m_prefs.get());
+        KeychainHelper::setLastError(std::nullopt);
+    }
+
+    void cleanup()
+    {
+        KeychainHelper::setPreferenceStore(nullptr);
+        m_prefs.reset();
+        m_home.reset();
+    }
+
+    // --- the libsecret store itself
+
+    void storeReadReplaceAndClear()
+    {
+        QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("first")), std::nullopt);
+        QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("first")));
+
+        QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("second")), std::nullopt);
+        QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("second")));
+
+        QCOMPARE(m_keyring.remove(kService, kAccount), std::nullopt);
+        QCOMPARE(stored(kAccount), std::nullopt);
+        QCOMPARE(findInDefaultCollection(kService, kAccount).has_value(), false);
+    }
+
+    void aMissingItemReadsAsAbsentAndDeletingItSucceeds()
+    {
+        const SecretStore::Lookup lookup = m_keyring.read(kService, QStringLiteral("ha_token:http://never.saved"));
+        QCOMPARE(lookup.secret, std::nullopt);
+        QCOMPARE(lookup.failure, std::nullopt);
+        QCOMPARE(m_keyring.remove(kService, QStringLiteral("ha_token:http://never.saved")), std::nullopt);
+    }
+
+    void secretsComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("a long access token") << QStringLiteral("eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.")
+                + QString(150, QLatin1Char('x')) + QStringLiteral(".sig_-");
+        QTest::newRow("accents, a bullet and an ellipsis") << QStringLiteral("ção•…ü");
+        QTest::newRow("a character outside the basic plane") << QStringLiteral("key-\U0001F511");
+        QTest::newRow("inner blanks") << QStringLiteral("a b\tc");
+        QTest::newRow("four kilobytes") << QString(4096, QLatin1Char('k'));
+    }
+
+    void secretsComeBackExactly()
+    {
+        QFETCH(QString, secret);
+        QCOMPARE(m_keyring.write(kService, kAccount, secret), std::nullopt);
+        QCOMPARE(stored(kAccount), std::optional<QString>(secret));
+    }
+
+    void itemsAreKeptApartByServiceAndAccount()
+    {
+        QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("mine")), std::nullopt);
+        QCOMPARE(m_keyring.write(kService, QStringLiteral("other"), QStringLiteral("other account")), std::nullopt);
+        QCOMPARE(
+            m_keyring.write(QStringLiteral("other.service"), kAccount, QStringLiteral("other service")), std::nullopt);
+
+        QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("mine")));
+        QCOMPARE(stored(QStringLiteral("other")), std::optional<QString>(QStringLiteral("other account")));
+        QCOMPARE(m_keyring.read(QStringLiteral("other.service"), kAccount).secret,
+            std::optional<QString>(QStringLiteral("other service")));
+
+        QCOMPARE(m_keyring.remove(kService, kAccount), std::nullopt);
+        QCOMPARE(stored(kAccount), std::nullopt);
+        QCOMPARE(stored(QStringLiteral("other")), std::optional<QString>(QStringLiteral("other account")));
+        QCOMPARE(m_keyring.read(QStringLiteral("other.service"), kAccount).secret,
+            std::optional<QString>(QStringLiteral("other service")));
+    }
+
+    void theItemLivesInTheDefaultCollectionUnderMoxelsSchema()
+    {
+        QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("t")), std::nullopt);
+        const std::optional<FoundItem> item = findInDefaultCollection(kService, kAccount);
+        QVERIFY(item.has_value());
+        QVERIFY2(!item->collectionPath.endsWith(QStringLiteral("/session")), qPrintable(item->collectionPath));
+        QVERIFY(item->itemPath.startsWith(item->collectionPath + QLatin1Char('/')));
+        QCOMPARE(item->attributes.value(QStringLiteral("xdg:schema")), QStringLiteral("app.moxel.Token"));
+        QCOMPARE(item->attributes.value(QStringLiteral("service")), QStringLiteral("app.moxel.Moxel"));
+        QCOMPARE(item->attributes.value(QStringLiteral("account")), kAccount);
+        QCOMPARE(item->label, QStringLiteral("Moxel: ha_token:http://ha.local:8123"));
+    }
+
+    void theSecretIsKeptOnDiskButNeverInClear()
+    {
+        const QString keyringFile = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/keyrings/login.keyring");
+        const std::optional<QByteArray> before = TempHome::readFile(keyringFile);
+        QVERIFY(before.has_value());
+
+        const QString secret = QStringLiteral("distinctive-secret-7d3e1f09");
+        QCOMPARE(m_keyring.write(kService, kAccount, secret), std::nullopt);
+
+        // The collection on disk changed before the call returned (a session
+        // collection would not have)...
+        QVERIFY(TempHome::readFile(keyringFile) != before);
+        // ...and nowhere under the test's root, the keyring's own files
+        // included, are the secret's bytes in clear.
+        QCOMPARE(TempHome::filesContaining(testRoot(), secret.toUtf8()), QStringList());
+    }
+
+    // --- KeychainHelper on the real keyring
+
+    void savingAndLoadingGoThroughTheKeyring()
+    {
+        QCOMPARE(KeychainHelper::saveConnection(
+                     QStringLiteral(" http://HA.local:8123/ "), QStringLiteral("  tok-a1b2c3 \n")),
+            std::nullopt);
+        QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("tok-a1b2c3")));
+        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("tok-a1b2c3"));
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+        QCOMPARE(TempHome::filesContaining(testRoot(), "tok-a1b2c3"), QStringList());
+
+        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://ha.local:8123"), QString()), std::nullopt);
+        QCOMPARE(stored(kAccount), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+    }
+
+    void eachOlderCopyMovesIntoTheKeyringAndNoCopyIsLeftInClear_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("a token in config.json") << "config";
+        QTest::newRow("a token in the settings backup") << "settings";
+        QTest::newRow("a token under the old keyring account") << "keyring";
+    }
+
+    void eachOlderCopyMovesIntoTheKeyringAndNoCopyIsLeftInClear()
+    {
+        QFETCH(QString, place);
+        const QString token = QStringLiteral("legacy-token-") + place + QStringLiteral("-4c2b");
+        QJsonObject config {{QStringLiteral("server_url"), QStringLiteral("http://ha.local:8123")},
+            {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("Cena ")}}};
+        if (place == QLatin1String("config"))
+            config.insert(QStringLiteral("token"), token);
+        QVERIFY(TempHome::writeFile(m_home->configFile(), QJsonDocument(config).toJson()));
+        if (place == QLatin1String("settings"))
+            QCOMPARE(m_prefs->setValue(QStringLiteral("moxel_ha_token_backup"), token), std::nullopt);
+        if (place == QLatin1String("keyring"))
+            QCOMPARE(m_keyring.write(kService, kLegacyAccount, token), std::nullopt);
+
+        QCOMPARE(KeychainHelper::loadToken(), token);
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+
+        QCOMPARE(stored(kAccount), std::optional<QString>(token));
+        QCOMPARE(stored(kLegacyAccount), std::nullopt);
+        config.remove(QStringLiteral("token"));
+        QCOMPARE(configObject(), config);
+        const JsonFilePreferenceStore reread(m_home->settingsFile());
+        QCOMPARE(reread.contains(QStringLiteral("moxel_ha_token_backup")), false);
+        QCOMPARE(reread.stringValue(QStringLiteral("moxel_ha_server_url")),
+            std::optional<QString>(QStringLiteral("http://ha.local:8123")));
+        QCOMPARE(TempHome::filesContaining(testRoot(), token.toUtf8()), QStringList());
+
+        // The next start finds the token where it now belongs.
+        QCOMPARE(KeychainHelper::loadToken(), token);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyring)
+#include "tst_keyring.moc"

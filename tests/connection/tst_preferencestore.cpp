@@ -1,0 +1,204 @@
+#include "BadJsonFiles.h"
+#include "InMemoryPreferenceStore.h"
+#include "JsonFilePreferenceStore.h"
+#include "JsonText.h"
+#include "TempHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+#include <memory>
+
+class TestPreferenceStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempHome> m_home;
+
+    QString settings() const { return m_home->settingsFile(); }
+
+    QJsonObject fileObject() const
+    {
+        return QJsonDocument::fromJson(TempHome::readFile(settings()).value_or(QByteArray())).object();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        QVERIFY(m_home->isValid());
+    }
+    void cleanup() { m_home.reset(); }
+
+    void valuesKeepTheirJsonTypeAcrossARestart_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("true") << QJsonValue(true);
+        QTest::newRow("false") << QJsonValue(false);
+        QTest::newRow("the text \"false\" stays a text") << QJsonValue(QStringLiteral("false"));
+        QTest::newRow("an empty text") << QJsonValue(QString());
+        QTest::newRow("a text with accents and a bullet") << QJsonValue(QStringLiteral("Sala de estar • Luz"));
+        QTest::newRow("an integer") << QJsonValue(42);
+        QTest::newRow("a fraction") << QJsonValue(21.5);
+        QTest::newRow("a dictionary of Booleans")
+            << QJsonValue(QJsonObject {{QStringLiteral("light.sala"), true}, {QStringLiteral("switch.tv"), false}});
+        QTest::newRow("an empty dictionary") << QJsonValue(QJsonObject());
+        QTest::newRow("a list") << QJsonValue(QJsonArray {1, QStringLiteral("two")});
+    }
+
+    void valuesKeepTheirJsonTypeAcrossARestart()
+    {
+        QFETCH(QJsonValue, value);
+        {
+            JsonFilePreferenceStore store(settings());
+            QCOMPARE(store.setValue(QStringLiteral("moxel.key"), value), std::nullopt);
+            QCOMPARE(store.value(QStringLiteral("moxel.key")), value);
+        }
+        JsonFilePreferenceStore reopened(settings());
+        QCOMPARE(reopened.value(QStringLiteral("moxel.key")), value);
+        QCOMPARE(reopened.value(QStringLiteral("moxel.key")).type(), value.type());
+    }
+
+    void typedGettersReadOnlyTheirOwnType_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<std::optional<bool>>("asBool");
+        QTest::addColumn<std::optional<double>>("asNumber");
+        QTest::addColumn<std::optional<QString>>("asString");
+        QTest::addColumn<bool>("isObject");
+        const std::optional<bool> noBool;
+        const std::optional<double> noNumber;
+        const std::optional<QString> noString;
+        QTest::newRow("a Boolean is only a Boolean")
+            << QJsonValue(false) << std::optional<bool>(false) << noNumber << noString << false;
+        QTest::newRow("the text \"true\" is not a Boolean") << QJsonValue(QStringLiteral("true")) << noBool << noNumber
+                                                            << std::optional<QString>(QStringLiteral("true")) << false;
+        QTest::newRow("the number 1 is not a Boolean")
+            << QJsonValue(1) << noBool << std::optional<double>(1) << noString << false;
+        QTest::newRow("a dictionary is only a dictionary")
+            << QJsonValue(QJsonObject()) << noBool << noNumber << noString << true;
+        QTest::newRow("null is nothing") << QJsonValue(QJsonValue::Null) << noBool << noNumber << noString << false;
+        QTest::newRow("a missing key is nothing")
+            << QJsonValue(QJsonValue::Undefined) << noBool << noNumber << noString << false;
+    }
+
+    void typedGettersReadOnlyTheirOwnType()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(std::optional<bool>, asBool);
+        QFETCH(std::optional<double>, asNumber);
+        QFETCH(std::optional<QString>, asString);
+        QFETCH(bool, isObject);
+        QJsonObject values;
+        if (!stored.isUndefined())
+            values.insert(QStringLiteral("k"), stored);
+        const InMemoryPreferenceStore store(values);
+        QCOMPARE(store.boolValue(QStringLiteral("k")), asBool);
+        QCOMPARE(store.numberValue(QStringLiteral("k")), asNumber);
+        QCOMPARE(store.stringValue(QStringLiteral("k")), asString);
+        QCOMPARE(store.objectValue(QStringLiteral("k")).has_value(), isObject);
+        QCOMPARE(store.contains(QStringLiteral("k")), !stored.isUndefined());
+    }
+
+    void theFileIsPrivateFromItsFirstWrite()
+    {
+        JsonFilePreferenceStore store(settings());
+        QVERIFY(!QFileInfo::exists(settings()));
+        QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), false), std::nullopt);
+        QCOMPARE(TempHome::mode(m_home->path() + QStringLiteral("/.config")), 0700);
+        QCOMPARE(TempHome::mode(m_home->moxelFolder()), 0700);
+        QCOMPARE(TempHome::mode(settings()), 0600);
+    }
+
+    void keysThisVersionDoesNotKnowSurviveAWrite()
+    {
+        QVERIFY(TempHome::writeFile(settings(),
+            jsonText("{'future.setting': {'nested': [1, 2, null]}, 'moxel.themeMode': 'light', 'n': 3.25}")));
+        JsonFilePreferenceStore store(settings());
+        QCOMPARE(store.setValue(QStringLiteral("moxel.language"), QStringLiteral("pt")), std::nullopt);
+
+        const QJsonObject written = fileObject();
+        QCOMPARE(written.value(QStringLiteral("future.setting")),
+            QJsonValue(QJsonObject {{QStringLiteral("nested"), QJsonArray {1, 2, QJsonValue::Null}}}));
+        QCOMPARE(written.value(QStringLiteral("moxel.themeMode")), QJsonValue(QStringLiteral("light")));
+        QCOMPARE(written.value(QStringLiteral("n")), QJsonValue(3.25));
+        QCOMPARE(written.value(QStringLiteral("moxel.language")), QJsonValue(QStringLiteral("pt")));
+    }
+
+    void removingTakesTheKeyOutOfTheFile()
+    {
+        QVERIFY(TempHome::writeFile(settings(), jsonText("{'a': 1, 'b': 2}")));
+        JsonFilePreferenceStore store(settings());
+        QCOMPARE(store.remove(QStringLiteral("a")), std::nullopt);
+        QCOMPARE(store.contains(QStringLiteral("a")), false);
+        QCOMPARE(fileObject(), (QJsonObject {{QStringLiteral("b"), 2}}));
+        // Setting an undefined value removes as well.
+        QCOMPARE(store.setValue(QStringLiteral("b"), QJsonValue(QJsonValue::Undefined)), std::nullopt);
+        QCOMPARE(fileObject(), QJsonObject());
+    }
+
+    void removingAnAbsentKeyWritesNothing()
+    {
+        JsonFilePreferenceStore store(settings());
+        QCOMPARE(store.remove(QStringLiteral("moxel_ha_token_backup")), std::nullopt);
+        QVERIFY(!QFileInfo::exists(m_home->moxelFolder()));
+    }
+
+    void aFailedWriteIsReportedAndTheValueStaysForTheSession()
+    {
+        // ~/.config is a file, so the folder cannot be made.
+        QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "not a folder"));
+        JsonFilePreferenceStore store(settings());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings not saved: ")));
+        const std::optional<FileError> error
+            = store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
+        QVERIFY(error.has_value());
+        QCOMPARE(error->step, FileError::Step::createFolder);
+        QCOMPARE(
+            store.stringValue(QStringLiteral("moxel.powerSensor")), std::optional<QString>(QStringLiteral("sensor.p")));
+    }
+
+    void anUnreadableFileGivesNoValuesAndSurvivesUntilAWrite_data() { BadJsonFiles::addColumnsAndRows(); }
+
+    void anUnreadableFileGivesNoValuesAndSurvivesUntilAWrite()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, content);
+        const auto fileKind = BadJsonFiles::Kind(kind);
+        QVERIFY(BadJsonFiles::create(fileKind, settings(), content));
+
+        JsonFilePreferenceStore store(settings());
+        QCOMPARE(store.value(QStringLiteral("server_url")), QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(store.value(QStringLiteral("a")), QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(store.remove(QStringLiteral("a")), std::nullopt);
+        QVERIFY(BadJsonFiles::isUnchanged(fileKind, settings(), content));
+
+        // A write replaces it, and what was there is kept beside it.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
+        QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), true), std::nullopt);
+        QCOMPARE(fileObject(), (QJsonObject {{QStringLiteral("moxel.hotKeyEnabled"), true}}));
+        QCOMPARE(TempHome::mode(settings()), 0600);
+        const QStringList copies = TempHome::keptCopies(settings());
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
+
+        // The next write replaces a valid file and keeps no further copy.
+        QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), false), std::nullopt);
+        QCOMPARE(TempHome::keptCopies(settings()).size(), 1);
+    }
+
+    void inMemoryStoreReportsAnInjectedFailureButKeepsTheValue()
+    {
+        InMemoryPreferenceStore store;
+        const FileError failure {FileError::Step::write, QStringLiteral("/x"), 28};
+        store.setWriteFailure(failure);
+        QCOMPARE(store.setValue(QStringLiteral("k"), 1), std::optional<FileError>(failure));
+        QCOMPARE(store.numberValue(QStringLiteral("k")), std::optional<double>(1));
+        QCOMPARE(store.remove(QStringLiteral("k")), std::optional<FileError>(failure));
+        QCOMPARE(store.contains(QStringLiteral("k")), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferenceStore)
+#include "tst_preferencestore.moc"
