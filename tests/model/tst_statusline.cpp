@@ -343,6 +343,9 @@ private Q_SLOTS:
         QTest::newRow("a small negative is 0, not -0") << u"en_US"_s << std::optional(-0.04) << u"°C"_s << u"0 °C"_s;
         QTest::newRow("below zero") << u"en_US"_s << std::optional(-2.5) << u"°C"_s << u"-2.5 °C"_s;
         QTest::newRow("70 °F") << u"en_US"_s << std::optional(70.0) << u"°F"_s << u"70 °F"_s;
+        // Ten times the largest doubles overflows to infinity.
+        QTest::newRow("an absurdly large set point still prints as a number")
+            << u"C"_s << std::optional(1e308) << u"°C"_s << QLocale::c().toString(1e308, 'f', 0) + u" °C"_s;
     }
 
     void temperatureLabel()
