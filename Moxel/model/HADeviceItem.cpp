@@ -223,6 +223,8 @@ QString HADeviceItem::temperatureLabel() const
         return u"—"_s;
     // At most one fraction digit, and none when it would be zero (21.0 -> 21).
     double rounded = std::round(*targetTemperature * 10.0) / 10.0;
+    if (!std::isfinite(rounded))
+        rounded = *targetTemperature; // ten times a huge value overflows; it has no fraction anyway
     if (rounded == 0.0)
         rounded = 0.0; // no "-0"
     const bool whole = std::trunc(rounded) == rounded;

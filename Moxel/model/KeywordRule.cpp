@@ -2,7 +2,9 @@
 
 QString KeywordRule::firstMatch(const QList<KeywordRule> &rules, const QString &text, const QString &fallback)
 {
-    const QString haystack = text.toLower();
+    // Composed form, so "ó" typed as o + combining accent still matches the
+    // keyword "escritório".
+    const QString haystack = text.toLower().normalized(QString::NormalizationForm_C);
     for (const KeywordRule &rule : rules) {
         for (const QString &keyword : rule.keywords) {
             if (haystack.contains(keyword))

@@ -58,6 +58,7 @@ private Q_SLOTS:
                                     << u"light.recessed.fill"_s;
         QTest::newRow("Office Ceiling") << u"light.office_ceiling"_s << u"Office Ceiling"_s << u"lamp.desk.fill"_s;
         QTest::newRow("accented escritório") << u"light.x"_s << u"Luz Escritório"_s << u"lamp.desk.fill"_s;
+        QTest::newRow("decomposed escritório") << u"light.x"_s << u"Luz Escrito\u0301rio"_s << u"lamp.desk.fill"_s;
         QTest::newRow("Bedroom Lights") << u"light.bedroom_group"_s << u"Bedroom Lights"_s << u"bed.double.fill"_s;
         QTest::newRow("Garden Path Lights fall back") << u"light.garden_path"_s << u"Garden Path Lights"_s
                                                       << u"lightbulb.fill"_s;

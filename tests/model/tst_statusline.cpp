@@ -80,6 +80,12 @@ private Q_SLOTS:
         item.isOn = false;
         QTest::newRow("an off light shows no power") << item << u"Desligado"_s << u"Off"_s;
 
+        item.isOn = true;
+        item.powerWatts.reset();
+        item.statusSubtitle = u"Reading"_s;
+        QTest::newRow("a dimmable light shows its brightness, not a subtitle")
+            << item << u"Ligado • 80%"_s << u"On • 80%"_s;
+
         item = device(u"light.porch"_s, u"Porch"_s, HADomain::Light, true);
         QTest::newRow("an on/off light") << item << u"Ligado"_s << u"On"_s;
 
@@ -122,13 +128,18 @@ private Q_SLOTS:
         item = device(u"cover.blind"_s, u"Blind"_s, HADomain::Cover, true);
         item.coverPosition = 0;
         QTest::newRow("an open cover at position 0") << item << u"Aberta • 0%"_s << u"Open • 0%"_s;
+        item.coverPosition = 40;
+        item.powerWatts = 60;
+        QTest::newRow("a cover never shows power") << item << u"Aberta • 40%"_s << u"Open • 40%"_s;
+        item.powerWatts.reset();
         item.coverPosition.reset();
         QTest::newRow("an open cover without position") << item << u"Aberta"_s << u"Open"_s;
         item.isOn = false;
         QTest::newRow("a closed cover") << item << u"Fechada"_s << u"Closed"_s;
 
         item = device(u"lock.back_door"_s, u"Back Door"_s, HADomain::Lock, true);
-        QTest::newRow("an unlocked lock") << item << u"Destrancada"_s << u"Unlocked"_s;
+        item.powerWatts = 3;
+        QTest::newRow("an unlocked lock, no power") << item << u"Destrancada"_s << u"Unlocked"_s;
         item.isOn = false;
         QTest::newRow("a locked lock") << item << u"Trancada"_s << u"Locked"_s;
 
@@ -158,15 +169,21 @@ private Q_SLOTS:
         item = device(u"media_player.family_room"_s, u"Family Firebox"_s, HADomain::MediaPlayer, true);
         item.rawState = u"idle"_s;
         QTest::newRow("fire in the name is a TV") << item << u"Ligada"_s << u"On"_s;
+        item = device(u"media_player.Den_TV"_s, u"Den"_s, HADomain::MediaPlayer, true);
+        item.rawState = u"on"_s;
+        QTest::newRow("the status TV test reads the id case-sensitively") << item << u"Ligado"_s << u"On"_s;
 
         item = device(u"sensor.living_room_temperature"_s, u"Temperature"_s, HADomain::Sensor, false);
         QTest::newRow("a sensor without a subtitle") << item << u"—"_s << u"—"_s;
         item.statusSubtitle = u"21.5 °C"_s;
-        QTest::newRow("a sensor shows its subtitle") << item << u"21.5 °C"_s << u"21.5 °C"_s;
+        item.isOn = true;
+        item.powerWatts = 7;
+        QTest::newRow("a sensor shows its subtitle, no power") << item << u"21.5 °C"_s << u"21.5 °C"_s;
 
         item = device(u"binary_sensor.front_door"_s, u"Front Door"_s, HADomain::BinarySensor, true);
         item.deviceClass = u"door"_s;
-        QTest::newRow("an open door sensor") << item << u"Aberto"_s << u"Open"_s;
+        item.powerWatts = 1;
+        QTest::newRow("an open door sensor, no power") << item << u"Aberto"_s << u"Open"_s;
         item.deviceClass = u"motion"_s;
         item.isOn = false;
         QTest::newRow("a clear motion sensor") << item << u"Sem movimento"_s << u"Clear"_s;
@@ -343,6 +360,9 @@ private Q_SLOTS:
         QTest::newRow("a small negative is 0, not -0") << u"en_US"_s << std::optional(-0.04) << u"°C"_s << u"0 °C"_s;
         QTest::newRow("below zero") << u"en_US"_s << std::optional(-2.5) << u"°C"_s << u"-2.5 °C"_s;
         QTest::newRow("70 °F") << u"en_US"_s << std::optional(70.0) << u"°F"_s << u"70 °F"_s;
+        // Ten times the largest doubles overflows to infinity.
+        QTest::newRow("an absurdly large set point still prints as a number")
+            << u"C"_s << std::optional(1e308) << u"°C"_s << QLocale::c().toString(1e308, 'f', 0) + u" °C"_s;
     }
 
     void temperatureLabel()

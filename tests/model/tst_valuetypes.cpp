@@ -202,6 +202,11 @@ private Q_SLOTS:
         QTest::newRow("upper case is folded") << u"area_3"_s << u"KITCHEN"_s << u"flame.fill"_s;
         QTest::newRow("Área de serviço is the laundry")
             << u"area_de_servico"_s << u"Área de serviço"_s << u"washer.fill"_s;
+        // The same words with the accent as a separate combining mark (NFD),
+        // as some keyboards and imported files write them.
+        QTest::newRow("a decomposed escritório matches")
+            << u"area_4"_s << u"Escrito\u0301rio"_s << u"desktopcomputer"_s;
+        QTest::newRow("a decomposed serviço matches") << u"area_5"_s << u"Servic\u0327o"_s << u"washer.fill"_s;
         QTest::newRow("garage") << u"garagem"_s << u"Garagem"_s << u"car.fill"_s;
         QTest::newRow("bathroom") << u"bath"_s << u"Bathroom"_s << u"shower.fill"_s;
         QTest::newRow("favourites whatever the name") << u"__favorites__"_s << u"Kitchen"_s << u"star.fill"_s;
