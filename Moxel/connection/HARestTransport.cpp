@@ -8,6 +8,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 // Cookies are neither stored nor sent: the token is the only credential.
@@ -19,14 +21,46 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
+// A request body that can be read once only. Qt rewinds the body before it
+// sends a request again; this one refuses, so Qt gives up with
+// ContentReSendError instead of repeating a command the server may already
+// have carried out.
+class OneShotBody final : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_position + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_data.size() - m_position);
+        std::memcpy(data, m_data.constData() + m_position, size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_position = 0;
+};
+
 // Errors that mean the exchange broke off: whatever status line may have come,
 // the response is not whole. HTTP statuses map to the other codes (201-206,
-// 299, 302, 401-499), which still count as a response.
-bool isTransportFailure(QNetworkReply::NetworkError error)
+// 299, 302, 401-499), which still count as a response. ContentReSendError
+// with a status is the one exception: a 307 or 308 answer to a send-once
+// command, which Qt would follow with the same body if it could; the answer
+// itself is complete.
+bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant &status)
 {
+    if (error == QNetworkReply::ContentReSendError)
+        return !status.isValid();
     const int code = int(error);
-    return (code >= 1 && code <= 199) || error == QNetworkReply::ContentReSendError
-        || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+    return (code >= 1 && code <= 199) || error == QNetworkReply::ProtocolUnknownError
+        || error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
@@ -49,10 +83,10 @@ HARestTransport::~HARestTransport()
     m_waiting.clear();
 }
 
-quint64 HARestTransport::send(QNetworkRequest request, QByteArray method, QByteArray body, Completion done)
+quint64 HARestTransport::send(QNetworkRequest request, QByteArray method, QByteArray body, Resend resend, Completion done)
 {
     const quint64 id = m_nextId++;
-    m_waiting.push_back({id, std::move(request), std::move(method), std::move(body), std::move(done)});
+    m_waiting.push_back({id, std::move(request), std::move(method), std::move(body), resend, std::move(done)});
     // Started from the event loop so that `done` can never run inside send().
     QMetaObject::invokeMethod(this, &HARestTransport::startWaiting, Qt::QueuedConnection);
     return id;
@@ -77,8 +111,18 @@ void HARestTransport::start(Waiting waiting)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(int(m_timings.requestIdleTimeout.count()));
 
-    QNetworkReply *reply = waiting.method == "GET" ? m_manager->get(request)
-                                                   : m_manager->sendCustomRequest(request, waiting.method, waiting.body);
+    QNetworkReply *reply = nullptr;
+    if (waiting.method == "GET") {
+        reply = m_manager->get(request);
+    } else if (waiting.resend == Resend::never) {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, waiting.body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new OneShotBody(std::move(waiting.body));
+        reply = m_manager->sendCustomRequest(request, waiting.method, body);
+        body->setParent(reply);
+    } else {
+        reply = m_manager->sendCustomRequest(request, waiting.method, waiting.body);
+    }
     const quint64 id = waiting.id;
     m_active.insert(id, Active {reply, std::move(waiting.done)});
 
@@ -151,7 +195,7 @@ void HARestTransport::finish(quint64 id)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (active.tooLarge) {
         outcome.kind = Outcome::Kind::tooLarge;
-    } else if (!active.aborted && status.isValid() && !isTransportFailure(reply->error())) {
+    } else if (!active.aborted && status.isValid() && !isTransportFailure(reply->error(), status)) {
         outcome.kind = Outcome::Kind::response;
         outcome.status = status.toInt();
         outcome.body = reply->readAll();

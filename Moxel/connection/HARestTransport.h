@@ -39,13 +39,18 @@ public:
     };
     using Completion = std::function<void(Outcome)>;
 
+    // Qt sends a request again by itself when the connection closes before
+    // an answer. Harmless for a read; a command could run twice.
+    enum class Resend { allowed, never };
+
     explicit HARestTransport(const HomeAssistantClientTimings &timings, QObject *parent = nullptr);
     ~HARestTransport() override;
 
     // Queues one request; `done` is called exactly once on the main thread,
     // possibly from inside abort() or abortAll(), never inside send().
-    // `method` is "GET" (the body is ignored) or "POST".
-    [[nodiscard]] quint64 send(QNetworkRequest request, QByteArray method, QByteArray body, Completion done);
+    // `method` is "GET" (the body is ignored) or "POST". With Resend::never,
+    // a request that Qt would send again fails as `noResponse` instead.
+    [[nodiscard]] quint64 send(QNetworkRequest request, QByteArray method, QByteArray body, Resend resend, Completion done);
     // Completes the request with `noResponse` now: a waiting one is never sent.
     void abort(quint64 id);
     // abort() for every request, waiting or on the wire.
@@ -60,6 +65,7 @@ private:
         QNetworkRequest request;
         QByteArray method;
         QByteArray body;
+        Resend resend;
         Completion done;
     };
     struct Active {

@@ -221,7 +221,8 @@ HAResult<QNetworkRequest> HomeAssistantClient::buildRequest(const QString &baseU
 void HomeAssistantClient::perform(const std::shared_ptr<Operation> &operation, const QNetworkRequest &request,
     const QByteArray &method, const QByteArray &body, bool command, BodyCallback next)
 {
-    operation->transportId = m_transport->send(request, method, body,
+    const auto resend = command ? HARestTransport::Resend::never : HARestTransport::Resend::allowed;
+    operation->transportId = m_transport->send(request, method, body, resend,
         [this, operation, command, next = std::move(next)](HARestTransport::Outcome outcome) {
             operation->transportId = 0;
             if (operation->cancelled || operation->generation != m_sessionGeneration)
