@@ -129,7 +129,13 @@ HomeAssistantClient::HomeAssistantClient(const HomeAssistantClientTimings &timin
 {
 }
 
-HomeAssistantClient::~HomeAssistantClient() = default;
+HomeAssistantClient::~HomeAssistantClient()
+{
+    // Torn down while this object is whole: the stream reaches the delegate
+    // through it. Nothing is reported and no callback runs.
+    delete m_stream;
+    delete m_transport;
+}
 
 QString HomeAssistantClient::areasTemplate()
 {

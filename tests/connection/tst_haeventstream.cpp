@@ -131,6 +131,23 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->calls.size(), 3);
     }
 
+    // The fake server's own service effect, which store tests lean on: the
+    // call changes the state, announces it, and answers with it.
+    void serviceCallIsAnnouncedOnTheSocket()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        Awaited<HAResult<void>> call;
+        client->callService(m_server->baseURL(), m_server->token(), "light", "turn_off",
+            {{"entity_id", "light.bar_lamp"}}, this, call.callback());
+        QVERIFY(call.wait());
+        QVERIFY(call.result().ok());
+        QTRY_COMPARE(m_delegate->calls.size(), 2);
+        QCOMPARE(m_delegate->calls.last(), QStringLiteral("update light.bar_lamp"));
+        QCOMPARE(m_delegate->updates.last().value("state").toString(), QStringLiteral("off"));
+        QCOMPARE(m_server->state("light.bar_lamp")->value("state").toString(), QStringLiteral("off"));
+    }
+
     void messageIdsKeepRisingAcrossReconnects()
     {
         const auto client = connectedClient();

@@ -323,6 +323,14 @@ private Q_SLOTS:
             QCOMPARE(m_server->requestCount(pathOf(operation)), 1);
     }
 
+    void bodyLargerThanTheLimitIsRefused()
+    {
+        // Only the announced size is large: the client gives up on the first bytes.
+        m_server->setAnswer("GET", "/api/states", Answer::cutShort(200, "[{\"entity_id\":", qint64(65) * 1024 * 1024));
+        HomeAssistantClient client;
+        QCOMPARE(run(client, Operation::states), MaybeError(K::invalidResponse));
+    }
+
     void idleTimeoutEndsAStalledRequest()
     {
         m_server->setAnswer("GET", "/api/states", Answer::stall());
@@ -671,7 +679,6 @@ private Q_SLOTS:
         context.reset();
         QTRY_COMPARE(m_server->requestCount(), 1);
         settle();
-        QTest::qWait(50);
         QVERIFY(!result.arrived());
     }
 

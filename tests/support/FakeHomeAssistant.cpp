@@ -96,10 +96,11 @@ FakeHomeAssistant::Answer FakeHomeAssistant::Answer::redirect(int status, const 
     return scripted(status, {}, {}).withHeader("Location", location.toUtf8());
 }
 
-FakeHomeAssistant::Answer FakeHomeAssistant::Answer::cutShort(int status, QByteArray partialBody)
+FakeHomeAssistant::Answer FakeHomeAssistant::Answer::cutShort(int status, QByteArray partialBody, qint64 claimedLength)
 {
     Answer answer = scripted(status, std::move(partialBody));
     answer.kind = Kind::cutShort;
+    answer.claimedLength = claimedLength < 0 ? answer.body.size() + 100 : claimedLength;
     return answer;
 }
 
@@ -272,7 +273,7 @@ void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const
         return;
     case Answer::Kind::cutShort: {
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
-            + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.body.size() + 100)
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.claimedLength)
             + "\r\n\r\n" + answer.body);
         socket->flush();
         finishRequest(socket);

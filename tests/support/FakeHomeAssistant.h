@@ -69,13 +69,15 @@ public:
         QByteArray body;
         Headers headers; // added to the answer, normal or scripted
         bool held = false; // answered only by releaseHeld()
+        qint64 claimedLength = -1; // cutShort only
 
         [[nodiscard]] static Answer normal() { return {}; }
         [[nodiscard]] static Answer scripted(int status, QByteArray body = {}, QByteArray contentType = "application/json");
         [[nodiscard]] static Answer redirect(int status, const QString &location);
         [[nodiscard]] static Answer closeWithoutAnswer() { return of(Kind::closeWithoutAnswer); }
         [[nodiscard]] static Answer stall() { return of(Kind::stall); }
-        [[nodiscard]] static Answer cutShort(int status, QByteArray partialBody);
+        // Content-Length is `claimedLength`, or 100 more than sent when negative.
+        [[nodiscard]] static Answer cutShort(int status, QByteArray partialBody, qint64 claimedLength = -1);
         [[nodiscard]] static Answer hold() { return normal().heldUntilReleased(); }
         [[nodiscard]] Answer withHeader(QByteArray name, QByteArray value) const;
         [[nodiscard]] Answer heldUntilReleased() const;
