@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log lines of the connection layer. Never a token, password or header value.
+Q_DECLARE_LOGGING_CATEGORY(lcConnection)

@@ -1,0 +1,509 @@
+#include "ClientTestSupport.h"
+#include "FakeHomeAssistant.h"
+#include "HomeAssistantClient.h"
+#include "HomeAssistantClientDelegate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using SubscriptionAnswer = FakeHomeAssistant::SubscriptionAnswer;
+
+namespace {
+
+// Records every delegate call as one line, in order.
+class RecordingDelegate final : public HomeAssistantClientDelegate
+{
+public:
+    QStringList calls;
+    QList<QJsonObject> updates;
+    std::function<void(const QString &call)> onCall;
+
+    void clientDidAuthenticate(const QString &host) override { record(QStringLiteral("authenticate ") + host); }
+    void clientDidFailAuthentication() override { record(QStringLiteral("failAuthentication")); }
+    void clientDidReceiveStateUpdate(const QJsonObject &state) override
+    {
+        updates.append(state);
+        record(QStringLiteral("update ") + state.value(QLatin1String("entity_id")).toString());
+    }
+    void clientDidRemoveEntity(const QString &entityId) override { record(QStringLiteral("remove ") + entityId); }
+    void clientDidDisconnect() override { record(QStringLiteral("disconnect")); }
+
+private:
+    void record(const QString &call)
+    {
+        calls.append(call);
+        if (onCall)
+            onCall(call);
+    }
+};
+
+// What the test does to the server once the client has authenticated.
+enum class Then { nothing, serverCloses, serverAborts };
+
+const QJsonObject lampOn {
+    {"entity_id", "light.bar_lamp"},
+    {"state", "on"},
+    {"attributes", QJsonObject {{"brightness", 200}, {"friendly_name", "Bar lamp"}}},
+    {"last_changed", "2025-01-01T10:00:00.123456+00:00"},
+};
+
+QJsonObject message(std::initializer_list<std::pair<QString, QJsonValue>> members)
+{
+    QJsonObject object;
+    for (const auto &[key, value] : members)
+        object.insert(key, value);
+    return object;
+}
+
+QByteArray eventFrame(const QJsonObject &data, const QString &eventType = QStringLiteral("state_changed"))
+{
+    const QJsonObject frame {
+        {"id", 1},
+        {"type", "event"},
+        {"event", QJsonObject {{"event_type", eventType}, {"data", data}}},
+    };
+    return QJsonDocument(frame).toJson(QJsonDocument::Compact);
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SubscriptionAnswer)
+Q_DECLARE_METATYPE(Then)
+
+class TestHAEventStream : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeHomeAssistant> m_server;
+    std::unique_ptr<RecordingDelegate> m_delegate;
+
+    // A client whose socket is authenticated and subscribed.
+    std::unique_ptr<HomeAssistantClient> connectedClient(const HomeAssistantClientTimings &timings = {})
+    {
+        auto client = std::make_unique<HomeAssistantClient>(timings);
+        client->setDelegate(m_delegate.get());
+        client->connectWebSocket(m_server->baseURL(), m_server->token());
+        if (!QTest::qWaitFor([this] { return !m_delegate->calls.isEmpty(); }, 10'000))
+            return nullptr;
+        return client;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<FakeHomeAssistant>();
+        QVERIFY(m_server->listen());
+        m_delegate = std::make_unique<RecordingDelegate>();
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        m_delegate.reset();
+    }
+
+    void authenticatesSubscribesAndReportsEvents()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        const QList<QJsonObject> sent = m_server->socketMessages();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0], message({{"type", "auth"}, {"access_token", "test-token"}}));
+        QCOMPARE(sent[1], message({{"id", 1}, {"type", "subscribe_events"}, {"event_type", "state_changed"}}));
+
+        m_server->changeState(lampOn);
+        QTRY_COMPARE(m_delegate->updates.size(), 1);
+        QCOMPARE(m_delegate->updates.first(), lampOn); // passed on unchanged
+
+        m_server->removeEntity("light.bar_lamp");
+        QTRY_COMPARE(m_delegate->calls.last(), QStringLiteral("remove light.bar_lamp"));
+        QCOMPARE(m_delegate->calls.size(), 3);
+    }
+
+    // The fake server's own service effect, which store tests lean on: the
+    // call changes the state, announces it, and answers with it.
+    void serviceCallIsAnnouncedOnTheSocket()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        Awaited<HAResult<void>> call;
+        client->callService(m_server->baseURL(), m_server->token(), "light", "turn_off",
+            {{"entity_id", "light.bar_lamp"}}, this, call.callback());
+        QVERIFY(call.wait());
+        QVERIFY(call.result().ok());
+        QTRY_COMPARE(m_delegate->calls.size(), 2);
+        QCOMPARE(m_delegate->calls.last(), QStringLiteral("update light.bar_lamp"));
+        QCOMPARE(m_delegate->updates.last().value("state").toString(), QStringLiteral("off"));
+        QCOMPARE(m_server->state("light.bar_lamp")->value("state").toString(), QStringLiteral("off"));
+    }
+
+    void messageIdsKeepRisingAcrossReconnects()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        const qint64 firstGeneration = client->socketGeneration();
+        client->connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_COMPARE(m_delegate->calls.size(), 2);
+        client->connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_COMPARE(m_delegate->calls.size(), 3);
+
+        const QList<QJsonObject> subscriptions = m_server->socketMessages("subscribe_events");
+        QCOMPARE(subscriptions.size(), 3);
+        QCOMPARE(subscriptions[0].value("id").toInteger(), 1);
+        QCOMPARE(subscriptions[1].value("id").toInteger(), 2);
+        QCOMPARE(subscriptions[2].value("id").toInteger(), 3);
+        QCOMPARE(client->lastMessageId(), 3);
+        QVERIFY(client->socketGeneration() > firstGeneration);
+
+        // Each replaced socket was closed by the client with 1001, silently.
+        QTRY_VERIFY(m_server->isSocketClosed(0) && m_server->isSocketClosed(1));
+        QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+        QCOMPARE(m_server->clientCloseCode(1), std::optional<int>(1001));
+        settle();
+        QCOMPARE(m_delegate->calls,
+            QStringList({"authenticate 127.0.0.1", "authenticate 127.0.0.1", "authenticate 127.0.0.1"}));
+    }
+
+    void tokenIsSentOnTheSocketExactlyAsGiven()
+    {
+        // Unlike the REST header, the socket's token is not trimmed.
+        m_server->setToken(" spaced token\n");
+        HomeAssistantClient client;
+        client.setDelegate(m_delegate.get());
+        client.connectWebSocket(m_server->baseURL(), " spaced token\n");
+        QTRY_COMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(), QStringLiteral(" spaced token\n"));
+    }
+
+    void keepAlivePingsWithRisingIds()
+    {
+        // The next ping goes out one interval after the pong deadline.
+        HomeAssistantClientTimings timings;
+        timings.pingInterval = 20ms;
+        timings.pongTimeout = 500ms;
+        const auto client = connectedClient(timings);
+        QVERIFY(client);
+        QTRY_VERIFY(m_server->socketMessages("ping").size() >= 2);
+        const QList<QJsonObject> pings = m_server->socketMessages("ping");
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(pings[i], message({{"id", i + 2}, {"type", "ping"}}));
+        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+    }
+
+    // Every end the client detects is one delegate call; when the client
+    // ends the socket itself it closes it with 1001.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("baseURL"); // empty: the fake server
+        QTest::addColumn<SubscriptionAnswer>("subscription");
+        QTest::addColumn<bool>("sendsAuthRequired");
+        QTest::addColumn<bool>("answersPings");
+        QTest::addColumn<int>("pongIdOffset");
+        QTest::addColumn<bool>("serverClosesAfterAuthInvalid");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<Then>("then");
+        QTest::addColumn<QStringList>("expectedCalls");
+        QTest::addColumn<bool>("clientClosesWith1001");
+        const QString ok = QStringLiteral("test-token");
+        const auto confirm = SubscriptionAnswer::confirm;
+        const QStringList authThenDisconnect {"authenticate 127.0.0.1", "disconnect"};
+        const QStringList disconnect {"disconnect"};
+
+        QTest::newRow("refused token reports failed authentication only")
+            << QString() << confirm << true << true << 0 << false << "wrong" << Then::nothing
+            << QStringList {"failAuthentication"} << true;
+        QTest::newRow("refused token with the server closing too reports failed authentication only")
+            << QString() << confirm << true << true << 0 << true << "wrong" << Then::nothing
+            << QStringList {"failAuthentication"} << false;
+        QTest::newRow("refused subscription disconnects")
+            << QString() << SubscriptionAnswer::refuse << true << true << 0 << false << ok << Then::nothing << disconnect << true;
+        QTest::newRow("subscription answered under another id times out")
+            << QString() << SubscriptionAnswer::wrongId << true << true << 0 << false << ok << Then::nothing << disconnect << true;
+        QTest::newRow("subscription never answered times out")
+            << QString() << SubscriptionAnswer::none << true << true << 0 << false << ok << Then::nothing << disconnect << true;
+        QTest::newRow("silent server times out the handshake")
+            << QString() << confirm << false << true << 0 << false << ok << Then::nothing << disconnect << true;
+        QTest::newRow("missing pong disconnects")
+            << QString() << confirm << true << false << 0 << false << ok << Then::nothing << authThenDisconnect << true;
+        QTest::newRow("pong for another ping disconnects")
+            << QString() << confirm << true << true << 1000 << false << ok << Then::nothing << authThenDisconnect << true;
+        QTest::newRow("server closing the socket disconnects")
+            << QString() << confirm << true << true << 0 << false << ok << Then::serverCloses << authThenDisconnect << false;
+        QTest::newRow("server dropping the connection disconnects")
+            << QString() << confirm << true << true << 0 << false << ok << Then::serverAborts << authThenDisconnect << false;
+        QTest::newRow("nothing listening disconnects")
+            << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << confirm << true << true << 0 << false << ok
+            << Then::nothing << disconnect << false;
+        QTest::newRow("unusable address disconnects")
+            << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect << false;
+        QTest::newRow("address with credentials disconnects")
+            << "http://user:pw@127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect << false;
+    }
+
+    void failures()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(SubscriptionAnswer, subscription);
+        QFETCH(bool, sendsAuthRequired);
+        QFETCH(bool, answersPings);
+        QFETCH(int, pongIdOffset);
+        QFETCH(bool, serverClosesAfterAuthInvalid);
+        QFETCH(QString, token);
+        QFETCH(Then, then);
+        QFETCH(QStringList, expectedCalls);
+        QFETCH(bool, clientClosesWith1001);
+
+        m_server->setSubscriptionAnswer(subscription);
+        m_server->setSendsAuthRequired(sendsAuthRequired);
+        m_server->setAnswersPings(answersPings);
+        m_server->setPongIdOffset(pongIdOffset);
+        m_server->setClosesAfterAuthInvalid(serverClosesAfterAuthInvalid);
+        HomeAssistantClientTimings timings;
+        timings.handshakeTimeout = 300ms;
+        if (!answersPings || pongIdOffset != 0) {
+            timings.pingInterval = 20ms;
+            timings.pongTimeout = 200ms;
+        }
+        HomeAssistantClient client(timings);
+        client.setDelegate(m_delegate.get());
+        client.connectWebSocket(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token);
+
+        if (then != Then::nothing) {
+            QTRY_COMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+            if (then == Then::serverCloses)
+                m_server->closeSocket(QWebSocketProtocol::CloseCodeGoingAway);
+            else
+                m_server->abortSocket();
+        }
+        QTRY_COMPARE(m_delegate->calls.size(), expectedCalls.size());
+        if (m_server->socketCount() > 0)
+            QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+        QCOMPARE(m_delegate->calls, expectedCalls);
+        if (clientClosesWith1001)
+            QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+        QCOMPARE(m_server->openSocketCount(), 0);
+    }
+
+    void httpRefusalOfTheUpgradeDisconnects()
+    {
+        m_server->setAnswer("GET", "/api/websocket", FakeHomeAssistant::Answer::scripted(404, "404: Not Found"));
+        HomeAssistantClient client;
+        client.setDelegate(m_delegate.get());
+        client.connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
+        settle();
+        QCOMPARE(m_delegate->calls, QStringList {"disconnect"});
+    }
+
+    void addressPathIsKeptBeforeTheEndpoint()
+    {
+        HomeAssistantClient client;
+        client.setDelegate(m_delegate.get());
+        client.connectWebSocket(m_server->baseURL() + "/proxy/ha/", m_server->token());
+        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
+        QCOMPARE(m_server->requestCount("/proxy/ha/api/websocket"), 1);
+        QCOMPARE(m_server->requests().first().header("Upgrade").toLower(), QByteArray("websocket"));
+    }
+
+    void frameHandling_data()
+    {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        const QJsonObject noEntity {{"state", "on"}};
+
+        QTest::newRow("event with a new state reports an update")
+            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}) << false << QStringList {"update light.bar_lamp"};
+        QTest::newRow("event with a null new state reports a removal")
+            << eventFrame({{"entity_id", "light.gone"}, {"new_state", QJsonValue::Null}}) << false << QStringList {"remove light.gone"};
+        QTest::newRow("event without new_state reports a removal")
+            << eventFrame({{"entity_id", "light.gone"}}) << false << QStringList {"remove light.gone"};
+        QTest::newRow("new_state of another kind counts as none")
+            << eventFrame({{"entity_id", "light.gone"}, {"new_state", 5}}) << false << QStringList {"remove light.gone"};
+        QTest::newRow("new state without entity_id is still an update")
+            << eventFrame({{"new_state", noEntity}}) << false << QStringList {"update "};
+        QTest::newRow("event type is not examined")
+            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}, "call_service") << false
+            << QStringList {"update light.bar_lamp"};
+        QTest::newRow("event without new_state or entity_id is ignored") << eventFrame({{"other", 1}}) << false << none;
+        QTest::newRow("entity_id that is not text is ignored") << eventFrame({{"entity_id", 7}}) << false << none;
+        QTest::newRow("event without data is ignored")
+            << QByteArray(R"({"id":1,"type":"event","event":{"event_type":"state_changed"}})") << false << none;
+        QTest::newRow("event whose data is a list is ignored")
+            << QByteArray(R"({"id":1,"type":"event","event":{"data":[]}})") << false << none;
+        QTest::newRow("event whose event is text is ignored") << QByteArray(R"({"type":"event","event":"x"})") << false << none;
+        QTest::newRow("frame that is not JSON is ignored") << QByteArray("not json {") << false << none;
+        QTest::newRow("JSON list is ignored") << QByteArray(R"([{"type":"event"}])") << false << none;
+        QTest::newRow("type that is not text is ignored") << QByteArray(R"({"type":3})") << false << none;
+        QTest::newRow("missing type is ignored") << QByteArray(R"({"id":1})") << false << none;
+        QTest::newRow("unknown type is ignored") << QByteArray(R"({"type":"zone_changed"})") << false << none;
+        QTest::newRow("repeated subscription result changes nothing")
+            << QByteArray(R"({"id":1,"type":"result","success":true})") << false << none;
+        QTest::newRow("late refusal of a live subscription changes nothing")
+            << QByteArray(R"({"id":1,"type":"result","success":false})") << false << none;
+        QTest::newRow("pong without a ping is ignored") << QByteArray(R"({"id":9,"type":"pong"})") << false << none;
+        QTest::newRow("repeated auth_ok asks for no second subscription")
+            << QByteArray(R"({"type":"auth_ok"})") << false << none;
+        QTest::newRow("binary frame is read like a text frame")
+            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}) << true << QStringList {"update light.bar_lamp"};
+        QTest::newRow("invalid UTF-8 is ignored") << QByteArray("{\"type\":\"\xff\xfe\"}") << true << none;
+    }
+
+    void frameHandling()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, binary);
+        QFETCH(QStringList, expected);
+        const auto client = connectedClient();
+        QVERIFY(client);
+        m_delegate->calls.clear();
+
+        if (binary)
+            m_server->sendBinary(frame);
+        else
+            m_server->sendText(frame);
+        // Frames are handled in order: once the sentinel is in, the frame was handled.
+        m_server->pushEvent("sensor.sentinel", QJsonObject {{"entity_id", "sensor.sentinel"}, {"state", "1"}});
+        QTRY_VERIFY(!m_delegate->calls.isEmpty() && m_delegate->calls.last() == "update sensor.sentinel");
+        m_delegate->calls.removeLast();
+        QCOMPARE(m_delegate->calls, expected);
+        // Nothing here ends the socket.
+        QCOMPARE(m_server->openSocketCount(), 1);
+        QCOMPARE(m_server->socketMessages("subscribe_events").size(), 1);
+    }
+
+    void framesOfAReplacedSocketAreDropped()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        // The old socket's frame is already on its way when the client moves on.
+        m_server->pushEvent("light.bar_lamp", lampOn, 0);
+        m_server->sendText(eventFrame({{"entity_id", "light.other"}}), 0);
+        client->connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_COMPARE(m_delegate->calls.size(), 2);
+        // Its end, too, is no longer news.
+        m_server->abortSocket(0);
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+        QCOMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "authenticate 127.0.0.1"}));
+        QVERIFY(m_delegate->updates.isEmpty());
+    }
+
+    void framesAfterTheOwnerClosedAreDropped()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        // Three events arrive in one read; the first one's handler closes the socket.
+        m_delegate->onCall = [&client](const QString &call) {
+            if (call.startsWith("update"))
+                client->disconnectWebSocket();
+        };
+        m_server->pushEvent("light.a", QJsonObject {{"entity_id", "light.a"}});
+        m_server->pushEvent("light.b", QJsonObject {{"entity_id", "light.b"}});
+        m_server->pushEvent("light.c", QJsonObject {{"entity_id", "light.c"}});
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+        QCOMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "update light.a"}));
+        QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+    }
+
+    void ownerReconnectingFromInsideACallbackIsSafe()
+    {
+        HomeAssistantClient client;
+        client.setDelegate(m_delegate.get());
+        int reconnects = 0;
+        m_delegate->onCall = [&](const QString &call) {
+            if (call.startsWith("authenticate") && reconnects++ < 2)
+                client.connectWebSocket(m_server->baseURL(), m_server->token());
+        };
+        client.connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_COMPARE(m_delegate->calls.size(), 3);
+        QTRY_COMPARE(m_server->openSocketCount(), 1);
+        settle();
+        QCOMPARE(m_delegate->calls.size(), 3);
+        QVERIFY(!m_delegate->calls.contains("disconnect"));
+    }
+
+    void disconnectIsSilentAndAlwaysAdvancesTheGeneration()
+    {
+        HomeAssistantClient idle;
+        idle.setDelegate(m_delegate.get());
+        idle.disconnectWebSocket();
+        idle.disconnectWebSocket();
+        QCOMPARE(idle.socketGeneration(), 2);
+
+        const auto client = connectedClient();
+        QVERIFY(client);
+        const qint64 before = client->socketGeneration();
+        client->disconnectWebSocket();
+        QCOMPARE(client->socketGeneration(), before + 1);
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+        QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+    }
+
+    void resetSessionClosesTheSocketSilently()
+    {
+        const auto client = connectedClient();
+        QVERIFY(client);
+        client->resetSession();
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+        QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+    }
+
+    void withoutADelegateFailuresStillCloseTheSocket()
+    {
+        m_server->setSubscriptionAnswer(SubscriptionAnswer::refuse);
+        HomeAssistantClient client;
+        client.connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+    }
+
+    void destroyedDelegateIsNoLongerCalled()
+    {
+        auto delegate = std::make_unique<RecordingDelegate>();
+        HomeAssistantClient client;
+        client.setDelegate(delegate.get());
+        QCOMPARE(client.delegate(), delegate.get());
+        client.connectWebSocket(m_server->baseURL(), m_server->token());
+        QTRY_COMPARE(delegate->calls.size(), 1);
+        delegate.reset();
+        QCOMPARE(client.delegate(), nullptr);
+        m_server->changeState(lampOn);
+        m_server->closeSocket();
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+    }
+
+    void destroyingAClientWithAnOpenSocketIsSafe()
+    {
+        {
+            const auto client = connectedClient();
+            QVERIFY(client);
+            m_server->changeState(lampOn);
+        }
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+        settle();
+        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHAEventStream)
+#include "tst_haeventstream.moc"

@@ -1,0 +1,735 @@
+#include "ClientTestSupport.h"
+#include "FakeHomeAssistant.h"
+#include "HomeAssistantClient.h"
+#include "L10n.h"
+#include "TestData.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using K = HAAPIError::Kind;
+using Answer = FakeHomeAssistant::Answer;
+using ListResult = HAResult<QList<QJsonObject>>;
+using DoneResult = HAResult<void>;
+using TextResult = HAResult<QString>;
+using TestKind = ConnectionTestResult::Kind;
+using MaybeError = std::optional<HAClientError>;
+
+Q_DECLARE_METATYPE(MaybeError)
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(ConnectionTestResult)
+
+namespace {
+
+// The REST operations that the tables run, each reduced to "which error, if any".
+enum class Operation { states, areas, service, unit };
+
+MaybeError errorOf(const ListResult &r) { return r ? MaybeError() : r.error(); }
+MaybeError errorOf(const DoneResult &r) { return r ? MaybeError() : r.error(); }
+MaybeError errorOf(const TextResult &r) { return r ? MaybeError() : r.error(); }
+
+const QJsonObject lightPayload {{QStringLiteral("entity_id"), QStringLiteral("light.bar_lamp")}};
+
+// A port on 127.0.0.1 that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QList<QJsonObject> objectsIn(const QByteArray &json)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue &value : QJsonDocument::fromJson(json).array())
+        objects.append(value.toObject());
+    return objects;
+}
+
+} // namespace
+
+class TestHomeAssistantClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeHomeAssistant> m_server;
+
+    // Runs one operation against the fake server and returns its error.
+    MaybeError run(HomeAssistantClient &client, Operation operation, const QString &token = QStringLiteral("test-token"))
+    {
+        const QString base = m_server->baseURL();
+        switch (operation) {
+        case Operation::states: {
+            Awaited<ListResult> result;
+            client.fetchStates(base, token, this, result.callback());
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+        }
+        case Operation::areas: {
+            Awaited<ListResult> result;
+            client.fetchAreas(base, token, this, result.callback());
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+        }
+        case Operation::service: {
+            Awaited<DoneResult> result;
+            client.callService(base, token, "light", "turn_on", lightPayload, this, result.callback());
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+        }
+        case Operation::unit: {
+            Awaited<TextResult> result;
+            client.fetchTemperatureUnit(base, token, this, result.callback());
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+        }
+        }
+        return HAClientError(K::cancelled);
+    }
+
+    static QByteArray methodOf(Operation operation)
+    {
+        return operation == Operation::states || operation == Operation::unit ? "GET" : "POST";
+    }
+    static QByteArray pathOf(Operation operation)
+    {
+        switch (operation) {
+        case Operation::states: return "/api/states";
+        case Operation::areas: return "/api/template";
+        case Operation::service: return "/api/services/light/turn_on";
+        case Operation::unit: return "/api/config";
+        }
+        return {};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<FakeHomeAssistant>();
+        QVERIFY(m_server->listen());
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        L10n::setForcedLanguage(std::nullopt);
+    }
+
+    void areasTemplateIsTheServersOneLine()
+    {
+        QCOMPARE(HomeAssistantClient::areasTemplate().size(), 186);
+        QCOMPARE(HomeAssistantClient::areasTemplate(), FakeHomeAssistant::areasTemplate());
+    }
+
+    void fetchesStatesAndAreasFromTheServer()
+    {
+        HomeAssistantClient client;
+        Awaited<ListResult> states;
+        Awaited<ListResult> areas;
+        client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
+        client.fetchAreas(m_server->baseURL(), "test-token", this, areas.callback());
+        QVERIFY(states.wait());
+        QVERIFY(areas.wait());
+        QVERIFY(states.result().ok());
+        QCOMPARE(states.result().value().size(), 444);
+        QCOMPARE(states.result().value(), objectsIn(TestData::read("ha-samples/states-real.json")));
+        QVERIFY(areas.result().ok());
+        QCOMPARE(areas.result().value(), objectsIn(TestData::read("ha-samples/areas-real.json")));
+    }
+
+    void statusMapping_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<MaybeError>("expected");
+        const MaybeError success;
+
+        for (int status : {200, 201, 204, 299})
+            QTest::addRow("service call answered %d succeeds", status) << Operation::service << status << success;
+        QTest::newRow("states answered 401 is unauthorized") << Operation::states << 401 << MaybeError(K::unauthorized);
+        QTest::newRow("service call answered 401 is unauthorized") << Operation::service << 401 << MaybeError(K::unauthorized);
+        QTest::newRow("states answered 403 is forbidden") << Operation::states << 403 << MaybeError(K::forbidden);
+        QTest::newRow("service call answered 403 is forbidden") << Operation::service << 403 << MaybeError(K::forbidden);
+        QTest::newRow("states answered 404 is http 404") << Operation::states << 404 << MaybeError(HAAPIError::http(404));
+        QTest::newRow("service call answered 404 is http 404") << Operation::service << 404 << MaybeError(HAAPIError::http(404));
+        QTest::newRow("states answered 500 is http 500") << Operation::states << 500 << MaybeError(HAAPIError::http(500));
+        QTest::newRow("areas answered 502 is http 502") << Operation::areas << 502 << MaybeError(HAAPIError::http(502));
+        QTest::newRow("unit answered 503 is http 503") << Operation::unit << 503 << MaybeError(HAAPIError::http(503));
+        QTest::newRow("service call answered 400 is http 400") << Operation::service << 400 << MaybeError(HAAPIError::http(400));
+    }
+
+    void statusMapping()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(int, status);
+        QFETCH(MaybeError, expected);
+        m_server->setAnswer(methodOf(operation), pathOf(operation), Answer::scripted(status, "[]"));
+        HomeAssistantClient client;
+        QCOMPARE(run(client, operation), expected);
+        QCOMPARE(m_server->requestCount(), 1);
+    }
+
+    void redirectsAreNotFollowed_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("status");
+        for (int status : {301, 302, 303, 307, 308}) {
+            QTest::addRow("states redirected with %d fail as http %d", status, status) << Operation::states << status;
+            QTest::addRow("service call redirected with %d fails as http %d", status, status) << Operation::service << status;
+        }
+    }
+
+    // The token goes only to the address the user gave: a redirect elsewhere
+    // is an error and the other host never sees a request.
+    void redirectsAreNotFollowed()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(int, status);
+        FakeHomeAssistant elsewhere;
+        QVERIFY(elsewhere.listen());
+        m_server->setAnswer(methodOf(operation), pathOf(operation),
+            Answer::redirect(status, elsewhere.baseURL() + QString::fromLatin1(pathOf(operation))));
+        HomeAssistantClient client;
+        QCOMPARE(run(client, operation), MaybeError(HAAPIError::http(status)));
+        settle();
+        QCOMPARE(elsewhere.requestCount(), 0);
+    }
+
+    void listDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expectedCount");
+        QTest::addColumn<MaybeError>("expected");
+        QTest::newRow("empty list is an empty result") << QByteArray("[]") << 0 << MaybeError();
+        QTest::newRow("list of objects is returned as read") << QByteArray(R"([{"a":1},{"b":[2]}])") << 2 << MaybeError();
+        QTest::newRow("object at the top is an invalid response") << QByteArray(R"({"a":1})") << 0 << MaybeError(K::invalidResponse);
+        QTest::newRow("list holding a number is an invalid response") << QByteArray(R"([{"a":1},3])") << 0 << MaybeError(K::invalidResponse);
+        QTest::newRow("list holding null is an invalid response") << QByteArray("[null]") << 0 << MaybeError(K::invalidResponse);
+        QTest::newRow("text that is not JSON is the reader's error") << QByteArray("<html>") << 0 << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("truncated JSON is the reader's error") << QByteArray(R"([{"a":)") << 0 << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("empty body is the reader's error") << QByteArray() << 0 << MaybeError(HAClientError::jsonReader({}));
+    }
+
+    void listDecoding()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, expectedCount);
+        QFETCH(MaybeError, expected);
+        m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body));
+        HomeAssistantClient client;
+        Awaited<ListResult> result;
+        client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
+        QVERIFY(result.wait());
+        if (expected) {
+            QVERIFY(!result.result().ok());
+            // The reader's own message is kept but is not part of the comparison.
+            QCOMPARE(result.result().error().kind(), expected->kind());
+            QCOMPARE(result.result().error().apiError(), expected->apiError());
+        } else {
+            QVERIFY(result.result().ok());
+            QCOMPARE(result.result().value().size(), expectedCount);
+        }
+    }
+
+    void requestsCarryTheTrimmedTokenAndJsonContentType()
+    {
+        HomeAssistantClient client;
+        QCOMPARE(run(client, Operation::states, QStringLiteral(" \t test-token \r\n")), MaybeError());
+        QCOMPARE(run(client, Operation::service, QStringLiteral("\ntest-token ")), MaybeError());
+        QCOMPARE(run(client, Operation::areas), MaybeError());
+        QCOMPARE(run(client, Operation::unit), MaybeError());
+
+        const QList<FakeHomeAssistant::Request> requests = m_server->requests();
+        QCOMPARE(requests.size(), 4);
+        for (const FakeHomeAssistant::Request &request : requests) {
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer test-token"));
+            QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+            QVERIFY(!request.hasHeader("Cookie"));
+        }
+        QCOMPARE(requests[0].method, QByteArray("GET"));
+        QCOMPARE(requests[0].path, QByteArray("/api/states"));
+        QCOMPARE(requests[1].method, QByteArray("POST"));
+        QCOMPARE(requests[1].path, QByteArray("/api/services/light/turn_on"));
+        QCOMPARE(requests[1].jsonObject(), lightPayload);
+        QCOMPARE(requests[2].path, QByteArray("/api/template"));
+        QCOMPARE(requests[2].jsonObject(), QJsonObject({{"template", FakeHomeAssistant::areasTemplate()}}));
+        QCOMPARE(requests[3].path, QByteArray("/api/config"));
+    }
+
+    void cookiesAreNeitherKeptNorSent()
+    {
+        m_server->setAnswer("GET", "/api/config",
+            Answer::normal().withHeader("Set-Cookie", "session=abc; Path=/").withHeader("Set-Cookie", "other=1"));
+        HomeAssistantClient client;
+        QCOMPARE(run(client, Operation::unit), MaybeError());
+        QCOMPARE(run(client, Operation::unit), MaybeError());
+        QCOMPARE(run(client, Operation::states), MaybeError());
+        for (const FakeHomeAssistant::Request &request : m_server->requests())
+            QVERIFY2(!request.hasHeader("Cookie"), request.path.constData());
+    }
+
+    void responsesAreNeverServedFromACache()
+    {
+        m_server->setAnswer("GET", "/api/states",
+            Answer::normal()
+                .withHeader("Cache-Control", "public, max-age=3600")
+                .withHeader("ETag", "\"v1\"")
+                .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
+        HomeAssistantClient client;
+        QCOMPARE(run(client, Operation::states), MaybeError());
+        QCOMPARE(run(client, Operation::states), MaybeError());
+        QCOMPARE(m_server->requestCount("/api/states"), 2);
+        const FakeHomeAssistant::Request second = m_server->requests().last();
+        QVERIFY(!second.hasHeader("If-None-Match"));
+        QVERIFY(!second.hasHeader("If-Modified-Since"));
+    }
+
+    void transportFailure_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<MaybeError>("expected");
+        const Answer close = Answer::closeWithoutAnswer();
+        const Answer stall = Answer::stall();
+        QTest::newRow("states closed without answer is a connection error") << Operation::states << close << MaybeError(K::connection);
+        QTest::newRow("areas closed without answer is a connection error") << Operation::areas << close << MaybeError(K::connection);
+        QTest::newRow("unit closed without answer is a connection error") << Operation::unit << close << MaybeError(K::connection);
+        QTest::newRow("service call closed without answer is uncertain") << Operation::service << close << MaybeError(K::uncertain);
+        QTest::newRow("stalled states time out as a connection error") << Operation::states << stall << MaybeError(K::connection);
+        QTest::newRow("stalled service call times out as uncertain") << Operation::service << stall << MaybeError(K::uncertain);
+        QTest::newRow("states whose body is cut short are a connection error")
+            << Operation::states << Answer::cutShort(200, "[{") << MaybeError(K::connection);
+        QTest::newRow("service call whose answer is cut short is uncertain")
+            << Operation::service << Answer::cutShort(200, "[") << MaybeError(K::uncertain);
+        QTest::newRow("a 401 cut short is a connection error, not unauthorized")
+            << Operation::unit << Answer::cutShort(401, "4") << MaybeError(K::connection);
+    }
+
+    void transportFailure()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(Answer, answer);
+        QFETCH(MaybeError, expected);
+        m_server->setAnswer(methodOf(operation), pathOf(operation), answer);
+        HomeAssistantClientTimings timings;
+        timings.requestTotalTimeout = std::chrono::milliseconds(300);
+        HomeAssistantClient client(timings);
+        QCOMPARE(run(client, operation), expected);
+        // A command is sent once: Qt must not repeat it on its own after the
+        // connection dropped (it may repeat a read, which is harmless).
+        settle();
+        if (operation == Operation::service)
+            QCOMPARE(m_server->requestCount(pathOf(operation)), 1);
+    }
+
+    void bodyLargerThanTheLimitIsRefused()
+    {
+        // Only the announced size is large: the client gives up on the first bytes.
+        m_server->setAnswer("GET", "/api/states", Answer::cutShort(200, "[{\"entity_id\":", qint64(65) * 1024 * 1024));
+        HomeAssistantClient client;
+        QCOMPARE(run(client, Operation::states), MaybeError(K::invalidResponse));
+    }
+
+    void idleTimeoutEndsAStalledRequest()
+    {
+        m_server->setAnswer("GET", "/api/states", Answer::stall());
+        HomeAssistantClientTimings timings;
+        timings.requestIdleTimeout = std::chrono::milliseconds(200);
+        HomeAssistantClient client(timings);
+        QCOMPARE(run(client, Operation::states), MaybeError(K::connection));
+    }
+
+    void serverThatIsNotListening_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<MaybeError>("expected");
+        QTest::newRow("states are a connection error") << Operation::states << MaybeError(K::connection);
+        QTest::newRow("a service call is uncertain") << Operation::service << MaybeError(K::uncertain);
+    }
+
+    void serverThatIsNotListening()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(MaybeError, expected);
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+        HomeAssistantClient client;
+        if (operation == Operation::states) {
+            Awaited<ListResult> result;
+            client.fetchStates(base, "test-token", this, result.callback());
+            QVERIFY(result.wait());
+            QCOMPARE(errorOf(result.result()), expected);
+        } else {
+            Awaited<DoneResult> result;
+            client.callService(base, "test-token", "light", "turn_on", lightPayload, this, result.callback());
+            QVERIFY(result.wait());
+            QCOMPARE(errorOf(result.result()), expected);
+        }
+    }
+
+    void resetSessionCancelsHeldRequests()
+    {
+        m_server->setAnswer("GET", "/api/states", Answer::hold());
+        m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
+        HomeAssistantClient client;
+        Awaited<ListResult> states;
+        Awaited<DoneResult> service;
+        client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
+        client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this, service.callback());
+        QTRY_COMPARE(m_server->heldCount(), 2);
+
+        client.resetSession();
+        QCOMPARE(client.sessionGeneration(), 1);
+        QVERIFY(states.wait());
+        QVERIFY(service.wait());
+        QCOMPARE(errorOf(states.result()), MaybeError(K::cancelled));
+        QCOMPARE(errorOf(service.result()), MaybeError(K::cancelled));
+
+        // The server answering after all changes nothing: one result each.
+        m_server->releaseHeld();
+        settle();
+        QCOMPARE(states.count(), 1);
+        QCOMPARE(service.count(), 1);
+
+        // The client works on after a reset.
+        m_server->clearAnswers();
+        QCOMPARE(run(client, Operation::states), MaybeError());
+    }
+
+    void resetSessionDropsRequestsNotYetSent()
+    {
+        m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
+        HomeAssistantClient client;
+        std::vector<Awaited<DoneResult>> calls(6);
+        for (Awaited<DoneResult> &call : calls)
+            client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this, call.callback());
+        QTRY_COMPARE(m_server->heldCount(), 4);
+        QCOMPARE(client.requestsWaiting(), 2);
+
+        client.resetSession();
+        for (const Awaited<DoneResult> &call : calls) {
+            QVERIFY(call.wait());
+            QCOMPARE(errorOf(call.result()), MaybeError(K::cancelled));
+        }
+        settle();
+        // Commands that were still waiting never reach the server.
+        QCOMPARE(m_server->requestCount(), 4);
+    }
+
+    void cancelledRequestReportsCancelled()
+    {
+        m_server->setAnswer("GET", "/api/states", Answer::hold());
+        m_server->setAnswer("GET", "/api/config", Answer::hold());
+        HomeAssistantClient client;
+        Awaited<ListResult> states;
+        Awaited<ConnectionTestResult> test;
+        const HARequestHandle statesHandle = client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
+        const HARequestHandle testHandle = client.testConnection(m_server->baseURL(), "test-token", this, test.callback());
+        QTRY_COMPARE(m_server->heldCount(), 2);
+        statesHandle.cancel();
+        testHandle.cancel();
+        QVERIFY(states.wait());
+        QVERIFY(test.wait());
+        QCOMPARE(errorOf(states.result()), MaybeError(K::cancelled));
+        QCOMPARE(test.result(), ConnectionTestResult::of(TestKind::unreachable));
+        // Cancelling again, after delivery, does nothing.
+        statesHandle.cancel();
+        settle();
+        QCOMPARE(states.count(), 1);
+        QCOMPARE(client.sessionGeneration(), 0);
+    }
+
+    void cancellingAWaitingRequestNeverSendsIt()
+    {
+        m_server->setAnswer("GET", "/api/states", Answer::hold());
+        HomeAssistantClient client;
+        std::vector<Awaited<ListResult>> fetches(5);
+        std::vector<HARequestHandle> handles;
+        for (Awaited<ListResult> &fetch : fetches)
+            handles.push_back(client.fetchStates(m_server->baseURL(), "test-token", this, fetch.callback()));
+        QTRY_COMPARE(m_server->heldCount(), 4);
+        handles.back().cancel();
+        QVERIFY(fetches.back().wait());
+        QCOMPARE(errorOf(fetches.back().result()), MaybeError(K::cancelled));
+        m_server->releaseHeld();
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(fetches[i].wait());
+            QVERIFY(fetches[i].result().ok());
+        }
+        settle();
+        QCOMPARE(m_server->requestCount(), 4);
+    }
+
+    void atMostFourRequestsAtOnce()
+    {
+        m_server->setAnswer("GET", "/api/states", Answer::hold());
+        HomeAssistantClient client;
+        std::vector<Awaited<ListResult>> fetches(7);
+        for (Awaited<ListResult> &fetch : fetches)
+            client.fetchStates(m_server->baseURL(), "test-token", this, fetch.callback());
+        QTRY_COMPARE(m_server->heldCount(), 4);
+        QCOMPARE(client.requestsInFlight(), 4);
+        QCOMPARE(client.requestsWaiting(), 3);
+
+        // Each answer frees one place for the next request.
+        const auto allArrived = [&fetches] {
+            return std::all_of(fetches.begin(), fetches.end(), [](const auto &f) { return f.arrived(); });
+        };
+        while (!allArrived()) {
+            QVERIFY(QTest::qWaitFor([&] { return m_server->heldCount() > 0 || allArrived(); }));
+            QVERIFY(m_server->inFlight() <= 4);
+            QVERIFY(client.requestsInFlight() <= 4);
+            m_server->releaseHeld();
+        }
+        for (const Awaited<ListResult> &fetch : fetches)
+            QVERIFY(fetch.result().ok());
+        QCOMPARE(m_server->maxInFlight(), 4);
+        QCOMPARE(m_server->requestCount(), 7);
+    }
+
+    void temperatureUnit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<MaybeError>("expected");
+        const auto config = [](const char *unit) {
+            return QByteArray(R"({"version":"1","unit_system":{"temperature":)") + unit + "}}";
+        };
+        QTest::newRow("degrees Celsius") << config(R"("°C")") << QStringLiteral("°C") << MaybeError();
+        QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << QStringLiteral("°F") << MaybeError();
+        QTest::newRow("kelvin") << config(R"("K")") << QStringLiteral("K") << MaybeError();
+        QTest::newRow("F without the degree sign is invalid") << config(R"("F")") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("lower-case c is invalid") << config(R"("°c")") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("a number is invalid") << config("20") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("no unit_system is invalid") << QByteArray(R"({"version":"1"})") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("a list is invalid") << QByteArray("[]") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("not JSON is the reader's error") << QByteArray("nope") << QString() << MaybeError(HAClientError::jsonReader({}));
+    }
+
+    void temperatureUnit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, unit);
+        QFETCH(MaybeError, expected);
+        m_server->setAnswer("GET", "/api/config", Answer::scripted(200, body));
+        HomeAssistantClient client;
+        Awaited<TextResult> result;
+        client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
+        QVERIFY(result.wait());
+        if (expected) {
+            QVERIFY(!result.result().ok());
+            QCOMPARE(result.result().error().kind(), expected->kind());
+            QCOMPARE(result.result().error().apiError(), expected->apiError());
+        } else {
+            QVERIFY(result.result().ok());
+            QCOMPARE(result.result().value(), unit);
+        }
+    }
+
+    void temperatureUnitFromTheSampleConfig()
+    {
+        HomeAssistantClient client;
+        Awaited<TextResult> result;
+        client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
+        QVERIFY(result.wait());
+        QVERIFY(result.result().ok());
+        QCOMPARE(result.result().value(), QStringLiteral("°C"));
+    }
+
+    void connectionTest_data()
+    {
+        QTest::addColumn<QString>("baseURL"); // "server" means the fake server
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<ConnectionTestResult>("expected");
+        QTest::addColumn<int>("requests");
+        const QString server = QStringLiteral("server");
+        const Answer normal = Answer::normal();
+        const auto unreachable = ConnectionTestResult::of(TestKind::unreachable);
+        QTest::newRow("accepted token gives the server's version")
+            << server << "test-token" << normal << ConnectionTestResult::success("2025.12.1") << 1;
+        QTest::newRow("invalid address is invalidURL without a request")
+            << "ftp://127.0.0.1" << "test-token" << normal << ConnectionTestResult::of(TestKind::invalidURL) << 0;
+        QTest::newRow("wrong token is unauthorized")
+            << server << "other-token" << normal << ConnectionTestResult::of(TestKind::unauthorized) << 1;
+        QTest::newRow("403 is forbidden")
+            << server << "test-token" << Answer::scripted(403) << ConnectionTestResult::of(TestKind::forbidden) << 1;
+        QTest::newRow("500 is unreachable") << server << "test-token" << Answer::scripted(500) << unreachable << 1;
+        QTest::newRow("a redirect is unreachable")
+            << server << "test-token" << Answer::redirect(302, "http://127.0.0.1:1/api/config") << unreachable << 1;
+        QTest::newRow("a numeric version is unreachable")
+            << server << "test-token" << Answer::scripted(200, R"({"version":2025})") << unreachable << 1;
+        QTest::newRow("a missing version is unreachable")
+            << server << "test-token" << Answer::scripted(200, R"({"location_name":"x"})") << unreachable << 1;
+        QTest::newRow("a body that is not JSON is unreachable")
+            << server << "test-token" << Answer::scripted(200, "<html>") << unreachable << 1;
+        QTest::newRow("a list is unreachable") << server << "test-token" << Answer::scripted(200, "[]") << unreachable << 1;
+        QTest::newRow("no answer is unreachable") << server << "test-token" << Answer::stall() << unreachable << 1;
+        QTest::newRow("a token that cannot be sent is unauthorized without a request")
+            << server << "test\r\ntoken" << normal << ConnectionTestResult::of(TestKind::unauthorized) << 0;
+    }
+
+    void connectionTest()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(QString, token);
+        QFETCH(Answer, answer);
+        QFETCH(ConnectionTestResult, expected);
+        QFETCH(int, requests);
+        m_server->setAnswer("GET", "/api/config", answer);
+        HomeAssistantClientTimings timings;
+        timings.requestTotalTimeout = std::chrono::milliseconds(300);
+        HomeAssistantClient client(timings);
+        Awaited<ConnectionTestResult> result;
+        client.testConnection(baseURL == "server" ? m_server->baseURL() : baseURL, token, this, result.callback());
+        QVERIFY(result.wait());
+        QCOMPARE(result.result(), expected);
+        settle();
+        QCOMPARE(m_server->requestCount(), requests);
+    }
+
+    void connectionTestOfAServerThatIsNotListening()
+    {
+        HomeAssistantClient client;
+        Awaited<ConnectionTestResult> result;
+        client.testConnection(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), "t", this, result.callback());
+        QVERIFY(result.wait());
+        QCOMPARE(result.result(), ConnectionTestResult::of(TestKind::unreachable));
+    }
+
+    // Input that must never reach the wire: each case fails before anything is sent.
+    void unsafeInputIsRefusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("baseURL"); // empty: the fake server
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QJsonObject>("payload");
+        QTest::addColumn<MaybeError>("expected");
+        const QString token = QStringLiteral("test-token");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const MaybeError unauthorized(K::unauthorized);
+        const MaybeError invalidURL(K::invalidURL);
+        const MaybeError notWritable(HAClientError::jsonWriter({}));
+
+        QTest::newRow("token with CR LF would add a header") << QString() << "abc\r\nX-Injected: 1" << "light" << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with a line feed inside") << QString() << "abc\ndef" << "light" << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with NUL") << QString() << QString::fromUtf16(u"abc\u0000def", 7) << "light" << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with a tab inside") << QString() << "abc\tdef" << "light" << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with DEL") << QString() << "abc\x7f" << "light" << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token outside ASCII") << QString() << "tökén" << "light" << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("domain with a slash") << QString() << token << "light/../../x" << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("domain with a space") << QString() << token << "my light" << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("empty domain") << QString() << token << "" << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("service with a query") << QString() << token << "light" << "turn_on?x=1" << lightPayload << invalidURL;
+        QTest::newRow("service with a fragment") << QString() << token << "light" << "turn_on#x" << lightPayload << invalidURL;
+        QTest::newRow("service with percent escapes") << QString() << token << "light" << "turn%5Fon" << lightPayload << invalidURL;
+        QTest::newRow("service with a line break") << QString() << token << "light" << "turn_on\r\n" << lightPayload << invalidURL;
+        QTest::newRow("empty service") << QString() << token << "light" << "" << lightPayload << invalidURL;
+        QTest::newRow("domain outside ASCII") << QString() << token << "lïght" << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("NaN in the payload") << QString() << token << "light" << "turn_on"
+                                            << QJsonObject {{"entity_id", "light.bar_lamp"}, {"brightness", nan}} << notWritable;
+        QTest::newRow("infinity inside a list") << QString() << token << "light" << "turn_on"
+                                                << QJsonObject {{"rgb_color", QJsonArray {255, inf, 0}}} << notWritable;
+        QTest::newRow("negative infinity in a nested object") << QString() << token << "climate" << "set_temperature"
+                                                              << QJsonObject {{"a", QJsonObject {{"b", -inf}}}} << notWritable;
+        QTest::newRow("address with credentials") << "http://user:pw@127.0.0.1" << token << "light" << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("address without a scheme") << "127.0.0.1:8123" << token << "light" << "turn_on" << lightPayload << invalidURL;
+    }
+
+    void unsafeInputIsRefusedBeforeSending()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(QString, token);
+        QFETCH(QString, domain);
+        QFETCH(QString, service);
+        QFETCH(QJsonObject, payload);
+        QFETCH(MaybeError, expected);
+        HomeAssistantClient client;
+        Awaited<DoneResult> result;
+        client.callService(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token, domain, service, payload, this,
+            result.callback());
+        QVERIFY(!result.arrived()); // never inside the call
+        QVERIFY(result.wait());
+        QVERIFY(!result.result().ok());
+        QCOMPARE(result.result().error().kind(), expected->kind());
+        QCOMPARE(result.result().error().apiError(), expected->apiError());
+        settle();
+        QCOMPARE(m_server->requestCount(), 0);
+        QCOMPARE(m_server->httpConnectionCount(), 0);
+    }
+
+    void unsendableTokenIsRefusedForEveryRequest()
+    {
+        HomeAssistantClient client;
+        const QString token = QStringLiteral("abc\r\nHost: evil");
+        QCOMPARE(run(client, Operation::states, token), MaybeError(K::unauthorized));
+        QCOMPARE(run(client, Operation::areas, token), MaybeError(K::unauthorized));
+        QCOMPARE(run(client, Operation::unit, token), MaybeError(K::unauthorized));
+        QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    void destroyedContextGetsNoCallback()
+    {
+        HomeAssistantClient client;
+        auto context = std::make_unique<QObject>();
+        Awaited<ListResult> result;
+        client.fetchStates(m_server->baseURL(), "test-token", context.get(), result.callback());
+        context.reset();
+        QTRY_COMPARE(m_server->requestCount(), 1);
+        settle();
+        QVERIFY(!result.arrived());
+    }
+
+    void destroyingTheClientWithRequestsInFlightIsSafe()
+    {
+        m_server->setAnswer("GET", "/api/states", Answer::hold());
+        Awaited<ListResult> result;
+        {
+            HomeAssistantClient client;
+            client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
+            QTRY_COMPARE(m_server->heldCount(), 1);
+        }
+        m_server->releaseHeld();
+        settle();
+        QVERIFY(!result.arrived());
+    }
+
+    void errorDescriptionsOfTheJsonKinds()
+    {
+        L10n::setForcedLanguage(QString("en"));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), QStringLiteral("Invalid server response (not JSON)."));
+        QCOMPARE(HAClientError(K::uncertain).errorDescription(), HAAPIError(K::uncertain).errorDescription());
+        L10n::setForcedLanguage(QString("pt-BR"));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), QStringLiteral("Resposta inválida do servidor (não é JSON)."));
+        QVERIFY(!HAClientError::jsonWriter("x").errorDescription().isEmpty());
+    }
+
+    void defaultTemperatureUnitOfTheInterfaceIsCelsiusWithoutARequest()
+    {
+        // A minimal implementation inherits "°C" and a reset that closes the socket.
+        class Minimal final : public HomeAssistantAPI
+        {
+        public:
+            int disconnects = 0;
+            HARequestHandle fetchAreas(const QString &, const QString &, QObject *, ListCallback) override { return {}; }
+            HARequestHandle fetchStates(const QString &, const QString &, QObject *, ListCallback) override { return {}; }
+            HARequestHandle callService(const QString &, const QString &, const QString &, const QString &,
+                const QJsonObject &, QObject *, DoneCallback) override { return {}; }
+            HARequestHandle testConnection(const QString &, const QString &, QObject *, TestCallback) override { return {}; }
+            void connectWebSocket(const QString &, const QString &) override { }
+            void disconnectWebSocket() override { ++disconnects; }
+        } api;
+        Awaited<TextResult> unit;
+        api.fetchTemperatureUnit("http://127.0.0.1:1", "t", nullptr, unit.callback());
+        QVERIFY(!unit.arrived());
+        QVERIFY(unit.wait());
+        QCOMPARE(unit.result().value(), QStringLiteral("°C"));
+        api.resetSession();
+        QCOMPARE(api.disconnects, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeAssistantClient)
+#include "tst_homeassistantclient.moc"

@@ -1,0 +1,686 @@
+#include "FakeHomeAssistant.h"
+
+#include "TestData.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace {
+
+constexpr qsizetype maxHeadSize = 64 * 1024;
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QJsonArray toArray(const QList<QJsonObject> &objects)
+{
+    QJsonArray array;
+    for (const QJsonObject &object : objects)
+        array.append(object);
+    return array;
+}
+
+QList<QJsonObject> objectsOf(const QByteArray &json)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue &value : QJsonDocument::fromJson(json).array())
+        objects.append(value.toObject());
+    return objects;
+}
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+QByteArray FakeHomeAssistant::Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool FakeHomeAssistant::Request::hasHeader(const QByteArray &name) const
+{
+    return std::any_of(headers.begin(), headers.end(),
+        [&name](const auto &header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QJsonObject FakeHomeAssistant::Request::jsonObject() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+FakeHomeAssistant::Answer FakeHomeAssistant::Answer::scripted(int status, QByteArray body, QByteArray contentType)
+{
+    Answer answer;
+    answer.kind = Kind::scripted;
+    answer.status = status;
+    answer.body = std::move(body);
+    if (!contentType.isEmpty())
+        answer.headers.append({"Content-Type", std::move(contentType)});
+    return answer;
+}
+
+FakeHomeAssistant::Answer FakeHomeAssistant::Answer::redirect(int status, const QString &location)
+{
+    return scripted(status, {}, {}).withHeader("Location", location.toUtf8());
+}
+
+FakeHomeAssistant::Answer FakeHomeAssistant::Answer::cutShort(int status, QByteArray partialBody, qint64 claimedLength)
+{
+    Answer answer = scripted(status, std::move(partialBody));
+    answer.kind = Kind::cutShort;
+    answer.claimedLength = claimedLength < 0 ? answer.body.size() + 100 : claimedLength;
+    return answer;
+}
+
+FakeHomeAssistant::Answer FakeHomeAssistant::Answer::withHeader(QByteArray name, QByteArray value) const
+{
+    Answer answer = *this;
+    answer.headers.append({std::move(name), std::move(value)});
+    return answer;
+}
+
+FakeHomeAssistant::Answer FakeHomeAssistant::Answer::heldUntilReleased() const
+{
+    Answer answer = *this;
+    answer.held = true;
+    return answer;
+}
+
+FakeHomeAssistant::FakeHomeAssistant(QObject *parent)
+    : QObject(parent),
+      m_tcp(new QTcpServer(this)),
+      m_ws(new QWebSocketServer(QStringLiteral("fake-home-assistant"), QWebSocketServer::NonSecureMode, this)),
+      m_states(objectsOf(TestData::read(QStringLiteral("ha-samples/states-real.json")))),
+      m_areas(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/areas-real.json"))).array()),
+      m_config(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/config.json"))).object())
+{
+    m_serviceEffect = [this](const QString &domain, const QString &service, const QJsonObject &payload) {
+        return applyService(domain, service, payload);
+    };
+    connect(m_tcp, &QTcpServer::newConnection, this, &FakeHomeAssistant::acceptHttp);
+    connect(m_ws, &QWebSocketServer::newConnection, this, &FakeHomeAssistant::acceptSocket);
+}
+
+FakeHomeAssistant::~FakeHomeAssistant()
+{
+    // Nothing may call back into a half-destroyed server.
+    for (SocketConnection &connection : m_sockets) {
+        if (QWebSocket *socket = connection.socket) {
+            QObject::disconnect(socket, nullptr, this, nullptr);
+            socket->abort();
+            delete socket;
+        }
+    }
+    const QList<QTcpSocket *> sockets = m_http.keys();
+    for (QTcpSocket *socket : sockets) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        delete socket;
+    }
+    QObject::disconnect(m_tcp, nullptr, this, nullptr);
+    QObject::disconnect(m_ws, nullptr, this, nullptr);
+}
+
+bool FakeHomeAssistant::listen()
+{
+    return m_tcp->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 FakeHomeAssistant::port() const
+{
+    return m_tcp->serverPort();
+}
+
+QString FakeHomeAssistant::baseURL() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QString FakeHomeAssistant::areasTemplate()
+{
+    return QStringLiteral(
+        R"({% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + [{"id": a, "name": area_name(a), "entities": area_entities(a)}] %}{% endfor %}{{ ns.areas | tojson }})");
+}
+
+std::optional<QJsonObject> FakeHomeAssistant::state(const QString &entityId) const
+{
+    for (const QJsonObject &state : m_states) {
+        if (state.value(QLatin1String("entity_id")).toString() == entityId)
+            return state;
+    }
+    return std::nullopt;
+}
+
+// --- HTTP ---
+
+void FakeHomeAssistant::acceptHttp()
+{
+    while (QTcpSocket *socket = m_tcp->nextPendingConnection()) {
+        m_http.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHttp(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            const auto it = m_http.find(socket);
+            if (it == m_http.end())
+                return;
+            if (it->busy)
+                --m_inFlight;
+            m_http.erase(it);
+            m_held.removeIf([socket](const Held &held) { return held.socket == socket; });
+            socket->deleteLater();
+        });
+    }
+}
+
+void FakeHomeAssistant::readHttp(QTcpSocket *socket)
+{
+    while (m_http.contains(socket) && !m_http[socket].busy && socket->bytesAvailable() > 0) {
+        // Peek first: an upgrade request must reach the WebSocket server whole.
+        const QByteArray buffered = socket->peek(socket->bytesAvailable());
+        const qsizetype headEnd = buffered.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            if (buffered.size() > maxHeadSize)
+                socket->abort();
+            return;
+        }
+        const QList<QByteArray> lines = buffered.left(headEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        Request request;
+        request.method = requestLine.value(0);
+        const QByteArray target = requestLine.value(1);
+        request.path = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+
+        const QByteArray route = request.method + ' ' + request.path;
+        if (request.path == "/api/websocket" && request.header("Upgrade").toLower() == "websocket"
+            && !m_answers.contains(route)) {
+            QObject::disconnect(socket, nullptr, this, nullptr);
+            m_http.remove(socket);
+            m_ws->handleConnection(socket);
+            return;
+        }
+
+        const qsizetype contentLength = request.header("Content-Length").toLongLong();
+        const qsizetype total = headEnd + 4 + contentLength;
+        if (socket->bytesAvailable() < total)
+            return;
+        socket->skip(headEnd + 4);
+        request.body = socket->read(contentLength);
+
+        m_requests.append(request);
+        m_http[socket].busy = true;
+        ++m_inFlight;
+        m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
+        Q_EMIT requestReceived(request);
+        dispatch(socket, request);
+    }
+}
+
+void FakeHomeAssistant::dispatch(QTcpSocket *socket, const Request &request)
+{
+    const Answer answer = m_answers.value(request.method + ' ' + request.path);
+    if (answer.held) {
+        m_held.append({socket, request, answer});
+        return;
+    }
+    this->answer(socket, request, answer);
+}
+
+void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const Answer &answer)
+{
+    switch (answer.kind) {
+    case Answer::Kind::stall:
+        return;
+    case Answer::Kind::closeWithoutAnswer:
+        finishRequest(socket);
+        socket->disconnectFromHost();
+        return;
+    case Answer::Kind::cutShort: {
+        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.claimedLength)
+            + "\r\n\r\n" + answer.body);
+        socket->flush();
+        finishRequest(socket);
+        socket->disconnectFromHost();
+        return;
+    }
+    case Answer::Kind::scripted: {
+        Headers headers = answer.headers;
+        QByteArray contentType;
+        headers.removeIf([&contentType](const auto &header) {
+            if (header.first.compare("Content-Type", Qt::CaseInsensitive) != 0)
+                return false;
+            contentType = header.second;
+            return true;
+        });
+        respond(socket, answer.status, answer.body, contentType, headers);
+        return;
+    }
+    case Answer::Kind::normal: {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType;
+        normalAnswer(request, status, body, contentType);
+        respond(socket, status, body, contentType, answer.headers);
+        return;
+    }
+    }
+}
+
+int FakeHomeAssistant::heldCount() const
+{
+    return int(m_held.size());
+}
+
+void FakeHomeAssistant::releaseHeld()
+{
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &h : held) {
+        if (!h.socket || !m_http.contains(h.socket))
+            continue;
+        Answer answer = h.answer;
+        answer.held = false;
+        this->answer(h.socket, h.request, answer);
+    }
+}
+
+void FakeHomeAssistant::setAnswer(const QByteArray &method, const QByteArray &path, Answer answer)
+{
+    m_answers.insert(method + ' ' + path, std::move(answer));
+}
+
+int FakeHomeAssistant::requestCount(const QByteArray &path) const
+{
+    return int(std::count_if(m_requests.begin(), m_requests.end(), [&path](const Request &r) { return r.path == path; }));
+}
+
+void FakeHomeAssistant::respond(
+    QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType, const Headers &extra)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    if (!contentType.isEmpty())
+        head += "Content-Type: " + contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    for (const auto &[name, value] : extra)
+        head += name + ": " + value + "\r\n";
+    head += "\r\n";
+    socket->write(head + body);
+    socket->flush();
+    finishRequest(socket);
+    // The next request on this keep-alive connection may already be waiting.
+    QTimer::singleShot(0, this, [this, socket = QPointer<QTcpSocket>(socket)] {
+        if (socket && m_http.contains(socket))
+            readHttp(socket);
+    });
+}
+
+void FakeHomeAssistant::finishRequest(QTcpSocket *socket)
+{
+    const auto it = m_http.find(socket);
+    if (it == m_http.end() || !it->busy)
+        return;
+    it->busy = false;
+    --m_inFlight;
+}
+
+void FakeHomeAssistant::normalAnswer(const Request &request, int &status, QByteArray &body, QByteArray &contentType)
+{
+    contentType = "application/json";
+    if (request.header("Authorization") != "Bearer " + m_token.toUtf8()) {
+        status = 401;
+        body = "401: Unauthorized";
+        contentType = "text/plain; charset=utf-8";
+        return;
+    }
+    const QByteArray &path = request.path;
+    if (request.method == "GET" && path == "/api/states") {
+        body = QJsonDocument(toArray(m_states)).toJson(QJsonDocument::Compact);
+    } else if (request.method == "GET" && path == "/api/config") {
+        body = QJsonDocument(m_config).toJson(QJsonDocument::Compact);
+    } else if (request.method == "GET" && path == "/api/") {
+        body = R"({"message":"API running."})";
+    } else if (request.method == "POST" && path == "/api/template") {
+        if (request.jsonObject().value(QLatin1String("template")).toString() != areasTemplate()) {
+            status = 400;
+            body = R"({"message":"Error rendering template: unexpected template"})";
+            return;
+        }
+        body = QJsonDocument(m_areas).toJson(QJsonDocument::Compact);
+        contentType = "text/plain; charset=utf-8";
+    } else if (request.method == "POST" && path.startsWith("/api/services/") && path.count('/') == 4) {
+        const QList<QByteArray> parts = path.split('/');
+        const QJsonDocument payload = QJsonDocument::fromJson(request.body.isEmpty() ? "{}" : request.body);
+        if (!payload.isObject()) {
+            status = 400;
+            body = R"({"message":"Data should be valid JSON."})";
+            return;
+        }
+        QList<QJsonObject> changed;
+        if (m_serviceEffect)
+            changed = m_serviceEffect(QString::fromUtf8(parts[3]), QString::fromUtf8(parts[4]), payload.object());
+        for (const QJsonObject &state : changed)
+            changeState(state);
+        body = QJsonDocument(toArray(changed)).toJson(QJsonDocument::Compact);
+    } else {
+        status = 404;
+        body = "404: Not Found";
+        contentType = "text/plain; charset=utf-8";
+    }
+}
+
+QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const QString &service, const QJsonObject &payload)
+{
+    static const QHash<QString, QString> fixedStates {
+        {QStringLiteral("turn_on"), QStringLiteral("on")},
+        {QStringLiteral("turn_off"), QStringLiteral("off")},
+        {QStringLiteral("lock"), QStringLiteral("locked")},
+        {QStringLiteral("unlock"), QStringLiteral("unlocked")},
+        {QStringLiteral("open_cover"), QStringLiteral("open")},
+        {QStringLiteral("close_cover"), QStringLiteral("closed")},
+    };
+    QStringList ids;
+    const QJsonValue target = payload.value(QLatin1String("entity_id"));
+    if (target.isString())
+        ids.append(target.toString());
+    for (const QJsonValue &id : target.toArray())
+        ids.append(id.toString());
+
+    QList<QJsonObject> changed;
+    for (const QString &id : std::as_const(ids)) {
+        std::optional<QJsonObject> current = state(id);
+        if (!current || !id.startsWith(domain + QLatin1Char('.')))
+            continue;
+        QString next;
+        if (service == QLatin1String("toggle"))
+            next = current->value(QLatin1String("state")).toString() == QLatin1String("on") ? QStringLiteral("off")
+                                                                                          : QStringLiteral("on");
+        else
+            next = fixedStates.value(service);
+        if (next.isEmpty())
+            continue;
+        QJsonObject updated = *current;
+        updated.insert(QLatin1String("state"), next);
+        if (service == QLatin1String("turn_on")) {
+            QJsonObject attributes = updated.value(QLatin1String("attributes")).toObject();
+            for (auto it = payload.begin(); it != payload.end(); ++it) {
+                if (it.key() != QLatin1String("entity_id"))
+                    attributes.insert(it.key(), it.value());
+            }
+            updated.insert(QLatin1String("attributes"), attributes);
+        }
+        const QString stamp = now();
+        updated.insert(QLatin1String("last_changed"), stamp);
+        updated.insert(QLatin1String("last_updated"), stamp);
+        changed.append(updated);
+    }
+    return changed;
+}
+
+void FakeHomeAssistant::storeState(const QJsonObject &state)
+{
+    const QString id = state.value(QLatin1String("entity_id")).toString();
+    for (QJsonObject &existing : m_states) {
+        if (existing.value(QLatin1String("entity_id")).toString() == id) {
+            existing = state;
+            return;
+        }
+    }
+    m_states.append(state);
+}
+
+void FakeHomeAssistant::changeState(const QJsonObject &newState)
+{
+    const QString id = newState.value(QLatin1String("entity_id")).toString();
+    const std::optional<QJsonObject> old = state(id);
+    storeState(newState);
+    for (int i = 0; i < int(m_sockets.size()); ++i) {
+        if (m_sockets[i].subscriptionId && !m_sockets[i].closed)
+            sendJSON(i, eventMessage(*m_sockets[i].subscriptionId, id, old, newState));
+    }
+}
+
+void FakeHomeAssistant::removeEntity(const QString &entityId)
+{
+    const std::optional<QJsonObject> old = state(entityId);
+    m_states.removeIf([&entityId](const QJsonObject &s) { return s.value(QLatin1String("entity_id")).toString() == entityId; });
+    for (int i = 0; i < int(m_sockets.size()); ++i) {
+        if (m_sockets[i].subscriptionId && !m_sockets[i].closed)
+            sendJSON(i, eventMessage(*m_sockets[i].subscriptionId, entityId, old, std::nullopt));
+    }
+}
+
+// --- WebSocket ---
+
+void FakeHomeAssistant::acceptSocket()
+{
+    while (QWebSocket *socket = m_ws->nextPendingConnection()) {
+        socket->setParent(this);
+        const int index = int(m_sockets.size());
+        SocketConnection connection;
+        connection.socket = socket;
+        m_sockets.push_back(std::move(connection));
+        connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, index](const QString &text) { handleSocketMessage(index, text.toUtf8()); });
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [this, index](const QByteArray &bytes) { handleSocketMessage(index, bytes); });
+        // Emitted while the close frame is answered: if the client closed
+        // first, closeCode() is the code it sent.
+        connect(socket, &QWebSocket::aboutToClose, this, [this, index] {
+            SocketConnection &connection = m_sockets[index];
+            if (!connection.closedByServer && connection.socket && !connection.clientCloseCode)
+                connection.clientCloseCode = connection.socket->closeCode();
+        });
+        connect(socket, &QWebSocket::disconnected, this, [this, index] {
+            SocketConnection &connection = m_sockets[index];
+            if (connection.closed)
+                return;
+            connection.closed = true;
+            if (connection.socket)
+                connection.socket->deleteLater();
+            Q_EMIT socketClosed(index);
+        });
+        if (m_sendsAuthRequired) {
+            sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_required")},
+                                {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
+        }
+    }
+}
+
+void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonObject message =
+        document.isObject() ? document.object() : QJsonObject {{QStringLiteral("raw"), QString::fromUtf8(bytes)}};
+    m_socketMessages.append(message);
+    Q_EMIT socketMessageReceived(message);
+
+    SocketConnection &connection = m_sockets[index];
+    const QString type = message.value(QLatin1String("type")).toString();
+    const QJsonValue id = message.value(QLatin1String("id"));
+    if (type == QLatin1String("auth")) {
+        if (message.value(QLatin1String("access_token")).toString() == m_token) {
+            connection.authenticated = true;
+            sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_ok")},
+                                {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
+        } else {
+            sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_invalid")},
+                                {QStringLiteral("message"), QStringLiteral("Invalid access token or password")}});
+            if (m_closesAfterAuthInvalid)
+                closeSocket(QWebSocketProtocol::CloseCodeNormal, index);
+        }
+    } else if (type == QLatin1String("subscribe_events") && connection.authenticated) {
+        QJsonObject result {{QStringLiteral("type"), QStringLiteral("result")}, {QStringLiteral("id"), id}};
+        switch (m_subscriptionAnswer) {
+        case SubscriptionAnswer::confirm:
+            connection.subscriptionId = id.toInteger();
+            result.insert(QStringLiteral("success"), true);
+            result.insert(QStringLiteral("result"), QJsonValue::Null);
+            break;
+        case SubscriptionAnswer::refuse:
+            result.insert(QStringLiteral("success"), false);
+            result.insert(QStringLiteral("error"),
+                QJsonObject {{QStringLiteral("code"), QStringLiteral("unauthorized")}, {QStringLiteral("message"), QStringLiteral("Unauthorized")}});
+            break;
+        case SubscriptionAnswer::wrongId:
+            result.insert(QStringLiteral("id"), id.toInteger() + 1000);
+            result.insert(QStringLiteral("success"), true);
+            break;
+        case SubscriptionAnswer::none:
+            return;
+        }
+        sendJSON(index, result);
+    } else if (type == QLatin1String("ping") && connection.authenticated && m_answersPings) {
+        sendJSON(index, {{QStringLiteral("type"), QStringLiteral("pong")}, {QStringLiteral("id"), id.toInteger() + m_pongIdOffset}});
+    }
+}
+
+void FakeHomeAssistant::sendJSON(int index, const QJsonObject &message)
+{
+    sendText(QJsonDocument(message).toJson(QJsonDocument::Compact), index);
+}
+
+int FakeHomeAssistant::resolve(int connection) const
+{
+    if (connection >= 0)
+        return connection < int(m_sockets.size()) ? connection : -1;
+    for (int i = int(m_sockets.size()) - 1; i >= 0; --i) {
+        if (!m_sockets[i].closed && m_sockets[i].socket)
+            return i;
+    }
+    return -1;
+}
+
+QJsonObject FakeHomeAssistant::eventMessage(qint64 id, const QString &entityId, const std::optional<QJsonObject> &oldState,
+    const std::optional<QJsonObject> &newState) const
+{
+    const QJsonObject data {
+        {QStringLiteral("entity_id"), entityId},
+        {QStringLiteral("old_state"), oldState ? QJsonValue(*oldState) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("new_state"), newState ? QJsonValue(*newState) : QJsonValue(QJsonValue::Null)},
+    };
+    return {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("type"), QStringLiteral("event")},
+        {QStringLiteral("event"),
+            QJsonObject {{QStringLiteral("event_type"), QStringLiteral("state_changed")}, {QStringLiteral("data"), data},
+                {QStringLiteral("origin"), QStringLiteral("LOCAL")}, {QStringLiteral("time_fired"), now()}}},
+    };
+}
+
+void FakeHomeAssistant::pushEvent(const QString &entityId, const std::optional<QJsonObject> &newState, int connection)
+{
+    if (connection >= 0) {
+        const qint64 id = connection < int(m_sockets.size()) ? m_sockets[connection].subscriptionId.value_or(1) : 1;
+        sendJSON(connection, eventMessage(id, entityId, state(entityId), newState));
+        return;
+    }
+    for (int i = 0; i < int(m_sockets.size()); ++i) {
+        if (m_sockets[i].subscriptionId && !m_sockets[i].closed)
+            sendJSON(i, eventMessage(*m_sockets[i].subscriptionId, entityId, state(entityId), newState));
+    }
+}
+
+void FakeHomeAssistant::sendText(const QByteArray &text, int connection)
+{
+    const int index = resolve(connection);
+    if (index < 0 || !m_sockets[index].socket)
+        return;
+    m_sockets[index].socket->sendTextMessage(QString::fromUtf8(text));
+    m_sockets[index].socket->flush();
+}
+
+void FakeHomeAssistant::sendBinary(const QByteArray &bytes, int connection)
+{
+    const int index = resolve(connection);
+    if (index < 0 || !m_sockets[index].socket)
+        return;
+    m_sockets[index].socket->sendBinaryMessage(bytes);
+    m_sockets[index].socket->flush();
+}
+
+void FakeHomeAssistant::closeSocket(QWebSocketProtocol::CloseCode code, int connection)
+{
+    const int index = resolve(connection);
+    if (index < 0 || !m_sockets[index].socket || m_sockets[index].closed)
+        return;
+    m_sockets[index].closedByServer = true;
+    m_sockets[index].socket->close(code);
+}
+
+void FakeHomeAssistant::abortSocket(int connection)
+{
+    const int index = resolve(connection);
+    if (index < 0 || !m_sockets[index].socket || m_sockets[index].closed)
+        return;
+    m_sockets[index].closedByServer = true;
+    m_sockets[index].socket->abort();
+}
+
+int FakeHomeAssistant::openSocketCount() const
+{
+    return int(std::count_if(m_sockets.begin(), m_sockets.end(), [](const SocketConnection &c) { return !c.closed; }));
+}
+
+bool FakeHomeAssistant::isSubscribed(int connection) const
+{
+    const int index = resolve(connection);
+    return index >= 0 && m_sockets[index].subscriptionId.has_value() && !m_sockets[index].closed;
+}
+
+QList<QJsonObject> FakeHomeAssistant::socketMessages(const QString &type) const
+{
+    QList<QJsonObject> matching;
+    for (const QJsonObject &message : m_socketMessages) {
+        if (message.value(QLatin1String("type")).toString() == type)
+            matching.append(message);
+    }
+    return matching;
+}
+
+std::optional<int> FakeHomeAssistant::clientCloseCode(int connection) const
+{
+    if (connection < 0 || connection >= int(m_sockets.size()))
+        return std::nullopt;
+    return m_sockets[connection].clientCloseCode;
+}
+
+bool FakeHomeAssistant::isSocketClosed(int connection) const
+{
+    return connection >= 0 && connection < int(m_sockets.size()) && m_sockets[connection].closed;
+}
