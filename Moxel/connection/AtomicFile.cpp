@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "ConnectionLogging.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFiles, "moxel.connection")
 
 FileError failure(FileError::Step step, const QString &path, int code)
 {
@@ -117,7 +117,7 @@ std::optional<FileError> write(const QString &path, const QByteArray &bytes)
     // content is in place whatever happens here, so a failure is only logged.
     const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0 || ::fsync(folderFd) != 0)
-        qCWarning(lcFiles) << "could not sync the folder" << folder << qt_error_string(errno);
+        qCWarning(lcConnection) << "could not sync the folder" << folder << qt_error_string(errno);
     if (folderFd >= 0)
         ::close(folderFd);
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "AvahiDiscoveryBackend.h"
 
+#include "ConnectionLogging.h"
+
 #include "QtAvahiPoll.h"
 
 #include <QLoggingCategory>
@@ -10,10 +12,6 @@
 #include <avahi-common/error.h>
 
 #include <map>
-
-namespace {
-Q_LOGGING_CATEGORY(lcAvahi, "moxel.connection")
-} // namespace
 
 // One search: its own client connection, its browser and the instances the
 // browser has announced. Every Avahi callback of the search gets the Search
@@ -53,7 +51,7 @@ struct AvahiDiscoveryBackend::Search {
         if (failed)
             return;
         failed = true;
-        qCWarning(lcAvahi) << "Local network search failed:" << what << avahi_strerror(error);
+        qCWarning(lcConnection) << "Local network search failed:" << what << avahi_strerror(error);
         Q_EMIT owner->browseFailed();
     }
 
@@ -216,7 +214,7 @@ void AvahiDiscoveryBackend::resolve(ServiceId id)
         m_search->client, service.interface, service.protocol, service.name.constData(), service.type.constData(),
         service.domain.constData(), AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), &Search::onResolve, m_search.get());
     if (!service.resolver)
-        qCDebug(lcAvahi) << "Could not start a resolver:" << avahi_strerror(avahi_client_errno(m_search->client));
+        qCDebug(lcConnection) << "Could not start a resolver:" << avahi_strerror(avahi_client_errno(m_search->client));
 }
 
 void AvahiDiscoveryBackend::cancelResolve(ServiceId id)

@@ -1,5 +1,7 @@
 #include "BonjourDiscovery.h"
 
+#include "ConnectionLogging.h"
+
 #include "AvahiDiscoveryBackend.h"
 #include "L10n.h"
 
@@ -17,8 +19,6 @@
 #include <optional>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDiscovery, "moxel.connection")
 
 const QString kServiceType = QStringLiteral("_home-assistant._tcp");
 const QString kDomain = QStringLiteral("local");
@@ -202,7 +202,7 @@ void BonjourDiscovery::onServiceFound(ServiceId id)
         return;
     if (m_services.size() >= maxTrackedServices) {
         if (!m_reportedFlood)
-            qCWarning(lcDiscovery) << "Ignoring further announced servers: already tracking" << maxTrackedServices;
+            qCWarning(lcConnection) << "Ignoring further announced servers: already tracking" << maxTrackedServices;
         m_reportedFlood = true;
         return;
     }
@@ -233,7 +233,7 @@ void BonjourDiscovery::onServiceResolved(ServiceId id, const ResolvedService &se
         return;
     const std::optional<DiscoveredServer> server = serverFrom(service);
     if (!server) {
-        qCDebug(lcDiscovery) << "Ignoring an announced server with an unusable name, host, port or TXT record";
+        qCDebug(lcConnection) << "Ignoring an announced server with an unusable name, host, port or TXT record";
         return;
     }
     m_resolved.insert(id, *server);

@@ -1,12 +1,10 @@
 #include "JsonFilePreferenceStore.h"
 
+#include "ConnectionLogging.h"
+
 #include "JsonObjectFile.h"
 
 #include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcPreferences, "moxel.connection")
-}
 
 JsonFilePreferenceStore::JsonFilePreferenceStore(QString path)
     : m_path(std::move(path))
@@ -39,6 +37,6 @@ std::optional<FileError> JsonFilePreferenceStore::persist()
 {
     std::optional<FileError> error = JsonObjectFile::save(m_path, m_values, QJsonDocument::Indented);
     if (error)
-        qCWarning(lcPreferences) << "settings not saved:" << error->errorDescription();
+        qCWarning(lcConnection) << "settings not saved:" << error->errorDescription();
     return error;
 }

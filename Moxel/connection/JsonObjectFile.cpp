@@ -1,5 +1,7 @@
 #include "JsonObjectFile.h"
 
+#include "ConnectionLogging.h"
+
 #include "AtomicFile.h"
 
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcJsonFile, "moxel.connection")
 
 bool somethingAt(const QString &path)
 {
@@ -41,7 +41,7 @@ std::optional<FileError> save(const QString &path, const QJsonObject &object, QJ
         const AtomicFile::MovedAside moved = AtomicFile::moveAside(path);
         if (moved.error)
             return moved.error;
-        qCWarning(lcJsonFile) << "kept the unreadable file" << path << "as" << *moved.newPath;
+        qCWarning(lcConnection) << "kept the unreadable file" << path << "as" << *moved.newPath;
     }
     return AtomicFile::write(path, QJsonDocument(object).toJson(format));
 }

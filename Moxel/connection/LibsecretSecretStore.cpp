@@ -1,13 +1,13 @@
 #include "LibsecretSecretStore.h"
 
+#include "ConnectionLogging.h"
+
 #include <QLoggingCategory>
 #include <QStringDecoder>
 #include <libsecret/secret.h>
 #include <string.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSecrets, "moxel.connection")
 
 const SecretSchema *tokenSchema()
 {
@@ -31,7 +31,7 @@ SecretStore::Failure takeFailure(GError *error, const char *operation)
     failure.detail = error ? QStringLiteral("%1: %2").arg(
                          QString::fromUtf8(g_quark_to_string(error->domain)), QString::fromUtf8(error->message))
                            : QStringLiteral("unknown error");
-    qCWarning(lcSecrets) << "keyring" << operation << "failed:" << failure.detail;
+    qCWarning(lcConnection) << "keyring" << operation << "failed:" << failure.detail;
     if (error)
         g_error_free(error);
     return failure;
@@ -63,7 +63,7 @@ SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QSt
     const bool isText = !decoder.hasError();
     secret_value_unref(value);
     if (!isText) {
-        qCWarning(lcSecrets) << "keyring item is not UTF-8 text; ignoring it";
+        qCWarning(lcConnection) << "keyring item is not UTF-8 text; ignoring it";
         return {};
     }
     return {std::move(secret), std::nullopt};
