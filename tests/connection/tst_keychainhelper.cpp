@@ -464,11 +464,16 @@ private Q_SLOTS:
         QCOMPARE(error->errorDescription(), QStringLiteral("Couldn't access the system keyring (2)."));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
         QCOMPARE(m_prefs->values(), QJsonObject());
+        QCOMPARE(m_secrets->items().size(), 0);
     }
 
     void aFailedConfigurationWriteIsReportedAndTheStoredTokenStays()
     {
         QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "a file, not a folder"));
+        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
+        const QJsonObject prefs = m_prefs->values();
+        putItem(kLegacyAccount, QStringLiteral("c"));
+        KeychainHelper::setLastError(QStringLiteral("kept"));
         const std::optional<KeychainHelper::SaveError> error
             = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
         QVERIFY(error.has_value());
@@ -478,7 +483,11 @@ private Q_SLOTS:
         QVERIFY2(error->errorDescription().startsWith(QStringLiteral("Couldn't create the folder ")),
             qPrintable(error->errorDescription()));
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
-        QCOMPARE(m_prefs->values(), QJsonObject());
+        // The save stopped at the file: the settings and the older copies are
+        // as they were, so nothing is lost before the address is stored.
+        QCOMPARE(m_prefs->values(), prefs);
+        QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("c")));
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
     }
 
     void aFailedSettingsWriteIsReportedAfterEveryStepRan()
