@@ -76,13 +76,18 @@ std::optional<SecretStore::Failure> LibsecretSecretStore::write(
     const QByteArray accountText = account.toUtf8();
     const QByteArray labelText = label(account).toUtf8();
     QByteArray secretText = secret.toUtf8();
+    // With its length, so that every byte is stored: as a C string the secret
+    // would end at its first null character. libsecret keeps its copy in
+    // memory that is wiped when freed.
+    SecretValue *value = secret_value_new(secretText.constData(), secretText.size(), "text/plain");
+    explicit_bzero(secretText.data(), static_cast<size_t>(secretText.size()));
     GError *error = nullptr;
     // Storing into the default collection replaces an item with the same
     // attributes, so this both creates and updates.
-    const gboolean stored = secret_password_store_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT, labelText.constData(),
-        secretText.constData(), nullptr, &error, serviceAttribute, serviceText.constData(), accountAttribute,
+    const gboolean stored = secret_password_store_binary_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT,
+        labelText.constData(), value, nullptr, &error, serviceAttribute, serviceText.constData(), accountAttribute,
         accountText.constData(), nullptr);
-    explicit_bzero(secretText.data(), static_cast<size_t>(secretText.size()));
+    secret_value_unref(value);
     if (error || !stored)
         return takeFailure(error, "store");
     return std::nullopt;

@@ -32,6 +32,39 @@ QString describe(const QList<ScriptCommand> &commands)
     return parts.join(QLatin1Char(' '));
 }
 
+// A keyring that cannot read one account (say, a locked item of an older
+// version) while every other item works.
+class OneUnreadableAccount final : public SecretStore
+{
+public:
+    explicit OneUnreadableAccount(InMemorySecretStore &items, QString account)
+        : m_items(items)
+        , m_account(std::move(account))
+    { }
+
+    Lookup read(const QString &service, const QString &account) override
+    {
+        ++reads[account];
+        if (account == m_account)
+            return {std::nullopt, Failure {11, QStringLiteral("locked")}};
+        return m_items.read(service, account);
+    }
+    std::optional<Failure> write(const QString &service, const QString &account, const QString &secret) override
+    {
+        return m_items.write(service, account, secret);
+    }
+    std::optional<Failure> remove(const QString &service, const QString &account) override
+    {
+        return m_items.remove(service, account);
+    }
+
+    QHash<QString, int> reads;
+
+private:
+    InMemorySecretStore &m_items;
+    QString m_account;
+};
+
 } // namespace
 
 class TestKeychainHelper : public QObject
@@ -431,11 +464,16 @@ private Q_SLOTS:
         QCOMPARE(error->errorDescription(), QStringLiteral("Couldn't access the system keyring (2)."));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
         QCOMPARE(m_prefs->values(), QJsonObject());
+        QCOMPARE(m_secrets->items().size(), 0);
     }
 
     void aFailedConfigurationWriteIsReportedAndTheStoredTokenStays()
     {
         QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "a file, not a folder"));
+        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
+        const QJsonObject prefs = m_prefs->values();
+        putItem(kLegacyAccount, QStringLiteral("c"));
+        KeychainHelper::setLastError(QStringLiteral("kept"));
         const std::optional<KeychainHelper::SaveError> error
             = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
         QVERIFY(error.has_value());
@@ -445,7 +483,11 @@ private Q_SLOTS:
         QVERIFY2(error->errorDescription().startsWith(QStringLiteral("Couldn't create the folder ")),
             qPrintable(error->errorDescription()));
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
-        QCOMPARE(m_prefs->values(), QJsonObject());
+        // The save stopped at the file: the settings and the older copies are
+        // as they were, so nothing is lost before the address is stored.
+        QCOMPARE(m_prefs->values(), prefs);
+        QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("c")));
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
     }
 
     void aFailedSettingsWriteIsReportedAfterEveryStepRan()
@@ -616,6 +658,61 @@ private Q_SLOTS:
         m_secrets->clear();
         QCOMPARE(KeychainHelper::loadToken(), QString());
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+    }
+
+    void anUnreadableOldKeyringItemMattersOnlyWhenItIsConsulted_data()
+    {
+        QTest::addColumn<std::optional<QString>>("current");
+        QTest::addColumn<QJsonValue>("inConfig");
+        QTest::addColumn<QJsonValue>("inSettings");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("fails");
+        const QJsonValue none(QJsonValue::Undefined);
+        const auto text = [](const char *t) { return QJsonValue(QString::fromUtf8(t)); };
+        QTest::newRow("even a current token is not returned when the old account cannot be read")
+            << std::optional<QString>(QStringLiteral("cur")) << none << none << "" << true;
+        QTest::newRow("a token in config.json means the old account is never read")
+            << std::optional<QString>() << text("a") << none << "a" << false;
+        QTest::newRow("a settings backup means the old account is never read")
+            << std::optional<QString>(QStringLiteral("cur")) << none << text("b") << "cur" << false;
+    }
+
+    void anUnreadableOldKeyringItemMattersOnlyWhenItIsConsulted()
+    {
+        QFETCH(std::optional<QString>, current);
+        QFETCH(QJsonValue, inConfig);
+        QFETCH(QJsonValue, inSettings);
+        QFETCH(QString, expected);
+        QFETCH(bool, fails);
+
+        OneUnreadableAccount keyring(*m_secrets, kLegacyAccount);
+        KeychainHelper::setSecretStore(&keyring);
+        QJsonObject file {{QStringLiteral("server_url"), kAddress}};
+        if (!inConfig.isUndefined())
+            file.insert(QStringLiteral("token"), inConfig);
+        writeConfig(file);
+        const QByteArray bytes = *TempHome::readFile(config());
+        if (!inSettings.isUndefined())
+            (void)m_prefs->setValue(kBackupKey, inSettings);
+        const QJsonObject prefs = m_prefs->values();
+        if (current)
+            putItem(kAccount, *current);
+        const auto items = m_secrets->items();
+
+        QCOMPARE(KeychainHelper::loadToken(), expected);
+        QCOMPARE(keyring.reads.value(kLegacyAccount), fails ? 1 : 0);
+        if (fails) {
+            QCOMPARE(KeychainHelper::lastError(),
+                std::optional<QString>(QStringLiteral("Couldn't access the system keyring (11).")));
+            QCOMPARE(TempHome::readFile(config()), bytes);
+            QCOMPARE(m_prefs->values(), prefs);
+            QCOMPARE(m_secrets->items(), items);
+        } else {
+            QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+            QCOMPARE(item(kAccount), std::optional<QString>(expected));
+            QVERIFY(!configObject().contains(QStringLiteral("token")));
+            QVERIFY(!m_prefs->contains(kBackupKey));
+        }
     }
 
     // --- isolation for the screenshot mode

@@ -160,6 +160,8 @@ private Q_SLOTS:
         QTest::newRow("a character outside the basic plane") << QStringLiteral("key-\U0001F511");
         QTest::newRow("inner blanks") << QStringLiteral("a b\tc");
         QTest::newRow("four kilobytes") << QString(4096, QLatin1Char('k'));
+        // A text may hold U+0000; every byte is kept, none cuts the secret short.
+        QTest::newRow("an inner null character") << QString::fromUtf8(QByteArray("tok\0en", 6));
     }
 
     void secretsComeBackExactly()
