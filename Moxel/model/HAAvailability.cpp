@@ -1,0 +1,27 @@
+#include "HAAvailability.h"
+
+namespace HAAvailabilities {
+
+QString rawValue(HAAvailability availability)
+{
+    switch (availability) {
+    case HAAvailability::Available:
+        return QStringLiteral("available");
+    case HAAvailability::Unavailable:
+        return QStringLiteral("unavailable");
+    case HAAvailability::Unknown:
+        return QStringLiteral("unknown");
+    }
+    return QStringLiteral("unknown");
+}
+
+std::optional<HAAvailability> fromRawValue(QStringView raw)
+{
+    for (const HAAvailability availability : allCases) {
+        if (rawValue(availability) == raw)
+            return availability;
+    }
+    return std::nullopt;
+}
+
+} // namespace HAAvailabilities

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "DisplayColor.h"
+#include "HAAvailability.h"
+#include "HADomain.h"
+#include "HARoom.h"
+#include "RGBColor.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One Home Assistant entity shown as a device: a light, switch, fan, climate
+// device, cover, lock, media player, sensor, binary sensor or configured
+// script. The mapper builds it from a state object; the store edits copies
+// optimistically and publishes them; the screens read it. Identified by `id`,
+// compared by value over every field (updatedAt included).
+//
+// A plain aggregate: build it with designated initialisers, naming only what
+// differs from the defaults, e.g.
+//     HADeviceItem{.id = u"light.sala"_s, .name = u"Sala"_s, .domain = HADomain::Light, .isOn = true}
+// The fields without a natural default (id through iconSystemName) default to
+// the values of baseRecord(), which is where every mapped device starts.
+// Every field carries a default member initialiser (`{}` at least) so that a
+// designated initialiser may leave any of them out without tripping
+// -Wmissing-field-initializers.
+struct HADeviceItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString domain READ domainRawValue)
+    Q_PROPERTY(HARoom room MEMBER room)
+    Q_PROPERTY(bool isFavorite MEMBER isFavorite)
+    Q_PROPERTY(bool isOn MEMBER isOn)
+    Q_PROPERTY(bool supportsBrightness MEMBER supportsBrightness)
+    Q_PROPERTY(bool supportsColor MEMBER supportsColor)
+    Q_PROPERTY(double brightnessPct MEMBER brightnessPct)
+    Q_PROPERTY(RGBColor rgbColor MEMBER rgbColor)
+    Q_PROPERTY(QString activeEffect MEMBER activeEffect)
+    Q_PROPERTY(QStringList availableEffects MEMBER availableEffects)
+    Q_PROPERTY(QString iconSystemName MEMBER iconSystemName)
+    Q_PROPERTY(double minTemperature MEMBER minTemperature)
+    Q_PROPERTY(double maxTemperature MEMBER maxTemperature)
+    Q_PROPERTY(QStringList hvacModes MEMBER hvacModes)
+    Q_PROPERTY(QStringList fanModes MEMBER fanModes)
+    Q_PROPERTY(bool isAssumedState MEMBER isAssumedState)
+    Q_PROPERTY(QString rawState MEMBER rawState)
+    Q_PROPERTY(bool supportsRGB MEMBER supportsRGB)
+    Q_PROPERTY(bool supportsColorTemperature MEMBER supportsColorTemperature)
+    Q_PROPERTY(qint64 minKelvin MEMBER minKelvin)
+    Q_PROPERTY(qint64 maxKelvin MEMBER maxKelvin)
+    Q_PROPERTY(QString temperatureUnit MEMBER temperatureUnit)
+    Q_PROPERTY(double temperatureStep MEMBER temperatureStep)
+    Q_PROPERTY(bool isTransitioning READ isTransitioning)
+    Q_PROPERTY(bool isReadOnly READ isReadOnly)
+    Q_PROPERTY(bool canControl READ canControl)
+    Q_PROPERTY(bool canToggle READ canToggle)
+
+public:
+    QString id{}; // entity id, e.g. light.kitchen
+    QString name{};
+    HADomain domain = HADomain::Other;
+    HARoom room{};
+    bool isFavorite = true;
+    bool isOn = false; // cover: open; lock: unlocked; script: running
+    bool supportsBrightness = false;
+    bool supportsColor = false; // some colour control is offered
+    double brightnessPct = 100.0; // 0...100
+    RGBColor rgbColor = RGBColor::warmWhite; // current or last known colour
+    std::optional<qint64> colorTempKelvin{};
+    std::optional<QString> activePresetId{}; // HAColorPreset::id shown as selected
+    QString activeEffect{}; // empty when none
+    QStringList availableEffects{};
+    QString iconSystemName{};
+    std::optional<QString> statusSubtitle{}; // prepared by the mapper, e.g. a sensor's reading
+    std::optional<qint64> powerWatts{}; // the device's own draw, from its attributes
+    std::optional<double> targetTemperature{};
+    double minTemperature = 16.0;
+    double maxTemperature = 30.0;
+    std::optional<QString> hvacMode{}; // as Home Assistant names it: "off", "cool", ...
+    QStringList hvacModes{}; // in the server's order
+    std::optional<QString> fanMode{};
+    QStringList fanModes{};
+    bool isAssumedState = false; // the server cannot read the state back
+    std::optional<QString> deviceClass{};
+    std::optional<qint64> coverPosition{}; // percent open
+    QString rawState = QStringLiteral("off"); // the state text exactly as received
+    std::optional<QDateTime> updatedAt{};
+    HAAvailability availability = HAAvailability::Available;
+    bool supportsRGB = false;
+    bool supportsColorTemperature = false;
+    qint64 minKelvin = 2000;
+    qint64 maxKelvin = 6500;
+    QString temperatureUnit = QStringLiteral("°C");
+    double temperatureStep = 1.0;
+    std::optional<double> sensorValue{}; // finite values only
+    QString sensorUnit{};
+    QStringList memberEntityIds{}; // members of a group entity
+    qint64 supportedFeatures = 0; // 0 when not reported
+    std::optional<qint64> reportedFeatures{}; // present only when the server reported it
+    QMap<QString, QString> mediaAttributes{}; // the entity's text attributes
+
+    // The record every mapped device starts from: the given identity, symbol
+    // and on flag; a favourite; no brightness or colour support; brightness
+    // 100; warm white; no effects; every other field at its default.
+    [[nodiscard]] static HADeviceItem baseRecord(const QString &id, const QString &name, HADomain domain,
+                                                 const HARoom &room, const QString &icon, bool isOn);
+
+    // rawState is "locking", "unlocking", "opening" or "closing" (exact).
+    [[nodiscard]] bool isTransitioning() const;
+    // Sensors and binary sensors.
+    [[nodiscard]] bool isReadOnly() const { return HADomains::isReadOnly(domain); }
+    // Available, writable and not mid-transition.
+    [[nodiscard]] bool canControl() const;
+    // Whether the dashboard offers the on/off toggle: only when available,
+    // writable and settled, and, when the server reported the entity's
+    // feature bits, only when the entity supports the service the toggle
+    // would call.
+    [[nodiscard]] bool canToggle() const;
+    // A temperature sensor's reading in degrees Celsius; absent unless the
+    // sensor is available and its unit is °C, C, °F, F or K.
+    [[nodiscard]] std::optional<double> temperatureCelsius() const;
+    // A power sensor's reading in watts; absent unless available and in W or kW.
+    [[nodiscard]] std::optional<double> measuredWatts() const;
+
+    [[nodiscard]] QString domainRawValue() const { return HADomains::rawValue(domain); }
+
+    friend bool operator==(const HADeviceItem &, const HADeviceItem &) = default;
+};
+
+Q_DECLARE_METATYPE(HADeviceItem)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One Home Assistant scene as the dashboard shows it: a pill that runs it,
+// lit while it counts as just activated.
+struct HASceneItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString iconSystemName MEMBER iconSystemName)
+    Q_PROPERTY(bool isActive MEMBER isActive)
+    Q_PROPERTY(QStringList memberEntityIds MEMBER memberEntityIds)
+
+public:
+    QString id{}; // the scene's entity id, e.g. scene.cinema
+    QString name{};
+    QString iconSystemName{};
+    bool isActive = false;
+    QStringList memberEntityIds{};
+    std::optional<QDateTime> lastActivated{};
+
+    friend bool operator==(const HASceneItem &, const HASceneItem &) = default;
+};
+
+Q_DECLARE_METATYPE(HASceneItem)

@@ -1,0 +1,52 @@
+#include "MenuBarDisplayMode.h"
+
+#include "L10n.h"
+
+namespace MenuBarDisplayModes {
+
+QString rawValue(MenuBarDisplayMode mode)
+{
+    switch (mode) {
+    case MenuBarDisplayMode::ActiveLights:
+        return QStringLiteral("lights");
+    case MenuBarDisplayMode::TotalPower:
+        return QStringLiteral("power");
+    case MenuBarDisplayMode::PrimaryTemperature:
+        return QStringLiteral("temp");
+    case MenuBarDisplayMode::LightsAndPower:
+        return QStringLiteral("both");
+    case MenuBarDisplayMode::IconOnly:
+        return QStringLiteral("icon");
+    }
+    return QStringLiteral("lights");
+}
+
+std::optional<MenuBarDisplayMode> fromRawValue(QStringView raw)
+{
+    for (const MenuBarDisplayMode mode : allCases) {
+        if (rawValue(mode) == raw)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+QString title(MenuBarDisplayMode mode)
+{
+    switch (mode) {
+    case MenuBarDisplayMode::ActiveLights:
+        return L10n::t(QStringLiteral("Luzes Ativas (ex: 🏠 3)"), QStringLiteral("Active Lights (e.g. 🏠 3)"));
+    case MenuBarDisplayMode::TotalPower:
+        return L10n::t(QStringLiteral("Sensor de potência"), QStringLiteral("Power sensor"));
+    case MenuBarDisplayMode::PrimaryTemperature:
+        return L10n::t(QStringLiteral("Temperatura do Sensor (ex: 🏠 24°C)"),
+                       QStringLiteral("Sensor Temperature (e.g. 🏠 24°C)"));
+    case MenuBarDisplayMode::LightsAndPower:
+        return L10n::t(QStringLiteral("Luzes & Potência (ex: 🏠 3 • 350W)"),
+                       QStringLiteral("Lights & Power (e.g. 🏠 3 • 350W)"));
+    case MenuBarDisplayMode::IconOnly:
+        return L10n::t(QStringLiteral("Apenas Ícone (🏠)"), QStringLiteral("Icon Only (🏠)"));
+    }
+    return {};
+}
+
+} // namespace MenuBarDisplayModes

@@ -1,0 +1,28 @@
+#include "RGBColor.h"
+
+#include "HAJson.h"
+
+QJsonArray RGBColor::jsonArray() const
+{
+    return QJsonArray{m_red, m_green, m_blue};
+}
+
+QJsonObject RGBColor::toJson() const
+{
+    return QJsonObject{{QStringLiteral("red"), m_red}, {QStringLiteral("green"), m_green}, {QStringLiteral("blue"), m_blue}};
+}
+
+std::optional<RGBColor> RGBColor::fromJson(const QJsonObject &object)
+{
+    const auto red = HAJson::integer(object, u"red");
+    const auto green = HAJson::integer(object, u"green");
+    const auto blue = HAJson::integer(object, u"blue");
+    if (!red || !green || !blue)
+        return std::nullopt;
+    return RGBColor(*red, *green, *blue);
+}
+
+size_t qHash(const RGBColor &color, size_t seed) noexcept
+{
+    return qHashMulti(seed, color.red(), color.green(), color.blue());
+}
