@@ -1,5 +1,14 @@
 #include "HADeviceItem.h"
 
+#include "HAJson.h"
+#include "HAStatusText.h"
+#include "L10n.h"
+#include "ThemeColors.h"
+
+#include <QLocale>
+
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -14,6 +23,25 @@ constexpr qint64 kCoverClose = 2;
 bool hasBit(qint64 features, qint64 bit)
 {
     return (features & bit) != 0;
+}
+
+const QString kBullet = u" • "_s;
+
+// A plain decimal integer, rounded half away from zero. A value that cannot
+// be an integer (not finite, beyond int64) shows as 0 rather than overflow.
+QString wholeNumber(double value)
+{
+    return QString::number(HAJson::roundedToInteger(value).value_or(0));
+}
+
+// The status line's own TV test (narrower than the mapper's isTVDevice):
+// it only picks the feminine Portuguese forms.
+bool isTVForStatus(const HADeviceItem &item)
+{
+    if (item.deviceClass == u"tv"_s || item.id.contains(u"tv"_s))
+        return true;
+    const QString name = item.name.toLower();
+    return name.contains(u"tv"_s) || name.contains(u"fire"_s) || name.contains(u"stick"_s);
 }
 
 } // namespace
@@ -113,4 +141,140 @@ std::optional<double> HADeviceItem::measuredWatts() const
     if (sensorUnit == u"kW"_s)
         return value * 1000.0;
     return std::nullopt;
+}
+
+QString HADeviceItem::formattedStatusLine() const
+{
+    if (availability == HAAvailability::Unavailable)
+        return L10n::t(u"Indisponível"_s, u"Unavailable"_s);
+    if (availability == HAAvailability::Unknown)
+        return L10n::t(u"Estado desconhecido"_s, u"Unknown state"_s);
+
+    // Transitions read the same in every domain.
+    if (rawState == u"locking"_s)
+        return L10n::t(u"Trancando…"_s, u"Locking…"_s);
+    if (rawState == u"unlocking"_s)
+        return L10n::t(u"Destrancando…"_s, u"Unlocking…"_s);
+    if (rawState == u"opening"_s)
+        return L10n::t(u"Abrindo…"_s, u"Opening…"_s);
+    if (rawState == u"closing"_s)
+        return L10n::t(u"Fechando…"_s, u"Closing…"_s);
+
+    // The device's own draw, only while it is on.
+    const auto withPower = [this](const QString &text) {
+        if (isOn && powerWatts && *powerWatts > 0)
+            return text + kBullet + QString::number(*powerWatts) + u" W"_s;
+        return text;
+    };
+    const QString on = L10n::t(u"Ligado"_s, u"On"_s);
+    const QString off = L10n::t(u"Desligado"_s, u"Off"_s);
+
+    switch (domain) {
+    case HADomain::Light:
+        if (supportsBrightness) {
+            if (!isOn)
+                return off;
+            return withPower(on + kBullet + wholeNumber(brightnessPct) + u"%"_s);
+        }
+        [[fallthrough]];
+    case HADomain::Scene:
+    case HADomain::Switch:
+    case HADomain::Fan:
+    case HADomain::Other:
+        if (!isOn)
+            return off;
+        return withPower(statusSubtitle.value_or(on));
+    case HADomain::Script:
+        return isOn ? L10n::t(u"Enviando comando…"_s, u"Sending command…"_s)
+                    : L10n::t(u"Toque para enviar"_s, u"Tap to send"_s);
+    case HADomain::Climate: {
+        QString text = modeTitle(hvacMode.value_or(L10n::t(u"Sem estado"_s, u"No state"_s)));
+        if (isAssumedState)
+            text += L10n::t(u" · estimado"_s, u" · estimated"_s);
+        return withPower(text);
+    }
+    case HADomain::Cover:
+        if (!isOn)
+            return L10n::t(u"Fechada"_s, u"Closed"_s);
+        if (coverPosition)
+            return L10n::t(u"Aberta"_s, u"Open"_s) + kBullet + QString::number(*coverPosition) + u"%"_s;
+        return L10n::t(u"Aberta"_s, u"Open"_s);
+    case HADomain::Lock:
+        return isOn ? L10n::t(u"Destrancada"_s, u"Unlocked"_s) : L10n::t(u"Trancada"_s, u"Locked"_s);
+    case HADomain::MediaPlayer: {
+        const bool isTV = isTVForStatus(*this);
+        if (const auto media = HAEntityMapper::mediaStatus(rawState, mediaAttributes, isTV))
+            return withPower(*media);
+        if (isOn)
+            return withPower(L10n::t(isTV ? u"Ligada"_s : u"Ligado"_s, u"On"_s));
+        return L10n::t(isTV ? u"Desligada"_s : u"Desligado"_s, u"Off"_s);
+    }
+    case HADomain::Sensor:
+        return statusSubtitle.value_or(u"—"_s);
+    case HADomain::BinarySensor:
+        return HAEntityMapper::binarySensorStatus(deviceClass.value_or(QString()), isOn);
+    }
+    return off;
+}
+
+QString HADeviceItem::temperatureLabel() const
+{
+    if (!targetTemperature || !std::isfinite(*targetTemperature))
+        return u"—"_s;
+    // At most one fraction digit, and none when it would be zero (21.0 -> 21).
+    double rounded = std::round(*targetTemperature * 10.0) / 10.0;
+    if (rounded == 0.0)
+        rounded = 0.0; // no "-0"
+    const bool whole = std::trunc(rounded) == rounded;
+    const QLocale locale;
+    return locale.toString(rounded, 'f', whole ? 0 : 1) + u" "_s + temperatureUnit;
+}
+
+QString HADeviceItem::modeTitle(const QString &mode)
+{
+    if (mode == u"off"_s)
+        return L10n::t(u"Desligado"_s, u"Off"_s);
+    if (mode == u"cool"_s)
+        return L10n::t(u"Ar frio"_s, u"Cool"_s);
+    if (mode == u"heat"_s)
+        return L10n::t(u"Ar quente"_s, u"Heat"_s);
+    if (mode == u"auto"_s)
+        return u"Auto"_s;
+    if (mode == u"fan_only"_s)
+        return L10n::t(u"Ventilar"_s, u"Fan only"_s);
+    if (mode == u"dry"_s)
+        return L10n::t(u"Desumidificar"_s, u"Dry"_s);
+    return mode;
+}
+
+QString HADeviceItem::fanTitle(const QString &fanMode)
+{
+    if (fanMode == u"auto"_s)
+        return u"Auto"_s;
+    if (fanMode == u"low"_s)
+        return L10n::t(u"Fraco"_s, u"Low"_s);
+    if (fanMode == u"medium"_s)
+        return L10n::t(u"Médio"_s, u"Medium"_s);
+    if (fanMode == u"high"_s)
+        return L10n::t(u"Forte"_s, u"High"_s);
+    return fanMode;
+}
+
+DisplayColor HADeviceItem::accentColor() const
+{
+    if (!isOn)
+        return ThemeColors::offWhite;
+    switch (domain) {
+    case HADomain::Light:
+        return rgbColor.displayColor();
+    case HADomain::Climate:
+        return ThemeColors::cyanClimate;
+    case HADomain::Switch:
+    case HADomain::Fan:
+        return ThemeColors::amberAccent;
+    case HADomain::Lock:
+        return ThemeColors::dangerRed;
+    default:
+        return ThemeColors::greenOnline;
+    }
 }

@@ -60,6 +60,8 @@ struct HADeviceItem {
     Q_PROPERTY(bool isReadOnly READ isReadOnly)
     Q_PROPERTY(bool canControl READ canControl)
     Q_PROPERTY(bool canToggle READ canToggle)
+    Q_PROPERTY(QString formattedStatusLine READ formattedStatusLine)
+    Q_PROPERTY(QString temperatureLabel READ temperatureLabel)
 
 public:
     QString id{}; // entity id, e.g. light.kitchen
@@ -111,6 +113,10 @@ public:
     [[nodiscard]] static HADeviceItem baseRecord(const QString &id, const QString &name, HADomain domain,
                                                  const HARoom &room, const QString &icon, bool isOn);
 
+    // The built-in sample home's devices, shown in demo mode; built afresh on
+    // every call with names in the current language (PlaceholderData.cpp).
+    [[nodiscard]] static QList<HADeviceItem> defaultMockupDevices();
+
     // rawState is "locking", "unlocking", "opening" or "closing" (exact).
     [[nodiscard]] bool isTransitioning() const;
     // Sensors and binary sensors.
@@ -127,6 +133,20 @@ public:
     [[nodiscard]] std::optional<double> temperatureCelsius() const;
     // A power sensor's reading in watts; absent unless available and in W or kW.
     [[nodiscard]] std::optional<double> measuredWatts() const;
+
+    // The status line under the device's name, in the current language, e.g.
+    // "On • 80% • 12 W", "Opening…", "Heat · estimated", "Title • Artist".
+    [[nodiscard]] QString formattedStatusLine() const;
+    // The climate set point with its unit ("21.5 °C", decimal separator of
+    // the default QLocale), or "—" without one.
+    [[nodiscard]] QString temperatureLabel() const;
+    // Titles of Home Assistant's climate modes and fan modes in the current
+    // language; an unknown mode comes back unchanged (case-sensitive lookup).
+    [[nodiscard]] static QString modeTitle(const QString &mode);
+    [[nodiscard]] static QString fanTitle(const QString &fanMode);
+    // The tint of the device's icon and status line: translucent white when
+    // off, else the light's own colour or the theme colour of its domain.
+    [[nodiscard]] DisplayColor accentColor() const;
 
     [[nodiscard]] QString domainRawValue() const { return HADomains::rawValue(domain); }
 

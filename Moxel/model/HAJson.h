@@ -16,6 +16,13 @@
 // Each reader comes in two forms: on a value, and on a member of an object
 // (a missing member reads as absent).
 //
+// Attributes that Home Assistant sends as whole numbers ("supported_features",
+// "current_position", "min_color_temp_kelvin", "rgb_color" elements) are read
+// with integer(), so a stray fraction makes them absent. Measurements that may
+// carry a fraction and are cut to a whole number ("color_temp_kelvin", power
+// readings) are read with number() and then truncatedToInteger() or
+// roundedToInteger().
+//
 // Types are strict: a JSON Boolean is never a number, a number is never a
 // Boolean, and a text is never a number, even when it spells one.
 namespace HAJson {

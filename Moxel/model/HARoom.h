@@ -32,6 +32,10 @@ public:
     [[nodiscard]] static HARoom favorites();
     [[nodiscard]] static HARoom unassigned();
 
+    // The built-in sample home's rooms, favourites first; built afresh on
+    // every call (PlaceholderData.cpp).
+    [[nodiscard]] static QList<HARoom> defaultRooms();
+
     [[nodiscard]] bool isFavorites() const { return id == favoritesId; }
     [[nodiscard]] bool isUnassigned() const { return id == unassignedId; }
     [[nodiscard]] bool isPseudoRoom() const { return isFavorites() || isUnassigned(); }

@@ -27,6 +27,10 @@ public:
     QStringList memberEntityIds{};
     std::optional<HATimestamp> lastActivated{};
 
+    // The built-in sample home's scenes, built afresh on every call with
+    // names in the current language (PlaceholderData.cpp).
+    [[nodiscard]] static QList<HASceneItem> defaultMockupScenes();
+
     friend bool operator==(const HASceneItem &, const HASceneItem &) = default;
 };
 

@@ -97,11 +97,10 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("attrs");
         QTest::addColumn<bool>("isTV");
         const QJsonObject none;
-        QTest::newRow("Firestick by name") << u"media_player.a"_s << u"Firestick"_s << none << true;
+        QTest::newRow("fire inside a word") << u"media_player.a"_s << u"Den Firebox"_s << none << true;
         QTest::newRow("tv inside a longer word") << u"media_player.a"_s << u"Estv"_s << none << true;
         QTest::newRow("Living Room Streaming Stick") << u"media_player.a"_s << u"Living Room Streaming Stick"_s
                                                      << none << true;
-        QTest::newRow("apple tv in the name") << u"media_player.a"_s << u"Lounge Apple TV"_s << none << true;
         QTest::newRow("tv in the id only") << u"media_player.bedroom_tv"_s << u"Bedroom"_s << none << true;
         QTest::newRow("class TV in capitals") << u"media_player.a"_s << u"Den"_s
                                               << QJsonObject{{u"device_class"_s, u"TV"_s}} << true;

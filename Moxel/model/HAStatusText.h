@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The two status texts that both the mapper (when it builds a device) and the
+// device's own status line produce. Texts are bilingual and chosen at the
+// moment of the call.
+namespace HAEntityMapper {
+
+// What a media player is doing, from its state and its "app_name", "source",
+// "media_title" and "media_artist" attributes (texts only, trimmed): e.g.
+// "Title • Artist", "Paused • Title", "On • Netflix", "Standby". `isTV` picks
+// the feminine Portuguese forms ("Ligada", "Desligada"). Absent for a state
+// outside playing, paused, idle, on, buffering, standby and off.
+[[nodiscard]] std::optional<QString> mediaStatus(const QString &state, const QJsonObject &attrs, bool isTV);
+// The same from a device's text attributes (HADeviceItem::mediaAttributes).
+[[nodiscard]] std::optional<QString> mediaStatus(const QString &state, const QMap<QString, QString> &attrs, bool isTV);
+
+// "Motion" / "Clear" for motion and occupancy sensors, "Open" / "Closed" for
+// every other class (exact comparison of the class).
+[[nodiscard]] QString binarySensorStatus(const QString &deviceClass, bool isOn);
+
+} // namespace HAEntityMapper
