@@ -1,9 +1,16 @@
 #include "TextFolding.h"
 
+#include <algorithm>
+
 namespace TextFolding {
 
 QString folded(QStringView text)
 {
+    // Most ids and names are plain ASCII, which has nothing to decompose.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toString().toCaseFolded();
+
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
     QString stripped;
     stripped.reserve(decomposed.size());
