@@ -461,7 +461,7 @@ QJsonObject nextState(const QJsonObject &state, int step)
         next[QLatin1String("state")] = current == QLatin1String("on") ? "off" : "on";
     }
     next[QLatin1String("attributes")] = attributes;
-    const auto stamp = timestamp(kBaseSeconds + step, (step * 7919) % 1'000'000);
+    const auto stamp = timestamp(kBaseSeconds + step, int((qint64(step) * 7919) % 1'000'000));
     next[QLatin1String("last_updated")] = stamp;
     next[QLatin1String("last_reported")] = stamp;
     return next;
