@@ -5,6 +5,7 @@
 #include "TestData.h"
 
 #include <QJsonArray>
+#include <QtConcurrent/QtConcurrent>
 #include <QJsonDocument>
 #include <QSet>
 #include <QtTest>
@@ -135,6 +136,31 @@ private Q_SLOTS:
                 QCOMPARE(device.temperatureUnit, QString::fromUtf8("°C"));
         }
         QCOMPARE(ids.size(), result.devices.size());
+    }
+
+    void mappingRunsOnSeveralThreadsAtOnce()
+    {
+        // The mapper keeps no state of its own, so mappings on pool threads
+        // (the store may map a large snapshot off the main thread) agree
+        // with one on this thread, even while the language setting is being
+        // written (between two English forms, so the pseudo-room names agree).
+        const QJsonArray states = readArray(TestData::read("ha-samples/states-real.json"));
+        const Areas areas = parseAreasResponse(readArray(TestData::read("ha-samples/areas-real.json")));
+        const auto mapAll = [&] {
+            return mapStates(states, areas.entityToRoom, {}, {}, {}, HATimestamp(), QStringLiteral("°C"), areas.rooms);
+        };
+        const MappedStates expected = mapAll();
+        QList<QFuture<MappedStates>> runs;
+        for (int i = 0; i < 4; ++i)
+            runs << QtConcurrent::run(mapAll);
+        for (int i = 0; i < 200; ++i)
+            L10n::setForcedLanguage(i % 2 ? QStringLiteral("en-GB") : QStringLiteral("en"));
+        L10n::setForcedLanguage(QStringLiteral("en"));
+        for (QFuture<MappedStates> &run : runs) {
+            const MappedStates result = run.result();
+            QCOMPARE(result.devices, expected.devices);
+            QCOMPARE(result.scenes, expected.scenes);
+        }
     }
 
     void syntheticInstallation_data()
