@@ -7,6 +7,7 @@
 #include "TextFolding.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -83,19 +84,20 @@ QJsonObject attributesOf(const QJsonObject &state)
 // double are not readings.
 std::optional<double> readingOf(const QString &state)
 {
-    // Readings are short ASCII; anything longer or wider is not one.
-    char buffer[64];
-    qsizetype length = state.size();
-    if (length == 0 || length > qsizetype(sizeof buffer))
+    // A reading is ASCII; anything wider is not one.
+    const qsizetype length = state.size();
+    if (length == 0)
         return std::nullopt;
+    QVarLengthArray<char, 64> buffer(length);
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t c = state[i].unicode();
         if (c >= 0x80)
             return std::nullopt;
         buffer[i] = char(c);
     }
+    const char *begin = buffer.cbegin();
+    const char *end = buffer.cend();
     // A leading plus is allowed before a digit or a point.
-    const char *begin = buffer;
     if (*begin == '+' && length > 1 && begin[1] != '-' && begin[1] != '+')
         ++begin;
     // Only a digit, a minus or a point can start a finite number; this also
@@ -103,8 +105,8 @@ std::optional<double> readingOf(const QString &state)
     if (!((*begin >= '0' && *begin <= '9') || *begin == '-' || *begin == '.'))
         return std::nullopt;
     double value = 0;
-    const auto [end, error] = std::from_chars(begin, buffer + length, value, std::chars_format::general);
-    if (error != std::errc() || end != buffer + length || !std::isfinite(value))
+    const auto [last, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (error != std::errc() || last != end || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -286,12 +288,12 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
                                                        !isOffState(state) && state != "standby"_L1);
         device.deviceClass = entity.deviceClass ? entity.deviceClass
                                                 : (isTV ? std::optional<QString>(u"tv"_s) : std::nullopt);
-        device.statusSubtitle = mediaStatus(state, attrs, isTV);
+        device.statusSubtitle = mediaStatus(state, entity.texts, isTV);
         device.powerWatts = extractPowerWatts(attrs);
         return device;
     }
     case HADomain::Sensor: {
-        const QString &deviceClass = *entity.deviceClass; // checked by shownDomain
+        const QString deviceClass = entity.deviceClass.value_or(QString()); // present: shownDomain checked it
         const QString icon = deviceClass == "humidity"_L1 ? u"humidity.fill"_s
             : deviceClass == "power"_L1                    ? u"bolt.fill"_s
                                                            : u"thermometer.medium"_s;
@@ -302,7 +304,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
         return device;
     }
     case HADomain::BinarySensor: {
-        const QString &deviceClass = *entity.deviceClass; // checked by shownDomain
+        const QString deviceClass = entity.deviceClass.value_or(QString()); // present: shownDomain checked it
         const bool on = state == "on"_L1;
         HADeviceItem device = HADeviceItem::baseRecord(entityId, name, HADomain::BinarySensor, room,
                                                        binarySensorIcon(deviceClass, on), on);
@@ -408,10 +410,13 @@ QList<HARoom> roomCandidates(const QHash<QString, HARoom> &entityToRoom, const Q
     QList<HARoom> candidates;
     QSet<HARoom> seen;
     // The map's values are mostly copies of a few rooms sharing their text;
-    // recognising a copy by its text's address saves hashing the text.
-    QSet<std::pair<const QChar *, const QChar *>> seenShared;
+    // recognising a copy by its text's address and length saves hashing the
+    // text itself.
+    using TextIdentity = std::pair<const QChar *, qsizetype>;
+    QSet<std::pair<TextIdentity, TextIdentity>> seenShared;
     const auto add = [&](const HARoom &room) {
-        const std::pair shared{room.id.constData(), room.name.constData()};
+        const std::pair shared{TextIdentity{room.id.constData(), room.id.size()},
+                               TextIdentity{room.name.constData(), room.name.size()}};
         if (seenShared.contains(shared))
             return;
         seenShared.insert(shared);
