@@ -7,11 +7,12 @@
 #include "TextFolding.h"
 
 #include <QSet>
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,15 +89,21 @@ std::optional<double> readingOf(const QString &state)
     const qsizetype length = state.size();
     if (length == 0)
         return std::nullopt;
-    QVarLengthArray<char, 64> buffer(length);
+    std::array<char, 64> small{};
+    std::string large;
+    char *data = small.data();
+    if (std::size_t(length) > small.size()) {
+        large.resize(std::size_t(length));
+        data = large.data();
+    }
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t c = state[i].unicode();
         if (c >= 0x80)
             return std::nullopt;
-        buffer[i] = char(c);
+        data[i] = char(c);
     }
-    const char *begin = buffer.cbegin();
-    const char *end = buffer.cend();
+    const char *begin = data;
+    const char *end = data + length;
     // A leading plus is allowed before a digit or a point.
     if (*begin == '+' && length > 1 && begin[1] != '-' && begin[1] != '+')
         ++begin;
