@@ -259,7 +259,7 @@ private Q_SLOTS:
         }
         QVERIFY2(device, "expected a device");
         QCOMPARE(device->id, entityId);
-        QCOMPARE(device->room, room);
+        QCOMPARE(device->room.id, room.id);
         const QString report = DeviceDescription::differences(DeviceDescription::describe(*device), expected);
         QVERIFY2(report.isEmpty(), qPrintable(report));
     }

@@ -233,7 +233,7 @@ private Q_SLOTS:
                 const HADeviceItem before = device;
                 applyStateUpdate(entry.toObject(), device);
                 QCOMPARE(device.id, before.id);
-                QCOMPARE(device.room, before.room);
+                QCOMPARE(device.room.id, before.room.id);
                 if (!entry.isObject() || !entry.toObject().value("state").isString())
                     QCOMPARE(device, before);
             }

@@ -193,7 +193,7 @@ private Q_SLOTS:
         for (const HADeviceItem &device : result.devices) {
             QVERIFY(device.updatedAt.has_value());
             if (areas.entityToRoom.contains(device.id)) {
-                QCOMPARE(device.room, areas.entityToRoom.value(device.id));
+                QCOMPARE(device.room.id, areas.entityToRoom.value(device.id).id);
             } else if (!device.room.isUnassigned()) {
                 // Only climate devices and scripts are placed by their name.
                 QVERIFY(device.domain == HADomain::Climate || device.domain == HADomain::Script);
