@@ -4,9 +4,9 @@
 #include "HAAvailability.h"
 #include "HADomain.h"
 #include "HARoom.h"
+#include "HATimestamp.h"
 #include "RGBColor.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -92,7 +92,7 @@ public:
     std::optional<QString> deviceClass{};
     std::optional<qint64> coverPosition{}; // percent open
     QString rawState = QStringLiteral("off"); // the state text exactly as received
-    std::optional<QDateTime> updatedAt{};
+    std::optional<HATimestamp> updatedAt{}; // microseconds: a live update is refused only when strictly older
     HAAvailability availability = HAAvailability::Available;
     bool supportsRGB = false;
     bool supportsColorTemperature = false;

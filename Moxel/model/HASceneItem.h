@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "HATimestamp.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -24,7 +25,7 @@ public:
     QString iconSystemName{};
     bool isActive = false;
     QStringList memberEntityIds{};
-    std::optional<QDateTime> lastActivated{};
+    std::optional<HATimestamp> lastActivated{};
 
     // The built-in sample home's scenes, built afresh on every call with
     // names in the current language (PlaceholderData.cpp).

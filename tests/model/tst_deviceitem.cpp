@@ -84,7 +84,7 @@ private Q_SLOTS:
         const HADeviceItem item = device(HADomain::Light, true);
         HADeviceItem other = item;
         QCOMPARE(other, item);
-        other.updatedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        other.updatedAt = HATimestamp::fromMicroseconds(1'700'000'000'000'000);
         QVERIFY(other != item);
         other = item;
         other.mediaAttributes.insert(u"source"_s, u"HDMI 1"_s);

@@ -313,7 +313,7 @@ private Q_SLOTS:
         QVERIFY(scene.memberEntityIds.isEmpty());
 
         HASceneItem activated = scene;
-        activated.lastActivated = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        activated.lastActivated = HATimestamp::fromMicroseconds(1'700'000'000'000'000);
         QVERIFY(activated != scene);
         HASceneItem same = activated;
         QCOMPARE(same, activated);

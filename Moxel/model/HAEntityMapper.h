@@ -1,0 +1,103 @@
+#pragma once
+
+#include "HADeviceItem.h"
+#include "HARoom.h"
+#include "HASceneItem.h"
+#include "HATimestamp.h"
+#include "ScriptCommand.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class LocalizedOrder;
+
+// Turns what the Home Assistant server reports (entity states and areas) into
+// the rooms, devices and scenes the store holds. Pure functions of their
+// arguments: nothing here keeps state, so the mapping can run on any thread.
+// The mapper never fails: a value of the wrong JSON type counts as absent, a
+// malformed state object is skipped, and an entity the client does not show
+// gives no device. The entity symbols and the media and binary-sensor texts
+// live beside this file (HAEntityIcons.h, HAStatusText.h).
+namespace HAEntityMapper {
+
+struct MappedStates {
+    QList<HADeviceItem> devices; // in display order
+    QList<HASceneItem> scenes;   // by name
+};
+
+struct Areas {
+    QList<HARoom> rooms; // the favourites room, then the areas in server order
+    QHash<QString, HARoom> entityToRoom;
+};
+
+// The whole states list to devices and scenes. Objects without a text
+// "entity_id" and "state", entities whose id ends with one of
+// `ignoredSuffixes`, entities that were already seen earlier in the list,
+// and entities the client does not show are left out. A device's room comes
+// from `entityToRoom`, else its script command's room, else (climate devices
+// and scripts only) the one room whose words appear in its id or name; else
+// it is unassigned. A scene counts as active for two minutes after `now`'s
+// view of its last activation. `temperatureUnit` is the server's unit, given
+// to climate devices that do not report their own.
+[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom,
+                                     const QList<ScriptCommand> &scriptCommands,
+                                     const QStringList &ignoredSuffixes, const QStringList &stripScenePrefixes,
+                                     HATimestamp now, const QString &temperatureUnit, const QList<HARoom> &rooms);
+
+// The areas list ({"id", "name", "entities"} per area) to the room tabs and
+// the map from entity id to room. Areas without a text id and name are left
+// out; an entity listed under several areas belongs to the last of them.
+[[nodiscard]] Areas parseAreasResponse(const QJsonArray &areas);
+
+// Applies one live state to the device held for that entity. Refused (the
+// device is left exactly as it was) when the state is not a text, when the
+// entity would no longer be shown, or when the new state is strictly older
+// than the one the device shows. Otherwise the device is rebuilt from the
+// state, keeping its room, favourite flag, server temperature unit, its
+// preset while the colour is unchanged, and a light's last brightness and
+// colour when it turns off.
+void applyStateUpdate(const QJsonObject &state, HADeviceItem &device);
+
+// One entity's device, or nothing when the client does not show it (an
+// unknown domain, a scene, a sensor or binary sensor of another class).
+// `scriptCommand` may be null.
+[[nodiscard]] std::optional<HADeviceItem> makeDevice(const QString &entityId, const QString &state,
+                                                     const QJsonObject &attrs, const HARoom &room,
+                                                     const ScriptCommand *scriptCommand = nullptr);
+
+// The helpers below are what the three operations above are made of.
+
+// The timestamp rule for server texts (see HATimestamp::parse).
+[[nodiscard]] std::optional<HATimestamp> parseTimestamp(const QString &text);
+
+// "friendly_name" when it is a text, else the entity id; trimmed.
+[[nodiscard]] QString friendlyName(const QString &entityId, const QJsonObject &attrs);
+
+// The domain text of an entity id: its first non-empty piece between dots.
+[[nodiscard]] QString domainText(const QString &entityId);
+
+// "rgb_color" when it is three whole numbers (each limited to 0...255), else
+// daylight or warm white by "color_temp_kelvin", else nothing.
+[[nodiscard]] std::optional<RGBColor> extractRGB(const QJsonObject &attrs);
+
+// The first of "current_consumption", "power", "current_power_w" and
+// "power_consumption" that holds a number, rounded to whole watts.
+[[nodiscard]] std::optional<qint64> extractPowerWatts(const QJsonObject &attrs);
+
+// The room of one device (see mapStates). `roomCandidates` are the real rooms
+// (no pseudo-rooms) that name matching may choose from.
+[[nodiscard]] HARoom resolveRoom(const QString &entityId, const QString &name,
+                                 const QHash<QString, HARoom> &entityToRoom,
+                                 const std::optional<QString> &scriptRoomId, const QList<HARoom> &roomCandidates);
+
+// Whether a lists before b: everything else before backlights, controls before
+// readings, dimmable before not, then by name in `order`.
+[[nodiscard]] bool deviceOrdering(const HADeviceItem &a, const HADeviceItem &b, const LocalizedOrder &order);
+
+} // namespace HAEntityMapper

@@ -1,0 +1,111 @@
+// Times the entity mapper on synthetic installations of 1,000, 5,000 and
+// 10,000 entities: decoding the /api/states body, mapping every state to
+// devices and scenes with rooms, and applying single live updates. Each
+// figure is the median of several runs; one line per figure.
+
+#include "HAEntityMapper.h"
+#include "HATimestamp.h"
+#include "L10n.h"
+#include "SyntheticHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kUpdates = 1000;
+
+// `setup` runs before each timed run and is not counted.
+template<typename Setup, typename Work>
+double medianMilliseconds(Setup setup, Work work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        setup();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template<typename Work>
+double medianMilliseconds(Work work)
+{
+    return medianMilliseconds([] {}, work);
+}
+
+// Keeps a result alive so the optimiser cannot drop the work.
+volatile qsizetype g_sink = 0;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    L10n::setForcedLanguage(QStringLiteral("en"));
+    QTextStream out(stdout);
+
+    for (const int count : {1000, 5000, 10000}) {
+        const SyntheticHome::Installation home = SyntheticHome::generate(count);
+
+        QJsonArray states;
+        const double parse = medianMilliseconds([&] { states = {}; }, [&] {
+            states = QJsonDocument::fromJson(home.statesJson).array();
+            g_sink = g_sink + states.size();
+        });
+        out << "parse /api/states n=" << count << " (" << home.statesJson.size() / 1024
+            << " KiB): " << QString::number(parse, 'f', 2) << " ms\n";
+
+        const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
+        const HATimestamp now = HATimestamp::parse(u"2025-06-01T12:00:00Z").value_or(HATimestamp());
+
+        // The previous result is dropped before the clock starts: freeing
+        // it is the caller's cost, not the mapping's.
+        HAEntityMapper::MappedStates mapped;
+        const double map = medianMilliseconds([&] { mapped = {}; }, [&] {
+            mapped = HAEntityMapper::mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"),
+                                               areas.rooms);
+            g_sink = g_sink + mapped.devices.size();
+        });
+        out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
+            << " scenes, " << areas.rooms.size() << " rooms): " << QString::number(map, 'f', 2) << " ms\n";
+
+        // Live updates: the next state of a device's entity, applied to the
+        // held device, cycling through the devices.
+        QHash<QString, QJsonObject> stateById;
+        for (const QJsonValue &value : std::as_const(states)) {
+            const QJsonObject object = value.toObject();
+            stateById.insert(object.value(QLatin1String("entity_id")).toString(), object);
+        }
+        std::vector<QJsonObject> updates;
+        updates.reserve(kUpdates);
+        for (int i = 0; i < kUpdates; ++i) {
+            const HADeviceItem &device = mapped.devices.at(i % mapped.devices.size());
+            updates.push_back(SyntheticHome::nextState(stateById.value(device.id), i + 1));
+        }
+        QList<HADeviceItem> devices;
+        const auto freshCopy = [&] {
+            devices = mapped.devices;
+            devices.detach();
+        };
+        const double apply = medianMilliseconds(freshCopy, [&] {
+            for (int i = 0; i < kUpdates; ++i)
+                HAEntityMapper::applyStateUpdate(updates[std::size_t(i)], devices[i % devices.size()]);
+            g_sink = g_sink + devices.size();
+        });
+        out << "applyStateUpdate n=" << count << ": " << QString::number(apply * 1000.0 / kUpdates, 'f', 2)
+            << " µs per update (" << kUpdates << " updates)\n";
+        out.flush();
+    }
+    return 0;
+}

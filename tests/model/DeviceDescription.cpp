@@ -1,0 +1,119 @@
+#include "DeviceDescription.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+template<typename T>
+QJsonValue optional(const std::optional<T> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+QString availabilityText(HAAvailability availability)
+{
+    switch (availability) {
+    case HAAvailability::Available:
+        return QStringLiteral("available");
+    case HAAvailability::Unavailable:
+        return QStringLiteral("unavailable");
+    case HAAvailability::Unknown:
+        return QStringLiteral("unknown");
+    }
+    return QString();
+}
+
+bool sameValue(const QJsonValue &a, const QJsonValue &b)
+{
+    if (a.isDouble() && b.isDouble())
+        return std::abs(a.toDouble() - b.toDouble()) <= 1e-9;
+    return a == b;
+}
+
+} // namespace
+
+namespace DeviceDescription {
+
+QJsonObject describe(const HADeviceItem &d)
+{
+    QJsonObject media;
+    for (auto it = d.mediaAttributes.cbegin(); it != d.mediaAttributes.cend(); ++it)
+        media.insert(it.key(), it.value());
+    return QJsonObject{
+        {"id", d.id},
+        {"name", d.name},
+        {"domain", d.domainRawValue()},
+        {"room", d.room.id},
+        {"isFavorite", d.isFavorite},
+        {"isOn", d.isOn},
+        {"supportsBrightness", d.supportsBrightness},
+        {"supportsColor", d.supportsColor},
+        {"brightnessPct", d.brightnessPct},
+        {"rgbColor", QJsonArray{d.rgbColor.red(), d.rgbColor.green(), d.rgbColor.blue()}},
+        {"colorTempKelvin", optional(d.colorTempKelvin)},
+        {"activePresetId", optional(d.activePresetId)},
+        {"activeEffect", d.activeEffect},
+        {"availableEffects", QJsonArray::fromStringList(d.availableEffects)},
+        {"iconSystemName", d.iconSystemName},
+        {"statusSubtitle", optional(d.statusSubtitle)},
+        {"powerWatts", optional(d.powerWatts)},
+        {"targetTemperature", optional(d.targetTemperature)},
+        {"minTemperature", d.minTemperature},
+        {"maxTemperature", d.maxTemperature},
+        {"hvacMode", optional(d.hvacMode)},
+        {"hvacModes", QJsonArray::fromStringList(d.hvacModes)},
+        {"fanMode", optional(d.fanMode)},
+        {"fanModes", QJsonArray::fromStringList(d.fanModes)},
+        {"isAssumedState", d.isAssumedState},
+        {"deviceClass", optional(d.deviceClass)},
+        {"coverPosition", optional(d.coverPosition)},
+        {"rawState", d.rawState},
+        {"updatedAt", d.updatedAt ? QJsonValue(d.updatedAt->toString()) : QJsonValue()},
+        {"availability", availabilityText(d.availability)},
+        {"supportsRGB", d.supportsRGB},
+        {"supportsColorTemperature", d.supportsColorTemperature},
+        {"minKelvin", d.minKelvin},
+        {"maxKelvin", d.maxKelvin},
+        {"temperatureUnit", d.temperatureUnit},
+        {"temperatureStep", d.temperatureStep},
+        {"sensorValue", optional(d.sensorValue)},
+        {"sensorUnit", d.sensorUnit},
+        {"memberEntityIds", QJsonArray::fromStringList(d.memberEntityIds)},
+        {"supportedFeatures", d.supportedFeatures},
+        {"reportedFeatures", optional(d.reportedFeatures)},
+        {"mediaAttributes", media},
+    };
+}
+
+QString differences(const QJsonObject &actual, const QJsonObject &expected)
+{
+    QString report;
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+        if (!actual.contains(it.key())) {
+            report += QStringLiteral("\n  no field %1").arg(it.key());
+            continue;
+        }
+        const QJsonValue value = actual.value(it.key());
+        if (!sameValue(value, it.value())) {
+            const auto text = [](const QJsonValue &v) {
+                return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+            };
+            report += QStringLiteral("\n  %1: got %2, expected %3").arg(it.key(), text(value), text(it.value()));
+        }
+    }
+    return report;
+}
+
+QJsonObject object(const char *json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (!document.isObject())
+        qFatal("bad JSON literal in a test table: %s: %s", qPrintable(error.errorString()), json);
+    return document.object();
+}
+
+} // namespace DeviceDescription
