@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -294,6 +295,27 @@ private Q_SLOTS:
         if (clientClosesWith1001)
             QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
         QCOMPARE(m_server->openSocketCount(), 0);
+    }
+
+    // A write that cannot go out is the client's only news of a broken
+    // socket when the socket itself stays quiet about it.
+    void failedSendDisconnects()
+    {
+        HomeAssistantClientTimings timings;
+        timings.pingInterval = 50ms;
+        timings.pongTimeout = 1h; // only the failed ping may end the socket
+        const auto client = connectedClient(timings);
+        QVERIFY(client);
+        auto *socket = client->findChild<QWebSocket *>();
+        QVERIFY(socket);
+        QObject::disconnect(socket, nullptr, socket->parent(), nullptr);
+        socket->abort();
+
+        QTRY_COMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "disconnect"}));
+        settle();
+        QCOMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "disconnect"}));
+        QVERIFY(m_server->socketMessages("ping").isEmpty());
+        QTRY_VERIFY(m_server->isSocketClosed(0));
     }
 
     void httpRefusalOfTheUpgradeDisconnects()
