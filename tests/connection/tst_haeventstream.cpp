@@ -329,6 +329,31 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->calls, QStringList {"disconnect"});
     }
 
+    void webSocketAddressFollowsTheServerAddress_data()
+    {
+        QTest::addColumn<QString>("baseURL"); // %1: a port nothing listens on
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("http becomes ws") << "http://127.0.0.1:%1" << "ws://127.0.0.1:%1/api/websocket";
+        QTest::newRow("https becomes wss") << "https://127.0.0.1:%1" << "wss://127.0.0.1:%1/api/websocket";
+        QTest::newRow("upper-case HTTPS becomes wss") << "HTTPS://127.0.0.1:%1/" << "wss://127.0.0.1:%1/api/websocket";
+        QTest::newRow("a path stays in front of the endpoint")
+            << " https://127.0.0.1:%1/ha/ " << "wss://127.0.0.1:%1/ha/api/websocket";
+    }
+
+    void webSocketAddressFollowsTheServerAddress()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(QString, expected);
+        const quint16 port = closedPort();
+        HomeAssistantClient client;
+        client.setDelegate(m_delegate.get());
+        client.connectWebSocket(baseURL.arg(port), m_server->token());
+        const auto *socket = client.findChild<QWebSocket *>();
+        QVERIFY(socket);
+        QCOMPARE(socket->requestUrl(), QUrl(expected.arg(port)));
+        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
+    }
+
     void addressPathIsKeptBeforeTheEndpoint()
     {
         HomeAssistantClient client;
