@@ -101,6 +101,8 @@ void HAEventStream::close()
     m_subscriptionId.reset();
     m_pongId.reset();
     m_phase = Phase::closed;
+    // The token is needed only until the socket it was given for ends.
+    m_token.clear();
     if (QWebSocket *socket = std::exchange(m_socket, nullptr)) {
         QObject::disconnect(socket, nullptr, this, nullptr);
         if (socket->state() == QAbstractSocket::ConnectedState)
