@@ -467,6 +467,49 @@ private Q_SLOTS:
         QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
     }
 
+    // The owner may destroy the client from inside any delegate call,
+    // whatever led to it: a frame, a timer, the socket's end.
+    void ownerDestroyingTheClientFromInsideACallbackIsSafe_data()
+    {
+        QTest::addColumn<QString>("call"); // the call that destroys it
+        QTest::addColumn<SubscriptionAnswer>("subscription");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("serverClosesOnceLive");
+        const QString ok = QStringLiteral("test-token");
+        QTest::newRow("on authentication") << "authenticate" << SubscriptionAnswer::confirm << ok << false;
+        QTest::newRow("on a state update") << "update" << SubscriptionAnswer::confirm << ok << false;
+        QTest::newRow("on a refused token") << "failAuthentication" << SubscriptionAnswer::confirm << "wrong" << false;
+        QTest::newRow("on a refused subscription") << "disconnect" << SubscriptionAnswer::refuse << ok << false;
+        QTest::newRow("on a handshake time-out") << "disconnect" << SubscriptionAnswer::none << ok << false;
+        QTest::newRow("on the server closing") << "disconnect" << SubscriptionAnswer::confirm << ok << true;
+    }
+
+    void ownerDestroyingTheClientFromInsideACallbackIsSafe()
+    {
+        QFETCH(QString, call);
+        QFETCH(SubscriptionAnswer, subscription);
+        QFETCH(QString, token);
+        QFETCH(bool, serverClosesOnceLive);
+        m_server->setSubscriptionAnswer(subscription);
+        HomeAssistantClientTimings timings;
+        timings.handshakeTimeout = 300ms;
+        auto client = std::make_unique<HomeAssistantClient>(timings);
+        client->setDelegate(m_delegate.get());
+        m_delegate->onCall = [&](const QString &made) {
+            if (made.startsWith(call))
+                client.reset();
+            else if (made.startsWith("authenticate") && serverClosesOnceLive)
+                m_server->closeSocket();
+            else if (made.startsWith("authenticate"))
+                m_server->changeState(lampOn);
+        };
+        client->connectWebSocket(m_server->baseURL(), token);
+        QTRY_VERIFY(!client);
+        QTRY_COMPARE(m_server->openSocketCount(), 0);
+        settle();
+        QVERIFY(m_delegate->calls.last().startsWith(call));
+    }
+
     void ownerReconnectingFromInsideACallbackIsSafe()
     {
         HomeAssistantClient client;
