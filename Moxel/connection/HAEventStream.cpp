@@ -75,10 +75,15 @@ void HAEventStream::open(const QString &baseURL, const QString &token)
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket->setMaxAllowedIncomingMessageSize(maxIncomingMessageSize);
     socket->setMaxAllowedIncomingFrameSize(maxIncomingMessageSize);
-    connect(socket, &QWebSocket::textMessageReceived, this,
-        [this, generation](const QString &text) { handleFrame(generation, text.toUtf8()); });
-    connect(socket, &QWebSocket::binaryMessageReceived, this,
-        [this, generation](const QByteArray &bytes) { handleFrame(generation, bytes); });
+    // Frames are handled from the event loop, in order, never inside the
+    // socket's own signal: a delegate call may close the socket or destroy
+    // the whole client, and with it the socket.
+    connect(
+        socket, &QWebSocket::textMessageReceived, this,
+        [this, generation](const QString &text) { handleFrame(generation, text.toUtf8()); }, Qt::QueuedConnection);
+    connect(
+        socket, &QWebSocket::binaryMessageReceived, this,
+        [this, generation](const QByteArray &bytes) { handleFrame(generation, bytes); }, Qt::QueuedConnection);
     connect(socket, &QWebSocket::disconnected, this, [this, generation] { scheduleFailure(generation); });
     // Qt 6.4 names this signal error(); 6.5 renamed it errorOccurred().
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this, generation](QAbstractSocket::SocketError error) {
@@ -101,6 +106,8 @@ void HAEventStream::close()
     m_subscriptionId.reset();
     m_pongId.reset();
     m_phase = Phase::closed;
+    // The token is needed only until the socket it was given for ends.
+    m_token.clear();
     if (QWebSocket *socket = std::exchange(m_socket, nullptr)) {
         QObject::disconnect(socket, nullptr, this, nullptr);
         if (socket->state() == QAbstractSocket::ConnectedState)

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -296,6 +297,27 @@ private Q_SLOTS:
         QCOMPARE(m_server->openSocketCount(), 0);
     }
 
+    // A write that cannot go out is the client's only news of a broken
+    // socket when the socket itself stays quiet about it.
+    void failedSendDisconnects()
+    {
+        HomeAssistantClientTimings timings;
+        timings.pingInterval = 50ms;
+        timings.pongTimeout = 1h; // only the failed ping may end the socket
+        const auto client = connectedClient(timings);
+        QVERIFY(client);
+        auto *socket = client->findChild<QWebSocket *>();
+        QVERIFY(socket);
+        QObject::disconnect(socket, nullptr, socket->parent(), nullptr);
+        socket->abort();
+
+        QTRY_COMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "disconnect"}));
+        settle();
+        QCOMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "disconnect"}));
+        QVERIFY(m_server->socketMessages("ping").isEmpty());
+        QTRY_VERIFY(m_server->isSocketClosed(0));
+    }
+
     void httpRefusalOfTheUpgradeDisconnects()
     {
         m_server->setAnswer("GET", "/api/websocket", FakeHomeAssistant::Answer::scripted(404, "404: Not Found"));
@@ -305,6 +327,31 @@ private Q_SLOTS:
         QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
         settle();
         QCOMPARE(m_delegate->calls, QStringList {"disconnect"});
+    }
+
+    void webSocketAddressFollowsTheServerAddress_data()
+    {
+        QTest::addColumn<QString>("baseURL"); // %1: a port nothing listens on
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("http becomes ws") << "http://127.0.0.1:%1" << "ws://127.0.0.1:%1/api/websocket";
+        QTest::newRow("https becomes wss") << "https://127.0.0.1:%1" << "wss://127.0.0.1:%1/api/websocket";
+        QTest::newRow("upper-case HTTPS becomes wss") << "HTTPS://127.0.0.1:%1/" << "wss://127.0.0.1:%1/api/websocket";
+        QTest::newRow("a path stays in front of the endpoint")
+            << " https://127.0.0.1:%1/ha/ " << "wss://127.0.0.1:%1/ha/api/websocket";
+    }
+
+    void webSocketAddressFollowsTheServerAddress()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(QString, expected);
+        const quint16 port = closedPort();
+        HomeAssistantClient client;
+        client.setDelegate(m_delegate.get());
+        client.connectWebSocket(baseURL.arg(port), m_server->token());
+        const auto *socket = client.findChild<QWebSocket *>();
+        QVERIFY(socket);
+        QCOMPARE(socket->requestUrl(), QUrl(expected.arg(port)));
+        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
     }
 
     void addressPathIsKeptBeforeTheEndpoint()
@@ -418,6 +465,49 @@ private Q_SLOTS:
         settle();
         QCOMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "update light.a"}));
         QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
+    }
+
+    // The owner may destroy the client from inside any delegate call,
+    // whatever led to it: a frame, a timer, the socket's end.
+    void ownerDestroyingTheClientFromInsideACallbackIsSafe_data()
+    {
+        QTest::addColumn<QString>("call"); // the call that destroys it
+        QTest::addColumn<SubscriptionAnswer>("subscription");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("serverClosesOnceLive");
+        const QString ok = QStringLiteral("test-token");
+        QTest::newRow("on authentication") << "authenticate" << SubscriptionAnswer::confirm << ok << false;
+        QTest::newRow("on a state update") << "update" << SubscriptionAnswer::confirm << ok << false;
+        QTest::newRow("on a refused token") << "failAuthentication" << SubscriptionAnswer::confirm << "wrong" << false;
+        QTest::newRow("on a refused subscription") << "disconnect" << SubscriptionAnswer::refuse << ok << false;
+        QTest::newRow("on a handshake time-out") << "disconnect" << SubscriptionAnswer::none << ok << false;
+        QTest::newRow("on the server closing") << "disconnect" << SubscriptionAnswer::confirm << ok << true;
+    }
+
+    void ownerDestroyingTheClientFromInsideACallbackIsSafe()
+    {
+        QFETCH(QString, call);
+        QFETCH(SubscriptionAnswer, subscription);
+        QFETCH(QString, token);
+        QFETCH(bool, serverClosesOnceLive);
+        m_server->setSubscriptionAnswer(subscription);
+        HomeAssistantClientTimings timings;
+        timings.handshakeTimeout = 300ms;
+        auto client = std::make_unique<HomeAssistantClient>(timings);
+        client->setDelegate(m_delegate.get());
+        m_delegate->onCall = [&](const QString &made) {
+            if (made.startsWith(call))
+                client.reset();
+            else if (made.startsWith("authenticate") && serverClosesOnceLive)
+                m_server->closeSocket();
+            else if (made.startsWith("authenticate"))
+                m_server->changeState(lampOn);
+        };
+        client->connectWebSocket(m_server->baseURL(), token);
+        QTRY_VERIFY(!client);
+        QTRY_COMPARE(m_server->openSocketCount(), 0);
+        settle();
+        QVERIFY(m_delegate->calls.last().startsWith(call));
     }
 
     void ownerReconnectingFromInsideACallbackIsSafe()

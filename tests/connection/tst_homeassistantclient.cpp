@@ -439,6 +439,38 @@ private Q_SLOTS:
         QCOMPARE(client.sessionGeneration(), 0);
     }
 
+    // A result already decided but not yet delivered is overtaken too.
+    void resultNotYetDeliveredIsOvertaken_data()
+    {
+        QTest::addColumn<bool>("reset"); // else cancel()
+        QTest::newRow("session reset before delivery") << true;
+        QTest::newRow("cancel before delivery") << false;
+    }
+
+    void resultNotYetDeliveredIsOvertaken()
+    {
+        QFETCH(bool, reset);
+        HomeAssistantClient client;
+        Awaited<ListResult> states;
+        Awaited<ConnectionTestResult> test;
+        // Refused at once, without a request; the answer waits for the event loop.
+        const HARequestHandle statesHandle = client.fetchStates("not an address", "test-token", this, states.callback());
+        const HARequestHandle testHandle = client.testConnection("not an address", "test-token", this, test.callback());
+        if (reset) {
+            client.resetSession();
+        } else {
+            statesHandle.cancel();
+            testHandle.cancel();
+        }
+        QVERIFY(states.wait());
+        QVERIFY(test.wait());
+        QCOMPARE(errorOf(states.result()), MaybeError(K::cancelled));
+        QCOMPARE(test.result(), ConnectionTestResult::of(TestKind::unreachable));
+        settle();
+        QCOMPARE(states.count(), 1);
+        QCOMPARE(test.count(), 1);
+    }
+
     void cancellingAWaitingRequestNeverSendsIt()
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
