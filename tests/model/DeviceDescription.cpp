@@ -1,5 +1,7 @@
 #include "DeviceDescription.h"
 
+#include "HAAvailability.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -11,19 +13,6 @@ template<typename T>
 QJsonValue optional(const std::optional<T> &value)
 {
     return value ? QJsonValue(*value) : QJsonValue();
-}
-
-QString availabilityText(HAAvailability availability)
-{
-    switch (availability) {
-    case HAAvailability::Available:
-        return QStringLiteral("available");
-    case HAAvailability::Unavailable:
-        return QStringLiteral("unavailable");
-    case HAAvailability::Unknown:
-        return QStringLiteral("unknown");
-    }
-    return QString();
 }
 
 bool sameValue(const QJsonValue &a, const QJsonValue &b)
@@ -72,7 +61,7 @@ QJsonObject describe(const HADeviceItem &d)
         {"coverPosition", optional(d.coverPosition)},
         {"rawState", d.rawState},
         {"updatedAt", d.updatedAt ? QJsonValue(d.updatedAt->toString()) : QJsonValue()},
-        {"availability", availabilityText(d.availability)},
+        {"availability", HAAvailabilities::rawValue(d.availability)},
         {"supportsRGB", d.supportsRGB},
         {"supportsColorTemperature", d.supportsColorTemperature},
         {"minKelvin", d.minKelvin},
