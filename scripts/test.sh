@@ -7,15 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 
+cd "$root"
 jobs=$(nproc)
 export LC_ALL=C.UTF-8
 
-run_suite() {
-    local dir=$1; shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" --parallel "$jobs"
-    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
-}
-
-run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=Debug
-run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DMOXEL_SANITIZE=ON -DMOXEL_BUILD_BENCH=OFF
+for preset in dev asan; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel "$jobs"
+    ctest --preset "$preset" --parallel "$jobs"
+done
