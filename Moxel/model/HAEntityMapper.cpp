@@ -594,7 +594,7 @@ struct OrderKey {
     bool backlight;
     bool reading;
     bool dimmable;
-    QCollatorSortKey name;
+    LocalizedOrder::Key name;
 
     bool operator<(const OrderKey &other) const
     {
@@ -604,14 +604,14 @@ struct OrderKey {
             return !reading;
         if (dimmable != other.dimmable)
             return dimmable;
-        return name.compare(other.name) < 0;
+        return name < other.name;
     }
 };
 
 OrderKey orderKey(const HADeviceItem &device, const LocalizedOrder &order)
 {
     return {isBacklight(device.id), HADomains::isReadOnly(device.domain), device.supportsBrightness,
-            order.sortKey(device.name)};
+            order.key(device.name)};
 }
 
 // Sorts stably by a key worked out once per item. The items themselves are
@@ -806,7 +806,7 @@ MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &e
     }
 
     const LocalizedOrder order;
-    sortStablyBy(result.scenes, [&](const HASceneItem &scene) { return order.sortKey(scene.name); });
+    sortStablyBy(result.scenes, [&](const HASceneItem &scene) { return order.key(scene.name); });
     sortStablyBy(result.devices, [&](const HADeviceItem &device) { return orderKey(device, order); });
     return result;
 }
