@@ -1,7 +1,9 @@
 // Times the entity mapper on synthetic installations of 1,000, 5,000 and
 // 10,000 entities: decoding the /api/states body, mapping every state to
 // devices and scenes with rooms, and applying single live updates. Each
-// figure is the median of several runs; one line per figure.
+// figure is the median of several runs; one line per figure. Sizes given on
+// the command line replace the three defaults (e.g. `bench_mapper 10000` to
+// profile one size).
 
 #include "HAEntityMapper.h"
 #include "HATimestamp.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QList>
 #include <QTextStream>
 
 #include <algorithm>
@@ -55,7 +58,20 @@ int main(int argc, char **argv)
     L10n::setForcedLanguage(QStringLiteral("en"));
     QTextStream out(stdout);
 
-    for (const int count : {1000, 5000, 10000}) {
+    QList<int> counts;
+    for (const QString &argument : app.arguments().mid(1)) {
+        bool ok = false;
+        const int count = argument.toInt(&ok);
+        if (!ok || count < 1) {
+            QTextStream(stderr) << "usage: bench_mapper [entity count...]\n";
+            return 2;
+        }
+        counts.append(count);
+    }
+    if (counts.isEmpty())
+        counts = {1000, 5000, 10000};
+
+    for (const int count : std::as_const(counts)) {
         const SyntheticHome::Installation home = SyntheticHome::generate(count);
 
         QJsonArray states;

@@ -35,22 +35,128 @@ const QString kUnit = u"unit_of_measurement"_s;
 // object saves a search of the object and a copy per read.
 using TextAttributes = QMap<QString, QString>;
 
-TextAttributes textAttributes(const QJsonObject &attrs)
+// The attributes the builders read that are not (only) texts.
+enum class Attribute : quint8 {
+    AssumedState,
+    Brightness,
+    ColorTempKelvin,
+    CurrentConsumption,
+    CurrentPosition,
+    CurrentPowerW,
+    EffectList,
+    EntityId,
+    FanModes,
+    HvacModes,
+    MaxColorTempKelvin,
+    MaxTemp,
+    MinColorTempKelvin,
+    MinTemp,
+    Power,
+    PowerConsumption,
+    RGBColor,
+    SupportedColorModes,
+    SupportedFeatures,
+    TargetTempStep,
+    Temperature,
+    TemperatureUnit,
+    Count
+};
+
+constexpr std::array<QLatin1StringView, std::size_t(Attribute::Count)> kAttributeKeys{
+    "assumed_state"_L1,
+    "brightness"_L1,
+    "color_temp_kelvin"_L1,
+    "current_consumption"_L1,
+    "current_position"_L1,
+    "current_power_w"_L1,
+    "effect_list"_L1,
+    "entity_id"_L1,
+    "fan_modes"_L1,
+    "hvac_modes"_L1,
+    "max_color_temp_kelvin"_L1,
+    "max_temp"_L1,
+    "min_color_temp_kelvin"_L1,
+    "min_temp"_L1,
+    "power"_L1,
+    "power_consumption"_L1,
+    "rgb_color"_L1,
+    "supported_color_modes"_L1,
+    "supported_features"_L1,
+    "target_temp_step"_L1,
+    "temperature"_L1,
+    "temperature_unit"_L1,
+};
+
+// The attribute a key names, if the builders read it. Keys are told apart by
+// length first, so most are ruled out without comparing their text.
+std::optional<Attribute> attributeNamed(const QString &key)
 {
-    TextAttributes texts;
-    // The object yields its keys in order, so each one goes at the end.
-    for (auto it = attrs.constBegin(); it != attrs.constEnd(); ++it) {
-        if (it.value().isString())
-            texts.insert(texts.cend(), it.key(), it.value().toString());
+    struct ByLength {
+        std::array<qsizetype, 32> first{}; // index into `order` of the first key of each length
+        std::array<std::size_t, std::size_t(Attribute::Count)> order{}; // attributes by key length
+    };
+    static constexpr ByLength byLength = [] {
+        ByLength table;
+        std::size_t next = 0;
+        for (qsizetype length = 0; length < qsizetype(table.first.size()); ++length) {
+            table.first[std::size_t(length)] = qsizetype(next);
+            for (std::size_t i = 0; i < kAttributeKeys.size(); ++i) {
+                if (kAttributeKeys[i].size() == length)
+                    table.order[next++] = i;
+            }
+        }
+        return table;
+    }();
+    const qsizetype length = key.size();
+    if (length >= qsizetype(byLength.first.size()) - 1)
+        return std::nullopt;
+    const auto begin = std::size_t(byLength.first[std::size_t(length)]);
+    const auto end = std::size_t(byLength.first[std::size_t(length) + 1]);
+    for (std::size_t i = begin; i < end; ++i) {
+        if (key == kAttributeKeys[byLength.order[i]])
+            return Attribute(byLength.order[i]);
     }
-    return texts;
+    return std::nullopt;
 }
 
-std::optional<QString> textOf(const TextAttributes &texts, const QString &key)
+// One entity's attributes, read in a single walk over the object: finding a
+// member by key is a binary search whose every step compares keys of
+// different encodings, which costs more than visiting each member once (as
+// the texts need anyway) and keeping the values the builders read.
+class Attributes
 {
-    const auto it = texts.constFind(key);
-    return it == texts.cend() ? std::nullopt : std::optional<QString>(it.value());
-}
+public:
+    explicit Attributes(const QJsonObject &attrs)
+    {
+        // The object yields its keys in order, so each text goes at the end.
+        for (auto it = attrs.constBegin(); it != attrs.constEnd(); ++it) {
+            const QString key = it.key();
+            const QJsonValueConstRef value = it.value();
+            if (value.isString())
+                m_texts.insert(m_texts.cend(), key, value.toString());
+            if (const auto attribute = attributeNamed(key)) {
+                m_values[std::size_t(*attribute)] = value;
+                m_present |= 1u << std::size_t(*attribute);
+            }
+        }
+    }
+
+    const TextAttributes &texts() const { return m_texts; }
+    std::optional<QString> text(const QString &key) const
+    {
+        const auto it = m_texts.constFind(key);
+        return it == m_texts.cend() ? std::nullopt : std::optional<QString>(it.value());
+    }
+    // Null when absent, which every HAJson reader takes as absent.
+    const QJsonValue &value(Attribute attribute) const { return m_values[std::size_t(attribute)]; }
+    bool contains(Attribute attribute) const { return (m_present >> std::size_t(attribute)) & 1u; }
+
+private:
+    TextAttributes m_texts;
+    std::array<QJsonValue, std::size_t(Attribute::Count)> m_values;
+    quint32 m_present = 0;
+};
+static_assert(std::size_t(Attribute::Count) <= 32);
 
 bool isOffState(const QString &state)
 {
@@ -118,6 +224,26 @@ std::optional<double> readingOf(const QString &state)
     return value;
 }
 
+// extractRGB from the "rgb_color" and "color_temp_kelvin" values.
+std::optional<RGBColor> rgbOf(const QJsonValue &rgbColor, const QJsonValue &colorTempKelvin)
+{
+    if (const auto rgb = HAJson::integerList(rgbColor); rgb && rgb->size() == 3)
+        return RGBColor(rgb->at(0), rgb->at(1), rgb->at(2));
+    if (const auto kelvin = HAJson::number(colorTempKelvin))
+        return *kelvin >= 4500 ? RGBColor::daylight : RGBColor::warmWhite;
+    return std::nullopt;
+}
+
+std::optional<qint64> powerWattsOf(const Attributes &attrs)
+{
+    for (const Attribute key : {Attribute::CurrentConsumption, Attribute::Power, Attribute::CurrentPowerW,
+                                Attribute::PowerConsumption}) {
+        if (const auto watts = HAJson::number(attrs.value(key)))
+            return HAJson::roundedToInteger(*watts);
+    }
+    return std::nullopt;
+}
+
 // What the builders read of one entity; the attributes that several steps
 // need are read once.
 struct Entity {
@@ -126,7 +252,7 @@ struct Entity {
     const QString &name; // friendly name
     const QString &state;
     const QJsonObject &attrs;
-    const TextAttributes &texts;
+    const Attributes &attributes;
     const HARoom &room;
     std::optional<QString> deviceClass;  // "device_class"
     std::optional<QStringList> members;  // "entity_id", a group's members
@@ -179,9 +305,9 @@ HADeviceItem makeLight(const Entity &entity)
 {
     const QString &entityId = entity.id;
     const QString &name = entity.name;
-    const QJsonObject &attrs = entity.attrs;
+    const Attributes &attrs = entity.attributes;
     const bool on = entity.state == "on"_L1;
-    const QStringList modes = HAJson::textList(attrs, u"supported_color_modes").value_or(QStringList());
+    const QStringList modes = HAJson::textList(attrs.value(Attribute::SupportedColorModes)).value_or(QStringList());
     bool rgbMode = false;
     bool colorTemperatureMode = false;
     bool brightnessMode = false;
@@ -200,46 +326,47 @@ HADeviceItem makeLight(const Entity &entity)
     device.supportsColor = colorMode;
     device.supportsBrightness = colorMode || brightnessMode;
 
-    const double raw = HAJson::number(attrs, u"brightness").value_or(on ? 255.0 : 0.0);
+    const double raw = HAJson::number(attrs.value(Attribute::Brightness)).value_or(on ? 255.0 : 0.0);
     device.brightnessPct = on ? HAJson::clamp(raw / 255.0 * 100.0, 0.0, 100.0) : 0.0;
 
-    device.availableEffects = HAJson::textList(attrs, u"effect_list").value_or(QStringList());
-    device.activeEffect = textOf(entity.texts, u"effect"_s).value_or(u"off"_s);
+    device.availableEffects = HAJson::textList(attrs.value(Attribute::EffectList)).value_or(QStringList());
+    device.activeEffect = entity.attributes.text(u"effect"_s).value_or(u"off"_s);
 
     const bool isGroup = entity.members.has_value();
     device.isFavorite = !isBacklight(entityId) && (isGroup || colorMode);
 
-    device.rgbColor = extractRGB(attrs).value_or(RGBColor::warmWhite);
-    if (const auto kelvin = HAJson::number(attrs, u"color_temp_kelvin"))
+    device.rgbColor = rgbOf(attrs.value(Attribute::RGBColor), attrs.value(Attribute::ColorTempKelvin))
+                          .value_or(RGBColor::warmWhite);
+    if (const auto kelvin = HAJson::number(attrs.value(Attribute::ColorTempKelvin)))
         device.colorTempKelvin = HAJson::truncatedToInteger(*kelvin);
-    device.powerWatts = extractPowerWatts(attrs);
+    device.powerWatts = powerWattsOf(attrs);
     device.supportsRGB = rgbMode;
     device.supportsColorTemperature = colorTemperatureMode;
-    device.minKelvin = HAJson::integer(attrs, u"min_color_temp_kelvin").value_or(2000);
-    device.maxKelvin = std::max(HAJson::integer(attrs, u"max_color_temp_kelvin").value_or(6500), device.minKelvin);
+    device.minKelvin = HAJson::integer(attrs.value(Attribute::MinColorTempKelvin)).value_or(2000);
+    device.maxKelvin = std::max(HAJson::integer(attrs.value(Attribute::MaxColorTempKelvin)).value_or(6500), device.minKelvin);
     return device;
 }
 
 HADeviceItem makeClimate(const Entity &entity)
 {
     const QString &state = entity.state;
-    const QJsonObject &attrs = entity.attrs;
+    const Attributes &attrs = entity.attributes;
     HADeviceItem device = HADeviceItem::baseRecord(entity.id, entity.name, HADomain::Climate, entity.room,
                                                    u"air.conditioner.horizontal.fill"_s, !isOffState(state));
     device.isFavorite = true;
     device.brightnessPct = 0;
     device.rgbColor = RGBColor::climateCyan;
-    device.targetTemperature = HAJson::number(attrs, u"temperature");
-    device.temperatureUnit = textOf(entity.texts, u"temperature_unit"_s).value_or(u"°C"_s);
-    device.temperatureStep = std::max(HAJson::number(attrs, u"target_temp_step").value_or(1.0), 0.1);
-    device.minTemperature = HAJson::number(attrs, u"min_temp").value_or(16.0);
-    device.maxTemperature = HAJson::number(attrs, u"max_temp").value_or(30.0);
+    device.targetTemperature = HAJson::number(attrs.value(Attribute::Temperature));
+    device.temperatureUnit = entity.attributes.text(u"temperature_unit"_s).value_or(u"°C"_s);
+    device.temperatureStep = std::max(HAJson::number(attrs.value(Attribute::TargetTempStep)).value_or(1.0), 0.1);
+    device.minTemperature = HAJson::number(attrs.value(Attribute::MinTemp)).value_or(16.0);
+    device.maxTemperature = HAJson::number(attrs.value(Attribute::MaxTemp)).value_or(30.0);
     if (state != "unknown"_L1)
         device.hvacMode = state;
-    device.hvacModes = HAJson::textList(attrs, u"hvac_modes").value_or(QStringList());
-    device.fanMode = textOf(entity.texts, u"fan_mode"_s);
-    device.fanModes = HAJson::textList(attrs, u"fan_modes").value_or(QStringList());
-    device.isAssumedState = HAJson::boolean(attrs, u"assumed_state").value_or(false);
+    device.hvacModes = HAJson::textList(attrs.value(Attribute::HvacModes)).value_or(QStringList());
+    device.fanMode = entity.attributes.text(u"fan_mode"_s);
+    device.fanModes = HAJson::textList(attrs.value(Attribute::FanModes)).value_or(QStringList());
+    device.isAssumedState = HAJson::boolean(attrs.value(Attribute::AssumedState)).value_or(false);
     return device;
 }
 
@@ -249,7 +376,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
     const QString &entityId = entity.id;
     const QString &name = entity.name;
     const QString &state = entity.state;
-    const QJsonObject &attrs = entity.attrs;
+    const Attributes &attrs = entity.attributes;
     const HARoom &room = entity.room;
 
     switch (entity.domain) {
@@ -263,7 +390,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
         HADeviceItem device = HADeviceItem::baseRecord(entityId, name, entity.domain, room,
                                                        isSwitch ? iconForSwitch(name) : u"fan.fill"_s,
                                                        state == "on"_L1);
-        device.powerWatts = extractPowerWatts(attrs);
+        device.powerWatts = powerWattsOf(attrs);
         return device;
     }
     case HADomain::Cover: {
@@ -271,7 +398,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
                                                        u"blinds.horizontal.open"_s, state != "closed"_L1);
         // A position is a percentage; anything else the server sends is
         // limited to that range rather than shown or used as it came.
-        if (const auto position = HAJson::integer(attrs, u"current_position"))
+        if (const auto position = HAJson::integer(attrs.value(Attribute::CurrentPosition)))
             device.coverPosition = HAJson::clamp<qint64>(*position, 0, 100);
         return device;
     }
@@ -281,7 +408,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
                                         unlocked ? u"lock.open.fill"_s : u"lock.fill"_s, unlocked);
     }
     case HADomain::MediaPlayer: {
-        const bool isTV = isTVDevice(entityId, name, attrs);
+        const bool isTV = isTVDevice(entityId, name, entity.attrs);
         QString icon;
         if (isTV) {
             icon = u"tv.fill"_s;
@@ -295,8 +422,8 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
                                                        !isOffState(state) && state != "standby"_L1);
         device.deviceClass = entity.deviceClass ? entity.deviceClass
                                                 : (isTV ? std::optional<QString>(u"tv"_s) : std::nullopt);
-        device.statusSubtitle = mediaStatus(state, entity.texts, isTV);
-        device.powerWatts = extractPowerWatts(attrs);
+        device.statusSubtitle = mediaStatus(state, attrs.texts(), isTV);
+        device.powerWatts = powerWattsOf(attrs);
         return device;
     }
     case HADomain::Sensor: {
@@ -306,7 +433,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
                                                            : u"thermometer.medium"_s;
         HADeviceItem device = HADeviceItem::baseRecord(entityId, name, HADomain::Sensor, room, icon, false);
         device.deviceClass = deviceClass;
-        const QString unit = textOf(entity.texts, kUnit).value_or(QString());
+        const QString unit = entity.attributes.text(kUnit).value_or(QString());
         device.statusSubtitle = unit.isEmpty() ? state : state + u' ' + unit;
         return device;
     }
@@ -467,7 +594,7 @@ struct OrderKey {
     bool backlight;
     bool reading;
     bool dimmable;
-    QCollatorSortKey name;
+    LocalizedOrder::Key name;
 
     bool operator<(const OrderKey &other) const
     {
@@ -477,14 +604,14 @@ struct OrderKey {
             return !reading;
         if (dimmable != other.dimmable)
             return dimmable;
-        return name.compare(other.name) < 0;
+        return name < other.name;
     }
 };
 
 OrderKey orderKey(const HADeviceItem &device, const LocalizedOrder &order)
 {
     return {isBacklight(device.id), HADomains::isReadOnly(device.domain), device.supportsBrightness,
-            order.sortKey(device.name)};
+            order.key(device.name)};
 }
 
 // Sorts stably by a key worked out once per item. The items themselves are
@@ -540,20 +667,12 @@ QString domainText(const QString &entityId)
 
 std::optional<RGBColor> extractRGB(const QJsonObject &attrs)
 {
-    if (const auto rgb = HAJson::integerList(attrs, u"rgb_color"); rgb && rgb->size() == 3)
-        return RGBColor(rgb->at(0), rgb->at(1), rgb->at(2));
-    if (const auto kelvin = HAJson::number(attrs, u"color_temp_kelvin"))
-        return *kelvin >= 4500 ? RGBColor::daylight : RGBColor::warmWhite;
-    return std::nullopt;
+    return rgbOf(attrs.value(u"rgb_color"), attrs.value(u"color_temp_kelvin"));
 }
 
 std::optional<qint64> extractPowerWatts(const QJsonObject &attrs)
 {
-    for (const QStringView key : {u"current_consumption", u"power", u"current_power_w", u"power_consumption"}) {
-        if (const auto watts = HAJson::number(attrs, key))
-            return HAJson::roundedToInteger(*watts);
-    }
-    return std::nullopt;
+    return powerWattsOf(Attributes(attrs));
 }
 
 HARoom resolveRoom(const QString &entityId, const QString &name, const QHash<QString, HARoom> &entityToRoom,
@@ -581,31 +700,31 @@ HADeviceItem completeDevice(const Entity &entity, const ScriptCommand *scriptCom
 {
     HADeviceItem device = buildDevice(entity, scriptCommand);
     const QString &state = entity.state;
-    const QJsonObject &attrs = entity.attrs;
+    const Attributes &attrs = entity.attributes;
 
     device.rawState = state;
     if (entity.deviceClass)
         device.deviceClass = entity.deviceClass;
-    if (const auto updated = textOf(entity.texts, kLastUpdated))
+    if (const auto updated = entity.attributes.text(kLastUpdated))
         device.updatedAt = parseTimestamp(*updated);
 
     if (state == "unavailable"_L1) {
         device.availability = HAAvailability::Unavailable;
     } else if (state == "unknown"_L1 || state == "jammed"_L1) {
         const bool assumedClimate = device.domain == HADomain::Climate && state == "unknown"_L1
-            && HAJson::boolean(attrs, u"assumed_state") == true;
+            && HAJson::boolean(attrs.value(Attribute::AssumedState)) == true;
         device.availability = assumedClimate ? HAAvailability::Available : HAAvailability::Unknown;
     } else {
         device.availability = HAAvailability::Available;
     }
 
-    device.reportedFeatures = HAJson::integer(attrs, u"supported_features");
+    device.reportedFeatures = HAJson::integer(attrs.value(Attribute::SupportedFeatures));
     device.supportedFeatures = device.reportedFeatures.value_or(0);
 
-    device.mediaAttributes = entity.texts;
+    device.mediaAttributes = attrs.texts();
     device.memberEntityIds = entity.members.value_or(QStringList());
     device.sensorValue = readingOf(state);
-    device.sensorUnit = textOf(entity.texts, kUnit).value_or(QString());
+    device.sensorUnit = entity.attributes.text(kUnit).value_or(QString());
     return device;
 }
 
@@ -617,10 +736,10 @@ std::optional<HADeviceItem> makeDevice(const QString &entityId, const QString &s
     const std::optional<HADomain> domain = shownDomain(entityId, attrs);
     if (!domain)
         return std::nullopt;
-    const TextAttributes texts = textAttributes(attrs);
-    const QString name = textOf(texts, kFriendlyName).value_or(entityId).trimmed();
-    const Entity entity{entityId, *domain, name, state, attrs, texts, room, textOf(texts, kDeviceClass),
-                        HAJson::textList(attrs, kEntityId)};
+    const Attributes attributes(attrs);
+    const QString name = attributes.text(kFriendlyName).value_or(entityId).trimmed();
+    const Entity entity{entityId, *domain, name, state, attrs, attributes, room, attributes.text(kDeviceClass),
+                        HAJson::textList(attributes.value(Attribute::EntityId))};
     return completeDevice(entity, scriptCommand);
 }
 
@@ -668,16 +787,16 @@ MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &e
         const std::optional<HADomain> domain = shownDomain(*entityId, attrs);
         if (!domain)
             continue;
-        const TextAttributes texts = textAttributes(attrs);
+        const Attributes attributes(attrs);
         const ScriptCommand *command = commandsById.value(*entityId, nullptr);
-        const QString name = textOf(texts, kFriendlyName).value_or(*entityId).trimmed();
+        const QString name = attributes.text(kFriendlyName).value_or(*entityId).trimmed();
         const HARoom room = matcher.resolve(*entityId, name, entityToRoom,
                                             command ? command->roomId : std::optional<QString>());
-        const Entity entity{*entityId, *domain, name, *state, attrs, texts, room, textOf(texts, kDeviceClass),
-                            HAJson::textList(attrs, kEntityId)};
+        const Entity entity{*entityId, *domain, name, *state, attrs, attributes, room, attributes.text(kDeviceClass),
+                            HAJson::textList(attributes.value(Attribute::EntityId))};
         HADeviceItem device = completeDevice(entity, command);
 
-        if (device.domain == HADomain::Climate && !attrs.contains(u"temperature_unit"))
+        if (device.domain == HADomain::Climate && !attributes.contains(Attribute::TemperatureUnit))
             device.temperatureUnit = temperatureUnit;
         if (const auto updated = HAJson::text(object, kLastUpdated))
             device.updatedAt = parseTimestamp(*updated);
@@ -687,7 +806,7 @@ MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &e
     }
 
     const LocalizedOrder order;
-    sortStablyBy(result.scenes, [&](const HASceneItem &scene) { return order.sortKey(scene.name); });
+    sortStablyBy(result.scenes, [&](const HASceneItem &scene) { return order.key(scene.name); });
     sortStablyBy(result.devices, [&](const HADeviceItem &device) { return orderKey(device, order); });
     return result;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
 
 // The order in which names are listed: the locale's collation, ignoring case,
 // with runs of digits compared by value ("Lamp 2" before "Lamp 10"), as a
@@ -15,6 +20,9 @@ public:
     // it falls back to en_US rather than to code-point order.
     LocalizedOrder();
     explicit LocalizedOrder(const QLocale &locale);
+    ~LocalizedOrder();
+    LocalizedOrder(const LocalizedOrder &) = delete;
+    LocalizedOrder &operator=(const LocalizedOrder &) = delete;
 
     // Negative, zero or positive as a sorts before, with or after b.
     [[nodiscard]] int compare(const QString &a, const QString &b) const;
@@ -24,6 +32,38 @@ public:
     // collating each pair afresh.
     [[nodiscard]] QCollatorSortKey sortKey(const QString &text) const;
 
+    // A key that also compares exactly like compare() does, and costs far
+    // less to make than sortKey() for names in Latin letters under an English
+    // or Portuguese collation. It refers to this order, so it must not
+    // outlive it.
+    class Key
+    {
+    public:
+        [[nodiscard]] int compare(const Key &other) const;
+        bool operator<(const Key &other) const { return compare(other) < 0; }
+
+    private:
+        friend class LocalizedOrder;
+        const LocalizedOrder *m_order = nullptr;
+        QString m_text;
+        QByteArray m_primary; // see LocalizedOrder::key()
+        bool m_complete = false; // m_primary covers the whole text
+        bool m_plain = false; // complete, without accents or leading zeros: equal weights, equal texts
+        std::optional<QCollatorSortKey> m_collatorKey; // when the order has no quick keys
+    };
+    [[nodiscard]] Key key(const QString &text) const;
+
 private:
+    // What quick keys need to know of the collation; see key().
+    struct Weights {
+        std::array<quint8, 256> primary{}; // by Latin-1 code; 0: not covered
+        std::array<bool, 256> plain{}; // weighs as itself only (no accent)
+        quint8 digits = 0; // the weight that starts a number
+    };
+    [[nodiscard]] const Weights *weights() const;
+
     QCollator m_collator;
+    bool m_quickKeys = false;
+    mutable bool m_weightsLearned = false;
+    mutable std::unique_ptr<Weights> m_weights;
 };
