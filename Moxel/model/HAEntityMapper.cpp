@@ -7,6 +7,7 @@
 #include "TextFolding.h"
 
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
@@ -743,6 +744,35 @@ std::optional<HADeviceItem> makeDevice(const QString &entityId, const QString &s
     return completeDevice(entity, scriptCommand);
 }
 
+namespace {
+
+// What one stretch of the states list maps to, in list order. Every entity
+// that passed the id, state and suffix checks leaves a slot, even when it
+// gives nothing, so that the first state object of a repeated id wins
+// exactly as in a single pass.
+struct MappedChunk {
+    enum class Kind : quint8 { Nothing, Device, Scene };
+    struct Slot {
+        QString entityId;
+        Kind kind;
+    };
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    std::vector<Slot> slots{};
+    QList<HADeviceItem> devices{};
+    QList<HASceneItem> scenes{};
+};
+
+// Large lists are mapped in stretches of this many states on the global
+// thread pool; the calling thread takes part, so this is safe to call from a
+// pool thread as well. Below a few thousand states, handing work to other
+// threads costs more than it saves, so a list shorter than kParallelFrom is
+// one stretch mapped on the calling thread.
+constexpr qsizetype kChunkSize = 512;
+constexpr qsizetype kParallelFrom = 2048;
+
+} // namespace
+
 MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom,
                        const QList<ScriptCommand> &scriptCommands, const QStringList &ignoredSuffixes,
                        const QStringList &stripScenePrefixes, HATimestamp now, const QString &temperatureUnit,
@@ -755,54 +785,88 @@ MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &e
     }
     const RoomMatcher matcher(roomCandidates(entityToRoom, rooms));
 
+    // Everything below reads shared data only through const access, so the
+    // stretches can be mapped at the same time.
+    const auto mapChunk = [&, commands = std::as_const(commandsById)](MappedChunk &chunk) {
+        chunk.slots.reserve(std::size_t(chunk.end - chunk.begin));
+        chunk.devices.reserve(chunk.end - chunk.begin);
+        for (qsizetype i = chunk.begin; i < chunk.end; ++i) {
+            const QJsonObject object = states.at(i).toObject(); // not an object: empty, skipped below
+            const std::optional<QString> entityId = HAJson::text(object, kEntityId);
+            const std::optional<QString> state = HAJson::text(object, kState);
+            if (!entityId || !state)
+                continue;
+            const bool ignored = std::any_of(ignoredSuffixes.cbegin(), ignoredSuffixes.cend(),
+                                             [&](const QString &suffix) { return entityId->endsWith(suffix); });
+            if (ignored)
+                continue;
+
+            const QJsonObject attrs = attributesOf(object);
+            if (entityId->startsWith("scene."_L1)) {
+                chunk.scenes.append(makeScene(*entityId, *state, attrs, stripScenePrefixes, now));
+                chunk.slots.push_back({*entityId, MappedChunk::Kind::Scene});
+                continue;
+            }
+
+            // What makeDevice does, with the room decided in between, and only
+            // for entities that give a device.
+            const std::optional<HADomain> domain = shownDomain(*entityId, attrs);
+            if (!domain) {
+                chunk.slots.push_back({*entityId, MappedChunk::Kind::Nothing});
+                continue;
+            }
+            const Attributes attributes(attrs);
+            const ScriptCommand *command = commands.value(*entityId, nullptr);
+            const QString name = attributes.text(kFriendlyName).value_or(*entityId).trimmed();
+            const HARoom room = matcher.resolve(*entityId, name, entityToRoom,
+                                                command ? command->roomId : std::optional<QString>());
+            const Entity entity{*entityId, *domain, name, *state, attrs, attributes, room,
+                                attributes.text(kDeviceClass), HAJson::textList(attributes.value(Attribute::EntityId))};
+            HADeviceItem device = completeDevice(entity, command);
+
+            if (device.domain == HADomain::Climate && !attributes.contains(Attribute::TemperatureUnit))
+                device.temperatureUnit = temperatureUnit;
+            if (const auto updated = HAJson::text(object, kLastUpdated))
+                device.updatedAt = parseTimestamp(*updated);
+            if (device.isReadOnly())
+                device.isFavorite = false;
+            chunk.devices.append(std::move(device));
+            chunk.slots.push_back({*entityId, MappedChunk::Kind::Device});
+        }
+    };
+
+    std::vector<MappedChunk> chunks;
+    const qsizetype chunkSize = states.size() < kParallelFrom ? states.size() : kChunkSize;
+    for (qsizetype begin = 0; begin < states.size(); begin += chunkSize)
+        chunks.push_back({.begin = begin, .end = std::min(states.size(), begin + chunkSize)});
+    if (chunks.size() > 1)
+        QtConcurrent::blockingMap(chunks, mapChunk);
+    else if (!chunks.empty())
+        mapChunk(chunks.front());
+
+    // One state object per entity: a repeated id would give two cards with
+    // one identity, so the first occurrence is kept.
     MappedStates result;
     result.devices.reserve(states.size());
     QSet<QString> seenIds;
     seenIds.reserve(states.size());
-    for (const QJsonValue &entry : states) {
-        const QJsonObject object = entry.toObject(); // not an object: empty, skipped below
-        const std::optional<QString> entityId = HAJson::text(object, kEntityId);
-        const std::optional<QString> state = HAJson::text(object, kState);
-        if (!entityId || !state)
-            continue;
-        const bool ignored = std::any_of(ignoredSuffixes.cbegin(), ignoredSuffixes.cend(),
-                                         [&](const QString &suffix) { return entityId->endsWith(suffix); });
-        if (ignored)
-            continue;
-        // One state object per entity: a repeated id would give two cards
-        // with one identity, so the first occurrence is kept.
-        const qsizetype seenBefore = seenIds.size();
-        seenIds.insert(*entityId);
-        if (seenIds.size() == seenBefore)
-            continue;
-
-        const QJsonObject attrs = attributesOf(object);
-        if (entityId->startsWith("scene."_L1)) {
-            result.scenes.append(makeScene(*entityId, *state, attrs, stripScenePrefixes, now));
-            continue;
+    for (MappedChunk &chunk : chunks) {
+        qsizetype device = 0;
+        qsizetype scene = 0;
+        for (const MappedChunk::Slot &slot : chunk.slots) {
+            const qsizetype seenBefore = seenIds.size();
+            seenIds.insert(slot.entityId);
+            const bool first = seenIds.size() != seenBefore;
+            if (slot.kind == MappedChunk::Kind::Device) {
+                if (first)
+                    result.devices.append(std::move(chunk.devices[device]));
+                ++device;
+            } else if (slot.kind == MappedChunk::Kind::Scene) {
+                if (first)
+                    result.scenes.append(std::move(chunk.scenes[scene]));
+                ++scene;
+            }
         }
-
-        // What makeDevice does, with the room decided in between, and only
-        // for entities that give a device.
-        const std::optional<HADomain> domain = shownDomain(*entityId, attrs);
-        if (!domain)
-            continue;
-        const Attributes attributes(attrs);
-        const ScriptCommand *command = commandsById.value(*entityId, nullptr);
-        const QString name = attributes.text(kFriendlyName).value_or(*entityId).trimmed();
-        const HARoom room = matcher.resolve(*entityId, name, entityToRoom,
-                                            command ? command->roomId : std::optional<QString>());
-        const Entity entity{*entityId, *domain, name, *state, attrs, attributes, room, attributes.text(kDeviceClass),
-                            HAJson::textList(attributes.value(Attribute::EntityId))};
-        HADeviceItem device = completeDevice(entity, command);
-
-        if (device.domain == HADomain::Climate && !attributes.contains(Attribute::TemperatureUnit))
-            device.temperatureUnit = temperatureUnit;
-        if (const auto updated = HAJson::text(object, kLastUpdated))
-            device.updatedAt = parseTimestamp(*updated);
-        if (device.isReadOnly())
-            device.isFavorite = false;
-        result.devices.append(std::move(device));
     }
 
     const LocalizedOrder order;
