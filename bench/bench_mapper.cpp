@@ -26,8 +26,7 @@ constexpr int kRuns = 9;
 constexpr int kUpdates = 1000;
 
 // `setup` runs before each timed run and is not counted.
-template<typename Setup, typename Work>
-double medianMilliseconds(Setup setup, Work work)
+template <typename Setup, typename Work> double medianMilliseconds(Setup setup, Work work)
 {
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
@@ -41,8 +40,7 @@ double medianMilliseconds(Setup setup, Work work)
     return times[times.size() / 2];
 }
 
-template<typename Work>
-double medianMilliseconds(Work work)
+template <typename Work> double medianMilliseconds(Work work)
 {
     return medianMilliseconds([] {}, work);
 }
@@ -75,10 +73,11 @@ int main(int argc, char **argv)
         const SyntheticHome::Installation home = SyntheticHome::generate(count);
 
         QJsonArray states;
-        const double parse = medianMilliseconds([&] { states = {}; }, [&] {
-            states = QJsonDocument::fromJson(home.statesJson).array();
-            g_sink = g_sink + states.size();
-        });
+        const double parse = medianMilliseconds([&] { states = {}; },
+                                                [&] {
+                                                    states = QJsonDocument::fromJson(home.statesJson).array();
+                                                    g_sink = g_sink + states.size();
+                                                });
         out << "parse /api/states n=" << count << " (" << home.statesJson.size() / 1024
             << " KiB): " << QString::number(parse, 'f', 2) << " ms\n";
 
@@ -88,11 +87,13 @@ int main(int argc, char **argv)
         // The previous result is dropped before the clock starts: freeing
         // it is the caller's cost, not the mapping's.
         HAEntityMapper::MappedStates mapped;
-        const double map = medianMilliseconds([&] { mapped = {}; }, [&] {
-            mapped = HAEntityMapper::mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"),
-                                               areas.rooms);
-            g_sink = g_sink + mapped.devices.size();
-        });
+        const double map = medianMilliseconds([&] { mapped = {}; },
+                                              [&] {
+                                                  mapped =
+                                                      HAEntityMapper::mapStates(states, areas.entityToRoom, {}, {}, {},
+                                                                                now, QStringLiteral("°C"), areas.rooms);
+                                                  g_sink = g_sink + mapped.devices.size();
+                                              });
         out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
             << " scenes, " << areas.rooms.size() << " rooms): " << QString::number(map, 'f', 2) << " ms\n";
 

@@ -18,7 +18,7 @@ namespace {
 
 FileError failure(FileError::Step step, const QString &path, int code)
 {
-    return FileError {step, path, code};
+    return FileError{step, path, code};
 }
 
 // close() that keeps errno of an earlier failure intact.
@@ -163,8 +163,8 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
 MovedAside moveAside(const QString &path)
 {
     const QByteArray source = QFile::encodeName(path);
-    const QString stem = path + QLatin1String(".invalid-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stem = path + QLatin1String(".invalid-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const QString candidate = attempt == 1 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
         const QByteArray destination = QFile::encodeName(candidate);

@@ -26,10 +26,7 @@ struct AvahiDiscoveryBackend::Search {
         AvahiServiceResolver *resolver = nullptr;
     };
 
-    explicit Search(AvahiDiscoveryBackend *owner)
-        : owner(owner)
-    {
-    }
+    explicit Search(AvahiDiscoveryBackend *owner) : owner(owner) { }
 
     ~Search()
     {
@@ -55,13 +52,13 @@ struct AvahiDiscoveryBackend::Search {
         Q_EMIT owner->browseFailed();
     }
 
-    std::map<ServiceId, Service>::iterator findService(AvahiIfIndex interface, AvahiProtocol protocol,
-                                                       const char *name, const char *type, const char *domain)
+    std::map<ServiceId, Service>::iterator findService(AvahiIfIndex interface, AvahiProtocol protocol, const char *name,
+                                                       const char *type, const char *domain)
     {
         for (auto it = services.begin(); it != services.end(); ++it) {
             const Service &s = it->second;
-            if (s.interface == interface && s.protocol == protocol && s.name == name && s.type == type
-                && s.domain == domain)
+            if (s.interface == interface && s.protocol == protocol && s.name == name && s.type == type &&
+                s.domain == domain)
                 return it;
         }
         return services.end();
@@ -86,8 +83,8 @@ struct AvahiDiscoveryBackend::Search {
             return;
         switch (event) {
         case AVAHI_BROWSER_NEW: {
-            if (!name || !type || !domain || search->findService(interface, protocol, name, type, domain)
-                != search->services.end())
+            if (!name || !type || !domain ||
+                search->findService(interface, protocol, name, type, domain) != search->services.end())
                 return;
             const ServiceId id = search->owner->m_nextId++;
             search->services.emplace(id, Service{interface, protocol, name, type, domain, nullptr});
@@ -158,10 +155,8 @@ struct AvahiDiscoveryBackend::Search {
 };
 
 AvahiDiscoveryBackend::AvahiDiscoveryBackend(QObject *parent)
-    : DiscoveryBackend(parent)
-    , m_poll(std::make_unique<QtAvahiPoll>())
-{
-}
+    : DiscoveryBackend(parent), m_poll(std::make_unique<QtAvahiPoll>())
+{ }
 
 AvahiDiscoveryBackend::~AvahiDiscoveryBackend()
 {
@@ -184,9 +179,9 @@ void AvahiDiscoveryBackend::startBrowsing(const QString &serviceType, const QStr
     }
     search->client = client;
 
-    search->browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                serviceType.toUtf8().constData(), domain.toUtf8().constData(),
-                                                AvahiLookupFlags(0), &Search::onBrowse, search);
+    search->browser =
+        avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, serviceType.toUtf8().constData(),
+                                  domain.toUtf8().constData(), AvahiLookupFlags(0), &Search::onBrowse, search);
     if (!search->browser)
         search->fail("starting the browser", avahi_client_errno(client));
 }

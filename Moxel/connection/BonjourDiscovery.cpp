@@ -52,8 +52,8 @@ std::optional<QString> acceptableName(const QByteArray &raw)
     std::optional<QString> name = strictUtf8(raw);
     if (!name || name->trimmed().isEmpty())
         return std::nullopt;
-    const bool hasControl = std::any_of(name->cbegin(), name->cend(),
-                                        [](QChar c) { return c.category() == QChar::Other_Control; });
+    const bool hasControl =
+        std::any_of(name->cbegin(), name->cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (hasControl)
         return std::nullopt;
     return name;
@@ -140,11 +140,9 @@ void startQtTimer(std::chrono::milliseconds delay, QObject *context, std::functi
 
 } // namespace
 
-BonjourDiscovery::BonjourDiscovery(std::unique_ptr<DiscoveryBackend> backend, TimerStarter startTimer,
-                                   QObject *parent)
-    : QObject(parent)
-    , m_backend(std::move(backend))
-    , m_startTimer(startTimer ? std::move(startTimer) : TimerStarter(startQtTimer))
+BonjourDiscovery::BonjourDiscovery(std::unique_ptr<DiscoveryBackend> backend, TimerStarter startTimer, QObject *parent)
+    : QObject(parent), m_backend(std::move(backend)),
+      m_startTimer(startTimer ? std::move(startTimer) : TimerStarter(startQtTimer))
 {
     Q_ASSERT(m_backend);
     connect(m_backend.get(), &DiscoveryBackend::serviceFound, this, &BonjourDiscovery::onServiceFound);

@@ -12,15 +12,15 @@ QString FileError::errorDescription() const
     switch (step) {
     case Step::createFolder:
         return L10n::t(QStringLiteral("Não foi possível criar a pasta %1: %2."),
-            QStringLiteral("Couldn't create the folder %1: %2."))
+                       QStringLiteral("Couldn't create the folder %1: %2."))
             .arg(path, reason);
     case Step::write:
         return L10n::t(QStringLiteral("Não foi possível salvar o arquivo %1: %2."),
-            QStringLiteral("Couldn't save the file %1: %2."))
+                       QStringLiteral("Couldn't save the file %1: %2."))
             .arg(path, reason);
     case Step::keepInvalidCopy:
         return L10n::t(QStringLiteral("Não foi possível guardar uma cópia do arquivo ilegível %1: %2."),
-            QStringLiteral("Couldn't keep a copy of the unreadable file %1: %2."))
+                       QStringLiteral("Couldn't keep a copy of the unreadable file %1: %2."))
             .arg(path, reason);
     }
     return {};

@@ -9,9 +9,10 @@ QString HAClientError::errorDescription() const
         return m_api->errorDescription();
     case Kind::jsonReader:
         return L10n::t(QStringLiteral("Resposta inválida do servidor (não é JSON)."),
-            QStringLiteral("Invalid server response (not JSON)."));
+                       QStringLiteral("Invalid server response (not JSON)."));
     case Kind::jsonWriter:
-        return L10n::t(QStringLiteral("Não foi possível montar a solicitação: ela contém um valor que JSON não representa."),
+        return L10n::t(
+            QStringLiteral("Não foi possível montar a solicitação: ela contém um valor que JSON não representa."),
             QStringLiteral("The request couldn't be built: it holds a value JSON can't represent."));
     }
     return {};

@@ -23,8 +23,8 @@ std::optional<qint64> integerValue(const QJsonValue &value)
         return variant.toLongLong();
     const double number = value.toDouble();
     // 2^63 is exactly representable; anything at or above it is out of range.
-    if (!std::isfinite(number) || number != std::trunc(number) || number < -9223372036854775808.0
-        || number >= 9223372036854775808.0)
+    if (!std::isfinite(number) || number != std::trunc(number) || number < -9223372036854775808.0 ||
+        number >= 9223372036854775808.0)
         return std::nullopt;
     return qint64(number);
 }
@@ -86,10 +86,11 @@ void HAEventStream::open(const QString &baseURL, const QString &token)
         [this, generation](const QByteArray &bytes) { handleFrame(generation, bytes); }, Qt::QueuedConnection);
     connect(socket, &QWebSocket::disconnected, this, [this, generation] { scheduleFailure(generation); });
     // Qt 6.4 names this signal error(); 6.5 renamed it errorOccurred().
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [this, generation](QAbstractSocket::SocketError error) {
-        qCInfo(lcConnection) << "WebSocket error" << error;
-        scheduleFailure(generation);
-    });
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this, generation](QAbstractSocket::SocketError error) {
+                qCInfo(lcConnection) << "WebSocket error" << error;
+                scheduleFailure(generation);
+            });
 
     m_socket = socket;
     m_phase = Phase::authenticating;
@@ -158,8 +159,9 @@ void HAEventStream::handleFrame(qint64 generation, const QByteArray &bytes)
             return;
         m_phase = Phase::subscribing;
         m_subscriptionId = ++m_messageId;
-        sendJSON({{QStringLiteral("id"), *m_subscriptionId}, {QStringLiteral("type"), QStringLiteral("subscribe_events")},
-            {QStringLiteral("event_type"), QStringLiteral("state_changed")}});
+        sendJSON({{QStringLiteral("id"), *m_subscriptionId},
+                  {QStringLiteral("type"), QStringLiteral("subscribe_events")},
+                  {QStringLiteral("event_type"), QStringLiteral("state_changed")}});
     } else if (kind == QLatin1String("result")) {
         handleResult(message);
     } else if (kind == QLatin1String("auth_invalid")) {
@@ -179,8 +181,8 @@ void HAEventStream::handleResult(const QJsonObject &message)
 {
     // Only the answer to the pending subscription counts; once live, a
     // repeated answer changes nothing.
-    if (m_phase != Phase::subscribing || !m_subscriptionId
-        || integerValue(message.value(QLatin1String("id"))) != m_subscriptionId)
+    if (m_phase != Phase::subscribing || !m_subscriptionId ||
+        integerValue(message.value(QLatin1String("id"))) != m_subscriptionId)
         return;
     const QJsonValue success = message.value(QLatin1String("success"));
     if (!success.isBool() || !success.toBool()) {

@@ -14,8 +14,7 @@ public:
     HARequestHandle() = default;
     explicit HARequestHandle(std::function<void()> cancel)
         : m_cancel(std::make_shared<std::function<void()>>(std::move(cancel)))
-    {
-    }
+    { }
 
     void cancel() const
     {

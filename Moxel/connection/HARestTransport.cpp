@@ -59,8 +59,8 @@ bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant &statu
     if (error == QNetworkReply::ContentReSendError)
         return !status.isValid();
     const int code = int(error);
-    return (code >= 1 && code <= 199) || error == QNetworkReply::ProtocolUnknownError
-        || error == QNetworkReply::ProtocolFailure;
+    return (code >= 1 && code <= 199) || error == QNetworkReply::ProtocolUnknownError ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
@@ -83,7 +83,8 @@ HARestTransport::~HARestTransport()
     m_waiting.clear();
 }
 
-quint64 HARestTransport::send(QNetworkRequest request, QByteArray method, QByteArray body, Resend resend, Completion done)
+quint64 HARestTransport::send(QNetworkRequest request, QByteArray method, QByteArray body, Resend resend,
+                              Completion done)
 {
     const quint64 id = m_nextId++;
     m_waiting.push_back({id, std::move(request), std::move(method), std::move(body), resend, std::move(done)});
@@ -124,7 +125,7 @@ void HARestTransport::start(Waiting waiting)
         reply = m_manager->sendCustomRequest(request, waiting.method, waiting.body);
     }
     const quint64 id = waiting.id;
-    m_active.insert(id, Active {reply, std::move(waiting.done)});
+    m_active.insert(id, Active{reply, std::move(waiting.done)});
 
     connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, id](qint64 received, qint64 total) {
@@ -152,11 +153,12 @@ void HARestTransport::start(Waiting waiting)
 
 void HARestTransport::abort(quint64 id)
 {
-    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [id](const Waiting &w) { return w.id == id; });
+    const auto waiting =
+        std::find_if(m_waiting.begin(), m_waiting.end(), [id](const Waiting &w) { return w.id == id; });
     if (waiting != m_waiting.end()) {
         Completion done = std::move(waiting->done);
         m_waiting.erase(waiting);
-        done(Outcome {});
+        done(Outcome{});
         return;
     }
     const auto active = m_active.find(id);
@@ -174,7 +176,7 @@ void HARestTransport::abortAll()
 {
     std::deque<Waiting> waiting = std::exchange(m_waiting, {});
     for (Waiting &w : waiting)
-        w.done(Outcome {});
+        w.done(Outcome{});
     const QList<quint64> active = m_active.keys();
     for (const quint64 id : active)
         abort(id);

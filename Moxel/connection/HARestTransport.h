@@ -50,7 +50,8 @@ public:
     // possibly from inside abort() or abortAll(), never inside send().
     // `method` is "GET" (the body is ignored) or "POST". With Resend::never,
     // a request that Qt would send again fails as `noResponse` instead.
-    [[nodiscard]] quint64 send(QNetworkRequest request, QByteArray method, QByteArray body, Resend resend, Completion done);
+    [[nodiscard]] quint64 send(QNetworkRequest request, QByteArray method, QByteArray body, Resend resend,
+                               Completion done);
     // Completes the request with `noResponse` now: a waiting one is never sent.
     void abort(quint64 id);
     // abort() for every request, waiting or on the wire.

@@ -8,8 +8,7 @@
 
 // The outcome of one asynchronous client operation: a value or an error.
 // HAResult<void> is a success without a value, or an error.
-template<typename T>
-class HAResult
+template <typename T> class HAResult
 {
 public:
     HAResult(T value) : m_value(std::in_place_index<0>, std::move(value)) { }
@@ -29,8 +28,7 @@ private:
     std::variant<T, HAClientError> m_value;
 };
 
-template<>
-class HAResult<void>
+template <> class HAResult<void>
 {
 public:
     HAResult() = default; // success

@@ -18,7 +18,8 @@ void HomeAssistantAPI::resetSession()
     disconnectWebSocket();
 }
 
-HARequestHandle HomeAssistantAPI::fetchTemperatureUnit(const QString &, const QString &, QObject *context, TextCallback done)
+HARequestHandle HomeAssistantAPI::fetchTemperatureUnit(const QString &, const QString &, QObject *context,
+                                                       TextCallback done)
 {
     deliverLater<HAResult<QString>>(context, std::move(done), HAResult<QString>(QStringLiteral("°C")));
     return {};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ConnectionTestResult.h"
-#include "HAResult.h"
 #include "HARequestHandle.h"
+#include "HAResult.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -43,14 +43,18 @@ public:
 
     // The areas as "id", "name" and "entities" objects, from a template the
     // server renders.
-    virtual HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context, ListCallback done) = 0;
+    virtual HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context,
+                                       ListCallback done) = 0;
     // Every entity state object.
-    virtual HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context, ListCallback done) = 0;
+    virtual HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context,
+                                        ListCallback done) = 0;
     // One service call; success means the server accepted it (a 2xx answer).
     virtual HARequestHandle callService(const QString &baseURL, const QString &token, const QString &domain,
-        const QString &service, const QJsonObject &payload, QObject *context, DoneCallback done) = 0;
+                                        const QString &service, const QJsonObject &payload, QObject *context,
+                                        DoneCallback done) = 0;
     // Never fails: every failure is one of the result's cases.
-    virtual HARequestHandle testConnection(const QString &baseURL, const QString &token, QObject *context, TestCallback done) = 0;
+    virtual HARequestHandle testConnection(const QString &baseURL, const QString &token, QObject *context,
+                                           TestCallback done) = 0;
     // Opens the live event socket, closing any current one first.
     virtual void connectWebSocket(const QString &baseURL, const QString &token) = 0;
     // Closes the socket, if any; no delegate call follows. Safe at any time.
@@ -59,13 +63,13 @@ public:
     // socket. By default: disconnectWebSocket().
     virtual void resetSession();
     // "°C", "°F" or "K". By default "°C" without any request.
-    virtual HARequestHandle fetchTemperatureUnit(const QString &baseURL, const QString &token, QObject *context, TextCallback done);
+    virtual HARequestHandle fetchTemperatureUnit(const QString &baseURL, const QString &token, QObject *context,
+                                                 TextCallback done);
 
 protected:
     // Calls done(value) on a later turn of the event loop, unless `context`
     // (when given) or this object is gone by then.
-    template<typename R>
-    void deliverLater(QObject *context, std::function<void(R)> done, R value)
+    template <typename R> void deliverLater(QObject *context, std::function<void(R)> done, R value)
     {
         const bool guarded = context != nullptr;
         QMetaObject::invokeMethod(

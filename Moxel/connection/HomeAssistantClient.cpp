@@ -31,7 +31,8 @@ using K = HAAPIError::Kind;
 // Home Assistant token.
 bool isSendableToken(const QString &token)
 {
-    return std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
+    return std::all_of(token.cbegin(), token.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
 }
 
 // Domain and service become path segments unescaped; Home Assistant's own
@@ -88,7 +89,8 @@ HAResult<QString> decodeTemperatureUnit(const QByteArray &body)
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
-    const QJsonValue unit = document.object().value(QLatin1String("unit_system")).toObject().value(QLatin1String("temperature"));
+    const QJsonValue unit =
+        document.object().value(QLatin1String("unit_system")).toObject().value(QLatin1String("temperature"));
     if (!document.isObject() || !unit.isString())
         return HAAPIError(K::invalidResponse);
     const QString text = unit.toString();
@@ -120,14 +122,14 @@ ConnectionTestResult decodeConnectionTest(const QByteArray &body)
 
 } // namespace
 
-HomeAssistantClient::HomeAssistantClient(QObject *parent) : HomeAssistantClient(HomeAssistantClientTimings {}, parent) { }
+HomeAssistantClient::HomeAssistantClient(QObject *parent)
+    : HomeAssistantClient(HomeAssistantClientTimings{}, parent) { }
 
 HomeAssistantClient::HomeAssistantClient(const HomeAssistantClientTimings &timings, QObject *parent)
-    : HomeAssistantAPI(parent),
-      m_transport(new HARestTransport(timings, this)),
-      m_stream(new HAEventStream(timings, [this] { return delegate(); }, this))
-{
-}
+    : HomeAssistantAPI(parent), m_transport(new HARestTransport(timings, this)),
+      m_stream(new HAEventStream(
+          timings, [this] { return delegate(); }, this))
+{ }
 
 HomeAssistantClient::~HomeAssistantClient()
 {
@@ -183,12 +185,12 @@ HARequestHandle HomeAssistantClient::handleFor(const std::shared_ptr<Operation> 
     });
 }
 
-template<typename R>
-std::function<void(R)> HomeAssistantClient::finisher(
-    std::shared_ptr<Operation> operation, QObject *context, std::function<void(R)> done, R whenCancelled)
+template <typename R>
+std::function<void(R)> HomeAssistantClient::finisher(std::shared_ptr<Operation> operation, QObject *context,
+                                                     std::function<void(R)> done, R whenCancelled)
 {
     return [this, operation = std::move(operation), guard = QPointer<QObject>(context), guarded = context != nullptr,
-               done = std::move(done), whenCancelled = std::move(whenCancelled)](R result) {
+            done = std::move(done), whenCancelled = std::move(whenCancelled)](R result) {
         QMetaObject::invokeMethod(
             this,
             [this, operation, guard, guarded, done, whenCancelled, result = std::move(result)]() mutable {
@@ -205,7 +207,8 @@ std::function<void(R)> HomeAssistantClient::finisher(
     };
 }
 
-HAResult<QNetworkRequest> HomeAssistantClient::buildRequest(const QString &baseURL, const QString &path, const QString &token) const
+HAResult<QNetworkRequest> HomeAssistantClient::buildRequest(const QString &baseURL, const QString &path,
+                                                            const QString &token) const
 {
     const std::optional<QString> base = HomeAssistantURL::normalized(baseURL);
     if (!base)
@@ -225,34 +228,36 @@ HAResult<QNetworkRequest> HomeAssistantClient::buildRequest(const QString &baseU
 }
 
 void HomeAssistantClient::perform(const std::shared_ptr<Operation> &operation, const QNetworkRequest &request,
-    const QByteArray &method, const QByteArray &body, bool command, BodyCallback next)
+                                  const QByteArray &method, const QByteArray &body, bool command, BodyCallback next)
 {
     const auto resend = command ? HARestTransport::Resend::never : HARestTransport::Resend::allowed;
-    operation->transportId = m_transport->send(request, method, body, resend,
-        [this, operation, command, next = std::move(next)](HARestTransport::Outcome outcome) {
-            operation->transportId = 0;
-            if (operation->cancelled || operation->generation != m_sessionGeneration)
-                return next(HAAPIError(K::cancelled));
-            switch (outcome.kind) {
-            case HARestTransport::Outcome::Kind::noResponse:
-                return next(HAAPIError(command ? K::uncertain : K::connection));
-            case HARestTransport::Outcome::Kind::tooLarge:
-                return next(HAAPIError(K::invalidResponse));
-            case HARestTransport::Outcome::Kind::response:
-                break;
-            }
-            if (outcome.status >= 200 && outcome.status <= 299)
-                return next(std::move(outcome.body));
-            if (outcome.status == 401)
-                return next(HAAPIError(K::unauthorized));
-            if (outcome.status == 403)
-                return next(HAAPIError(K::forbidden));
-            return next(HAAPIError::http(outcome.status));
-        });
+    operation->transportId =
+        m_transport->send(request, method, body, resend,
+                          [this, operation, command, next = std::move(next)](HARestTransport::Outcome outcome) {
+                              operation->transportId = 0;
+                              if (operation->cancelled || operation->generation != m_sessionGeneration)
+                                  return next(HAAPIError(K::cancelled));
+                              switch (outcome.kind) {
+                              case HARestTransport::Outcome::Kind::noResponse:
+                                  return next(HAAPIError(command ? K::uncertain : K::connection));
+                              case HARestTransport::Outcome::Kind::tooLarge:
+                                  return next(HAAPIError(K::invalidResponse));
+                              case HARestTransport::Outcome::Kind::response:
+                                  break;
+                              }
+                              if (outcome.status >= 200 && outcome.status <= 299)
+                                  return next(std::move(outcome.body));
+                              if (outcome.status == 401)
+                                  return next(HAAPIError(K::unauthorized));
+                              if (outcome.status == 403)
+                                  return next(HAAPIError(K::forbidden));
+                              return next(HAAPIError::http(outcome.status));
+                          });
 }
 
 HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
-    const QString &baseURL, const QString &token, QObject *context, ListCallback done)
+                                               const QString &baseURL, const QString &token, QObject *context,
+                                               ListCallback done)
 {
     using Result = HAResult<QList<QJsonObject>>;
     const auto operation = newOperation();
@@ -276,20 +281,23 @@ HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteA
     return handleFor(operation);
 }
 
-HARequestHandle HomeAssistantClient::fetchStates(const QString &baseURL, const QString &token, QObject *context, ListCallback done)
+HARequestHandle HomeAssistantClient::fetchStates(const QString &baseURL, const QString &token, QObject *context,
+                                                 ListCallback done)
 {
     return fetchList(QStringLiteral("/api/states"), "GET", {}, baseURL, token, context, std::move(done));
 }
 
-HARequestHandle HomeAssistantClient::fetchAreas(const QString &baseURL, const QString &token, QObject *context, ListCallback done)
+HARequestHandle HomeAssistantClient::fetchAreas(const QString &baseURL, const QString &token, QObject *context,
+                                                ListCallback done)
 {
     const QByteArray body =
-        QJsonDocument(QJsonObject {{QStringLiteral("template"), areasTemplate()}}).toJson(QJsonDocument::Compact);
+        QJsonDocument(QJsonObject{{QStringLiteral("template"), areasTemplate()}}).toJson(QJsonDocument::Compact);
     return fetchList(QStringLiteral("/api/template"), "POST", body, baseURL, token, context, std::move(done));
 }
 
 HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const QString &token, const QString &domain,
-    const QString &service, const QJsonObject &payload, QObject *context, DoneCallback done)
+                                                 const QString &service, const QJsonObject &payload, QObject *context,
+                                                 DoneCallback done)
 {
     const auto operation = newOperation();
     const auto finish = finisher<HAResult<void>>(operation, context, std::move(done), HAAPIError(K::cancelled));
@@ -316,8 +324,8 @@ HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const Q
     return handleFor(operation);
 }
 
-HARequestHandle HomeAssistantClient::fetchTemperatureUnit(
-    const QString &baseURL, const QString &token, QObject *context, TextCallback done)
+HARequestHandle HomeAssistantClient::fetchTemperatureUnit(const QString &baseURL, const QString &token,
+                                                          QObject *context, TextCallback done)
 {
     const auto operation = newOperation();
     const auto finish = finisher<HAResult<QString>>(operation, context, std::move(done), HAAPIError(K::cancelled));
@@ -332,7 +340,8 @@ HARequestHandle HomeAssistantClient::fetchTemperatureUnit(
     return handleFor(operation);
 }
 
-HARequestHandle HomeAssistantClient::testConnection(const QString &baseURL, const QString &token, QObject *context, TestCallback done)
+HARequestHandle HomeAssistantClient::testConnection(const QString &baseURL, const QString &token, QObject *context,
+                                                    TestCallback done)
 {
     const auto unreachable = ConnectionTestResult::of(ConnectionTestResult::Kind::unreachable);
     const auto operation = newOperation();

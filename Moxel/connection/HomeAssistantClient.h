@@ -30,17 +30,22 @@ public:
     explicit HomeAssistantClient(const HomeAssistantClientTimings &timings, QObject *parent = nullptr);
     ~HomeAssistantClient() override;
 
-    HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context, ListCallback done) override;
-    HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context, ListCallback done) override;
+    HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context,
+                               ListCallback done) override;
+    HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context,
+                                ListCallback done) override;
     HARequestHandle callService(const QString &baseURL, const QString &token, const QString &domain,
-        const QString &service, const QJsonObject &payload, QObject *context, DoneCallback done) override;
-    HARequestHandle testConnection(const QString &baseURL, const QString &token, QObject *context, TestCallback done) override;
+                                const QString &service, const QJsonObject &payload, QObject *context,
+                                DoneCallback done) override;
+    HARequestHandle testConnection(const QString &baseURL, const QString &token, QObject *context,
+                                   TestCallback done) override;
     void connectWebSocket(const QString &baseURL, const QString &token) override;
     void disconnectWebSocket() override;
     // Requests in flight are aborted and answered `cancelled`; requests not
     // yet sent are never sent. The socket closes.
     void resetSession() override;
-    HARequestHandle fetchTemperatureUnit(const QString &baseURL, const QString &token, QObject *context, TextCallback done) override;
+    HARequestHandle fetchTemperatureUnit(const QString &baseURL, const QString &token, QObject *context,
+                                         TextCallback done) override;
 
     // The template that fetchAreas() has the server render: one line that
     // lists every area as {"id", "name", "entities"}.
@@ -65,16 +70,17 @@ private:
     [[nodiscard]] HARequestHandle handleFor(const std::shared_ptr<Operation> &operation);
     // Wraps `done` so that it runs once, from the event loop, and receives
     // `whenCancelled` in place of a result that a cancel or reset overtook.
-    template<typename R>
-    [[nodiscard]] std::function<void(R)> finisher(
-        std::shared_ptr<Operation> operation, QObject *context, std::function<void(R)> done, R whenCancelled);
+    template <typename R>
+    [[nodiscard]] std::function<void(R)> finisher(std::shared_ptr<Operation> operation, QObject *context,
+                                                  std::function<void(R)> done, R whenCancelled);
 
-    [[nodiscard]] HAResult<QNetworkRequest> buildRequest(const QString &baseURL, const QString &path, const QString &token) const;
+    [[nodiscard]] HAResult<QNetworkRequest> buildRequest(const QString &baseURL, const QString &path,
+                                                         const QString &token) const;
     // Sends the request and hands its 2xx body, or the error, to `next`.
     void perform(const std::shared_ptr<Operation> &operation, const QNetworkRequest &request, const QByteArray &method,
-        const QByteArray &body, bool command, BodyCallback next);
+                 const QByteArray &body, bool command, BodyCallback next);
     HARequestHandle fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
-        const QString &baseURL, const QString &token, QObject *context, ListCallback done);
+                              const QString &baseURL, const QString &token, QObject *context, ListCallback done);
 
     HARestTransport *m_transport;
     HAEventStream *m_stream;

@@ -6,13 +6,13 @@
 // short ones so that time-outs happen in milliseconds.
 struct HomeAssistantClientTimings {
     // Longest wait for more data on a REST request before it gives up.
-    std::chrono::milliseconds requestIdleTimeout {10'000};
+    std::chrono::milliseconds requestIdleTimeout{10'000};
     // Longest time for a whole REST request, from the moment it is sent.
-    std::chrono::milliseconds requestTotalTimeout {20'000};
+    std::chrono::milliseconds requestTotalTimeout{20'000};
     // From opening the socket to a confirmed subscription.
-    std::chrono::milliseconds handshakeTimeout {15'000};
+    std::chrono::milliseconds handshakeTimeout{15'000};
     // Quiet interval before each keep-alive ping.
-    std::chrono::milliseconds pingInterval {25'000};
+    std::chrono::milliseconds pingInterval{25'000};
     // Time the server has to answer a ping.
-    std::chrono::milliseconds pongTimeout {10'000};
+    std::chrono::milliseconds pongTimeout{10'000};
 };

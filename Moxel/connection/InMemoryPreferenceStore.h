@@ -10,9 +10,7 @@ class InMemoryPreferenceStore final : public PreferenceStore
 {
 public:
     InMemoryPreferenceStore() = default;
-    explicit InMemoryPreferenceStore(QJsonObject values)
-        : m_values(std::move(values))
-    { }
+    explicit InMemoryPreferenceStore(QJsonObject values) : m_values(std::move(values)) { }
 
     [[nodiscard]] QJsonValue value(const QString &key) const override { return m_values.value(key); }
     std::optional<FileError> setValue(const QString &key, const QJsonValue &value) override;

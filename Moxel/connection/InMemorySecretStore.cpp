@@ -10,8 +10,8 @@ SecretStore::Lookup InMemorySecretStore::read(const QString &service, const QStr
     return {*found, std::nullopt};
 }
 
-std::optional<SecretStore::Failure> InMemorySecretStore::write(
-    const QString &service, const QString &account, const QString &secret)
+std::optional<SecretStore::Failure> InMemorySecretStore::write(const QString &service, const QString &account,
+                                                               const QString &secret)
 {
     if (m_writeFailure)
         return m_writeFailure;

@@ -14,8 +14,8 @@ public:
     using Key = QPair<QString, QString>; // service, account
 
     [[nodiscard]] Lookup read(const QString &service, const QString &account) override;
-    [[nodiscard]] std::optional<Failure> write(
-        const QString &service, const QString &account, const QString &secret) override;
+    [[nodiscard]] std::optional<Failure> write(const QString &service, const QString &account,
+                                               const QString &secret) override;
     [[nodiscard]] std::optional<Failure> remove(const QString &service, const QString &account) override;
 
     [[nodiscard]] const QHash<Key, QString> &items() const { return m_items; }

@@ -7,8 +7,7 @@
 #include <QLoggingCategory>
 
 JsonFilePreferenceStore::JsonFilePreferenceStore(QString path)
-    : m_path(std::move(path))
-    , m_values(JsonObjectFile::load(m_path).object)
+    : m_path(std::move(path)), m_values(JsonObjectFile::load(m_path).object)
 { }
 
 QJsonValue JsonFilePreferenceStore::value(const QString &key) const

@@ -28,7 +28,7 @@ Contents load(const QString &path)
 
     // Qt's parser refuses bytes that are not UTF-8, trailing garbage and
     // runaway nesting.
-    QJsonParseError error {};
+    QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return {State::invalid, {}};

@@ -30,7 +30,7 @@ struct Contents {
 // Writes `object` atomically with mode 0600, creating missing folders with
 // mode 0700. When the path holds something that is not a readable JSON object,
 // that is first moved aside (see AtomicFile::moveAside).
-[[nodiscard]] std::optional<FileError> save(
-    const QString &path, const QJsonObject &object, QJsonDocument::JsonFormat format);
+[[nodiscard]] std::optional<FileError> save(const QString &path, const QJsonObject &object,
+                                            QJsonDocument::JsonFormat format);
 
 } // namespace JsonObjectFile

@@ -71,7 +71,7 @@ TokenRead readToken(const QString &account)
 {
     SecretStore::Lookup lookup = secrets().read(service(), account);
     if (lookup.failure)
-        return {std::nullopt, StorageError {lookup.failure->code}};
+        return {std::nullopt, StorageError{lookup.failure->code}};
     return {std::move(lookup.secret), std::nullopt};
 }
 
@@ -87,7 +87,7 @@ std::optional<StorageError> saveToken(const QString &token, const std::optional<
     else
         failure = secrets().remove(service(), tokenAccount);
     if (failure)
-        return StorageError {failure->code};
+        return StorageError{failure->code};
     return std::nullopt;
 }
 
@@ -113,8 +113,8 @@ QStringList stringList(const QString &key)
 QString StorageError::errorDescription() const
 {
     return L10n::t(QStringLiteral("Não foi possível acessar o chaveiro do sistema"),
-               QStringLiteral("Couldn't access the system keyring"))
-        + QStringLiteral(" (%1).").arg(status);
+                   QStringLiteral("Couldn't access the system keyring")) +
+           QStringLiteral(" (%1).").arg(status);
 }
 
 QString SaveError::errorDescription() const
@@ -142,8 +142,8 @@ QString serverURLString()
 
 QString account(const QString &serverAddress)
 {
-    return QString::fromLatin1(tokenAccountPrefix)
-        + HomeAssistantURL::normalized(serverAddress).value_or(serverAddress);
+    return QString::fromLatin1(tokenAccountPrefix) +
+           HomeAssistantURL::normalized(serverAddress).value_or(serverAddress);
 }
 
 QString configFilePath()
@@ -198,12 +198,12 @@ std::optional<SaveError> saveConnection(const QString &url, const QString &token
 {
     const std::optional<QString> canonical = HomeAssistantURL::normalized(url);
     if (!canonical)
-        return SaveError {HAAPIError(HAAPIError::Kind::invalidURL)};
+        return SaveError{HAAPIError(HAAPIError::Kind::invalidURL)};
 
     if (const std::optional<StorageError> error = saveToken(token, canonical))
-        return SaveError {*error};
+        return SaveError{*error};
     if (std::optional<FileError> error = writeConfigFile(*canonical))
-        return SaveError {std::move(*error)};
+        return SaveError{std::move(*error)};
 
     if (!g_isolated) {
         PreferenceStore &prefs = preferences();
@@ -215,9 +215,9 @@ std::optional<SaveError> saveConnection(const QString &url, const QString &token
         // Unlike a lost address, an old token copy that stays on disk in the
         // settings file must not pass silently.
         if (settingsError)
-            return SaveError {std::move(*settingsError)};
+            return SaveError{std::move(*settingsError)};
         if (removalError)
-            return SaveError {std::move(*removalError)};
+            return SaveError{std::move(*removalError)};
     }
 
     g_lastError.reset();
@@ -247,7 +247,7 @@ QList<ScriptCommand> scriptCommands()
         const QJsonValue name = object.value(QStringLiteral("name"));
         const QJsonValue icon = object.value(QStringLiteral("icon"));
         const QJsonValue room = object.value(QStringLiteral("room"));
-        commands.append(ScriptCommand {
+        commands.append(ScriptCommand{
             entityId.toString(),
             name.isString() ? name.toString() : entityId.toString(),
             icon.isString() ? icon.toString() : QStringLiteral("play.fill"),

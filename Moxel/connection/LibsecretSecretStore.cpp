@@ -12,7 +12,7 @@ namespace {
 const SecretSchema *tokenSchema()
 {
     static const SecretSchema schema = [] {
-        SecretSchema s {}; // the reserved fields stay zero
+        SecretSchema s{}; // the reserved fields stay zero
         s.name = LibsecretSecretStore::schemaName;
         s.flags = SECRET_SCHEMA_NONE;
         s.attributes[0] = {LibsecretSecretStore::serviceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
@@ -28,8 +28,8 @@ SecretStore::Failure takeFailure(GError *error, const char *operation)
 {
     SecretStore::Failure failure;
     failure.code = error ? error->code : -1;
-    failure.detail = error ? QStringLiteral("%1: %2").arg(
-                         QString::fromUtf8(g_quark_to_string(error->domain)), QString::fromUtf8(error->message))
+    failure.detail = error ? QStringLiteral("%1: %2").arg(QString::fromUtf8(g_quark_to_string(error->domain)),
+                                                          QString::fromUtf8(error->message))
                            : QStringLiteral("unknown error");
     qCWarning(lcConnection) << "keyring" << operation << "failed:" << failure.detail;
     if (error)
@@ -49,8 +49,9 @@ SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QSt
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
     GError *error = nullptr;
-    SecretValue *value = secret_password_lookup_binary_sync(tokenSchema(), nullptr, &error, serviceAttribute,
-        serviceText.constData(), accountAttribute, accountText.constData(), nullptr);
+    SecretValue *value =
+        secret_password_lookup_binary_sync(tokenSchema(), nullptr, &error, serviceAttribute, serviceText.constData(),
+                                           accountAttribute, accountText.constData(), nullptr);
     if (error)
         return {std::nullopt, takeFailure(error, "lookup")};
     if (!value)
@@ -69,8 +70,8 @@ SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QSt
     return {std::move(secret), std::nullopt};
 }
 
-std::optional<SecretStore::Failure> LibsecretSecretStore::write(
-    const QString &service, const QString &account, const QString &secret)
+std::optional<SecretStore::Failure> LibsecretSecretStore::write(const QString &service, const QString &account,
+                                                                const QString &secret)
 {
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
@@ -84,9 +85,9 @@ std::optional<SecretStore::Failure> LibsecretSecretStore::write(
     GError *error = nullptr;
     // Storing into the default collection replaces an item with the same
     // attributes, so this both creates and updates.
-    const gboolean stored = secret_password_store_binary_sync(tokenSchema(), SECRET_COLLECTION_DEFAULT,
-        labelText.constData(), value, nullptr, &error, serviceAttribute, serviceText.constData(), accountAttribute,
-        accountText.constData(), nullptr);
+    const gboolean stored = secret_password_store_binary_sync(
+        tokenSchema(), SECRET_COLLECTION_DEFAULT, labelText.constData(), value, nullptr, &error, serviceAttribute,
+        serviceText.constData(), accountAttribute, accountText.constData(), nullptr);
     secret_value_unref(value);
     if (error || !stored)
         return takeFailure(error, "store");
@@ -100,7 +101,7 @@ std::optional<SecretStore::Failure> LibsecretSecretStore::remove(const QString &
     GError *error = nullptr;
     // FALSE without an error means there was no such item: that is success.
     secret_password_clear_sync(tokenSchema(), nullptr, &error, serviceAttribute, serviceText.constData(),
-        accountAttribute, accountText.constData(), nullptr);
+                               accountAttribute, accountText.constData(), nullptr);
     if (error)
         return takeFailure(error, "clear");
     return std::nullopt;

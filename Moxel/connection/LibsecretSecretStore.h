@@ -16,8 +16,8 @@ public:
     LibsecretSecretStore() = default;
 
     [[nodiscard]] Lookup read(const QString &service, const QString &account) override;
-    [[nodiscard]] std::optional<Failure> write(
-        const QString &service, const QString &account, const QString &secret) override;
+    [[nodiscard]] std::optional<Failure> write(const QString &service, const QString &account,
+                                               const QString &secret) override;
     [[nodiscard]] std::optional<Failure> remove(const QString &service, const QString &account) override;
 
     // The schema name, the attribute names and the item label, for tests that

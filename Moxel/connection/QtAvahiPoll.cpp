@@ -190,8 +190,7 @@ struct QtAvahiPollCallbacks {
     }
 };
 
-QtAvahiPoll::QtAvahiPoll(QObject *parent)
-    : QObject(parent)
+QtAvahiPoll::QtAvahiPoll(QObject *parent) : QObject(parent)
 {
     m_api.userdata = this;
     m_api.watch_new = &QtAvahiPollCallbacks::watchNew;

@@ -31,9 +31,8 @@ public:
 
     [[nodiscard]] virtual Lookup read(const QString &service, const QString &account) = 0;
     // Creates the item or replaces its secret.
-    [[nodiscard]] virtual std::optional<Failure> write(
-        const QString &service, const QString &account, const QString &secret)
-        = 0;
+    [[nodiscard]] virtual std::optional<Failure> write(const QString &service, const QString &account,
+                                                       const QString &secret) = 0;
     // Deleting an item that does not exist succeeds.
     [[nodiscard]] virtual std::optional<Failure> remove(const QString &service, const QString &account) = 0;
 

@@ -68,8 +68,8 @@ HADeviceItem HADeviceItem::baseRecord(const QString &id, const QString &name, HA
 
 bool HADeviceItem::isTransitioning() const
 {
-    return rawState == u"locking"_s || rawState == u"unlocking"_s || rawState == u"opening"_s
-        || rawState == u"closing"_s;
+    return rawState == u"locking"_s || rawState == u"unlocking"_s || rawState == u"opening"_s ||
+           rawState == u"closing"_s;
 }
 
 bool HADeviceItem::canControl() const

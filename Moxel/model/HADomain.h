@@ -7,13 +7,27 @@
 
 // The Home Assistant entity domains the model distinguishes. The raw value is
 // Home Assistant's own domain text and is used unchanged in service calls.
-enum class HADomain { Light, Scene, Script, Climate, Switch, Cover, Fan, Lock, MediaPlayer, Sensor, BinarySensor, Other };
+enum class HADomain {
+    Light,
+    Scene,
+    Script,
+    Climate,
+    Switch,
+    Cover,
+    Fan,
+    Lock,
+    MediaPlayer,
+    Sensor,
+    BinarySensor,
+    Other
+};
 
 namespace HADomains {
 
-inline constexpr std::array<HADomain, 12> allCases{
-    HADomain::Light, HADomain::Scene, HADomain::Script, HADomain::Climate, HADomain::Switch, HADomain::Cover,
-    HADomain::Fan, HADomain::Lock, HADomain::MediaPlayer, HADomain::Sensor, HADomain::BinarySensor, HADomain::Other};
+inline constexpr std::array<HADomain, 12> allCases{HADomain::Light,   HADomain::Scene,        HADomain::Script,
+                                                   HADomain::Climate, HADomain::Switch,       HADomain::Cover,
+                                                   HADomain::Fan,     HADomain::Lock,         HADomain::MediaPlayer,
+                                                   HADomain::Sensor,  HADomain::BinarySensor, HADomain::Other};
 
 // "light", "scene", ..., "media_player", "binary_sensor", "other".
 [[nodiscard]] QString rawValue(HADomain domain);

@@ -49,7 +49,7 @@ bool isTVDevice(const QString &entityId, const QString &name, const QJsonObject 
 {
     if (const auto deviceClass = HAJson::text(attrs, u"device_class"); deviceClass && deviceClass->toLower() == u"tv"_s)
         return true;
-    static const QStringList words{u"tv"_s,   u"fire"_s,     u"stick"_s, u"chromecast"_s, u"roku"_s,
+    static const QStringList words{u"tv"_s,       u"fire"_s,   u"stick"_s, u"chromecast"_s, u"roku"_s,
                                    u"apple tv"_s, u"bravia"_s, u"webos"_s, u"tizen"_s};
     const QString haystack = (entityId + QLatin1Char(' ') + name).toLower();
     for (const QString &word : words) {

@@ -171,8 +171,8 @@ bool isReadOnlySensorClass(const QString &deviceClass)
 
 bool isBinarySensorClass(const QString &deviceClass)
 {
-    return deviceClass == "door"_L1 || deviceClass == "window"_L1 || deviceClass == "opening"_L1
-        || deviceClass == "garage_door"_L1 || deviceClass == "motion"_L1 || deviceClass == "occupancy"_L1;
+    return deviceClass == "door"_L1 || deviceClass == "window"_L1 || deviceClass == "opening"_L1 ||
+           deviceClass == "garage_door"_L1 || deviceClass == "motion"_L1 || deviceClass == "occupancy"_L1;
 }
 
 bool isBacklight(const QString &entityId)
@@ -237,8 +237,8 @@ std::optional<RGBColor> rgbOf(const QJsonValue &rgbColor, const QJsonValue &colo
 
 std::optional<qint64> powerWattsOf(const Attributes &attrs)
 {
-    for (const Attribute key : {Attribute::CurrentConsumption, Attribute::Power, Attribute::CurrentPowerW,
-                                Attribute::PowerConsumption}) {
+    for (const Attribute key :
+         {Attribute::CurrentConsumption, Attribute::Power, Attribute::CurrentPowerW, Attribute::PowerConsumption}) {
         if (const auto watts = HAJson::number(attrs.value(key)))
             return HAJson::roundedToInteger(*watts);
     }
@@ -255,8 +255,8 @@ struct Entity {
     const QJsonObject &attrs;
     const Attributes &attributes;
     const HARoom &room;
-    std::optional<QString> deviceClass;  // "device_class"
-    std::optional<QStringList> members;  // "entity_id", a group's members
+    std::optional<QString> deviceClass; // "device_class"
+    std::optional<QStringList> members; // "entity_id", a group's members
 };
 
 // The first non-empty piece of an entity id between dots.
@@ -296,8 +296,7 @@ std::optional<HADomain> shownDomain(const QString &entityId, const QJsonObject &
     }
     if (domain == u"binary_sensor") {
         const auto sensorClass = deviceClass();
-        return sensorClass && isBinarySensorClass(*sensorClass) ? std::optional(HADomain::BinarySensor)
-                                                                : std::nullopt;
+        return sensorClass && isBinarySensorClass(*sensorClass) ? std::optional(HADomain::BinarySensor) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -336,15 +335,16 @@ HADeviceItem makeLight(const Entity &entity)
     const bool isGroup = entity.members.has_value();
     device.isFavorite = !isBacklight(entityId) && (isGroup || colorMode);
 
-    device.rgbColor = rgbOf(attrs.value(Attribute::RGBColor), attrs.value(Attribute::ColorTempKelvin))
-                          .value_or(RGBColor::warmWhite);
+    device.rgbColor =
+        rgbOf(attrs.value(Attribute::RGBColor), attrs.value(Attribute::ColorTempKelvin)).value_or(RGBColor::warmWhite);
     if (const auto kelvin = HAJson::number(attrs.value(Attribute::ColorTempKelvin)))
         device.colorTempKelvin = HAJson::truncatedToInteger(*kelvin);
     device.powerWatts = powerWattsOf(attrs);
     device.supportsRGB = rgbMode;
     device.supportsColorTemperature = colorTemperatureMode;
     device.minKelvin = HAJson::integer(attrs.value(Attribute::MinColorTempKelvin)).value_or(2000);
-    device.maxKelvin = std::max(HAJson::integer(attrs.value(Attribute::MaxColorTempKelvin)).value_or(6500), device.minKelvin);
+    device.maxKelvin =
+        std::max(HAJson::integer(attrs.value(Attribute::MaxColorTempKelvin)).value_or(6500), device.minKelvin);
     return device;
 }
 
@@ -388,9 +388,8 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
     case HADomain::Switch:
     case HADomain::Fan: {
         const bool isSwitch = entity.domain == HADomain::Switch;
-        HADeviceItem device = HADeviceItem::baseRecord(entityId, name, entity.domain, room,
-                                                       isSwitch ? iconForSwitch(name) : u"fan.fill"_s,
-                                                       state == "on"_L1);
+        HADeviceItem device = HADeviceItem::baseRecord(
+            entityId, name, entity.domain, room, isSwitch ? iconForSwitch(name) : u"fan.fill"_s, state == "on"_L1);
         device.powerWatts = powerWattsOf(attrs);
         return device;
     }
@@ -416,13 +415,13 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
         } else {
             const QString lowered = entity.deviceClass.value_or(QString()).toLower();
             icon = lowered == "speaker"_L1    ? u"hifispeaker.fill"_s
-                : lowered == "receiver"_L1 ? u"av.remote.fill"_s
-                                           : u"play.rectangle.fill"_s;
+                   : lowered == "receiver"_L1 ? u"av.remote.fill"_s
+                                              : u"play.rectangle.fill"_s;
         }
         HADeviceItem device = HADeviceItem::baseRecord(entityId, name, HADomain::MediaPlayer, room, icon,
                                                        !isOffState(state) && state != "standby"_L1);
-        device.deviceClass = entity.deviceClass ? entity.deviceClass
-                                                : (isTV ? std::optional<QString>(u"tv"_s) : std::nullopt);
+        device.deviceClass =
+            entity.deviceClass ? entity.deviceClass : (isTV ? std::optional<QString>(u"tv"_s) : std::nullopt);
         device.statusSubtitle = mediaStatus(state, attrs.texts(), isTV);
         device.powerWatts = powerWattsOf(attrs);
         return device;
@@ -430,8 +429,8 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
     case HADomain::Sensor: {
         const QString deviceClass = entity.deviceClass.value_or(QString()); // present: shownDomain checked it
         const QString icon = deviceClass == "humidity"_L1 ? u"humidity.fill"_s
-            : deviceClass == "power"_L1                    ? u"bolt.fill"_s
-                                                           : u"thermometer.medium"_s;
+                             : deviceClass == "power"_L1  ? u"bolt.fill"_s
+                                                          : u"thermometer.medium"_s;
         HADeviceItem device = HADeviceItem::baseRecord(entityId, name, HADomain::Sensor, room, icon, false);
         device.deviceClass = deviceClass;
         const QString unit = entity.attributes.text(kUnit).value_or(QString());
@@ -453,10 +452,9 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
         break;
     }
     // Scripts; shownDomain admits no other domain.
-    HADeviceItem device = HADeviceItem::baseRecord(entityId, scriptCommand ? scriptCommand->name : name,
-                                                   HADomain::Script, room,
-                                                   scriptCommand ? scriptCommand->icon : u"play.fill"_s,
-                                                   state == "on"_L1);
+    HADeviceItem device =
+        HADeviceItem::baseRecord(entityId, scriptCommand ? scriptCommand->name : name, HADomain::Script, room,
+                                 scriptCommand ? scriptCommand->icon : u"play.fill"_s, state == "on"_L1);
     device.isFavorite = false;
     return device;
 }
@@ -468,8 +466,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
 class RoomMatcher
 {
 public:
-    explicit RoomMatcher(const QList<HARoom> &candidates)
-        : m_unassigned(HARoom::unassigned())
+    explicit RoomMatcher(const QList<HARoom> &candidates) : m_unassigned(HARoom::unassigned())
     {
         m_candidates.reserve(std::size_t(candidates.size()));
         for (const HARoom &room : candidates) {
@@ -618,8 +615,7 @@ OrderKey orderKey(const HADeviceItem &device, const LocalizedOrder &order)
 // Sorts stably by a key worked out once per item. The items themselves are
 // moved only once each, in place: a device record is large, and a second
 // list of thousands of them costs more than the sort.
-template<typename T, typename KeyOf>
-void sortStablyBy(QList<T> &items, KeyOf keyOf)
+template <typename T, typename KeyOf> void sortStablyBy(QList<T> &items, KeyOf keyOf)
 {
     using Key = decltype(keyOf(items.front()));
     std::vector<std::pair<Key, qsizetype>> keyed;
@@ -712,8 +708,8 @@ HADeviceItem completeDevice(const Entity &entity, const ScriptCommand *scriptCom
     if (state == "unavailable"_L1) {
         device.availability = HAAvailability::Unavailable;
     } else if (state == "unknown"_L1 || state == "jammed"_L1) {
-        const bool assumedClimate = device.domain == HADomain::Climate && state == "unknown"_L1
-            && HAJson::boolean(attrs.value(Attribute::AssumedState)) == true;
+        const bool assumedClimate = device.domain == HADomain::Climate && state == "unknown"_L1 &&
+                                    HAJson::boolean(attrs.value(Attribute::AssumedState)) == true;
         device.availability = assumedClimate ? HAAvailability::Available : HAAvailability::Unknown;
     } else {
         device.availability = HAAvailability::Available;
@@ -739,7 +735,14 @@ std::optional<HADeviceItem> makeDevice(const QString &entityId, const QString &s
         return std::nullopt;
     const Attributes attributes(attrs);
     const QString name = attributes.text(kFriendlyName).value_or(entityId).trimmed();
-    const Entity entity{entityId, *domain, name, state, attrs, attributes, room, attributes.text(kDeviceClass),
+    const Entity entity{entityId,
+                        *domain,
+                        name,
+                        state,
+                        attrs,
+                        attributes,
+                        room,
+                        attributes.text(kDeviceClass),
                         HAJson::textList(attributes.value(Attribute::EntityId))};
     return completeDevice(entity, scriptCommand);
 }
@@ -818,10 +821,17 @@ MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &e
             const Attributes attributes(attrs);
             const ScriptCommand *command = commands.value(*entityId, nullptr);
             const QString name = attributes.text(kFriendlyName).value_or(*entityId).trimmed();
-            const HARoom room = matcher.resolve(*entityId, name, entityToRoom,
-                                                command ? command->roomId : std::optional<QString>());
-            const Entity entity{*entityId, *domain, name, *state, attrs, attributes, room,
-                                attributes.text(kDeviceClass), HAJson::textList(attributes.value(Attribute::EntityId))};
+            const HARoom room =
+                matcher.resolve(*entityId, name, entityToRoom, command ? command->roomId : std::optional<QString>());
+            const Entity entity{*entityId,
+                                *domain,
+                                name,
+                                *state,
+                                attrs,
+                                attributes,
+                                room,
+                                attributes.text(kDeviceClass),
+                                HAJson::textList(attributes.value(Attribute::EntityId))};
             HADeviceItem device = completeDevice(entity, command);
 
             if (device.domain == HADomain::Climate && !attributes.contains(Attribute::TemperatureUnit))

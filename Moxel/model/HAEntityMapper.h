@@ -28,7 +28,7 @@ namespace HAEntityMapper {
 
 struct MappedStates {
     QList<HADeviceItem> devices; // in display order
-    QList<HASceneItem> scenes;   // by name
+    QList<HASceneItem> scenes; // by name
 };
 
 struct Areas {
@@ -46,9 +46,9 @@ struct Areas {
 // view of its last activation. `temperatureUnit` is the server's unit, given
 // to climate devices that do not report their own.
 [[nodiscard]] MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom,
-                                     const QList<ScriptCommand> &scriptCommands,
-                                     const QStringList &ignoredSuffixes, const QStringList &stripScenePrefixes,
-                                     HATimestamp now, const QString &temperatureUnit, const QList<HARoom> &rooms);
+                                     const QList<ScriptCommand> &scriptCommands, const QStringList &ignoredSuffixes,
+                                     const QStringList &stripScenePrefixes, HATimestamp now,
+                                     const QString &temperatureUnit, const QList<HARoom> &rooms);
 
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and
 // the map from entity id to room. Areas without a text id and name are left
@@ -93,8 +93,8 @@ void applyStateUpdate(const QJsonObject &state, HADeviceItem &device);
 // The room of one device (see mapStates). `roomCandidates` are the real rooms
 // (no pseudo-rooms) that name matching may choose from.
 [[nodiscard]] HARoom resolveRoom(const QString &entityId, const QString &name,
-                                 const QHash<QString, HARoom> &entityToRoom,
-                                 const std::optional<QString> &scriptRoomId, const QList<HARoom> &roomCandidates);
+                                 const QHash<QString, HARoom> &entityToRoom, const std::optional<QString> &scriptRoomId,
+                                 const QList<HARoom> &roomCandidates);
 
 // Whether a lists before b: everything else before backlights, controls before
 // readings, dimmable before not, then by name in `order`.

@@ -78,8 +78,7 @@ namespace HAJson {
 // max_temp): the range is then taken from the smaller to the larger bound.
 // A NaN value comes back unchanged; callers that can receive one check
 // std::isfinite first.
-template<typename T>
-[[nodiscard]] constexpr T clamp(T value, T bound1, T bound2)
+template <typename T> [[nodiscard]] constexpr T clamp(T value, T bound1, T bound2)
 {
     const T lower = bound2 < bound1 ? bound2 : bound1;
     const T upper = bound2 < bound1 ? bound1 : bound2;

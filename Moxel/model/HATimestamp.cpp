@@ -61,11 +61,11 @@ std::optional<HATimestamp> HATimestamp::parse(QStringView text)
     const auto second = digits(text, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second)
         return std::nullopt;
-    if (!isAt(text, 4, u'-') || !isAt(text, 7, u'-') || !isAt(text, 10, u'T') || !isAt(text, 13, u':')
-        || !isAt(text, 16, u':'))
+    if (!isAt(text, 4, u'-') || !isAt(text, 7, u'-') || !isAt(text, 10, u'T') || !isAt(text, 13, u':') ||
+        !isAt(text, 16, u':'))
         return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23
-        || *minute > 59 || *second > 59)
+    if (*month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month) || *hour > 23 || *minute > 59 ||
+        *second > 59)
         return std::nullopt;
 
     qsizetype pos = 19;
@@ -92,8 +92,7 @@ std::optional<HATimestamp> HATimestamp::parse(QStringView text)
         const bool negative = text[pos].unicode() == u'-';
         const auto offsetHours = digits(text, pos + 1, 2);
         const auto offsetMinutes = digits(text, pos + 4, 2);
-        if (!offsetHours || !offsetMinutes || !isAt(text, pos + 3, u':') || *offsetHours > 23
-            || *offsetMinutes > 59)
+        if (!offsetHours || !offsetMinutes || !isAt(text, pos + 3, u':') || *offsetHours > 23 || *offsetMinutes > 59)
             return std::nullopt;
         offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (negative ? -1 : 1);
         pos += 6;
@@ -111,8 +110,7 @@ std::optional<HATimestamp> HATimestamp::parse(QStringView text)
 HATimestamp HATimestamp::now()
 {
     using namespace std::chrono;
-    return fromMicroseconds(
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+    return fromMicroseconds(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 HATimestamp HATimestamp::fromDateTime(const QDateTime &dateTime)
@@ -138,6 +136,6 @@ QString HATimestamp::toString() const
         --seconds;
     }
     const QDateTime dateTime = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(micros, 6, 10, QLatin1Char('0')) + QLatin1Char('Z');
+    return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(micros, 6, 10, QLatin1Char('0')) + QLatin1Char('Z');
 }

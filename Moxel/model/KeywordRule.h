@@ -13,8 +13,8 @@ struct KeywordRule {
 
     // Lower-cases `text` and brings it to Unicode composed form, then tries
     // the rows top to bottom and, within a row, the keywords left to right
-    // (plain substring tests, so "tv" also matches inside a longer word). The first match gives its row's symbol; with no
-    // match, `fallback`.
+    // (plain substring tests, so "tv" also matches inside a longer word). The first match gives its row's symbol; with
+    // no match, `fallback`.
     [[nodiscard]] static QString firstMatch(const QList<KeywordRule> &rules, const QString &text,
                                             const QString &fallback);
 };

@@ -43,13 +43,9 @@ constexpr qsizetype kMaxDigits = 200;
 
 } // namespace
 
-LocalizedOrder::LocalizedOrder()
-    : LocalizedOrder(QLocale())
-{
-}
+LocalizedOrder::LocalizedOrder() : LocalizedOrder(QLocale()) { }
 
-LocalizedOrder::LocalizedOrder(const QLocale &locale)
-    : m_collator(collationLocale(locale))
+LocalizedOrder::LocalizedOrder(const QLocale &locale) : m_collator(collationLocale(locale))
 {
     m_collator.setNumericMode(true);
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -204,8 +200,8 @@ int LocalizedOrder::Key::compare(const Key &other) const
         return m_collatorKey->compare(*other.m_collatorKey);
     const qsizetype size = m_primary.size();
     const qsizetype otherSize = other.m_primary.size();
-    if (const int bytes = std::memcmp(m_primary.constData(), other.m_primary.constData(),
-                                      std::size_t(std::min(size, otherSize))))
+    if (const int bytes =
+            std::memcmp(m_primary.constData(), other.m_primary.constData(), std::size_t(std::min(size, otherSize))))
         return bytes < 0 ? -1 : 1;
     // One sequence begins the other. A complete shorter one has run out of
     // weights where the other has more.

@@ -9,7 +9,8 @@ QJsonArray RGBColor::jsonArray() const
 
 QJsonObject RGBColor::toJson() const
 {
-    return QJsonObject{{QStringLiteral("red"), m_red}, {QStringLiteral("green"), m_green}, {QStringLiteral("blue"), m_blue}};
+    return QJsonObject{
+        {QStringLiteral("red"), m_red}, {QStringLiteral("green"), m_green}, {QStringLiteral("blue"), m_blue}};
 }
 
 std::optional<RGBColor> RGBColor::fromJson(const QJsonObject &object)

@@ -24,11 +24,8 @@ public:
     constexpr RGBColor() = default;
     // Clamps each channel separately: below 0 gives 0, above 255 gives 255.
     constexpr RGBColor(qint64 red, qint64 green, qint64 blue)
-        : m_red(clampChannel(red))
-        , m_green(clampChannel(green))
-        , m_blue(clampChannel(blue))
-    {
-    }
+        : m_red(clampChannel(red)), m_green(clampChannel(green)), m_blue(clampChannel(blue))
+    { }
 
     [[nodiscard]] constexpr qint64 red() const { return m_red; }
     [[nodiscard]] constexpr qint64 green() const { return m_green; }

@@ -20,8 +20,9 @@ inline void addColumnsAndRows()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("content");
-    const auto bytes
-        = [](const char *name, const QByteArray &content) { QTest::newRow(name) << int(Kind::bytes) << content; };
+    const auto bytes = [](const char *name, const QByteArray &content) {
+        QTest::newRow(name) << int(Kind::bytes) << content;
+    };
     bytes("a truncated object", jsonText("{'server_url': 'http://ha.local:8123', 'script_comm"));
     bytes("an object with a trailing comma", jsonText("{'server_url': 'http://ha.local:8123',}"));
     bytes("an object with an unquoted key", jsonText("{server_url: 'http://ha.local:8123'}"));
@@ -30,7 +31,7 @@ inline void addColumnsAndRows()
     bytes("an encoded surrogate half", "{\"a\": \"\xed\xa0\x80\"}");
     const QString utf16Text = QStringLiteral("{\"a\": 1}");
     bytes("UTF-16 text with a byte-order mark",
-        QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2));
+          QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2));
     bytes("a JSON array at the top", jsonText("[{'server_url': 'http://ha.local:8123'}]"));
     bytes("a JSON text at the top", jsonText("'http://ha.local:8123'"));
     bytes("a JSON number at the top", "8123");

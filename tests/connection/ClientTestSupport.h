@@ -7,8 +7,7 @@
 #include <vector>
 
 // Collects what an asynchronous callback receives, for tests that wait on it.
-template<typename R>
-class Awaited
+template <typename R> class Awaited
 {
 public:
     [[nodiscard]] std::function<void(R)> callback() const

@@ -17,11 +17,7 @@
 class TempHome
 {
 public:
-    TempHome()
-        : m_previous(qgetenv("HOME"))
-    {
-        qputenv("HOME", QFile::encodeName(m_dir.path()));
-    }
+    TempHome() : m_previous(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(m_dir.path())); }
     ~TempHome() { qputenv("HOME", m_previous); }
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
@@ -61,8 +57,8 @@ public:
     static QStringList filesContaining(const QString &root, const QByteArray &needle)
     {
         QStringList found;
-        QDirIterator it(
-            root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             struct stat info = {};
@@ -81,7 +77,7 @@ public:
         QStringList copies;
         const QStringList names = QDir(info.absolutePath())
                                       .entryList({info.fileName() + QStringLiteral(".invalid-*")},
-                                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                                                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &name : names)
             copies.append(info.absolutePath() + QLatin1Char('/') + name);
         return copies;

@@ -80,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(TempHome::mode(path), 0600);
         // A new file took the old one's place; the old one was never rewritten.
         QVERIFY(after.st_ino != before.st_ino);
-        QCOMPARE(entries(at("moxel")), QStringList {QStringLiteral("settings.json")});
+        QCOMPARE(entries(at("moxel")), QStringList{QStringLiteral("settings.json")});
     }
 
     void writeReplacesASymbolicLinkAndNotItsTarget()
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QString, expectedStart);
         L10n::setForcedLanguage(language);
-        const QString text = FileError {FileError::Step(step), QStringLiteral("/h/m"), ENOSPC}.errorDescription();
+        const QString text = FileError{FileError::Step(step), QStringLiteral("/h/m"), ENOSPC}.errorDescription();
         QVERIFY2(text.startsWith(expectedStart), qPrintable(text));
         QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
         QVERIFY(text.endsWith(QLatin1Char('.')));

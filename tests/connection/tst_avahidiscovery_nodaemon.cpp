@@ -33,8 +33,9 @@ private Q_SLOTS:
 
         QTest::newRow("in English") << "en"
                                     << QStringLiteral("Couldn't search the local network. Enter the URL manually.");
-        QTest::newRow("in Portuguese")
-            << "pt" << QStringLiteral("Não foi possível buscar na rede local. Informe a URL manualmente.");
+        QTest::newRow("in Portuguese") << "pt"
+                                       << QStringLiteral(
+                                              "Não foi possível buscar na rede local. Informe a URL manualmente.");
     }
 
     void searchFailsWithTheMessage()

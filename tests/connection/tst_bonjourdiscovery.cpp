@@ -107,9 +107,8 @@ private Q_SLOTS:
         const QByteArray host = "homeassistant.local";
         const QList<QByteArray> none;
         auto row = [&](const char *what, const QByteArray &name, const QByteArray &h, int port,
-                       const QList<QByteArray> &txt, const QString &url) {
-            QTest::newRow(what) << name << h << port << txt << url;
-        };
+                       const QList<QByteArray> &txt,
+                       const QString &url) { QTest::newRow(what) << name << h << port << txt << url; };
 
         row("a plain service gives http on the resolved host and port", "Home", host, 8123,
             {"version=2024.6.0", "uuid=abc"}, "http://homeassistant.local:8123");
@@ -132,8 +131,7 @@ private Q_SLOTS:
             {"base_url=http://a.example", "base_url=https://b.example"}, "http://homeassistant.local:8123");
         row("a key that merely starts with base_url is not read", "Home", host, 8123,
             {"base_url_old=https://x.example"}, "http://homeassistant.local:8123");
-        row("a host given as an IPv4 address is kept", "Home", "192.168.1.20", 8123, none,
-            "http://192.168.1.20:8123");
+        row("a host given as an IPv4 address is kept", "Home", "192.168.1.20", 8123, none, "http://192.168.1.20:8123");
         row("an international host is written in its ASCII form", "Home", "casa-ção.local", 8123, none,
             "http://xn--casa-o-7ta5a.local:8123");
         row("a Unicode name is kept as announced", "Casa São João 🏠", host, 8123, none,
@@ -156,8 +154,8 @@ private Q_SLOTS:
         row("port 0 is ignored", "Home", host, 0, none, "");
         row("a negative port is ignored", "Home", host, -1, none, "");
         row("a port above 65535 is ignored", "Home", host, 65536, none, "");
-        row("a TXT record over 8900 bytes is ignored", "Home", host, 8123,
-            QList<QByteArray>(40, QByteArray(250, 'x')), "");
+        row("a TXT record over 8900 bytes is ignored", "Home", host, 8123, QList<QByteArray>(40, QByteArray(250, 'x')),
+            "");
     }
 
     void resolvedServiceIsListed()

@@ -44,10 +44,10 @@ private:
 // What the test does to the server once the client has authenticated.
 enum class Then { nothing, serverCloses, serverAborts };
 
-const QJsonObject lampOn {
+const QJsonObject lampOn{
     {"entity_id", "light.bar_lamp"},
     {"state", "on"},
-    {"attributes", QJsonObject {{"brightness", 200}, {"friendly_name", "Bar lamp"}}},
+    {"attributes", QJsonObject{{"brightness", 200}, {"friendly_name", "Bar lamp"}}},
     {"last_changed", "2025-01-01T10:00:00.123456+00:00"},
 };
 
@@ -61,10 +61,10 @@ QJsonObject message(std::initializer_list<std::pair<QString, QJsonValue>> member
 
 QByteArray eventFrame(const QJsonObject &data, const QString &eventType = QStringLiteral("state_changed"))
 {
-    const QJsonObject frame {
+    const QJsonObject frame{
         {"id", 1},
         {"type", "event"},
-        {"event", QJsonObject {{"event_type", eventType}, {"data", data}}},
+        {"event", QJsonObject{{"event_type", eventType}, {"data", data}}},
     };
     return QJsonDocument(frame).toJson(QJsonDocument::Compact);
 }
@@ -117,7 +117,7 @@ private Q_SLOTS:
     {
         const auto client = connectedClient();
         QVERIFY(client);
-        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        QCOMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
         const QList<QJsonObject> sent = m_server->socketMessages();
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0], message({{"type", "auth"}, {"access_token", "test-token"}}));
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(client);
         Awaited<HAResult<void>> call;
         client->callService(m_server->baseURL(), m_server->token(), "light", "turn_off",
-            {{"entity_id", "light.bar_lamp"}}, this, call.callback());
+                            {{"entity_id", "light.bar_lamp"}}, this, call.callback());
         QVERIFY(call.wait());
         QVERIFY(call.result().ok());
         QTRY_COMPARE(m_delegate->calls.size(), 2);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(m_server->clientCloseCode(1), std::optional<int>(1001));
         settle();
         QCOMPARE(m_delegate->calls,
-            QStringList({"authenticate 127.0.0.1", "authenticate 127.0.0.1", "authenticate 127.0.0.1"}));
+                 QStringList({"authenticate 127.0.0.1", "authenticate 127.0.0.1", "authenticate 127.0.0.1"}));
     }
 
     void tokenIsSentOnTheSocketExactlyAsGiven()
@@ -183,8 +183,9 @@ private Q_SLOTS:
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(m_server->baseURL(), " spaced token\n");
-        QTRY_COMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
-        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(), QStringLiteral(" spaced token\n"));
+        QTRY_COMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
+        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(),
+                 QStringLiteral(" spaced token\n"));
     }
 
     void keepAlivePingsWithRisingIds()
@@ -199,7 +200,7 @@ private Q_SLOTS:
         const QList<QJsonObject> pings = m_server->socketMessages("ping");
         for (int i = 0; i < 2; ++i)
             QCOMPARE(pings[i], message({{"id", i + 2}, {"type", "ping"}}));
-        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        QCOMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
     }
 
     // Every end the client detects is one delegate call; when the client
@@ -218,38 +219,43 @@ private Q_SLOTS:
         QTest::addColumn<bool>("clientClosesWith1001");
         const QString ok = QStringLiteral("test-token");
         const auto confirm = SubscriptionAnswer::confirm;
-        const QStringList authThenDisconnect {"authenticate 127.0.0.1", "disconnect"};
-        const QStringList disconnect {"disconnect"};
+        const QStringList authThenDisconnect{"authenticate 127.0.0.1", "disconnect"};
+        const QStringList disconnect{"disconnect"};
 
         QTest::newRow("refused token reports failed authentication only")
             << QString() << confirm << true << true << 0 << false << "wrong" << Then::nothing
-            << QStringList {"failAuthentication"} << true;
+            << QStringList{"failAuthentication"} << true;
         QTest::newRow("refused token with the server closing too reports failed authentication only")
             << QString() << confirm << true << true << 0 << true << "wrong" << Then::nothing
-            << QStringList {"failAuthentication"} << false;
-        QTest::newRow("refused subscription disconnects")
-            << QString() << SubscriptionAnswer::refuse << true << true << 0 << false << ok << Then::nothing << disconnect << true;
+            << QStringList{"failAuthentication"} << false;
+        QTest::newRow("refused subscription disconnects") << QString() << SubscriptionAnswer::refuse << true << true
+                                                          << 0 << false << ok << Then::nothing << disconnect << true;
         QTest::newRow("subscription answered under another id times out")
-            << QString() << SubscriptionAnswer::wrongId << true << true << 0 << false << ok << Then::nothing << disconnect << true;
+            << QString() << SubscriptionAnswer::wrongId << true << true << 0 << false << ok << Then::nothing
+            << disconnect << true;
         QTest::newRow("subscription never answered times out")
-            << QString() << SubscriptionAnswer::none << true << true << 0 << false << ok << Then::nothing << disconnect << true;
+            << QString() << SubscriptionAnswer::none << true << true << 0 << false << ok << Then::nothing << disconnect
+            << true;
         QTest::newRow("silent server times out the handshake")
             << QString() << confirm << false << true << 0 << false << ok << Then::nothing << disconnect << true;
         QTest::newRow("missing pong disconnects")
             << QString() << confirm << true << false << 0 << false << ok << Then::nothing << authThenDisconnect << true;
-        QTest::newRow("pong for another ping disconnects")
-            << QString() << confirm << true << true << 1000 << false << ok << Then::nothing << authThenDisconnect << true;
+        QTest::newRow("pong for another ping disconnects") << QString() << confirm << true << true << 1000 << false
+                                                           << ok << Then::nothing << authThenDisconnect << true;
         QTest::newRow("server closing the socket disconnects")
-            << QString() << confirm << true << true << 0 << false << ok << Then::serverCloses << authThenDisconnect << false;
+            << QString() << confirm << true << true << 0 << false << ok << Then::serverCloses << authThenDisconnect
+            << false;
         QTest::newRow("server dropping the connection disconnects")
-            << QString() << confirm << true << true << 0 << false << ok << Then::serverAborts << authThenDisconnect << false;
+            << QString() << confirm << true << true << 0 << false << ok << Then::serverAborts << authThenDisconnect
+            << false;
         QTest::newRow("nothing listening disconnects")
             << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << confirm << true << true << 0 << false << ok
             << Then::nothing << disconnect << false;
         QTest::newRow("unusable address disconnects")
             << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect << false;
         QTest::newRow("address with credentials disconnects")
-            << "http://user:pw@127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect << false;
+            << "http://user:pw@127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect
+            << false;
     }
 
     void failures()
@@ -281,7 +287,7 @@ private Q_SLOTS:
         client.connectWebSocket(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token);
 
         if (then != Then::nothing) {
-            QTRY_COMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+            QTRY_COMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
             if (then == Then::serverCloses)
                 m_server->closeSocket(QWebSocketProtocol::CloseCodeGoingAway);
             else
@@ -324,20 +330,23 @@ private Q_SLOTS:
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(m_server->baseURL(), m_server->token());
-        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
+        QTRY_COMPARE(m_delegate->calls, QStringList{"disconnect"});
         settle();
-        QCOMPARE(m_delegate->calls, QStringList {"disconnect"});
+        QCOMPARE(m_delegate->calls, QStringList{"disconnect"});
     }
 
     void webSocketAddressFollowsTheServerAddress_data()
     {
         QTest::addColumn<QString>("baseURL"); // %1: a port nothing listens on
         QTest::addColumn<QString>("expected");
-        QTest::newRow("http becomes ws") << "http://127.0.0.1:%1" << "ws://127.0.0.1:%1/api/websocket";
-        QTest::newRow("https becomes wss") << "https://127.0.0.1:%1" << "wss://127.0.0.1:%1/api/websocket";
-        QTest::newRow("upper-case HTTPS becomes wss") << "HTTPS://127.0.0.1:%1/" << "wss://127.0.0.1:%1/api/websocket";
-        QTest::newRow("a path stays in front of the endpoint")
-            << " https://127.0.0.1:%1/ha/ " << "wss://127.0.0.1:%1/ha/api/websocket";
+        QTest::newRow("http becomes ws") << "http://127.0.0.1:%1"
+                                         << "ws://127.0.0.1:%1/api/websocket";
+        QTest::newRow("https becomes wss") << "https://127.0.0.1:%1"
+                                           << "wss://127.0.0.1:%1/api/websocket";
+        QTest::newRow("upper-case HTTPS becomes wss") << "HTTPS://127.0.0.1:%1/"
+                                                      << "wss://127.0.0.1:%1/api/websocket";
+        QTest::newRow("a path stays in front of the endpoint") << " https://127.0.0.1:%1/ha/ "
+                                                               << "wss://127.0.0.1:%1/ha/api/websocket";
     }
 
     void webSocketAddressFollowsTheServerAddress()
@@ -351,7 +360,7 @@ private Q_SLOTS:
         const auto *socket = client.findChild<QWebSocket *>();
         QVERIFY(socket);
         QCOMPARE(socket->requestUrl(), QUrl(expected.arg(port)));
-        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
+        QTRY_COMPARE(m_delegate->calls, QStringList{"disconnect"});
     }
 
     void addressPathIsKeptBeforeTheEndpoint()
@@ -359,7 +368,7 @@ private Q_SLOTS:
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(m_server->baseURL() + "/proxy/ha/", m_server->token());
-        QTRY_COMPARE(m_delegate->calls, QStringList {"disconnect"});
+        QTRY_COMPARE(m_delegate->calls, QStringList{"disconnect"});
         QCOMPARE(m_server->requestCount("/proxy/ha/api/websocket"), 1);
         QCOMPARE(m_server->requests().first().header("Upgrade").toLower(), QByteArray("websocket"));
     }
@@ -370,28 +379,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("binary");
         QTest::addColumn<QStringList>("expected");
         const QStringList none;
-        const QJsonObject noEntity {{"state", "on"}};
+        const QJsonObject noEntity{{"state", "on"}};
 
         QTest::newRow("event with a new state reports an update")
-            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}) << false << QStringList {"update light.bar_lamp"};
+            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}) << false
+            << QStringList{"update light.bar_lamp"};
         QTest::newRow("event with a null new state reports a removal")
-            << eventFrame({{"entity_id", "light.gone"}, {"new_state", QJsonValue::Null}}) << false << QStringList {"remove light.gone"};
+            << eventFrame({{"entity_id", "light.gone"}, {"new_state", QJsonValue::Null}}) << false
+            << QStringList{"remove light.gone"};
         QTest::newRow("event without new_state reports a removal")
-            << eventFrame({{"entity_id", "light.gone"}}) << false << QStringList {"remove light.gone"};
+            << eventFrame({{"entity_id", "light.gone"}}) << false << QStringList{"remove light.gone"};
         QTest::newRow("new_state of another kind counts as none")
-            << eventFrame({{"entity_id", "light.gone"}, {"new_state", 5}}) << false << QStringList {"remove light.gone"};
+            << eventFrame({{"entity_id", "light.gone"}, {"new_state", 5}}) << false << QStringList{"remove light.gone"};
         QTest::newRow("new state without entity_id is still an update")
-            << eventFrame({{"new_state", noEntity}}) << false << QStringList {"update "};
+            << eventFrame({{"new_state", noEntity}}) << false << QStringList{"update "};
         QTest::newRow("event type is not examined")
             << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}, "call_service") << false
-            << QStringList {"update light.bar_lamp"};
+            << QStringList{"update light.bar_lamp"};
         QTest::newRow("event without new_state or entity_id is ignored") << eventFrame({{"other", 1}}) << false << none;
         QTest::newRow("entity_id that is not text is ignored") << eventFrame({{"entity_id", 7}}) << false << none;
         QTest::newRow("event without data is ignored")
             << QByteArray(R"({"id":1,"type":"event","event":{"event_type":"state_changed"}})") << false << none;
         QTest::newRow("event whose data is a list is ignored")
             << QByteArray(R"({"id":1,"type":"event","event":{"data":[]}})") << false << none;
-        QTest::newRow("event whose event is text is ignored") << QByteArray(R"({"type":"event","event":"x"})") << false << none;
+        QTest::newRow("event whose event is text is ignored")
+            << QByteArray(R"({"type":"event","event":"x"})") << false << none;
         QTest::newRow("frame that is not JSON is ignored") << QByteArray("not json {") << false << none;
         QTest::newRow("JSON list is ignored") << QByteArray(R"([{"type":"event"}])") << false << none;
         QTest::newRow("type that is not text is ignored") << QByteArray(R"({"type":3})") << false << none;
@@ -405,7 +417,8 @@ private Q_SLOTS:
         QTest::newRow("repeated auth_ok asks for no second subscription")
             << QByteArray(R"({"type":"auth_ok"})") << false << none;
         QTest::newRow("binary frame is read like a text frame")
-            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}) << true << QStringList {"update light.bar_lamp"};
+            << eventFrame({{"entity_id", "light.bar_lamp"}, {"new_state", lampOn}}) << true
+            << QStringList{"update light.bar_lamp"};
         QTest::newRow("invalid UTF-8 is ignored") << QByteArray("{\"type\":\"\xff\xfe\"}") << true << none;
     }
 
@@ -423,7 +436,7 @@ private Q_SLOTS:
         else
             m_server->sendText(frame);
         // Frames are handled in order: once the sentinel is in, the frame was handled.
-        m_server->pushEvent("sensor.sentinel", QJsonObject {{"entity_id", "sensor.sentinel"}, {"state", "1"}});
+        m_server->pushEvent("sensor.sentinel", QJsonObject{{"entity_id", "sensor.sentinel"}, {"state", "1"}});
         QTRY_VERIFY(!m_delegate->calls.isEmpty() && m_delegate->calls.last() == "update sensor.sentinel");
         m_delegate->calls.removeLast();
         QCOMPARE(m_delegate->calls, expected);
@@ -458,9 +471,9 @@ private Q_SLOTS:
             if (call.startsWith("update"))
                 client->disconnectWebSocket();
         };
-        m_server->pushEvent("light.a", QJsonObject {{"entity_id", "light.a"}});
-        m_server->pushEvent("light.b", QJsonObject {{"entity_id", "light.b"}});
-        m_server->pushEvent("light.c", QJsonObject {{"entity_id", "light.c"}});
+        m_server->pushEvent("light.a", QJsonObject{{"entity_id", "light.a"}});
+        m_server->pushEvent("light.b", QJsonObject{{"entity_id", "light.b"}});
+        m_server->pushEvent("light.c", QJsonObject{{"entity_id", "light.c"}});
         QTRY_VERIFY(m_server->isSocketClosed(0));
         settle();
         QCOMPARE(m_delegate->calls, QStringList({"authenticate 127.0.0.1", "update light.a"}));
@@ -543,7 +556,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_server->isSocketClosed(0));
         settle();
         QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
-        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        QCOMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
     }
 
     void resetSessionClosesTheSocketSilently()
@@ -554,7 +567,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_server->isSocketClosed(0));
         settle();
         QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
-        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        QCOMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
     }
 
     void withoutADelegateFailuresStillCloseTheSocket()
@@ -591,7 +604,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(m_server->isSocketClosed(0));
         settle();
-        QCOMPARE(m_delegate->calls, QStringList {"authenticate 127.0.0.1"});
+        QCOMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
     }
 };
 

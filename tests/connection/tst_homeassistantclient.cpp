@@ -29,11 +29,20 @@ namespace {
 // The REST operations that the tables run, each reduced to "which error, if any".
 enum class Operation { states, areas, service, unit };
 
-MaybeError errorOf(const ListResult &r) { return r ? MaybeError() : r.error(); }
-MaybeError errorOf(const DoneResult &r) { return r ? MaybeError() : r.error(); }
-MaybeError errorOf(const TextResult &r) { return r ? MaybeError() : r.error(); }
+MaybeError errorOf(const ListResult &r)
+{
+    return r ? MaybeError() : r.error();
+}
+MaybeError errorOf(const DoneResult &r)
+{
+    return r ? MaybeError() : r.error();
+}
+MaybeError errorOf(const TextResult &r)
+{
+    return r ? MaybeError() : r.error();
+}
 
-const QJsonObject lightPayload {{QStringLiteral("entity_id"), QStringLiteral("light.bar_lamp")}};
+const QJsonObject lightPayload{{QStringLiteral("entity_id"), QStringLiteral("light.bar_lamp")}};
 
 // A port on 127.0.0.1 that nothing listens on.
 quint16 closedPort()
@@ -61,7 +70,8 @@ private:
     std::unique_ptr<FakeHomeAssistant> m_server;
 
     // Runs one operation against the fake server and returns its error.
-    MaybeError run(HomeAssistantClient &client, Operation operation, const QString &token = QStringLiteral("test-token"))
+    MaybeError run(HomeAssistantClient &client, Operation operation,
+                   const QString &token = QStringLiteral("test-token"))
     {
         const QString base = m_server->baseURL();
         switch (operation) {
@@ -96,10 +106,14 @@ private:
     static QByteArray pathOf(Operation operation)
     {
         switch (operation) {
-        case Operation::states: return "/api/states";
-        case Operation::areas: return "/api/template";
-        case Operation::service: return "/api/services/light/turn_on";
-        case Operation::unit: return "/api/config";
+        case Operation::states:
+            return "/api/states";
+        case Operation::areas:
+            return "/api/template";
+        case Operation::service:
+            return "/api/services/light/turn_on";
+        case Operation::unit:
+            return "/api/config";
         }
         return {};
     }
@@ -148,15 +162,21 @@ private Q_SLOTS:
         for (int status : {200, 201, 204, 299})
             QTest::addRow("service call answered %d succeeds", status) << Operation::service << status << success;
         QTest::newRow("states answered 401 is unauthorized") << Operation::states << 401 << MaybeError(K::unauthorized);
-        QTest::newRow("service call answered 401 is unauthorized") << Operation::service << 401 << MaybeError(K::unauthorized);
+        QTest::newRow("service call answered 401 is unauthorized")
+            << Operation::service << 401 << MaybeError(K::unauthorized);
         QTest::newRow("states answered 403 is forbidden") << Operation::states << 403 << MaybeError(K::forbidden);
-        QTest::newRow("service call answered 403 is forbidden") << Operation::service << 403 << MaybeError(K::forbidden);
-        QTest::newRow("states answered 404 is http 404") << Operation::states << 404 << MaybeError(HAAPIError::http(404));
-        QTest::newRow("service call answered 404 is http 404") << Operation::service << 404 << MaybeError(HAAPIError::http(404));
-        QTest::newRow("states answered 500 is http 500") << Operation::states << 500 << MaybeError(HAAPIError::http(500));
+        QTest::newRow("service call answered 403 is forbidden")
+            << Operation::service << 403 << MaybeError(K::forbidden);
+        QTest::newRow("states answered 404 is http 404")
+            << Operation::states << 404 << MaybeError(HAAPIError::http(404));
+        QTest::newRow("service call answered 404 is http 404")
+            << Operation::service << 404 << MaybeError(HAAPIError::http(404));
+        QTest::newRow("states answered 500 is http 500")
+            << Operation::states << 500 << MaybeError(HAAPIError::http(500));
         QTest::newRow("areas answered 502 is http 502") << Operation::areas << 502 << MaybeError(HAAPIError::http(502));
         QTest::newRow("unit answered 503 is http 503") << Operation::unit << 503 << MaybeError(HAAPIError::http(503));
-        QTest::newRow("service call answered 400 is http 400") << Operation::service << 400 << MaybeError(HAAPIError::http(400));
+        QTest::newRow("service call answered 400 is http 400")
+            << Operation::service << 400 << MaybeError(HAAPIError::http(400));
     }
 
     void statusMapping()
@@ -176,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         for (int status : {301, 302, 303, 307, 308}) {
             QTest::addRow("states redirected with %d fail as http %d", status, status) << Operation::states << status;
-            QTest::addRow("service call redirected with %d fails as http %d", status, status) << Operation::service << status;
+            QTest::addRow("service call redirected with %d fails as http %d", status, status)
+                << Operation::service << status;
         }
     }
 
@@ -189,7 +210,7 @@ private Q_SLOTS:
         FakeHomeAssistant elsewhere;
         QVERIFY(elsewhere.listen());
         m_server->setAnswer(methodOf(operation), pathOf(operation),
-            Answer::redirect(status, elsewhere.baseURL() + QString::fromLatin1(pathOf(operation))));
+                            Answer::redirect(status, elsewhere.baseURL() + QString::fromLatin1(pathOf(operation))));
         HomeAssistantClient client;
         QCOMPARE(run(client, operation), MaybeError(HAAPIError::http(status)));
         settle();
@@ -202,13 +223,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("expectedCount");
         QTest::addColumn<MaybeError>("expected");
         QTest::newRow("empty list is an empty result") << QByteArray("[]") << 0 << MaybeError();
-        QTest::newRow("list of objects is returned as read") << QByteArray(R"([{"a":1},{"b":[2]}])") << 2 << MaybeError();
-        QTest::newRow("object at the top is an invalid response") << QByteArray(R"({"a":1})") << 0 << MaybeError(K::invalidResponse);
-        QTest::newRow("list holding a number is an invalid response") << QByteArray(R"([{"a":1},3])") << 0 << MaybeError(K::invalidResponse);
-        QTest::newRow("list holding null is an invalid response") << QByteArray("[null]") << 0 << MaybeError(K::invalidResponse);
-        QTest::newRow("text that is not JSON is the reader's error") << QByteArray("<html>") << 0 << MaybeError(HAClientError::jsonReader({}));
-        QTest::newRow("truncated JSON is the reader's error") << QByteArray(R"([{"a":)") << 0 << MaybeError(HAClientError::jsonReader({}));
-        QTest::newRow("empty body is the reader's error") << QByteArray() << 0 << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("list of objects is returned as read")
+            << QByteArray(R"([{"a":1},{"b":[2]}])") << 2 << MaybeError();
+        QTest::newRow("object at the top is an invalid response")
+            << QByteArray(R"({"a":1})") << 0 << MaybeError(K::invalidResponse);
+        QTest::newRow("list holding a number is an invalid response")
+            << QByteArray(R"([{"a":1},3])") << 0 << MaybeError(K::invalidResponse);
+        QTest::newRow("list holding null is an invalid response")
+            << QByteArray("[null]") << 0 << MaybeError(K::invalidResponse);
+        QTest::newRow("text that is not JSON is the reader's error")
+            << QByteArray("<html>") << 0 << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("truncated JSON is the reader's error")
+            << QByteArray(R"([{"a":)") << 0 << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("empty body is the reader's error")
+            << QByteArray() << 0 << MaybeError(HAClientError::jsonReader({}));
     }
 
     void listDecoding()
@@ -259,7 +287,8 @@ private Q_SLOTS:
 
     void cookiesAreNeitherKeptNorSent()
     {
-        m_server->setAnswer("GET", "/api/config",
+        m_server->setAnswer(
+            "GET", "/api/config",
             Answer::normal().withHeader("Set-Cookie", "session=abc; Path=/").withHeader("Set-Cookie", "other=1"));
         HomeAssistantClient client;
         QCOMPARE(run(client, Operation::unit), MaybeError());
@@ -272,10 +301,10 @@ private Q_SLOTS:
     void responsesAreNeverServedFromACache()
     {
         m_server->setAnswer("GET", "/api/states",
-            Answer::normal()
-                .withHeader("Cache-Control", "public, max-age=3600")
-                .withHeader("ETag", "\"v1\"")
-                .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
+                            Answer::normal()
+                                .withHeader("Cache-Control", "public, max-age=3600")
+                                .withHeader("ETag", "\"v1\"")
+                                .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
         HomeAssistantClient client;
         QCOMPARE(run(client, Operation::states), MaybeError());
         QCOMPARE(run(client, Operation::states), MaybeError());
@@ -292,12 +321,18 @@ private Q_SLOTS:
         QTest::addColumn<MaybeError>("expected");
         const Answer close = Answer::closeWithoutAnswer();
         const Answer stall = Answer::stall();
-        QTest::newRow("states closed without answer is a connection error") << Operation::states << close << MaybeError(K::connection);
-        QTest::newRow("areas closed without answer is a connection error") << Operation::areas << close << MaybeError(K::connection);
-        QTest::newRow("unit closed without answer is a connection error") << Operation::unit << close << MaybeError(K::connection);
-        QTest::newRow("service call closed without answer is uncertain") << Operation::service << close << MaybeError(K::uncertain);
-        QTest::newRow("stalled states time out as a connection error") << Operation::states << stall << MaybeError(K::connection);
-        QTest::newRow("stalled service call times out as uncertain") << Operation::service << stall << MaybeError(K::uncertain);
+        QTest::newRow("states closed without answer is a connection error")
+            << Operation::states << close << MaybeError(K::connection);
+        QTest::newRow("areas closed without answer is a connection error")
+            << Operation::areas << close << MaybeError(K::connection);
+        QTest::newRow("unit closed without answer is a connection error")
+            << Operation::unit << close << MaybeError(K::connection);
+        QTest::newRow("service call closed without answer is uncertain")
+            << Operation::service << close << MaybeError(K::uncertain);
+        QTest::newRow("stalled states time out as a connection error")
+            << Operation::states << stall << MaybeError(K::connection);
+        QTest::newRow("stalled service call times out as uncertain")
+            << Operation::service << stall << MaybeError(K::uncertain);
         QTest::newRow("states whose body is cut short are a connection error")
             << Operation::states << Answer::cutShort(200, "[{") << MaybeError(K::connection);
         QTest::newRow("service call whose answer is cut short is uncertain")
@@ -375,7 +410,8 @@ private Q_SLOTS:
         Awaited<ListResult> states;
         Awaited<DoneResult> service;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
-        client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this, service.callback());
+        client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this,
+                           service.callback());
         QTRY_COMPARE(m_server->heldCount(), 2);
 
         client.resetSession();
@@ -402,7 +438,8 @@ private Q_SLOTS:
         HomeAssistantClient client;
         std::vector<Awaited<DoneResult>> calls(6);
         for (Awaited<DoneResult> &call : calls)
-            client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this, call.callback());
+            client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this,
+                               call.callback());
         QTRY_COMPARE(m_server->heldCount(), 4);
         QCOMPARE(client.requestsWaiting(), 2);
 
@@ -423,8 +460,10 @@ private Q_SLOTS:
         HomeAssistantClient client;
         Awaited<ListResult> states;
         Awaited<ConnectionTestResult> test;
-        const HARequestHandle statesHandle = client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
-        const HARequestHandle testHandle = client.testConnection(m_server->baseURL(), "test-token", this, test.callback());
+        const HARequestHandle statesHandle =
+            client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
+        const HARequestHandle testHandle =
+            client.testConnection(m_server->baseURL(), "test-token", this, test.callback());
         QTRY_COMPARE(m_server->heldCount(), 2);
         statesHandle.cancel();
         testHandle.cancel();
@@ -454,7 +493,8 @@ private Q_SLOTS:
         Awaited<ListResult> states;
         Awaited<ConnectionTestResult> test;
         // Refused at once, without a request; the answer waits for the event loop.
-        const HARequestHandle statesHandle = client.fetchStates("not an address", "test-token", this, states.callback());
+        const HARequestHandle statesHandle =
+            client.fetchStates("not an address", "test-token", this, states.callback());
         const HARequestHandle testHandle = client.testConnection("not an address", "test-token", this, test.callback());
         if (reset) {
             client.resetSession();
@@ -530,12 +570,15 @@ private Q_SLOTS:
         QTest::newRow("degrees Celsius") << config(R"("°C")") << QStringLiteral("°C") << MaybeError();
         QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << QStringLiteral("°F") << MaybeError();
         QTest::newRow("kelvin") << config(R"("K")") << QStringLiteral("K") << MaybeError();
-        QTest::newRow("F without the degree sign is invalid") << config(R"("F")") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("F without the degree sign is invalid")
+            << config(R"("F")") << QString() << MaybeError(K::invalidResponse);
         QTest::newRow("lower-case c is invalid") << config(R"("°c")") << QString() << MaybeError(K::invalidResponse);
         QTest::newRow("a number is invalid") << config("20") << QString() << MaybeError(K::invalidResponse);
-        QTest::newRow("no unit_system is invalid") << QByteArray(R"({"version":"1"})") << QString() << MaybeError(K::invalidResponse);
+        QTest::newRow("no unit_system is invalid")
+            << QByteArray(R"({"version":"1"})") << QString() << MaybeError(K::invalidResponse);
         QTest::newRow("a list is invalid") << QByteArray("[]") << QString() << MaybeError(K::invalidResponse);
-        QTest::newRow("not JSON is the reader's error") << QByteArray("nope") << QString() << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("not JSON is the reader's error")
+            << QByteArray("nope") << QString() << MaybeError(HAClientError::jsonReader({}));
     }
 
     void temperatureUnit()
@@ -581,7 +624,8 @@ private Q_SLOTS:
         QTest::newRow("accepted token gives the server's version")
             << server << "test-token" << normal << ConnectionTestResult::success("2025.12.1") << 1;
         QTest::newRow("invalid address is invalidURL without a request")
-            << "ftp://127.0.0.1" << "test-token" << normal << ConnectionTestResult::of(TestKind::invalidURL) << 0;
+            << "ftp://127.0.0.1"
+            << "test-token" << normal << ConnectionTestResult::of(TestKind::invalidURL) << 0;
         QTest::newRow("wrong token is unauthorized")
             << server << "other-token" << normal << ConnectionTestResult::of(TestKind::unauthorized) << 1;
         QTest::newRow("403 is forbidden")
@@ -595,7 +639,8 @@ private Q_SLOTS:
             << server << "test-token" << Answer::scripted(200, R"({"location_name":"x"})") << unreachable << 1;
         QTest::newRow("a body that is not JSON is unreachable")
             << server << "test-token" << Answer::scripted(200, "<html>") << unreachable << 1;
-        QTest::newRow("a list is unreachable") << server << "test-token" << Answer::scripted(200, "[]") << unreachable << 1;
+        QTest::newRow("a list is unreachable")
+            << server << "test-token" << Answer::scripted(200, "[]") << unreachable << 1;
         QTest::newRow("no answer is unreachable") << server << "test-token" << Answer::stall() << unreachable << 1;
         QTest::newRow("a token that cannot be sent is unauthorized without a request")
             << server << "test\r\ntoken" << normal << ConnectionTestResult::of(TestKind::unauthorized) << 0;
@@ -645,29 +690,55 @@ private Q_SLOTS:
         const MaybeError invalidURL(K::invalidURL);
         const MaybeError notWritable(HAClientError::jsonWriter({}));
 
-        QTest::newRow("token with CR LF would add a header") << QString() << "abc\r\nX-Injected: 1" << "light" << "turn_on" << lightPayload << unauthorized;
-        QTest::newRow("token with a line feed inside") << QString() << "abc\ndef" << "light" << "turn_on" << lightPayload << unauthorized;
-        QTest::newRow("token with NUL") << QString() << QString::fromUtf16(u"abc\u0000def", 7) << "light" << "turn_on" << lightPayload << unauthorized;
-        QTest::newRow("token with a tab inside") << QString() << "abc\tdef" << "light" << "turn_on" << lightPayload << unauthorized;
-        QTest::newRow("token with DEL") << QString() << "abc\x7f" << "light" << "turn_on" << lightPayload << unauthorized;
-        QTest::newRow("token outside ASCII") << QString() << "tökén" << "light" << "turn_on" << lightPayload << unauthorized;
-        QTest::newRow("domain with a slash") << QString() << token << "light/../../x" << "turn_on" << lightPayload << invalidURL;
-        QTest::newRow("domain with a space") << QString() << token << "my light" << "turn_on" << lightPayload << invalidURL;
-        QTest::newRow("empty domain") << QString() << token << "" << "turn_on" << lightPayload << invalidURL;
-        QTest::newRow("service with a query") << QString() << token << "light" << "turn_on?x=1" << lightPayload << invalidURL;
-        QTest::newRow("service with a fragment") << QString() << token << "light" << "turn_on#x" << lightPayload << invalidURL;
-        QTest::newRow("service with percent escapes") << QString() << token << "light" << "turn%5Fon" << lightPayload << invalidURL;
-        QTest::newRow("service with a line break") << QString() << token << "light" << "turn_on\r\n" << lightPayload << invalidURL;
-        QTest::newRow("empty service") << QString() << token << "light" << "" << lightPayload << invalidURL;
-        QTest::newRow("domain outside ASCII") << QString() << token << "lïght" << "turn_on" << lightPayload << invalidURL;
-        QTest::newRow("NaN in the payload") << QString() << token << "light" << "turn_on"
-                                            << QJsonObject {{"entity_id", "light.bar_lamp"}, {"brightness", nan}} << notWritable;
-        QTest::newRow("infinity inside a list") << QString() << token << "light" << "turn_on"
-                                                << QJsonObject {{"rgb_color", QJsonArray {255, inf, 0}}} << notWritable;
-        QTest::newRow("negative infinity in a nested object") << QString() << token << "climate" << "set_temperature"
-                                                              << QJsonObject {{"a", QJsonObject {{"b", -inf}}}} << notWritable;
-        QTest::newRow("address with credentials") << "http://user:pw@127.0.0.1" << token << "light" << "turn_on" << lightPayload << invalidURL;
-        QTest::newRow("address without a scheme") << "127.0.0.1:8123" << token << "light" << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("token with CR LF would add a header") << QString() << "abc\r\nX-Injected: 1"
+                                                             << "light"
+                                                             << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with a line feed inside") << QString() << "abc\ndef"
+                                                       << "light"
+                                                       << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with NUL") << QString() << QString::fromUtf16(u"abc\u0000def", 7) << "light"
+                                        << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with a tab inside") << QString() << "abc\tdef"
+                                                 << "light"
+                                                 << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token with DEL") << QString() << "abc\x7f"
+                                        << "light"
+                                        << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("token outside ASCII") << QString() << "tökén"
+                                             << "light"
+                                             << "turn_on" << lightPayload << unauthorized;
+        QTest::newRow("domain with a slash") << QString() << token << "light/../../x"
+                                             << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("domain with a space") << QString() << token << "my light"
+                                             << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("empty domain") << QString() << token << ""
+                                      << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("service with a query") << QString() << token << "light"
+                                              << "turn_on?x=1" << lightPayload << invalidURL;
+        QTest::newRow("service with a fragment") << QString() << token << "light"
+                                                 << "turn_on#x" << lightPayload << invalidURL;
+        QTest::newRow("service with percent escapes") << QString() << token << "light"
+                                                      << "turn%5Fon" << lightPayload << invalidURL;
+        QTest::newRow("service with a line break") << QString() << token << "light"
+                                                   << "turn_on\r\n"
+                                                   << lightPayload << invalidURL;
+        QTest::newRow("empty service") << QString() << token << "light"
+                                       << "" << lightPayload << invalidURL;
+        QTest::newRow("domain outside ASCII") << QString() << token << "lïght"
+                                              << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("NaN in the payload")
+            << QString() << token << "light"
+            << "turn_on" << QJsonObject{{"entity_id", "light.bar_lamp"}, {"brightness", nan}} << notWritable;
+        QTest::newRow("infinity inside a list")
+            << QString() << token << "light"
+            << "turn_on" << QJsonObject{{"rgb_color", QJsonArray{255, inf, 0}}} << notWritable;
+        QTest::newRow("negative infinity in a nested object")
+            << QString() << token << "climate"
+            << "set_temperature" << QJsonObject{{"a", QJsonObject{{"b", -inf}}}} << notWritable;
+        QTest::newRow("address with credentials") << "http://user:pw@127.0.0.1" << token << "light"
+                                                  << "turn_on" << lightPayload << invalidURL;
+        QTest::newRow("address without a scheme") << "127.0.0.1:8123" << token << "light"
+                                                  << "turn_on" << lightPayload << invalidURL;
     }
 
     void unsafeInputIsRefusedBeforeSending()
@@ -681,7 +752,7 @@ private Q_SLOTS:
         HomeAssistantClient client;
         Awaited<DoneResult> result;
         client.callService(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token, domain, service, payload, this,
-            result.callback());
+                           result.callback());
         QVERIFY(!result.arrived()); // never inside the call
         QVERIFY(result.wait());
         QVERIFY(!result.result().ok());
@@ -731,10 +802,12 @@ private Q_SLOTS:
     void errorDescriptionsOfTheJsonKinds()
     {
         L10n::setForcedLanguage(QString("en"));
-        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), QStringLiteral("Invalid server response (not JSON)."));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
+                 QStringLiteral("Invalid server response (not JSON)."));
         QCOMPARE(HAClientError(K::uncertain).errorDescription(), HAAPIError(K::uncertain).errorDescription());
         L10n::setForcedLanguage(QString("pt-BR"));
-        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), QStringLiteral("Resposta inválida do servidor (não é JSON)."));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
+                 QStringLiteral("Resposta inválida do servidor (não é JSON)."));
         QVERIFY(!HAClientError::jsonWriter("x").errorDescription().isEmpty());
     }
 
@@ -745,11 +818,23 @@ private Q_SLOTS:
         {
         public:
             int disconnects = 0;
-            HARequestHandle fetchAreas(const QString &, const QString &, QObject *, ListCallback) override { return {}; }
-            HARequestHandle fetchStates(const QString &, const QString &, QObject *, ListCallback) override { return {}; }
+            HARequestHandle fetchAreas(const QString &, const QString &, QObject *, ListCallback) override
+            {
+                return {};
+            }
+            HARequestHandle fetchStates(const QString &, const QString &, QObject *, ListCallback) override
+            {
+                return {};
+            }
             HARequestHandle callService(const QString &, const QString &, const QString &, const QString &,
-                const QJsonObject &, QObject *, DoneCallback) override { return {}; }
-            HARequestHandle testConnection(const QString &, const QString &, QObject *, TestCallback) override { return {}; }
+                                        const QJsonObject &, QObject *, DoneCallback) override
+            {
+                return {};
+            }
+            HARequestHandle testConnection(const QString &, const QString &, QObject *, TestCallback) override
+            {
+                return {};
+            }
             void connectWebSocket(const QString &, const QString &) override { }
             void disconnectWebSocket() override { ++disconnects; }
         } api;

@@ -19,9 +19,10 @@ private Q_SLOTS:
         const auto ok = [](const char *text) { return std::optional<QString>(QString::fromUtf8(text)); };
         const std::optional<QString> refused;
 
-        QTest::newRow("plain address is kept") << "http://homeassistant.local:8123" << ok("http://homeassistant.local:8123");
-        QTest::newRow("white space and line breaks around it are ignored")
-            << " \n\thttp://ha.local:8123 \r\n" << ok("http://ha.local:8123");
+        QTest::newRow("plain address is kept")
+            << "http://homeassistant.local:8123" << ok("http://homeassistant.local:8123");
+        QTest::newRow("white space and line breaks around it are ignored") << " \n\thttp://ha.local:8123 \r\n"
+                                                                           << ok("http://ha.local:8123");
         QTest::newRow("upper-case scheme and host come back lower-case")
             << "HTTPS://HA.Example.COM:8443" << ok("https://ha.example.com:8443");
         QTest::newRow("path keeps its case") << "http://ha.local/Proxy/HA" << ok("http://ha.local/Proxy/HA");
@@ -67,8 +68,8 @@ private Q_SLOTS:
         QVERIFY(HAAPIError(HAAPIError::Kind::unauthorized) == HAAPIError::Kind::unauthorized);
         QVERIFY(HAAPIError(HAAPIError::Kind::unauthorized) != HAAPIError::Kind::forbidden);
         QVERIFY(ConnectionTestResult::success("2024.1") != ConnectionTestResult::success("2024.2"));
-        QVERIFY(ConnectionTestResult::of(ConnectionTestResult::Kind::forbidden)
-            == ConnectionTestResult::of(ConnectionTestResult::Kind::forbidden));
+        QVERIFY(ConnectionTestResult::of(ConnectionTestResult::Kind::forbidden) ==
+                ConnectionTestResult::of(ConnectionTestResult::Kind::forbidden));
     }
 
     void errorDescriptions_data()
@@ -79,9 +80,9 @@ private Q_SLOTS:
         using K = HAAPIError::Kind;
         QTest::newRow("http 500") << HAAPIError::http(500) << "The server rejected the request (HTTP 500)."
                                   << "O servidor recusou a solicitação (HTTP 500).";
-        QTest::newRow("redirect carries its status") << HAAPIError::http(302)
-                                                     << "The server rejected the request (HTTP 302)."
-                                                     << "O servidor recusou a solicitação (HTTP 302).";
+        QTest::newRow("redirect carries its status")
+            << HAAPIError::http(302) << "The server rejected the request (HTTP 302)."
+            << "O servidor recusou a solicitação (HTTP 302).";
         QTest::newRow("invalid URL") << HAAPIError(K::invalidURL)
                                      << "Invalid URL. Use http:// or https:// without credentials in the URL."
                                      << "URL inválida. Use http:// ou https:// sem credenciais na URL.";
@@ -96,7 +97,8 @@ private Q_SLOTS:
                                     << "Sem conexão com o servidor.";
         QTest::newRow("uncertain") << HAAPIError(K::uncertain) << "No confirmation. Check the device before retrying."
                                    << "Sem confirmação. Verifique o dispositivo antes de tentar novamente.";
-        QTest::newRow("cancelled") << HAAPIError(K::cancelled) << "Request cancelled." << "Solicitação cancelada.";
+        QTest::newRow("cancelled") << HAAPIError(K::cancelled) << "Request cancelled."
+                                   << "Solicitação cancelada.";
     }
 
     void errorDescriptions()

@@ -38,15 +38,14 @@ class OneUnreadableAccount final : public SecretStore
 {
 public:
     explicit OneUnreadableAccount(InMemorySecretStore &items, QString account)
-        : m_items(items)
-        , m_account(std::move(account))
+        : m_items(items), m_account(std::move(account))
     { }
 
     Lookup read(const QString &service, const QString &account) override
     {
         ++reads[account];
         if (account == m_account)
-            return {std::nullopt, Failure {11, QStringLiteral("locked")}};
+            return {std::nullopt, Failure{11, QStringLiteral("locked")}};
         return m_items.read(service, account);
     }
     std::optional<Failure> write(const QString &service, const QString &account, const QString &secret) override
@@ -204,14 +203,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("suffixes");
         QTest::addColumn<QStringList>("prefixes");
         QTest::newRow("without a file both lists are empty") << QByteArray() << QStringList() << QStringList();
-        QTest::newRow("texts are taken as written, in order, empty ones included") << jsonText(
-            "{'ignored_entity_suffixes': ['_battery', '', ' _x '], 'strip_scene_prefixes': ['Cena ', 'Scene: ']}")
-                                                                                   << QStringList {"_battery", "",
-                                                                                          " _x "}
-                                                                                   << QStringList {"Cena ", "Scene: "};
+        QTest::newRow("texts are taken as written, in order, empty ones included")
+            << jsonText("{'ignored_entity_suffixes': ['_battery', '', ' _x '], 'strip_scene_prefixes': ['Cena ', "
+                        "'Scene: ']}")
+            << QStringList{"_battery", "", " _x "} << QStringList{"Cena ", "Scene: "};
         QTest::newRow("one number among the texts empties that list only")
             << jsonText("{'ignored_entity_suffixes': ['_a', 1], 'strip_scene_prefixes': ['P ']}") << QStringList()
-            << QStringList {"P "};
+            << QStringList{"P "};
         QTest::newRow("a null element empties the list")
             << jsonText("{'strip_scene_prefixes': ['P ', null]}") << QStringList() << QStringList();
         QTest::newRow("a text instead of a list gives an empty list")
@@ -236,27 +234,27 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QList<ScriptCommand>>("expected");
         const auto cmd = [](const char *id, const char *name, const char *icon, std::optional<QString> room) {
-            return ScriptCommand {QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(icon), room};
+            return ScriptCommand{QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(icon), room};
         };
         QTest::newRow("without a file there are none") << QByteArray() << QList<ScriptCommand>();
         QTest::newRow("an entry with every field")
             << jsonText("{'script_commands': [{'entity_id': 'script.boa_noite', 'name': 'Boa noite', 'icon': "
                         "'moon.fill', 'room': 'quarto'}]}")
-            << QList<ScriptCommand> {cmd("script.boa_noite", "Boa noite", "moon.fill", QStringLiteral("quarto"))};
+            << QList<ScriptCommand>{cmd("script.boa_noite", "Boa noite", "moon.fill", QStringLiteral("quarto"))};
         QTest::newRow("an entry with only an entity id takes its id as name, the play icon and no room")
             << jsonText("{'script_commands': [{'entity_id': 'script.x'}]}")
-            << QList<ScriptCommand> {cmd("script.x", "script.x", "play.fill", std::nullopt)};
+            << QList<ScriptCommand>{cmd("script.x", "script.x", "play.fill", std::nullopt)};
         QTest::newRow("fields of other JSON types count as missing")
             << jsonText("{'script_commands': [{'entity_id': 'script.x', 'name': 5, 'icon': null, 'room': true}]}")
-            << QList<ScriptCommand> {cmd("script.x", "script.x", "play.fill", std::nullopt)};
+            << QList<ScriptCommand>{cmd("script.x", "script.x", "play.fill", std::nullopt)};
         QTest::newRow("empty texts are kept as given")
             << jsonText("{'script_commands': [{'entity_id': 'script.x', 'name': '', 'room': ''}]}")
-            << QList<ScriptCommand> {cmd("script.x", "", "play.fill", QString())};
+            << QList<ScriptCommand>{cmd("script.x", "", "play.fill", QString())};
         QTest::newRow("entries that are not scripts are skipped, the rest keep their order")
             << jsonText("{'script_commands': [{'entity_id': 'script.b'}, {'entity_id': 'light.sala'}, {'entity_id': "
                         "'Script.c'}, {'entity_id': 3}, {'name': 'no id'}, {'entity_id': 'script.a'}]}")
-            << QList<ScriptCommand> {cmd("script.b", "script.b", "play.fill", std::nullopt),
-                   cmd("script.a", "script.a", "play.fill", std::nullopt)};
+            << QList<ScriptCommand>{cmd("script.b", "script.b", "play.fill", std::nullopt),
+                                    cmd("script.a", "script.a", "play.fill", std::nullopt)};
         QTest::newRow("an element that is not an object empties the list")
             << jsonText("{'script_commands': [{'entity_id': 'script.a'}, 'script.b']}") << QList<ScriptCommand>();
         QTest::newRow("an object instead of a list gives none")
@@ -275,10 +273,10 @@ private Q_SLOTS:
 
     void listsAreReadAnewOnEveryCall()
     {
-        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("A ")}}});
-        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList {"A "});
-        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("B ")}}});
-        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList {"B "});
+        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("A ")}}});
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList{"A "});
+        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("B ")}}});
+        QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList{"B "});
     }
 
     // --- bad configuration files
@@ -304,9 +302,9 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
         QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://new.local:8123"), QStringLiteral("tok2")),
-            std::nullopt);
-        QCOMPARE(
-            configObject(), (QJsonObject {{QStringLiteral("server_url"), QStringLiteral("http://new.local:8123")}}));
+                 std::nullopt);
+        QCOMPARE(configObject(),
+                 (QJsonObject{{QStringLiteral("server_url"), QStringLiteral("http://new.local:8123")}}));
         const QStringList copies = TempHome::keptCopies(config());
         QCOMPARE(copies.size(), 1);
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
@@ -314,13 +312,13 @@ private Q_SLOTS:
 
     void wronglyTypedKeysReadAsAbsentAndASaveKeepsThem()
     {
-        const QJsonObject original {
+        const QJsonObject original{
             {QStringLiteral("server_url"), 5},
             {QStringLiteral("ignored_entity_suffixes"), QStringLiteral("_x")},
-            {QStringLiteral("strip_scene_prefixes"), QJsonObject {{QStringLiteral("a"), 1}}},
+            {QStringLiteral("strip_scene_prefixes"), QJsonObject{{QStringLiteral("a"), 1}}},
             {QStringLiteral("script_commands"), QStringLiteral("script.x")},
             {QStringLiteral("token"), 42},
-            {QStringLiteral("custom"), QJsonObject {{QStringLiteral("k"), QJsonArray {true, QJsonValue::Null}}}},
+            {QStringLiteral("custom"), QJsonObject{{QStringLiteral("k"), QJsonArray{true, QJsonValue::Null}}}},
         };
         writeConfig(original);
         const QByteArray bytes = *TempHome::readFile(config());
@@ -346,7 +344,7 @@ private Q_SLOTS:
     void savingStoresTheCanonicalAddressAndTheTrimmedToken()
     {
         writeConfig({{QStringLiteral("token"), QStringLiteral("old")},
-            {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("Cena ")}}});
+                     {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("Cena ")}}});
         (void)m_prefs->setValue(kBackupKey, QStringLiteral("older"));
         (void)m_prefs->setValue(QStringLiteral("moxel.themeMode"), QStringLiteral("light"));
         putItem(kLegacyAccount, QStringLiteral("oldest"));
@@ -360,13 +358,13 @@ private Q_SLOTS:
         QCOMPARE(item(kLegacyAccount), std::nullopt);
         QCOMPARE(m_secrets->items().size(), 1);
         QCOMPARE(configObject(),
-            (QJsonObject {{QStringLiteral("server_url"), kAddress},
-                {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("Cena ")}}}));
+                 (QJsonObject{{QStringLiteral("server_url"), kAddress},
+                              {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("Cena ")}}}));
         QVERIFY2(TempHome::readFile(config())->contains("\n    \"server_url\": \"http://ha.local:8123\""),
-            "config.json is written pretty-printed");
+                 "config.json is written pretty-printed");
         QCOMPARE(TempHome::mode(config()), 0600);
         QCOMPARE(m_prefs->values(),
-            (QJsonObject {{kURLKey, kAddress}, {QStringLiteral("moxel.themeMode"), QStringLiteral("light")}}));
+                 (QJsonObject{{kURLKey, kAddress}, {QStringLiteral("moxel.themeMode"), QStringLiteral("light")}}));
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
         QCOMPARE(KeychainHelper::serverURLString(), kAddress);
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("abc"));
@@ -378,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(TempHome::mode(m_home->path() + QStringLiteral("/.config")), 0700);
         QCOMPARE(TempHome::mode(m_home->moxelFolder()), 0700);
         QCOMPARE(TempHome::mode(config()), 0600);
-        QCOMPARE(configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}}));
+        QCOMPARE(configObject(), (QJsonObject{{QStringLiteral("server_url"), kAddress}}));
         // The token itself is never written to a file.
         QCOMPARE(TempHome::filesContaining(m_home->path(), "tok-5f1c9a"), QStringList());
     }
@@ -412,10 +410,10 @@ private Q_SLOTS:
     {
         QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
         QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("https://remote.example.org"), QStringLiteral("second")),
-            std::nullopt);
+                 std::nullopt);
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("first")));
         QCOMPARE(item(QStringLiteral("ha_token:https://remote.example.org")),
-            std::optional<QString>(QStringLiteral("second")));
+                 std::optional<QString>(QStringLiteral("second")));
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("second"));
 
         QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
@@ -443,12 +441,12 @@ private Q_SLOTS:
         const auto items = m_secrets->items();
         KeychainHelper::setLastError(QStringLiteral("kept"));
 
-        const std::optional<KeychainHelper::SaveError> error
-            = KeychainHelper::saveConnection(address, QStringLiteral("new"));
+        const std::optional<KeychainHelper::SaveError> error =
+            KeychainHelper::saveConnection(address, QStringLiteral("new"));
 
-        QCOMPARE(error, std::optional(KeychainHelper::SaveError {HAAPIError(HAAPIError::Kind::invalidURL)}));
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError{HAAPIError(HAAPIError::Kind::invalidURL)}));
         QCOMPARE(error->errorDescription(),
-            QStringLiteral("Invalid URL. Use http:// or https:// without credentials in the URL."));
+                 QStringLiteral("Invalid URL. Use http:// or https:// without credentials in the URL."));
         QCOMPARE(TempHome::readFile(config()), bytes);
         QCOMPARE(m_prefs->values(), prefs);
         QCOMPARE(m_secrets->items(), items);
@@ -457,10 +455,10 @@ private Q_SLOTS:
 
     void aKeyringFailureStopsTheSaveBeforeAnyFile()
     {
-        m_secrets->setWriteFailure(SecretStore::Failure {2, QStringLiteral("no service")});
-        const std::optional<KeychainHelper::SaveError> error
-            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
-        QCOMPARE(error, std::optional(KeychainHelper::SaveError {KeychainHelper::StorageError {2}}));
+        m_secrets->setWriteFailure(SecretStore::Failure{2, QStringLiteral("no service")});
+        const std::optional<KeychainHelper::SaveError> error =
+            KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError{KeychainHelper::StorageError{2}}));
         QCOMPARE(error->errorDescription(), QStringLiteral("Couldn't access the system keyring (2)."));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
         QCOMPARE(m_prefs->values(), QJsonObject());
@@ -474,14 +472,14 @@ private Q_SLOTS:
         const QJsonObject prefs = m_prefs->values();
         putItem(kLegacyAccount, QStringLiteral("c"));
         KeychainHelper::setLastError(QStringLiteral("kept"));
-        const std::optional<KeychainHelper::SaveError> error
-            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        const std::optional<KeychainHelper::SaveError> error =
+            KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
         QVERIFY(error.has_value());
         const auto *fileError = std::get_if<FileError>(&error->error);
         QVERIFY(fileError);
         QCOMPARE(fileError->step, FileError::Step::createFolder);
         QVERIFY2(error->errorDescription().startsWith(QStringLiteral("Couldn't create the folder ")),
-            qPrintable(error->errorDescription()));
+                 qPrintable(error->errorDescription()));
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
         // The save stopped at the file: the settings and the older copies are
         // as they were, so nothing is lost before the address is stored.
@@ -494,14 +492,14 @@ private Q_SLOTS:
     {
         (void)m_prefs->setValue(kBackupKey, QStringLiteral("token in clear"));
         putItem(kLegacyAccount, QStringLiteral("c"));
-        const FileError failure {FileError::Step::write, m_home->settingsFile(), ENOSPC};
+        const FileError failure{FileError::Step::write, m_home->settingsFile(), ENOSPC};
         m_prefs->setWriteFailure(failure);
         KeychainHelper::setLastError(QStringLiteral("kept"));
 
-        const std::optional<KeychainHelper::SaveError> error
-            = KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        const std::optional<KeychainHelper::SaveError> error =
+            KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
 
-        QCOMPARE(error, std::optional(KeychainHelper::SaveError {failure}));
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError{failure}));
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
         QCOMPARE(item(kLegacyAccount), std::nullopt);
         QCOMPARE(configObject().value(QStringLiteral("server_url")), QJsonValue(kAddress));
@@ -511,12 +509,12 @@ private Q_SLOTS:
     void anOldKeyringItemThatCannotBeDeletedIsMigratedAgainLater()
     {
         putItem(kLegacyAccount, QStringLiteral("old"));
-        m_secrets->setRemoveFailure(SecretStore::Failure {9, QStringLiteral("locked")});
+        m_secrets->setRemoveFailure(SecretStore::Failure{9, QStringLiteral("locked")});
 
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
         QCOMPARE(item(KeychainHelper::account(KeychainHelper::serverURLString())),
-            std::optional<QString>(QStringLiteral("old")));
+                 std::optional<QString>(QStringLiteral("old")));
         QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("old")));
 
         m_secrets->setRemoveFailure(std::nullopt);
@@ -573,7 +571,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, migrates);
 
-        QJsonObject file {{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}};
+        QJsonObject file{{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}};
         if (!inConfig.isUndefined())
             file.insert(QStringLiteral("token"), inConfig);
         writeConfig(file);
@@ -599,8 +597,8 @@ private Q_SLOTS:
         }
         QCOMPARE(item(kAccount), std::optional<QString>(expected.trimmed()));
         QCOMPARE(item(kLegacyAccount), std::nullopt);
-        QCOMPARE(
-            configObject(), (QJsonObject {{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}}));
+        QCOMPARE(configObject(),
+                 (QJsonObject{{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}}));
         QCOMPARE(m_prefs->contains(kBackupKey), false);
         QCOMPARE(m_prefs->stringValue(kURLKey), std::optional<QString>(kAddress));
         // Once moved, the next load finds only the current item.
@@ -640,7 +638,7 @@ private Q_SLOTS:
         if (!file.isEmpty())
             QVERIFY(TempHome::writeFile(config(), file));
         putItem(kLegacyAccount, QStringLiteral("c"));
-        const SecretStore::Failure failure {7, QStringLiteral("broken")};
+        const SecretStore::Failure failure{7, QStringLiteral("broken")};
         if (failing == QLatin1String("read"))
             m_secrets->setReadFailure(failure);
         else if (failing == QLatin1String("write"))
@@ -687,7 +685,7 @@ private Q_SLOTS:
 
         OneUnreadableAccount keyring(*m_secrets, kLegacyAccount);
         KeychainHelper::setSecretStore(&keyring);
-        QJsonObject file {{QStringLiteral("server_url"), kAddress}};
+        QJsonObject file{{QStringLiteral("server_url"), kAddress}};
         if (!inConfig.isUndefined())
             file.insert(QStringLiteral("token"), inConfig);
         writeConfig(file);
@@ -703,7 +701,7 @@ private Q_SLOTS:
         QCOMPARE(keyring.reads.value(kLegacyAccount), fails ? 1 : 0);
         if (fails) {
             QCOMPARE(KeychainHelper::lastError(),
-                std::optional<QString>(QStringLiteral("Couldn't access the system keyring (11).")));
+                     std::optional<QString>(QStringLiteral("Couldn't access the system keyring (11).")));
             QCOMPARE(TempHome::readFile(config()), bytes);
             QCOMPARE(m_prefs->values(), prefs);
             QCOMPARE(m_secrets->items(), items);
@@ -719,11 +717,12 @@ private Q_SLOTS:
 
     void isolationLeavesTheRealStoresAlone()
     {
-        writeConfig({{QStringLiteral("server_url"), kAddress}, {QStringLiteral("token"), QStringLiteral("legacy")},
-            {QStringLiteral("ignored_entity_suffixes"), QJsonArray {QStringLiteral("_x")}},
-            {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("P ")}},
-            {QStringLiteral("script_commands"),
-                QJsonArray {QJsonObject {{QStringLiteral("entity_id"), QStringLiteral("script.a")}}}}});
+        writeConfig({{QStringLiteral("server_url"), kAddress},
+                     {QStringLiteral("token"), QStringLiteral("legacy")},
+                     {QStringLiteral("ignored_entity_suffixes"), QJsonArray{QStringLiteral("_x")}},
+                     {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("P ")}},
+                     {QStringLiteral("script_commands"),
+                      QJsonArray{QJsonObject{{QStringLiteral("entity_id"), QStringLiteral("script.a")}}}}});
         const QByteArray bytes = *TempHome::readFile(config());
         (void)m_prefs->setValue(kURLKey, QStringLiteral("http://b.local"));
         (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
@@ -745,11 +744,11 @@ private Q_SLOTS:
             std::nullopt);
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("t"));
         // An empty token is kept as an empty text rather than deleted.
-        QCOMPARE(
-            KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QString()), std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QString()),
+                 std::nullopt);
         QCOMPARE(KeychainHelper::isolatedTokens().items().value(
                      {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}, QStringLiteral("missing")),
-            QString());
+                 QString());
         QCOMPARE(KeychainHelper::loadToken(), QString());
 
         QCOMPARE(TempHome::readFile(config()), bytes);
@@ -765,7 +764,7 @@ private Q_SLOTS:
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
         QCOMPARE(KeychainHelper::isolatedTokens().items().value(
                      {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}),
-            QStringLiteral("old"));
+                 QStringLiteral("old"));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
         QCOMPARE(m_secrets->items().size(), 0);
         QCOMPARE(m_prefs->values(), QJsonObject());

@@ -35,8 +35,8 @@ std::optional<FoundItem> findInDefaultCollection(const QString &service, const Q
         g_clear_error(&error);
         return std::nullopt;
     }
-    SecretCollection *collection = secret_collection_for_alias_sync(
-        secretService, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_LOAD_ITEMS, nullptr, &error);
+    SecretCollection *collection = secret_collection_for_alias_sync(secretService, SECRET_COLLECTION_DEFAULT,
+                                                                    SECRET_COLLECTION_LOAD_ITEMS, nullptr, &error);
     g_object_unref(secretService);
     if (!collection) {
         qWarning("no default collection: %s", error ? error->message : "?");
@@ -55,13 +55,14 @@ std::optional<FoundItem> findInDefaultCollection(const QString &service, const Q
         gpointer value = nullptr;
         g_hash_table_iter_init(&iter, attributes);
         while (g_hash_table_iter_next(&iter, &key, &value))
-            copy.insert(
-                QString::fromUtf8(static_cast<const char *>(key)), QString::fromUtf8(static_cast<const char *>(value)));
+            copy.insert(QString::fromUtf8(static_cast<const char *>(key)),
+                        QString::fromUtf8(static_cast<const char *>(value)));
         g_hash_table_unref(attributes);
         if (copy.value(QStringLiteral("service")) == service && copy.value(QStringLiteral("account")) == account) {
             gchar *label = secret_item_get_label(item);
-            found = FoundItem {QString::fromUtf8(g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection))),
-                QString::fromUtf8(g_dbus_proxy_get_object_path(G_DBUS_PROXY(item))), QString::fromUtf8(label), copy};
+            found = FoundItem{QString::fromUtf8(g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection))),
+                              QString::fromUtf8(g_dbus_proxy_get_object_path(G_DBUS_PROXY(item))),
+                              QString::fromUtf8(label), copy};
             g_free(label);
         }
     }
@@ -154,8 +155,8 @@ private Q_SLOTS:
     void secretsComeBackExactly_data()
     {
         QTest::addColumn<QString>("secret");
-        QTest::newRow("a long access token") << QStringLiteral("eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.")
-                + QString(150, QLatin1Char('x')) + QStringLiteral(".sig_-");
+        QTest::newRow("a long access token") << QStringLiteral("eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.") +
+                                                    QString(150, QLatin1Char('x')) + QStringLiteral(".sig_-");
         QTest::newRow("accents, a bullet and an ellipsis") << QStringLiteral("ção•…ü");
         QTest::newRow("a character outside the basic plane") << QStringLiteral("key-\U0001F511");
         QTest::newRow("inner blanks") << QStringLiteral("a b\tc");
@@ -175,19 +176,19 @@ private Q_SLOTS:
     {
         QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("mine")), std::nullopt);
         QCOMPARE(m_keyring.write(kService, QStringLiteral("other"), QStringLiteral("other account")), std::nullopt);
-        QCOMPARE(
-            m_keyring.write(QStringLiteral("other.service"), kAccount, QStringLiteral("other service")), std::nullopt);
+        QCOMPARE(m_keyring.write(QStringLiteral("other.service"), kAccount, QStringLiteral("other service")),
+                 std::nullopt);
 
         QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("mine")));
         QCOMPARE(stored(QStringLiteral("other")), std::optional<QString>(QStringLiteral("other account")));
         QCOMPARE(m_keyring.read(QStringLiteral("other.service"), kAccount).secret,
-            std::optional<QString>(QStringLiteral("other service")));
+                 std::optional<QString>(QStringLiteral("other service")));
 
         QCOMPARE(m_keyring.remove(kService, kAccount), std::nullopt);
         QCOMPARE(stored(kAccount), std::nullopt);
         QCOMPARE(stored(QStringLiteral("other")), std::optional<QString>(QStringLiteral("other account")));
         QCOMPARE(m_keyring.read(QStringLiteral("other.service"), kAccount).secret,
-            std::optional<QString>(QStringLiteral("other service")));
+                 std::optional<QString>(QStringLiteral("other service")));
     }
 
     void theItemLivesInTheDefaultCollectionUnderMoxelsSchema()
@@ -224,9 +225,9 @@ private Q_SLOTS:
 
     void savingAndLoadingGoThroughTheKeyring()
     {
-        QCOMPARE(KeychainHelper::saveConnection(
-                     QStringLiteral(" http://HA.local:8123/ "), QStringLiteral("  tok-a1b2c3 \n")),
-            std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral(" http://HA.local:8123/ "),
+                                                QStringLiteral("  tok-a1b2c3 \n")),
+                 std::nullopt);
         QCOMPARE(stored(kAccount), std::optional<QString>(QStringLiteral("tok-a1b2c3")));
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("tok-a1b2c3"));
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
@@ -250,8 +251,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, place);
         const QString token = QStringLiteral("legacy-token-") + place + QStringLiteral("-4c2b");
-        QJsonObject config {{QStringLiteral("server_url"), QStringLiteral("http://ha.local:8123")},
-            {QStringLiteral("strip_scene_prefixes"), QJsonArray {QStringLiteral("Cena ")}}};
+        QJsonObject config{{QStringLiteral("server_url"), QStringLiteral("http://ha.local:8123")},
+                           {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("Cena ")}}};
         if (place == QLatin1String("config"))
             config.insert(QStringLiteral("token"), token);
         QVERIFY(TempHome::writeFile(m_home->configFile(), QJsonDocument(config).toJson()));
@@ -270,7 +271,7 @@ private Q_SLOTS:
         const JsonFilePreferenceStore reread(m_home->settingsFile());
         QCOMPARE(reread.contains(QStringLiteral("moxel_ha_token_backup")), false);
         QCOMPARE(reread.stringValue(QStringLiteral("moxel_ha_server_url")),
-            std::optional<QString>(QStringLiteral("http://ha.local:8123")));
+                 std::optional<QString>(QStringLiteral("http://ha.local:8123")));
         QCOMPARE(TempHome::filesContaining(testRoot(), token.toUtf8()), QStringList());
 
         // The next start finds the token where it now belongs.

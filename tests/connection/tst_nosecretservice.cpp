@@ -33,7 +33,8 @@ private:
     // The log says what failed and why, and nothing more.
     static void expectKeyringWarning(const char *operation)
     {
-        QTest::ignoreMessage(QtWarningMsg,
+        QTest::ignoreMessage(
+            QtWarningMsg,
             QRegularExpression(
                 QStringLiteral("^keyring %1 failed: \"g-dbus-error-quark: [^\"]*org.freedesktop.secrets[^\"]*\"$")
                     .arg(QLatin1String(operation))));
@@ -96,13 +97,13 @@ private Q_SLOTS:
         const QByteArray token = "no-keyring-token-93ab";
         expectKeyringWarning("store");
 
-        const std::optional<KeychainHelper::SaveError> error
-            = KeychainHelper::saveConnection(QStringLiteral("http://ha.local:8123"), QString::fromUtf8(token));
+        const std::optional<KeychainHelper::SaveError> error =
+            KeychainHelper::saveConnection(QStringLiteral("http://ha.local:8123"), QString::fromUtf8(token));
 
         QVERIFY(error.has_value());
         QVERIFY(std::holds_alternative<KeychainHelper::StorageError>(error->error));
         QVERIFY2(QRegularExpression(pattern).match(error->errorDescription()).hasMatch(),
-            qPrintable(error->errorDescription()));
+                 qPrintable(error->errorDescription()));
         QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
         QCOMPARE(TempHome::filesContaining(testRoot(), token), QStringList());
     }
@@ -122,14 +123,14 @@ private Q_SLOTS:
         QVERIFY2(message->startsWith(QStringLiteral("Couldn't access the system keyring (")), qPrintable(*message));
         QCOMPARE(TempHome::readFile(m_home->configFile()), config);
         QCOMPARE(TempHome::readFile(m_home->settingsFile()), settings);
-        QCOMPARE(TempHome::filesContaining(testRoot(), "older-copy-58d1"), QStringList {m_home->configFile()});
+        QCOMPARE(TempHome::filesContaining(testRoot(), "older-copy-58d1"), QStringList{m_home->configFile()});
     }
 
     void theIsolatedModeStillWorksWithoutAKeyring()
     {
         KeychainHelper::setIsolatedForTesting(true);
         QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QStringLiteral("t")),
-            std::nullopt);
+                 std::nullopt);
         QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("t"));
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
         KeychainHelper::setIsolatedForTesting(false);

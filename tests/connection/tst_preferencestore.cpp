@@ -42,9 +42,9 @@ private Q_SLOTS:
         QTest::newRow("an integer") << QJsonValue(42);
         QTest::newRow("a fraction") << QJsonValue(21.5);
         QTest::newRow("a dictionary of Booleans")
-            << QJsonValue(QJsonObject {{QStringLiteral("light.sala"), true}, {QStringLiteral("switch.tv"), false}});
+            << QJsonValue(QJsonObject{{QStringLiteral("light.sala"), true}, {QStringLiteral("switch.tv"), false}});
         QTest::newRow("an empty dictionary") << QJsonValue(QJsonObject());
-        QTest::newRow("a list") << QJsonValue(QJsonArray {1, QStringLiteral("two")});
+        QTest::newRow("a list") << QJsonValue(QJsonArray{1, QStringLiteral("two")});
     }
 
     void valuesKeepTheirJsonTypeAcrossARestart()
@@ -113,14 +113,15 @@ private Q_SLOTS:
 
     void keysThisVersionDoesNotKnowSurviveAWrite()
     {
-        QVERIFY(TempHome::writeFile(settings(),
+        QVERIFY(TempHome::writeFile(
+            settings(),
             jsonText("{'future.setting': {'nested': [1, 2, null]}, 'moxel.themeMode': 'light', 'n': 3.25}")));
         JsonFilePreferenceStore store(settings());
         QCOMPARE(store.setValue(QStringLiteral("moxel.language"), QStringLiteral("pt")), std::nullopt);
 
         const QJsonObject written = fileObject();
         QCOMPARE(written.value(QStringLiteral("future.setting")),
-            QJsonValue(QJsonObject {{QStringLiteral("nested"), QJsonArray {1, 2, QJsonValue::Null}}}));
+                 QJsonValue(QJsonObject{{QStringLiteral("nested"), QJsonArray{1, 2, QJsonValue::Null}}}));
         QCOMPARE(written.value(QStringLiteral("moxel.themeMode")), QJsonValue(QStringLiteral("light")));
         QCOMPARE(written.value(QStringLiteral("n")), QJsonValue(3.25));
         QCOMPARE(written.value(QStringLiteral("moxel.language")), QJsonValue(QStringLiteral("pt")));
@@ -132,7 +133,7 @@ private Q_SLOTS:
         JsonFilePreferenceStore store(settings());
         QCOMPARE(store.remove(QStringLiteral("a")), std::nullopt);
         QCOMPARE(store.contains(QStringLiteral("a")), false);
-        QCOMPARE(fileObject(), (QJsonObject {{QStringLiteral("b"), 2}}));
+        QCOMPARE(fileObject(), (QJsonObject{{QStringLiteral("b"), 2}}));
         // Setting an undefined value removes as well.
         QCOMPARE(store.setValue(QStringLiteral("b"), QJsonValue(QJsonValue::Undefined)), std::nullopt);
         QCOMPARE(fileObject(), QJsonObject());
@@ -151,12 +152,12 @@ private Q_SLOTS:
         QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "not a folder"));
         JsonFilePreferenceStore store(settings());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings not saved: ")));
-        const std::optional<FileError> error
-            = store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
+        const std::optional<FileError> error =
+            store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
         QVERIFY(error.has_value());
         QCOMPARE(error->step, FileError::Step::createFolder);
-        QCOMPARE(
-            store.stringValue(QStringLiteral("moxel.powerSensor")), std::optional<QString>(QStringLiteral("sensor.p")));
+        QCOMPARE(store.stringValue(QStringLiteral("moxel.powerSensor")),
+                 std::optional<QString>(QStringLiteral("sensor.p")));
     }
 
     void anUnreadableFileGivesNoValuesAndSurvivesUntilAWrite_data() { BadJsonFiles::addColumnsAndRows(); }
@@ -177,7 +178,7 @@ private Q_SLOTS:
         // A write replaces it, and what was there is kept beside it.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
         QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), true), std::nullopt);
-        QCOMPARE(fileObject(), (QJsonObject {{QStringLiteral("moxel.hotKeyEnabled"), true}}));
+        QCOMPARE(fileObject(), (QJsonObject{{QStringLiteral("moxel.hotKeyEnabled"), true}}));
         QCOMPARE(TempHome::mode(settings()), 0600);
         const QStringList copies = TempHome::keptCopies(settings());
         QCOMPARE(copies.size(), 1);
@@ -191,7 +192,7 @@ private Q_SLOTS:
     void inMemoryStoreReportsAnInjectedFailureButKeepsTheValue()
     {
         InMemoryPreferenceStore store;
-        const FileError failure {FileError::Step::write, QStringLiteral("/x"), 28};
+        const FileError failure{FileError::Step::write, QStringLiteral("/x"), 28};
         store.setWriteFailure(failure);
         QCOMPARE(store.setValue(QStringLiteral("k"), 1), std::optional<FileError>(failure));
         QCOMPARE(store.numberValue(QStringLiteral("k")), std::optional<double>(1));

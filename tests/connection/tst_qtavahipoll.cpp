@@ -15,7 +15,7 @@ namespace {
 
 timeval inMilliseconds(int ms)
 {
-    timeval tv {};
+    timeval tv{};
     gettimeofday(&tv, nullptr);
     tv.tv_usec += ms * 1000;
     tv.tv_sec += tv.tv_usec / 1000000;
@@ -45,8 +45,8 @@ struct Pipe {
 struct WatchProbe {
     const AvahiPoll *api = nullptr;
     int calls = 0;
-    AvahiWatchEvent passed {};
-    AvahiWatchEvent reported {}; // watch_get_events inside the callback
+    AvahiWatchEvent passed{};
+    AvahiWatchEvent reported{}; // watch_get_events inside the callback
     bool freeSelf = false;
     AvahiWatch *other = nullptr; // freed from this callback when set
     bool dispatching = false;
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QtAvahiPoll poll;
         const AvahiPoll *api = poll.api();
         Pipe pipe;
-        WatchProbe probe {api};
+        WatchProbe probe{api};
         probe.poll = &poll;
         probe.freeSelf = true;
         api->watch_new(api, pipe.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &probe);
@@ -127,10 +127,10 @@ private Q_SLOTS:
         const AvahiPoll *api = poll.api();
         Pipe first;
         Pipe second;
-        WatchProbe victim {api};
+        WatchProbe victim{api};
         victim.poll = &poll;
         AvahiWatch *victimWatch = api->watch_new(api, second.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &victim);
-        WatchProbe killer {api};
+        WatchProbe killer{api};
         killer.poll = &poll;
         killer.other = victimWatch;
         killer.freeSelf = true;
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QtAvahiPoll poll;
         const AvahiPoll *api = poll.api();
         Pipe pipe;
-        WatchProbe probe {api};
+        WatchProbe probe{api};
         probe.poll = &poll;
         probe.freeSelf = true;
         api->watch_new(api, pipe.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &probe);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QtAvahiPoll poll;
         const AvahiPoll *api = poll.api();
         Pipe pipe;
-        WatchProbe probe {api};
+        WatchProbe probe{api};
         probe.poll = &poll;
         AvahiWatch *w = api->watch_new(api, pipe.reader(), AvahiWatchEvent(0), &WatchProbe::callback, &probe);
         pipe.put();
@@ -181,7 +181,7 @@ private Q_SLOTS:
     {
         QtAvahiPoll poll;
         const AvahiPoll *api = poll.api();
-        TimeoutProbe probe {api};
+        TimeoutProbe probe{api};
         probe.rearmTimes = 2;
         probe.freeSelf = true;
         const timeval now = inMilliseconds(0);
@@ -196,7 +196,7 @@ private Q_SLOTS:
     {
         QtAvahiPoll poll;
         const AvahiPoll *api = poll.api();
-        TimeoutProbe probe {api};
+        TimeoutProbe probe{api};
         AvahiTimeout *t = api->timeout_new(api, nullptr, &TimeoutProbe::callback, &probe);
         QCoreApplication::processEvents();
         QCOMPARE(probe.calls, 0);

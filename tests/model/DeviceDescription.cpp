@@ -9,8 +9,7 @@
 
 namespace {
 
-template<typename T>
-QJsonValue optional(const std::optional<T> &value)
+template <typename T> QJsonValue optional(const std::optional<T> &value)
 {
     return value ? QJsonValue(*value) : QJsonValue();
 }

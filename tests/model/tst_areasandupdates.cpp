@@ -62,7 +62,8 @@ private Q_SLOTS:
                          {"id": "ok", "name": "Ok"}])")
             << QStringList{"__favorites__", "ok"} << QStringList();
         QTest::newRow("an area whose entities are null or not all texts has no entities")
-            << array(R"([{"id": "a", "name": "A", "entities": null}, {"id": "b", "name": "B", "entities": ["light.x", 3]},
+            << array(
+                   R"([{"id": "a", "name": "A", "entities": null}, {"id": "b", "name": "B", "entities": ["light.x", 3]},
                          {"id": "c", "name": "C", "entities": "light.y"}])")
             << QStringList{"__favorites__", "a", "b", "c"} << QStringList();
         QTest::newRow("an entity listed under two areas belongs to the later one")
@@ -116,14 +117,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("updatedAt"); // after the update; empty: absent
 
         // The device shows 10:00:05.000002.
-        QTest::newRow("an older state is refused") << QJsonValue("2024-03-01T10:00:04Z") << false
-                                                  << "2024-03-01T10:00:05.000002Z";
+        QTest::newRow("an older state is refused")
+            << QJsonValue("2024-03-01T10:00:04Z") << false << "2024-03-01T10:00:05.000002Z";
         QTest::newRow("a state one microsecond older is refused")
             << QJsonValue("2024-03-01T10:00:05.000001+00:00") << false << "2024-03-01T10:00:05.000002Z";
         QTest::newRow("a state of the same time is applied")
             << QJsonValue("2024-03-01T07:00:05.000002-03:00") << true << "2024-03-01T10:00:05.000002Z";
-        QTest::newRow("a newer state is applied") << QJsonValue("2024-03-01T10:00:06Z") << true
-                                                 << "2024-03-01T10:00:06.000000Z";
+        QTest::newRow("a newer state is applied")
+            << QJsonValue("2024-03-01T10:00:06Z") << true << "2024-03-01T10:00:06.000000Z";
         QTest::newRow("a state without a time is applied and leaves no time")
             << QJsonValue(QJsonValue::Undefined) << true << "";
         QTest::newRow("a state with a malformed time is applied and leaves no time")
@@ -218,18 +219,20 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("expected");
 
         QTest::newRow("a light showing sunset that turns off keeps its look but loses the preset")
-            << object(R"({"supported_color_modes": ["hs"], "brightness": 204, "rgb_color": [255, 118, 46]})") << "sunset"
-            << object(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
+            << object(R"({"supported_color_modes": ["hs"], "brightness": 204, "rgb_color": [255, 118, 46]})")
+            << "sunset" << object(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
             << object(R"({"isOn": false, "brightnessPct": 80, "rgbColor": [255, 118, 46], "colorTempKelvin": null,
                           "activePresetId": null})");
         QTest::newRow("a warm white light without kelvin that turns off keeps its preset")
             << object(R"({"supported_color_modes": ["hs"], "brightness": 255})") << "warm_2700"
             << object(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
-            << object(R"({"isOn": false, "brightnessPct": 100, "rgbColor": [246, 178, 68], "activePresetId": "warm_2700"})");
+            << object(
+                   R"({"isOn": false, "brightnessPct": 100, "rgbColor": [246, 178, 68], "activePresetId": "warm_2700"})");
         QTest::newRow("a white light at 5000 K that turns off keeps its kelvin and loses the preset")
             << object(R"({"supported_color_modes": ["color_temp"], "color_temp_kelvin": 5000})") << "daylight_5000"
             << object(R"({"state": "off", "attributes": {}})")
-            << object(R"({"isOn": false, "colorTempKelvin": 5000, "rgbColor": [216, 238, 255], "activePresetId": null})");
+            << object(
+                   R"({"isOn": false, "colorTempKelvin": 5000, "rgbColor": [216, 238, 255], "activePresetId": null})");
         QTest::newRow("a light that stays on in the same colour keeps its preset and takes the new brightness")
             << object(R"({"supported_color_modes": ["hs"], "brightness": 255, "rgb_color": [28, 209, 255]})") << "ocean"
             << object(R"({"state": "on", "attributes": {"supported_color_modes": ["hs"], "brightness": 51,

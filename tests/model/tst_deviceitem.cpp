@@ -127,8 +127,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("canControl");
         QTest::addColumn<bool>("canToggle");
 
-        const auto with = [](HADomain domain, bool isOn, std::optional<qint64> features,
-                             QStringList hvacModes = {}) {
+        const auto with = [](HADomain domain, bool isOn, std::optional<qint64> features, QStringList hvacModes = {}) {
             HADeviceItem item = device(domain, isOn);
             item.reportedFeatures = features;
             item.supportedFeatures = features.value_or(0);
@@ -215,19 +214,19 @@ private Q_SLOTS:
         QTest::newRow("bare F") << temperature << std::optional(32.0) << u"F"_s << available << std::optional(0.0);
         QTest::newRow("300 K is 26.85") << temperature << std::optional(300.0) << u"K"_s << available
                                         << std::optional(300.0 - 273.15);
-        QTest::newRow("lower-case c is not a unit") << temperature << std::optional(20.0) << u"c"_s << available
-                                                    << absent;
+        QTest::newRow("lower-case c is not a unit")
+            << temperature << std::optional(20.0) << u"c"_s << available << absent;
         QTest::newRow("empty unit") << temperature << std::optional(20.0) << u""_s << available << absent;
-        QTest::newRow("unavailable sensor") << temperature << std::optional(20.0) << u"°C"_s
-                                            << HAAvailability::Unavailable << absent;
+        QTest::newRow("unavailable sensor")
+            << temperature << std::optional(20.0) << u"°C"_s << HAAvailability::Unavailable << absent;
         QTest::newRow("unknown sensor") << temperature << std::optional(20.0) << u"°C"_s << HAAvailability::Unknown
                                         << absent;
         QTest::newRow("no reading") << temperature << absent << u"°C"_s << available << absent;
-        QTest::newRow("a humidity sensor") << std::optional<QString>(u"humidity"_s) << std::optional(50.0) << u"°C"_s
-                                           << available << absent;
+        QTest::newRow("a humidity sensor")
+            << std::optional<QString>(u"humidity"_s) << std::optional(50.0) << u"°C"_s << available << absent;
         QTest::newRow("no class") << std::optional<QString>() << std::optional(20.0) << u"°C"_s << available << absent;
-        QTest::newRow("capitalised Temperature") << std::optional<QString>(u"Temperature"_s) << std::optional(20.0)
-                                                 << u"°C"_s << available << absent;
+        QTest::newRow("capitalised Temperature")
+            << std::optional<QString>(u"Temperature"_s) << std::optional(20.0) << u"°C"_s << available << absent;
     }
 
     void temperatureCelsius()
@@ -264,8 +263,8 @@ private Q_SLOTS:
         QTest::newRow("upper-case KW") << power << u"KW"_s << available << std::optional<double>();
         QTest::newRow("energy in kWh") << power << u"kWh"_s << available << std::optional<double>();
         QTest::newRow("unavailable") << power << u"W"_s << HAAvailability::Unavailable << std::optional<double>();
-        QTest::newRow("an energy sensor") << std::optional<QString>(u"energy"_s) << u"W"_s << available
-                                          << std::optional<double>();
+        QTest::newRow("an energy sensor")
+            << std::optional<QString>(u"energy"_s) << u"W"_s << available << std::optional<double>();
     }
 
     void measuredWatts()

@@ -26,8 +26,8 @@ private Q_SLOTS:
             << u"scene.x"_s << u"Jantar Night"_s << u"fork.knife"_s;
         QTest::newRow("office contains off") << u"scene.x"_s << u"Office"_s << u"lightbulb.slash.fill"_s;
         QTest::newRow("Home Office: home row before off row") << u"scene.x"_s << u"Home Office"_s << u"house.fill"_s;
-        QTest::newRow("Movie Time from the samples") << u"scene.movie_time"_s << u"Movie Time"_s
-                                                    << u"film.stack.fill"_s;
+        QTest::newRow("Movie Time from the samples")
+            << u"scene.movie_time"_s << u"Movie Time"_s << u"film.stack.fill"_s;
         QTest::newRow("Good Morning matches nothing") << u"scene.good_morning"_s << u"Good Morning"_s << u"sparkles"_s;
         QTest::newRow("All Off") << u"scene.all_off"_s << u"All Off"_s << u"lightbulb.slash.fill"_s;
         QTest::newRow("Work from the name") << u"scene.x"_s << u"Deep Work"_s << u"desktopcomputer"_s;
@@ -52,16 +52,16 @@ private Q_SLOTS:
         QTest::newRow("Abajur do Quarto: lamp row before bedroom row")
             << u"light.abajur"_s << u"Abajur do Quarto"_s << u"lamp.table.fill"_s;
         QTest::newRow("luz_de_fundo in the id") << u"light.luz_de_fundo_tv"_s << u"Fita"_s << u"switch.2"_s;
-        QTest::newRow("Office Desk Lamp: lamp before desk") << u"light.office_desk_lamp"_s << u"Office Desk Lamp"_s
-                                                           << u"lamp.table.fill"_s;
+        QTest::newRow("Office Desk Lamp: lamp before desk")
+            << u"light.office_desk_lamp"_s << u"Office Desk Lamp"_s << u"lamp.table.fill"_s;
         QTest::newRow("spotlights") << u"light.kitchen_spotlights"_s << u"Kitchen spotlights"_s
                                     << u"light.recessed.fill"_s;
         QTest::newRow("Office Ceiling") << u"light.office_ceiling"_s << u"Office Ceiling"_s << u"lamp.desk.fill"_s;
         QTest::newRow("accented escritório") << u"light.x"_s << u"Luz Escritório"_s << u"lamp.desk.fill"_s;
         QTest::newRow("decomposed escritório") << u"light.x"_s << u"Luz Escrito\u0301rio"_s << u"lamp.desk.fill"_s;
         QTest::newRow("Bedroom Lights") << u"light.bedroom_group"_s << u"Bedroom Lights"_s << u"bed.double.fill"_s;
-        QTest::newRow("Garden Path Lights fall back") << u"light.garden_path"_s << u"Garden Path Lights"_s
-                                                      << u"lightbulb.fill"_s;
+        QTest::newRow("Garden Path Lights fall back")
+            << u"light.garden_path"_s << u"Garden Path Lights"_s << u"lightbulb.fill"_s;
     }
 
     void lightIcon()
@@ -100,15 +100,15 @@ private Q_SLOTS:
         const QJsonObject none;
         QTest::newRow("fire inside a word") << u"media_player.a"_s << u"Den Firebox"_s << none << true;
         QTest::newRow("tv inside a longer word") << u"media_player.a"_s << u"Estv"_s << none << true;
-        QTest::newRow("Living Room Streaming Stick") << u"media_player.a"_s << u"Living Room Streaming Stick"_s
-                                                     << none << true;
+        QTest::newRow("Living Room Streaming Stick")
+            << u"media_player.a"_s << u"Living Room Streaming Stick"_s << none << true;
         QTest::newRow("tv in the id only") << u"media_player.bedroom_tv"_s << u"Bedroom"_s << none << true;
-        QTest::newRow("class TV in capitals") << u"media_player.a"_s << u"Den"_s
-                                              << QJsonObject{{u"device_class"_s, u"TV"_s}} << true;
-        QTest::newRow("class speaker is not a TV") << u"media_player.a"_s << u"Kitchen Speaker"_s
-                                                   << QJsonObject{{u"device_class"_s, u"speaker"_s}} << false;
-        QTest::newRow("a non-text class is ignored") << u"media_player.a"_s << u"Den"_s
-                                                     << QJsonObject{{u"device_class"_s, 1}} << false;
+        QTest::newRow("class TV in capitals")
+            << u"media_player.a"_s << u"Den"_s << QJsonObject{{u"device_class"_s, u"TV"_s}} << true;
+        QTest::newRow("class speaker is not a TV")
+            << u"media_player.a"_s << u"Kitchen Speaker"_s << QJsonObject{{u"device_class"_s, u"speaker"_s}} << false;
+        QTest::newRow("a non-text class is ignored")
+            << u"media_player.a"_s << u"Den"_s << QJsonObject{{u"device_class"_s, 1}} << false;
         QTest::newRow("a speaker") << u"media_player.kitchen_speaker"_s << u"Kitchen Speaker"_s << none << false;
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         }
         QCOMPARE(mediaPlayers, 15);
         QCOMPARE(televisions, (QSet<QString>{u"media_player.office_tv"_s, u"media_player.lounge_apple_tv"_s,
-                                            u"media_player.bedroom_tv"_s, u"media_player.office_chromecast"_s}));
+                                             u"media_player.bedroom_tv"_s, u"media_player.office_chromecast"_s}));
     }
 
     void binarySensorIcon_data()
@@ -157,8 +157,8 @@ private Q_SLOTS:
             << u"garage_door"_s << u"door.garage.closed"_s << u"door.garage.closed"_s;
         QTest::newRow("door") << u"door"_s << u"door.left.hand.open"_s << u"door.left.hand.closed"_s;
         QTest::newRow("opening") << u"opening"_s << u"door.left.hand.open"_s << u"door.left.hand.closed"_s;
-        QTest::newRow("capitalised Motion is a door") << u"Motion"_s << u"door.left.hand.open"_s
-                                                      << u"door.left.hand.closed"_s;
+        QTest::newRow("capitalised Motion is a door")
+            << u"Motion"_s << u"door.left.hand.open"_s << u"door.left.hand.closed"_s;
     }
 
     void binarySensorIcon()

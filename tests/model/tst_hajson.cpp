@@ -131,7 +131,8 @@ private Q_SLOTS:
             << QByteArray("[]") << std::optional<QStringList>(QStringList{});
         QTest::newRow("one number rejects the whole list")
             << QByteArray(R"(["light.a", 3, "light.b"])") << std::optional<QStringList>();
-        QTest::newRow("one null rejects the whole list") << QByteArray(R"(["a", null])") << std::optional<QStringList>();
+        QTest::newRow("one null rejects the whole list")
+            << QByteArray(R"(["a", null])") << std::optional<QStringList>();
         QTest::newRow("a text is not a list") << QByteArray(R"("hs")") << std::optional<QStringList>();
         QTest::newRow("null is not a list") << QByteArray("null") << std::optional<QStringList>();
     }
@@ -167,7 +168,8 @@ private Q_SLOTS:
         const QJsonObject attrs = QJsonDocument::fromJson(R"({
             "friendly_name": "Sala", "brightness": 128, "assumed_state": true,
             "hvac_modes": ["off", "heat"], "nested": {"a": 1}, "empty": null
-        })").object();
+        })")
+                                      .object();
         QCOMPARE(HAJson::text(attrs, u"friendly_name"), std::optional<QString>(u"Sala"_s));
         QCOMPARE(HAJson::integer(attrs, u"brightness"), std::optional<qint64>(128));
         QCOMPARE(HAJson::number(attrs, u"brightness"), std::optional<double>(128));
@@ -190,22 +192,23 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<std::optional<qint64>>("rounded");
         QTest::addColumn<std::optional<qint64>>("truncated");
-        QTest::newRow("12.5 rounds up and truncates down") << 12.5 << std::optional<qint64>(13) << std::optional<qint64>(12);
+        QTest::newRow("12.5 rounds up and truncates down")
+            << 12.5 << std::optional<qint64>(13) << std::optional<qint64>(12);
         QTest::newRow("-12.5 rounds away from zero")
             << -12.5 << std::optional<qint64>(-13) << std::optional<qint64>(-12);
         QTest::newRow("2700.9 kelvin") << 2700.9 << std::optional<qint64>(2701) << std::optional<qint64>(2700);
         QTest::newRow("-0.5 truncates to zero") << -0.5 << std::optional<qint64>(-1) << std::optional<qint64>(0);
         QTest::newRow("2^63 is out of range")
             << 9223372036854775808.0 << std::optional<qint64>() << std::optional<qint64>();
-        QTest::newRow("-2^63 is in range") << -9223372036854775808.0
-                                           << std::optional<qint64>(std::numeric_limits<qint64>::min())
-                                           << std::optional<qint64>(std::numeric_limits<qint64>::min());
+        QTest::newRow("-2^63 is in range")
+            << -9223372036854775808.0 << std::optional<qint64>(std::numeric_limits<qint64>::min())
+            << std::optional<qint64>(std::numeric_limits<qint64>::min());
         QTest::newRow("1e19 is out of range") << 1e19 << std::optional<qint64>() << std::optional<qint64>();
         QTest::newRow("-1e19 is out of range") << -1e19 << std::optional<qint64>() << std::optional<qint64>();
         QTest::newRow("NaN is absent") << std::numeric_limits<double>::quiet_NaN() << std::optional<qint64>()
                                        << std::optional<qint64>();
-        QTest::newRow("infinity is absent") << -std::numeric_limits<double>::infinity() << std::optional<qint64>()
-                                            << std::optional<qint64>();
+        QTest::newRow("infinity is absent")
+            << -std::numeric_limits<double>::infinity() << std::optional<qint64>() << std::optional<qint64>();
     }
 
     void wholeNumbersFromDoubles()

@@ -29,7 +29,8 @@ private Q_SLOTS:
         QTest::newRow("system en-GB is English") << none << QStringList{"en-GB"} << false;
         QTest::newRow("system es-ES is English") << none << QStringList{"es-ES", "pt-BR"} << false;
         QTest::newRow("empty system list is English") << none << QStringList{} << false;
-        QTest::newRow("forced PT upper case is Portuguese") << std::optional<QString>("PT") << QStringList{"en"} << true;
+        QTest::newRow("forced PT upper case is Portuguese")
+            << std::optional<QString>("PT") << QStringList{"en"} << true;
         QTest::newRow("forced pt-PT is Portuguese") << std::optional<QString>("pt-PT") << QStringList{"en"} << true;
         QTest::newRow("forced empty is English, not the system")
             << std::optional<QString>("") << QStringList{"pt-BR"} << false;

@@ -5,9 +5,9 @@
 #include "TestData.h"
 
 #include <QJsonArray>
-#include <QtConcurrent/QtConcurrent>
 #include <QJsonDocument>
 #include <QSet>
+#include <QtConcurrent/QtConcurrent>
 #include <QtTest>
 
 using namespace HAEntityMapper;
@@ -66,8 +66,8 @@ private Q_SLOTS:
         QCOMPARE(areas.rooms.at(5).name, QString("Office & Study"));
 
         const HATimestamp now = *HATimestamp::parse(u"2025-12-09T23:15:00Z");
-        const MappedStates result = mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"),
-                                              areas.rooms);
+        const MappedStates result =
+            mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"), areas.rooms);
 
         // Shown: every light, switch, fan, climate device, cover, lock, media
         // player and script; sensors of three classes; binary sensors of six.
@@ -91,8 +91,7 @@ private Q_SLOTS:
         QStringList sceneNames;
         for (const HASceneItem &scene : result.scenes)
             sceneNames << scene.name + (scene.isActive ? "*" : "");
-        QCOMPARE(sceneNames,
-                 (QStringList{"All Off*", "Good Morning", "Morning Lights", "Movie Night", "Movie Time"}));
+        QCOMPARE(sceneNames, (QStringList{"All Off*", "Good Morning", "Morning Lights", "Movie Night", "Movie Time"}));
         QCOMPARE(result.scenes.at(3).lastActivated, HATimestamp::parse(u"2025-12-09T16:00:00Z"));
         QCOMPARE(result.scenes.at(4).lastActivated, std::nullopt); // its state is "scening"
 
@@ -179,9 +178,9 @@ private Q_SLOTS:
         const Areas areas = parseAreasResponse(readArray(home.areasJson));
         QCOMPARE(areas.rooms.size(), home.areaCount + 1);
 
-        const MappedStates result = mapStates(states, areas.entityToRoom, {}, {}, {},
-                                              *HATimestamp::parse(u"2025-06-01T12:00:00Z"), QStringLiteral("°C"),
-                                              areas.rooms);
+        const MappedStates result =
+            mapStates(states, areas.entityToRoom, {}, {}, {}, *HATimestamp::parse(u"2025-06-01T12:00:00Z"),
+                      QStringLiteral("°C"), areas.rooms);
         QVERIFY(result.devices.size() > entities / 2);
         QVERIFY(!result.scenes.isEmpty());
         QVERIFY(isSorted(result.devices));

@@ -84,19 +84,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sceneIds");
 
         QTest::newRow("objects without a text entity_id or state are skipped")
-            << array(R"([{"state": "on"}, {"entity_id": "switch.a", "state": 1}, {"entity_id": "switch.b", "state": null},
+            << array(
+                   R"([{"state": "on"}, {"entity_id": "switch.a", "state": 1}, {"entity_id": "switch.b", "state": null},
                          {"entity_id": 7, "state": "on"}, {"entity_id": "switch.c", "state": "on"}])")
             << QStringList() << QStringList{"switch.c"} << QStringList();
         QTest::newRow("an empty ignored suffix skips everything, scenes included")
             << array(R"([{"entity_id": "switch.a", "state": "on"}, {"entity_id": "scene.b", "state": "unknown"}])")
             << QStringList{""} << QStringList() << QStringList();
         QTest::newRow("the suffix _2 skips light.sala_2 and scene.noite_2 but not light.sala_2b")
-            << array(R"([{"entity_id": "light.sala_2", "state": "on"}, {"entity_id": "scene.noite_2", "state": "unknown"},
+            << array(
+                   R"([{"entity_id": "light.sala_2", "state": "on"}, {"entity_id": "scene.noite_2", "state": "unknown"},
                          {"entity_id": "light.sala_2b", "state": "on"}])")
             << QStringList{"_x", "_2"} << QStringList{"light.sala_2b"} << QStringList();
         QTest::newRow("suffixes compare case-sensitively")
-            << array(R"([{"entity_id": "switch.pump_OLD", "state": "on"}])")
-            << QStringList{"_old"} << QStringList{"switch.pump_OLD"} << QStringList();
+            << array(R"([{"entity_id": "switch.pump_OLD", "state": "on"}])") << QStringList{"_old"}
+            << QStringList{"switch.pump_OLD"} << QStringList();
         QTest::newRow("a repeated entity keeps its first state object only")
             << array(R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "First"}},
                          {"entity_id": "switch.a", "state": "off", "attributes": {"friendly_name": "Second"}},
@@ -107,8 +109,8 @@ private Q_SLOTS:
                           "attributes": {"device_class": "battery"}}, {"entity_id": "lock.door", "state": "locked"}])")
             << QStringList() << QStringList{"lock.door"} << QStringList();
         QTest::newRow("entries that are not objects are skipped")
-            << array(R"([1, "switch.a", null, [], true, {"entity_id": "switch.b", "state": "on"}])")
-            << QStringList() << QStringList{"switch.b"} << QStringList();
+            << array(R"([1, "switch.a", null, [], true, {"entity_id": "switch.b", "state": "on"}])") << QStringList()
+            << QStringList{"switch.b"} << QStringList();
     }
 
     void whichStateObjectsGiveDevices()
@@ -133,18 +135,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastActivated"); // empty: absent
 
         const QString activated = "2024-03-01T10:00:00.123456+00:00";
-        QTest::newRow("activated 119 s ago is active") << activated << "2024-03-01T10:01:59.123456Z" << true
-                                                       << "2024-03-01T10:00:00.123456Z";
+        QTest::newRow("activated 119 s ago is active")
+            << activated << "2024-03-01T10:01:59.123456Z" << true << "2024-03-01T10:00:00.123456Z";
         QTest::newRow("activated one microsecond short of 120 s ago is active")
             << activated << "2024-03-01T10:02:00.123455Z" << true << "2024-03-01T10:00:00.123456Z";
         QTest::newRow("activated exactly 120 s ago is not active")
             << activated << "2024-03-01T10:02:00.123456Z" << false << "2024-03-01T10:00:00.123456Z";
         QTest::newRow("activated 5 s in the future is not active")
             << activated << "2024-03-01T09:59:55.123456Z" << false << "2024-03-01T10:00:00.123456Z";
-        QTest::newRow("activated right now is active") << activated << "2024-03-01T10:00:00.123456Z" << true
-                                                       << "2024-03-01T10:00:00.123456Z";
-        QTest::newRow("never activated (unknown) is not active") << "unknown" << "2024-03-01T10:00:00Z" << false << "";
-        QTest::newRow("a date without a time is no activation") << "2024-03-01" << "2024-03-01T00:00:30Z" << false << "";
+        QTest::newRow("activated right now is active")
+            << activated << "2024-03-01T10:00:00.123456Z" << true << "2024-03-01T10:00:00.123456Z";
+        QTest::newRow("never activated (unknown) is not active") << "unknown"
+                                                                 << "2024-03-01T10:00:00Z" << false << "";
+        QTest::newRow("a date without a time is no activation") << "2024-03-01"
+                                                                << "2024-03-01T00:00:30Z" << false << "";
     }
 
     void sceneActivation()
@@ -170,16 +174,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("icon");
 
         QTest::newRow("the first matching prefix is stripped case-insensitively and the rest trimmed")
-            << "CENA  Filme" << QStringList{"Cena ", "cena"} << "Filme" << "sparkles";
+            << "CENA  Filme" << QStringList{"Cena ", "cena"} << "Filme"
+            << "sparkles";
         QTest::newRow("only one prefix is stripped")
-            << "Cena Cena Jantar" << QStringList{"cena ", "cena cena "} << "Cena Jantar" << "fork.knife";
+            << "Cena Cena Jantar" << QStringList{"cena ", "cena cena "} << "Cena Jantar"
+            << "fork.knife";
         QTest::newRow("the symbol comes from the name before stripping")
-            << "Movie Relax" << QStringList{"Movie"} << "Relax" << "film.stack.fill";
-        QTest::newRow("a name equal to a prefix becomes empty") << "Cena" << QStringList{"cena"} << "" << "sparkles";
+            << "Movie Relax" << QStringList{"Movie"} << "Relax"
+            << "film.stack.fill";
+        QTest::newRow("a name equal to a prefix becomes empty") << "Cena" << QStringList{"cena"} << ""
+                                                                << "sparkles";
         QTest::newRow("without a match the name is kept as it came (trimmed)")
-            << " Boa Noite " << QStringList{"cena"} << "Boa Noite" << "moon.stars.fill";
+            << " Boa Noite " << QStringList{"cena"} << "Boa Noite"
+            << "moon.stars.fill";
         QTest::newRow("accented prefixes fold case too")
-            << QString::fromUtf8("ÉPOCA Natal") << QStringList{QString::fromUtf8("época ")} << "Natal" << "sparkles";
+            << QString::fromUtf8("ÉPOCA Natal") << QStringList{QString::fromUtf8("época ")} << "Natal"
+            << "sparkles";
     }
 
     void sceneNames()
@@ -222,24 +232,48 @@ private Q_SLOTS:
 
         // entityToRoom holds light.mapped -> cozinha; rooms are Sala, Sala de
         // Estar, Escritório and a punctuation-only room.
-        QTest::newRow("the area map comes first") << "light.mapped" << "Sala de Estar" << "" << "cozinha";
-        QTest::newRow("a switch outside the map is unassigned whatever its name")
-            << "switch.sala" << "Sala" << "" << "__unassigned__";
+        QTest::newRow("the area map comes first") << "light.mapped"
+                                                  << "Sala de Estar"
+                                                  << ""
+                                                  << "cozinha";
+        QTest::newRow("a switch outside the map is unassigned whatever its name") << "switch.sala"
+                                                                                  << "Sala"
+                                                                                  << ""
+                                                                                  << "__unassigned__";
         QTest::newRow("a climate device named after exactly one room goes there")
-            << "climate.ac_1" << QString::fromUtf8("Ar do Escritório") << "" << "escritorio";
-        QTest::newRow("a climate device whose id and name hold two rooms is unassigned")
-            << "climate.ar_sala_de_estar" << "Ar" << "" << "__unassigned__";
-        QTest::newRow("a room word must be a whole word") << "climate.salas" << "Salas" << "" << "__unassigned__";
-        QTest::newRow("a room found through the entity id's words")
-            << "climate.escritorio_ac" << "AC" << "" << "escritorio";
-        QTest::newRow("a script command's room is used when it names a room")
-            << "script.night" << "Sala" << "escritorio" << "escritorio";
+            << "climate.ac_1" << QString::fromUtf8("Ar do Escritório") << ""
+            << "escritorio";
+        QTest::newRow("a climate device whose id and name hold two rooms is unassigned") << "climate.ar_sala_de_estar"
+                                                                                         << "Ar"
+                                                                                         << ""
+                                                                                         << "__unassigned__";
+        QTest::newRow("a room word must be a whole word") << "climate.salas"
+                                                          << "Salas"
+                                                          << ""
+                                                          << "__unassigned__";
+        QTest::newRow("a room found through the entity id's words") << "climate.escritorio_ac"
+                                                                    << "AC"
+                                                                    << ""
+                                                                    << "escritorio";
+        QTest::newRow("a script command's room is used when it names a room") << "script.night"
+                                                                              << "Sala"
+                                                                              << "escritorio"
+                                                                              << "escritorio";
         QTest::newRow("a script command's unknown room falls through to name matching")
-            << "script.night" << QString::fromUtf8("Noite no escritório") << "porão" << "escritorio";
-        QTest::newRow("a script command cannot pick a pseudo-room")
-            << "script.night" << "Night" << "__favorites__" << "__unassigned__";
-        QTest::newRow("a script named after no room is unassigned") << "script.night" << "Night" << "" << "__unassigned__";
-        QTest::newRow("a light is never matched by name") << "light.escritorio" << "Escritório" << "" << "__unassigned__";
+            << "script.night" << QString::fromUtf8("Noite no escritório") << "porão"
+            << "escritorio";
+        QTest::newRow("a script command cannot pick a pseudo-room") << "script.night"
+                                                                    << "Night"
+                                                                    << "__favorites__"
+                                                                    << "__unassigned__";
+        QTest::newRow("a script named after no room is unassigned") << "script.night"
+                                                                    << "Night"
+                                                                    << ""
+                                                                    << "__unassigned__";
+        QTest::newRow("a light is never matched by name") << "light.escritorio"
+                                                          << "Escritório"
+                                                          << ""
+                                                          << "__unassigned__";
     }
 
     void rooms()
@@ -250,14 +284,13 @@ private Q_SLOTS:
         QFETCH(QString, roomId);
 
         const QHash<QString, HARoom> entityToRoom{{"light.mapped", kCozinha}};
-        const QList<HARoom> rooms{HARoom::favorites(), kSala, kSalaDeEstar, kEscritorio,
-                                  HARoom{"--", "?!"}, HARoom::unassigned()};
+        const QList<HARoom> rooms{HARoom::favorites(), kSala, kSalaDeEstar, kEscritorio, HARoom{"--", "?!"},
+                                  HARoom::unassigned()};
         QList<ScriptCommand> commands;
         if (!scriptRoomId.isEmpty())
             commands << ScriptCommand{entityId, "Configured", "moon.fill", scriptRoomId};
-        QJsonArray states{QJsonObject{{"entity_id", entityId},
-                                      {"state", "off"},
-                                      {"attributes", QJsonObject{{"friendly_name", friendlyName}}}}};
+        QJsonArray states{QJsonObject{
+            {"entity_id", entityId}, {"state", "off"}, {"attributes", QJsonObject{{"friendly_name", friendlyName}}}}};
         const MappedStates result = map(states, entityToRoom, rooms, commands);
         QCOMPARE(result.devices.size(), 1);
         QCOMPARE(result.devices.front().room.id, roomId);
@@ -300,7 +333,8 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, attributes);
         QFETCH(QString, unit);
-        const QJsonArray states{QJsonObject{{"entity_id", "climate.ac"}, {"state", "heat"}, {"attributes", attributes}}};
+        const QJsonArray states{
+            QJsonObject{{"entity_id", "climate.ac"}, {"state", "heat"}, {"attributes", attributes}}};
         QCOMPARE(map(states).devices.front().temperatureUnit, unit);
     }
 
@@ -315,8 +349,8 @@ private Q_SLOTS:
         QTest::newRow("a malformed time replaces it with nothing") << QJsonValue("yesterday") << "";
         QTest::newRow("a time that is not a text leaves the attributes' time")
             << QJsonValue(1709287205) << "2024-01-01T00:00:00.000000Z";
-        QTest::newRow("no time leaves the attributes' time") << QJsonValue(QJsonValue::Undefined)
-                                                            << "2024-01-01T00:00:00.000000Z";
+        QTest::newRow("no time leaves the attributes' time")
+            << QJsonValue(QJsonValue::Undefined) << "2024-01-01T00:00:00.000000Z";
     }
 
     void updateTime()
@@ -405,9 +439,10 @@ private Q_SLOTS:
         QFETCH(int, count);
         QJsonArray states;
         for (int i = 0; i < count; ++i) {
-            states.append(QJsonObject{{"entity_id", QStringLiteral("switch.outlet_%1").arg(i)},
-                                      {"state", i % 2 ? "on" : "off"},
-                                      {"attributes", QJsonObject{{"friendly_name", QStringLiteral("Outlet %1").arg(i)}}}});
+            states.append(
+                QJsonObject{{"entity_id", QStringLiteral("switch.outlet_%1").arg(i)},
+                            {"state", i % 2 ? "on" : "off"},
+                            {"attributes", QJsonObject{{"friendly_name", QStringLiteral("Outlet %1").arg(i)}}}});
         }
         states.append(QJsonObject{{"entity_id", "sensor.hall_battery"},
                                   {"state", "80"},

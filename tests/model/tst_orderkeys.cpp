@@ -35,9 +35,10 @@ QStringList friendlyNames(const QByteArray &statesJson)
 // and where no quick keys are made, key() is ICU's sort key.)
 QStringList tangledNames(int count)
 {
-    const QStringList pieces {u"a"_s, u"A"_s, u"á"_s, u"Á"_s, u"b"_s, u"e"_s, u"é"_s, u"e\u0301"_s, u"1"_s, u"2"_s,
-        u"10"_s, u"01"_s, u"007"_s, u"0"_s, u" "_s, u"-"_s, u"_"_s, u"."_s, u"ß"_s, u"æ"_s, u"ç"_s, u"c"_s, u"ł"_s,
-        u"ı"_s, u"\u00a0"_s, u"🙂"_s, u"Z"_s, u"z"_s, u"ch"_s, u"aa"_s, u"ø"_s, u"\t"_s};
+    const QStringList pieces{u"a"_s,      u"A"_s,    u"á"_s,  u"Á"_s,  u"b"_s,   u"e"_s,  u"é"_s, u"e\u0301"_s,
+                             u"1"_s,      u"2"_s,    u"10"_s, u"01"_s, u"007"_s, u"0"_s,  u" "_s, u"-"_s,
+                             u"_"_s,      u"."_s,    u"ß"_s,  u"æ"_s,  u"ç"_s,   u"c"_s,  u"ł"_s, u"ı"_s,
+                             u"\u00a0"_s, u"🙂"_s, u"Z"_s,  u"z"_s,  u"ch"_s,  u"aa"_s, u"ø"_s, u"\t"_s};
     std::uint64_t state = 1;
     const auto next = [&state](int bound) {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -71,16 +72,80 @@ private Q_SLOTS:
 
         const QStringList real = friendlyNames(TestData::read("ha-samples/states-real.json"));
         const QStringList synthetic = friendlyNames(SyntheticHome::generate(1500).statesJson);
-        const QStringList crafted{u""_s, u" "_s, u"Lamp 2"_s, u"lamp 10"_s, u"Lamp 02"_s, u"Lamp 2a"_s, u"Lamp2"_s,
-            u"Lamp  2"_s, u"Lamp-2"_s, u"Lamp_2"_s, u"Lâmpada 1"_s, u"Lampada 1"_s, u"LAMPADA 1"_s, u"Área"_s,
-            u"Area"_s, u"area"_s, u"Arena"_s, u"Escritório"_s, u"Escritorio"_s, u"Escrito\u0301rio"_s, u"Cozinha"_s,
-            u"cozinha"_s, u"Côzinha"_s, u"Sala 1"_s, u"Sala 1.5"_s, u"Sala 1,5"_s, u"Sala 12345678901234567890"_s,
-            u"Sala 12345678901234567891"_s, u"Sala \u0661"_s, u"Sala 1\u0661"_s, u"Sala 2"_s, u"Sala 10"_s,
-            u"Sala 12"_s, u"a=\u0338"_s, u"a<\u0338"_s, u"a>\u0338"_s, u"a≮"_s, u"a≠"_s, u"a="_s, u"a<"_s, u"a>"_s,
-            u"a=b"_s, u"a+"_s, u"Straße"_s, u"Strasse"_s, u"Ærø"_s, u"Aero"_s, u"TV 🙂"_s, u"TV"_s, u"TV!"_s,
-            u"tv?"_s, u"#1"_s, u"$1"_s, u"~"_s, u"0"_s, u"00"_s, u"0a"_s, u"a0"_s, u"a00"_s, u"Ilha"_s, u"ılha"_s,
-            u"İlha"_s, u"Chave"_s, u"Cave"_s, u"Ñandu"_s, u"Nandu"_s, u"Ÿ"_s, u"y"_s, u"Luz\tSala"_s, u"Luz Sala"_s,
-            u"Luz\u00a0Sala"_s, QString(250, u'9'), QString(250, u'9') + u'8', u"1"_s + QString(240, u'0')};
+        const QStringList crafted{u""_s,
+                                  u" "_s,
+                                  u"Lamp 2"_s,
+                                  u"lamp 10"_s,
+                                  u"Lamp 02"_s,
+                                  u"Lamp 2a"_s,
+                                  u"Lamp2"_s,
+                                  u"Lamp  2"_s,
+                                  u"Lamp-2"_s,
+                                  u"Lamp_2"_s,
+                                  u"Lâmpada 1"_s,
+                                  u"Lampada 1"_s,
+                                  u"LAMPADA 1"_s,
+                                  u"Área"_s,
+                                  u"Area"_s,
+                                  u"area"_s,
+                                  u"Arena"_s,
+                                  u"Escritório"_s,
+                                  u"Escritorio"_s,
+                                  u"Escrito\u0301rio"_s,
+                                  u"Cozinha"_s,
+                                  u"cozinha"_s,
+                                  u"Côzinha"_s,
+                                  u"Sala 1"_s,
+                                  u"Sala 1.5"_s,
+                                  u"Sala 1,5"_s,
+                                  u"Sala 12345678901234567890"_s,
+                                  u"Sala 12345678901234567891"_s,
+                                  u"Sala \u0661"_s,
+                                  u"Sala 1\u0661"_s,
+                                  u"Sala 2"_s,
+                                  u"Sala 10"_s,
+                                  u"Sala 12"_s,
+                                  u"a=\u0338"_s,
+                                  u"a<\u0338"_s,
+                                  u"a>\u0338"_s,
+                                  u"a≮"_s,
+                                  u"a≠"_s,
+                                  u"a="_s,
+                                  u"a<"_s,
+                                  u"a>"_s,
+                                  u"a=b"_s,
+                                  u"a+"_s,
+                                  u"Straße"_s,
+                                  u"Strasse"_s,
+                                  u"Ærø"_s,
+                                  u"Aero"_s,
+                                  u"TV 🙂"_s,
+                                  u"TV"_s,
+                                  u"TV!"_s,
+                                  u"tv?"_s,
+                                  u"#1"_s,
+                                  u"$1"_s,
+                                  u"~"_s,
+                                  u"0"_s,
+                                  u"00"_s,
+                                  u"0a"_s,
+                                  u"a0"_s,
+                                  u"a00"_s,
+                                  u"Ilha"_s,
+                                  u"ılha"_s,
+                                  u"İlha"_s,
+                                  u"Chave"_s,
+                                  u"Cave"_s,
+                                  u"Ñandu"_s,
+                                  u"Nandu"_s,
+                                  u"Ÿ"_s,
+                                  u"y"_s,
+                                  u"Luz\tSala"_s,
+                                  u"Luz Sala"_s,
+                                  u"Luz\u00a0Sala"_s,
+                                  QString(250, u'9'),
+                                  QString(250, u'9') + u'8',
+                                  u"1"_s + QString(240, u'0')};
         const QStringList tangled = tangledNames(600);
 
         for (const char *locale : {"C", "en_US", "pt_BR", "pt_PT", "da_DK", "tr_TR", "cs_CZ"}) {
@@ -111,8 +176,8 @@ private Q_SLOTS:
             for (qsizetype j = i % stride; j < n; j += stride) {
                 const int expected = sign(order.compare(names[i], names[j]));
                 if (sign(keys[std::size_t(i)].compare(keys[std::size_t(j)])) != expected)
-                    QFAIL(qPrintable(u"\"%1\" against \"%2\": the key says %3, the collator %4"_s.arg(names[i],
-                        names[j], QString::number(keys[std::size_t(i)].compare(keys[std::size_t(j)])),
+                    QFAIL(qPrintable(u"\"%1\" against \"%2\": the key says %3, the collator %4"_s.arg(
+                        names[i], names[j], QString::number(keys[std::size_t(i)].compare(keys[std::size_t(j)])),
                         QString::number(expected))));
             }
         }
@@ -122,9 +187,9 @@ private Q_SLOTS:
         std::iota(byKey.begin(), byKey.end(), 0);
         std::vector<qsizetype> byCollator = byKey;
         std::stable_sort(byKey.begin(), byKey.end(),
-            [&](qsizetype a, qsizetype b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+                         [&](qsizetype a, qsizetype b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
         std::stable_sort(byCollator.begin(), byCollator.end(),
-            [&](qsizetype a, qsizetype b) { return order.lessThan(names[a], names[b]); });
+                         [&](qsizetype a, qsizetype b) { return order.lessThan(names[a], names[b]); });
         QVERIFY(byKey == byCollator);
     }
 };

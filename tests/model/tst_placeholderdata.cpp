@@ -22,7 +22,7 @@ private Q_SLOTS:
         L10n::setForcedLanguage(u"en"_s);
         const QList<HARoom> english = HARoom::defaultRooms();
 
-        const QStringList ids{u"__favorites__"_s, u"sala_de_estar"_s, u"sala_de_tv"_s, u"escritorio"_s,
+        const QStringList ids{u"__favorites__"_s, u"sala_de_estar"_s, u"sala_de_tv"_s,     u"escritorio"_s,
                               u"quarto"_s,        u"cozinha"_s,       u"area_de_servico"_s};
         const QStringList names{u"Sala de jantar"_s, u"Sala de TV"_s, u"Escritório"_s,
                                 u"Quarto"_s,         u"Cozinha"_s,    u"Área de serviço"_s};
@@ -146,12 +146,11 @@ private Q_SLOTS:
             QVERIFY(english[i].memberEntityIds.isEmpty());
             QVERIFY(!english[i].lastActivated);
         }
-        QCOMPARE(ids, (QStringList{u"scene.cinema"_s, u"scene.jantar"_s, u"scene.boa_noite"_s,
-                                   u"scene.sair_de_casa"_s}));
+        QCOMPARE(ids,
+                 (QStringList{u"scene.cinema"_s, u"scene.jantar"_s, u"scene.boa_noite"_s, u"scene.sair_de_casa"_s}));
         QCOMPARE(ptNames, (QStringList{u"Cinema"_s, u"Jantar"_s, u"Boa noite"_s, u"Sair de casa"_s}));
         QCOMPARE(enNames, (QStringList{u"Cinema"_s, u"Dinner"_s, u"Good night"_s, u"Leaving home"_s}));
-        QCOMPARE(icons,
-                 (QStringList{u"film.stack.fill"_s, u"fork.knife"_s, u"moon.stars.fill"_s, u"lock.fill"_s}));
+        QCOMPARE(icons, (QStringList{u"film.stack.fill"_s, u"fork.knife"_s, u"moon.stars.fill"_s, u"lock.fill"_s}));
     }
 
     void everyReadIsAFreshList()

@@ -16,8 +16,7 @@ HADeviceItem device(const QString &id, const QString &name, HADomain domain, boo
 }
 
 // Evaluates `produce` under each language in turn.
-template<typename F>
-std::pair<QString, QString> inBothLanguages(F produce)
+template <typename F> std::pair<QString, QString> inBothLanguages(F produce)
 {
     L10n::setForcedLanguage(u"pt-BR"_s);
     const QString portuguese = produce();
@@ -50,8 +49,8 @@ private Q_SLOTS:
         item = device(u"lock.front_door"_s, u"Front Door"_s, HADomain::Lock, true);
         item.availability = HAAvailability::Unavailable;
         item.rawState = u"unlocking"_s;
-        QTest::newRow("an unavailable unlocking lock reads Unavailable") << item << u"Indisponível"_s
-                                                                        << u"Unavailable"_s;
+        QTest::newRow("an unavailable unlocking lock reads Unavailable")
+            << item << u"Indisponível"_s << u"Unavailable"_s;
 
         item = device(u"light.hall"_s, u"Hall"_s, HADomain::Light, true);
         item.availability = HAAvailability::Unknown;
@@ -217,21 +216,21 @@ private Q_SLOTS:
         const auto text = [](const QString &value) { return std::optional<QString>(value); };
         const std::optional<QString> none;
         const QJsonObject titleArtist{{u"media_title"_s, u"Song"_s}, {u"media_artist"_s, u"Band"_s}};
-        QTest::newRow("playing title and artist") << u"playing"_s << titleArtist << false << text(u"Song • Band"_s)
-                                                  << text(u"Song • Band"_s);
+        QTest::newRow("playing title and artist")
+            << u"playing"_s << titleArtist << false << text(u"Song • Band"_s) << text(u"Song • Band"_s);
         QTest::newRow("playing title equal to the app")
             << u"playing"_s << QJsonObject{{u"media_title"_s, u"Video App"_s}, {u"app_name"_s, u"Video App"_s}} << true
             << text(u"Video App"_s) << text(u"Video App"_s);
         QTest::newRow("playing title with another app")
-            << u"playing"_s << QJsonObject{{u"media_title"_s, u"Episode 4"_s}, {u"app_name"_s, u"Video App"_s}}
-            << true << text(u"Episode 4 • Video App"_s) << text(u"Episode 4 • Video App"_s);
+            << u"playing"_s << QJsonObject{{u"media_title"_s, u"Episode 4"_s}, {u"app_name"_s, u"Video App"_s}} << true
+            << text(u"Episode 4 • Video App"_s) << text(u"Episode 4 • Video App"_s);
         QTest::newRow("playing title alone") << u"playing"_s << QJsonObject{{u"media_title"_s, u"Song"_s}} << false
                                              << text(u"Song"_s) << text(u"Song"_s);
         QTest::newRow("playing with only a padded source")
-            << u"playing"_s << QJsonObject{{u"source"_s, u"  HDMI 1 \n"_s}} << false
-            << text(u"Reproduzindo • HDMI 1"_s) << text(u"Playing • HDMI 1"_s);
-        QTest::newRow("playing with nothing") << u"playing"_s << QJsonObject{} << false << text(u"Reproduzindo"_s)
-                                              << text(u"Playing"_s);
+            << u"playing"_s << QJsonObject{{u"source"_s, u"  HDMI 1 \n"_s}} << false << text(u"Reproduzindo • HDMI 1"_s)
+            << text(u"Playing • HDMI 1"_s);
+        QTest::newRow("playing with nothing")
+            << u"playing"_s << QJsonObject{} << false << text(u"Reproduzindo"_s) << text(u"Playing"_s);
         QTest::newRow("a blank title counts as none")
             << u"playing"_s << QJsonObject{{u"media_title"_s, u"   "_s}, {u"app_name"_s, u"Music App"_s}} << false
             << text(u"Reproduzindo • Music App"_s) << text(u"Playing • Music App"_s);
@@ -243,15 +242,14 @@ private Q_SLOTS:
             << text(u"Ligada • HDMI 1"_s) << text(u"On • HDMI 1"_s);
         QTest::newRow("a non-text title is ignored")
             << u"paused"_s << QJsonObject{{u"media_title"_s, 42}} << false << text(u"Pausado"_s) << text(u"Paused"_s);
-        QTest::newRow("paused with a title") << u"paused"_s << titleArtist << false << text(u"Pausado • Song"_s)
-                                             << text(u"Paused • Song"_s);
-        QTest::newRow("paused with an app")
-            << u"paused"_s << QJsonObject{{u"app_name"_s, u"Music App"_s}} << false << text(u"Pausado • Music App"_s)
-            << text(u"Paused • Music App"_s);
-        QTest::newRow("idle TV without a label") << u"idle"_s << QJsonObject{} << true << text(u"Ligada"_s)
-                                                 << text(u"On"_s);
-        QTest::newRow("on speaker without a label") << u"on"_s << QJsonObject{} << false << text(u"Ligado"_s)
-                                                    << text(u"On"_s);
+        QTest::newRow("paused with a title")
+            << u"paused"_s << titleArtist << false << text(u"Pausado • Song"_s) << text(u"Paused • Song"_s);
+        QTest::newRow("paused with an app") << u"paused"_s << QJsonObject{{u"app_name"_s, u"Music App"_s}} << false
+                                            << text(u"Pausado • Music App"_s) << text(u"Paused • Music App"_s);
+        QTest::newRow("idle TV without a label")
+            << u"idle"_s << QJsonObject{} << true << text(u"Ligada"_s) << text(u"On"_s);
+        QTest::newRow("on speaker without a label")
+            << u"on"_s << QJsonObject{} << false << text(u"Ligado"_s) << text(u"On"_s);
         QTest::newRow("buffering") << u"buffering"_s << QJsonObject{} << false << text(u"Carregando…"_s)
                                    << text(u"Buffering…"_s);
         QTest::newRow("standby") << u"standby"_s << QJsonObject{} << false << text(u"Em espera"_s)
@@ -259,8 +257,8 @@ private Q_SLOTS:
         QTest::newRow("off TV") << u"off"_s << QJsonObject{} << true << text(u"Desligada"_s) << text(u"Off"_s);
         QTest::newRow("off speaker") << u"off"_s << QJsonObject{} << false << text(u"Desligado"_s) << text(u"Off"_s);
         QTest::newRow("stopped is not a media state") << u"stopped"_s << titleArtist << false << none << none;
-        QTest::newRow("Playing in capitals is not a media state") << u"Playing"_s << titleArtist << false << none
-                                                                  << none;
+        QTest::newRow("Playing in capitals is not a media state")
+            << u"Playing"_s << titleArtist << false << none << none;
     }
 
     void mediaStatus()
@@ -339,8 +337,8 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QString, portuguese);
         QFETCH(QString, english);
-        const auto [pt, en] = inBothLanguages(
-            [&] { return fan ? HADeviceItem::fanTitle(mode) : HADeviceItem::modeTitle(mode); });
+        const auto [pt, en] =
+            inBothLanguages([&] { return fan ? HADeviceItem::fanTitle(mode) : HADeviceItem::modeTitle(mode); });
         QCOMPARE(pt, portuguese);
         QCOMPARE(en, english);
     }

@@ -19,14 +19,20 @@ private Q_SLOTS:
         QTest::newRow("accents and capitals fold away") << QString::fromUtf8("Escritório") << "escritorio";
         QTest::newRow("entity ids split at dots and underscores") << "climate.ar_sala_de_estar"
                                                                   << "climate ar sala de estar";
-        QTest::newRow("runs of separators give one space") << "  Sala -- de__Estar!! " << "sala de estar";
-        QTest::newRow("digits belong to words") << "Quarto 2" << "quarto 2";
-        QTest::newRow("punctuation alone gives nothing") << "-- !! --" << "";
-        QTest::newRow("cedilla and tilde") << QString::fromUtf8("Área de Serviço, Cômodo São") << "area de servico comodo sao";
+        QTest::newRow("runs of separators give one space") << "  Sala -- de__Estar!! "
+                                                           << "sala de estar";
+        QTest::newRow("digits belong to words") << "Quarto 2"
+                                                << "quarto 2";
+        QTest::newRow("punctuation alone gives nothing") << "-- !! --"
+                                                         << "";
+        QTest::newRow("cedilla and tilde")
+            << QString::fromUtf8("Área de Serviço, Cômodo São") << "area de servico comodo sao";
         QTest::newRow("precomposed and decomposed forms agree") << QString::fromUtf8("Cafe\u0301 CAFÉ") << "cafe cafe";
         QTest::newRow("emoji separates words") << QString::fromUtf8("Sala🛋️Estar") << "sala estar";
-        QTest::newRow("letters outside the BMP stay in the word") << QString::fromUtf8("a𝐀b") << QString::fromUtf8("a𝐀b");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letters outside the BMP stay in the word")
+            << QString::fromUtf8("a𝐀b") << QString::fromUtf8("a𝐀b");
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void wordForm()

@@ -28,8 +28,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("green");
         QTest::addColumn<qint64>("blue");
         QTest::addColumn<QList<qint64>>("expected");
-        QTest::newRow("-20, 300, 128 gives 0, 255, 128") << qint64(-20) << qint64(300) << qint64(128)
-                                                         << QList<qint64>{0, 255, 128};
+        QTest::newRow("-20, 300, 128 gives 0, 255, 128")
+            << qint64(-20) << qint64(300) << qint64(128) << QList<qint64>{0, 255, 128};
         QTest::newRow("the edges 0 and 255 stay") << qint64(0) << qint64(255) << qint64(1) << QList<qint64>{0, 255, 1};
         QTest::newRow("int64 extremes are clamped")
             << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::max() << qint64(-1)
@@ -67,7 +67,8 @@ private Q_SLOTS:
     void rgbJsonRoundTrip()
     {
         const QJsonObject json = RGBColor::sunset.toJson();
-        QCOMPARE(QJsonDocument(json).toJson(QJsonDocument::Compact), QByteArray(R"({"blue":46,"green":118,"red":255})"));
+        QCOMPARE(QJsonDocument(json).toJson(QJsonDocument::Compact),
+                 QByteArray(R"({"blue":46,"green":118,"red":255})"));
         QCOMPARE(RGBColor::fromJson(json), std::optional<RGBColor>(RGBColor::sunset));
     }
 
@@ -279,10 +280,9 @@ private Q_SLOTS:
             ptNames << portuguese[i].name;
             enNames << english[i].name;
         }
-        QCOMPARE(ptNames, (QStringList{u"Branco\nQuente"_s, u"Luz do Dia"_s, u"Pôr do Sol"_s, u"Cyberpunk"_s,
-                                       u"Oceano"_s}));
-        QCOMPARE(enNames,
-                 (QStringList{u"Warm\nWhite"_s, u"Daylight"_s, u"Sunset"_s, u"Cyberpunk"_s, u"Ocean"_s}));
+        QCOMPARE(ptNames,
+                 (QStringList{u"Branco\nQuente"_s, u"Luz do Dia"_s, u"Pôr do Sol"_s, u"Cyberpunk"_s, u"Oceano"_s}));
+        QCOMPARE(enNames, (QStringList{u"Warm\nWhite"_s, u"Daylight"_s, u"Sunset"_s, u"Cyberpunk"_s, u"Ocean"_s}));
 
         const HAColorPreset warm = english[0];
         QCOMPARE(warm.id, u"warm_2700"_s);

@@ -17,23 +17,40 @@ constexpr qsizetype maxHeadSize = 64 * 1024;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -72,7 +89,7 @@ QByteArray FakeHomeAssistant::Request::header(const QByteArray &name) const
 bool FakeHomeAssistant::Request::hasHeader(const QByteArray &name) const
 {
     return std::any_of(headers.begin(), headers.end(),
-        [&name](const auto &header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+                       [&name](const auto &header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QJsonObject FakeHomeAssistant::Request::jsonObject() const
@@ -119,8 +136,7 @@ FakeHomeAssistant::Answer FakeHomeAssistant::Answer::heldUntilReleased() const
 }
 
 FakeHomeAssistant::FakeHomeAssistant(QObject *parent)
-    : QObject(parent),
-      m_tcp(new QTcpServer(this)),
+    : QObject(parent), m_tcp(new QTcpServer(this)),
       m_ws(new QWebSocketServer(QStringLiteral("fake-home-assistant"), QWebSocketServer::NonSecureMode, this)),
       m_states(objectsOf(TestData::read(QStringLiteral("ha-samples/states-real.json")))),
       m_areas(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/areas-real.json"))).array()),
@@ -228,8 +244,8 @@ void FakeHomeAssistant::readHttp(QTcpSocket *socket)
         }
 
         const QByteArray route = request.method + ' ' + request.path;
-        if (request.path == "/api/websocket" && request.header("Upgrade").toLower() == "websocket"
-            && !m_answers.contains(route)) {
+        if (request.path == "/api/websocket" && request.header("Upgrade").toLower() == "websocket" &&
+            !m_answers.contains(route)) {
             QObject::disconnect(socket, nullptr, this, nullptr);
             m_http.remove(socket);
             m_ws->handleConnection(socket);
@@ -272,9 +288,9 @@ void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const
         socket->disconnectFromHost();
         return;
     case Answer::Kind::cutShort: {
-        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
-            + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.claimedLength)
-            + "\r\n\r\n" + answer.body);
+        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) +
+                      "\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(answer.claimedLength) + "\r\n\r\n" + answer.body);
         socket->flush();
         finishRequest(socket);
         socket->disconnectFromHost();
@@ -327,11 +343,12 @@ void FakeHomeAssistant::setAnswer(const QByteArray &method, const QByteArray &pa
 
 int FakeHomeAssistant::requestCount(const QByteArray &path) const
 {
-    return int(std::count_if(m_requests.begin(), m_requests.end(), [&path](const Request &r) { return r.path == path; }));
+    return int(
+        std::count_if(m_requests.begin(), m_requests.end(), [&path](const Request &r) { return r.path == path; }));
 }
 
-void FakeHomeAssistant::respond(
-    QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType, const Headers &extra)
+void FakeHomeAssistant::respond(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType,
+                                const Headers &extra)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
@@ -404,9 +421,10 @@ void FakeHomeAssistant::normalAnswer(const Request &request, int &status, QByteA
     }
 }
 
-QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const QString &service, const QJsonObject &payload)
+QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const QString &service,
+                                                   const QJsonObject &payload)
 {
-    static const QHash<QString, QString> fixedStates {
+    static const QHash<QString, QString> fixedStates{
         {QStringLiteral("turn_on"), QStringLiteral("on")},
         {QStringLiteral("turn_off"), QStringLiteral("off")},
         {QStringLiteral("lock"), QStringLiteral("locked")},
@@ -429,7 +447,7 @@ QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const 
         QString next;
         if (service == QLatin1String("toggle"))
             next = current->value(QLatin1String("state")).toString() == QLatin1String("on") ? QStringLiteral("off")
-                                                                                          : QStringLiteral("on");
+                                                                                            : QStringLiteral("on");
         else
             next = fixedStates.value(service);
         if (next.isEmpty())
@@ -478,7 +496,8 @@ void FakeHomeAssistant::changeState(const QJsonObject &newState)
 void FakeHomeAssistant::removeEntity(const QString &entityId)
 {
     const std::optional<QJsonObject> old = state(entityId);
-    m_states.removeIf([&entityId](const QJsonObject &s) { return s.value(QLatin1String("entity_id")).toString() == entityId; });
+    m_states.removeIf(
+        [&entityId](const QJsonObject &s) { return s.value(QLatin1String("entity_id")).toString() == entityId; });
     for (int i = 0; i < int(m_sockets.size()); ++i) {
         if (m_sockets[i].subscriptionId && !m_sockets[i].closed)
             sendJSON(i, eventMessage(*m_sockets[i].subscriptionId, entityId, old, std::nullopt));
@@ -496,9 +515,9 @@ void FakeHomeAssistant::acceptSocket()
         connection.socket = socket;
         m_sockets.push_back(std::move(connection));
         connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, index](const QString &text) { handleSocketMessage(index, text.toUtf8()); });
+                [this, index](const QString &text) { handleSocketMessage(index, text.toUtf8()); });
         connect(socket, &QWebSocket::binaryMessageReceived, this,
-            [this, index](const QByteArray &bytes) { handleSocketMessage(index, bytes); });
+                [this, index](const QByteArray &bytes) { handleSocketMessage(index, bytes); });
         // Emitted while the close frame is answered: if the client closed
         // first, closeCode() is the code it sent.
         connect(socket, &QWebSocket::aboutToClose, this, [this, index] {
@@ -517,7 +536,7 @@ void FakeHomeAssistant::acceptSocket()
         });
         if (m_sendsAuthRequired) {
             sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_required")},
-                                {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
+                             {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
         }
     }
 }
@@ -526,7 +545,7 @@ void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     const QJsonObject message =
-        document.isObject() ? document.object() : QJsonObject {{QStringLiteral("raw"), QString::fromUtf8(bytes)}};
+        document.isObject() ? document.object() : QJsonObject{{QStringLiteral("raw"), QString::fromUtf8(bytes)}};
     m_socketMessages.append(message);
     Q_EMIT socketMessageReceived(message);
 
@@ -537,15 +556,15 @@ void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
         if (message.value(QLatin1String("access_token")).toString() == m_token) {
             connection.authenticated = true;
             sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_ok")},
-                                {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
+                             {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
         } else {
             sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_invalid")},
-                                {QStringLiteral("message"), QStringLiteral("Invalid access token or password")}});
+                             {QStringLiteral("message"), QStringLiteral("Invalid access token or password")}});
             if (m_closesAfterAuthInvalid)
                 closeSocket(QWebSocketProtocol::CloseCodeNormal, index);
         }
     } else if (type == QLatin1String("subscribe_events") && connection.authenticated) {
-        QJsonObject result {{QStringLiteral("type"), QStringLiteral("result")}, {QStringLiteral("id"), id}};
+        QJsonObject result{{QStringLiteral("type"), QStringLiteral("result")}, {QStringLiteral("id"), id}};
         switch (m_subscriptionAnswer) {
         case SubscriptionAnswer::confirm:
             connection.subscriptionId = id.toInteger();
@@ -555,7 +574,8 @@ void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
         case SubscriptionAnswer::refuse:
             result.insert(QStringLiteral("success"), false);
             result.insert(QStringLiteral("error"),
-                QJsonObject {{QStringLiteral("code"), QStringLiteral("unauthorized")}, {QStringLiteral("message"), QStringLiteral("Unauthorized")}});
+                          QJsonObject{{QStringLiteral("code"), QStringLiteral("unauthorized")},
+                                      {QStringLiteral("message"), QStringLiteral("Unauthorized")}});
             break;
         case SubscriptionAnswer::wrongId:
             result.insert(QStringLiteral("id"), id.toInteger() + 1000);
@@ -566,7 +586,8 @@ void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
         }
         sendJSON(index, result);
     } else if (type == QLatin1String("ping") && connection.authenticated && m_answersPings) {
-        sendJSON(index, {{QStringLiteral("type"), QStringLiteral("pong")}, {QStringLiteral("id"), id.toInteger() + m_pongIdOffset}});
+        sendJSON(index, {{QStringLiteral("type"), QStringLiteral("pong")},
+                         {QStringLiteral("id"), id.toInteger() + m_pongIdOffset}});
     }
 }
 
@@ -586,10 +607,11 @@ int FakeHomeAssistant::resolve(int connection) const
     return -1;
 }
 
-QJsonObject FakeHomeAssistant::eventMessage(qint64 id, const QString &entityId, const std::optional<QJsonObject> &oldState,
-    const std::optional<QJsonObject> &newState) const
+QJsonObject FakeHomeAssistant::eventMessage(qint64 id, const QString &entityId,
+                                            const std::optional<QJsonObject> &oldState,
+                                            const std::optional<QJsonObject> &newState) const
 {
-    const QJsonObject data {
+    const QJsonObject data{
         {QStringLiteral("entity_id"), entityId},
         {QStringLiteral("old_state"), oldState ? QJsonValue(*oldState) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("new_state"), newState ? QJsonValue(*newState) : QJsonValue(QJsonValue::Null)},
@@ -597,9 +619,10 @@ QJsonObject FakeHomeAssistant::eventMessage(qint64 id, const QString &entityId, 
     return {
         {QStringLiteral("id"), id},
         {QStringLiteral("type"), QStringLiteral("event")},
-        {QStringLiteral("event"),
-            QJsonObject {{QStringLiteral("event_type"), QStringLiteral("state_changed")}, {QStringLiteral("data"), data},
-                {QStringLiteral("origin"), QStringLiteral("LOCAL")}, {QStringLiteral("time_fired"), now()}}},
+        {QStringLiteral("event"), QJsonObject{{QStringLiteral("event_type"), QStringLiteral("state_changed")},
+                                              {QStringLiteral("data"), data},
+                                              {QStringLiteral("origin"), QStringLiteral("LOCAL")},
+                                              {QStringLiteral("time_fired"), now()}}},
     };
 }
 

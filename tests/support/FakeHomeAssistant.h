@@ -72,7 +72,8 @@ public:
         qint64 claimedLength = -1; // cutShort only
 
         [[nodiscard]] static Answer normal() { return {}; }
-        [[nodiscard]] static Answer scripted(int status, QByteArray body = {}, QByteArray contentType = "application/json");
+        [[nodiscard]] static Answer scripted(int status, QByteArray body = {},
+                                             QByteArray contentType = "application/json");
         [[nodiscard]] static Answer redirect(int status, const QString &location);
         [[nodiscard]] static Answer closeWithoutAnswer() { return of(Kind::closeWithoutAnswer); }
         [[nodiscard]] static Answer stall() { return of(Kind::stall); }
@@ -103,7 +104,8 @@ public:
     // turn_on, turn_off and toggle (and lock/unlock, open_cover/close_cover)
     // of the payload's "entity_id", copying other payload members into the
     // attributes on turn_on.
-    using ServiceEffect = std::function<QList<QJsonObject>(const QString &domain, const QString &service, const QJsonObject &payload)>;
+    using ServiceEffect =
+        std::function<QList<QJsonObject>(const QString &domain, const QString &service, const QJsonObject &payload)>;
 
     explicit FakeHomeAssistant(QObject *parent = nullptr);
     ~FakeHomeAssistant() override;
@@ -207,7 +209,8 @@ private:
     void readHttp(QTcpSocket *socket);
     void dispatch(QTcpSocket *socket, const Request &request);
     void answer(QTcpSocket *socket, const Request &request, const Answer &answer);
-    void respond(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType, const Headers &extra);
+    void respond(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &contentType,
+                 const Headers &extra);
     void finishRequest(QTcpSocket *socket);
     void normalAnswer(const Request &request, int &status, QByteArray &body, QByteArray &contentType);
     QList<QJsonObject> applyService(const QString &domain, const QString &service, const QJsonObject &payload);
@@ -217,8 +220,9 @@ private:
     void handleSocketMessage(int index, const QByteArray &bytes);
     void sendJSON(int index, const QJsonObject &message);
     [[nodiscard]] int resolve(int connection) const;
-    [[nodiscard]] QJsonObject eventMessage(qint64 id, const QString &entityId, const std::optional<QJsonObject> &oldState,
-        const std::optional<QJsonObject> &newState) const;
+    [[nodiscard]] QJsonObject eventMessage(qint64 id, const QString &entityId,
+                                           const std::optional<QJsonObject> &oldState,
+                                           const std::optional<QJsonObject> &newState) const;
 
     QTcpServer *m_tcp;
     QWebSocketServer *m_ws;

@@ -17,10 +17,7 @@ namespace {
 class Random
 {
 public:
-    explicit Random(std::uint64_t seed)
-        : m_state(seed)
-    {
-    }
+    explicit Random(std::uint64_t seed) : m_state(seed) { }
     std::uint64_t next()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -30,8 +27,7 @@ public:
     }
     int below(int bound) { return bound <= 0 ? 0 : int(next() % std::uint64_t(bound)); }
     bool chance(int percent) { return below(100) < percent; }
-    template<typename T, std::size_t N>
-    const T &pick(const std::array<T, N> &items)
+    template <typename T, std::size_t N> const T &pick(const std::array<T, N> &items)
     {
         return items[std::size_t(below(int(N)))];
     }
@@ -41,8 +37,8 @@ private:
 };
 
 constexpr std::array<const char *, 16> kAreaNames{
-    "Living Room", "Kitchen", "Sala de Estar", "Escritório", "Bedroom", "Quarto", "Garage", "Área de Serviço",
-    "Bathroom", "Office", "Dining Room", "Hall", "Cozinha", "Sala de TV", "Garden", "Varanda"};
+    "Living Room", "Kitchen", "Sala de Estar", "Escritório", "Bedroom", "Quarto",     "Garage", "Área de Serviço",
+    "Bathroom",    "Office",  "Dining Room",   "Hall",       "Cozinha", "Sala de TV", "Garden", "Varanda"};
 
 QString slug(const QString &name)
 {
@@ -82,8 +78,8 @@ QString timestamp(qint64 seconds, int micros)
         ++year;
     const qint64 hour = rest / 3600;
     rest %= 3600;
-    return QString::asprintf("%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%06d+00:00", year, month, day, hour,
-                             rest / 60, rest % 60, micros);
+    return QString::asprintf("%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%06d+00:00", year, month, day, hour, rest / 60,
+                             rest % 60, micros);
 }
 
 QString contextId(Random &random)
@@ -116,18 +112,30 @@ enum class Kind {
 Kind kindFor(Random &random)
 {
     const int roll = random.below(1000);
-    if (roll < 340) return Kind::Sensor;
-    if (roll < 490) return Kind::BinarySensor;
-    if (roll < 610) return Kind::Light;
-    if (roll < 625) return Kind::LightGroup;
-    if (roll < 685) return Kind::Switch;
-    if (roll < 695) return Kind::Fan;
-    if (roll < 725) return Kind::Climate;
-    if (roll < 755) return Kind::Cover;
-    if (roll < 770) return Kind::Lock;
-    if (roll < 800) return Kind::MediaPlayer;
-    if (roll < 830) return Kind::Scene;
-    if (roll < 860) return Kind::Script;
+    if (roll < 340)
+        return Kind::Sensor;
+    if (roll < 490)
+        return Kind::BinarySensor;
+    if (roll < 610)
+        return Kind::Light;
+    if (roll < 625)
+        return Kind::LightGroup;
+    if (roll < 685)
+        return Kind::Switch;
+    if (roll < 695)
+        return Kind::Fan;
+    if (roll < 725)
+        return Kind::Climate;
+    if (roll < 755)
+        return Kind::Cover;
+    if (roll < 770)
+        return Kind::Lock;
+    if (roll < 800)
+        return Kind::MediaPlayer;
+    if (roll < 830)
+        return Kind::Scene;
+    if (roll < 860)
+        return Kind::Script;
     return Kind::Other;
 }
 
@@ -141,9 +149,7 @@ struct Entity {
 class Generator
 {
 public:
-    Generator(int entityCount, quint32 seed)
-        : m_random(seed)
-        , m_entityCount(entityCount)
+    Generator(int entityCount, quint32 seed) : m_random(seed), m_entityCount(entityCount)
     {
         const int areaCount = std::max(3, entityCount / 40);
         for (int i = 0; i < areaCount; ++i) {
@@ -183,7 +189,8 @@ public:
                 {"last_changed", timestamp(changed, m_random.below(1'000'000))},
                 {"last_reported", timestamp(updated, m_random.below(1'000'000))},
                 {"last_updated", timestamp(updated, m_random.below(1'000'000))},
-                {"context", QJsonObject{{"id", contextId(m_random)}, {"parent_id", QJsonValue()}, {"user_id", QJsonValue()}}},
+                {"context",
+                 QJsonObject{{"id", contextId(m_random)}, {"parent_id", QJsonValue()}, {"user_id", QJsonValue()}}},
             };
             states.append(state);
         }
@@ -205,9 +212,13 @@ private:
         const QString number = QString::number(r.below(9) + 1);
         switch (kind) {
         case Kind::Light: {
-            static constexpr std::array<const char *, 8> names{
-                "Ceiling Light", "Floor Lamp", "Desk Lamp", "Spots", "Bedside Lamp", "LED Strip", "TV Backlight", "Pendant"};
-            Entity e{"light", place + QLatin1Char(' ') + QString::fromUtf8(r.pick(names)) + QLatin1Char(' ') + number, {}, {}};
+            static constexpr std::array<const char *, 8> names{"Ceiling Light", "Floor Lamp",   "Desk Lamp",
+                                                               "Spots",         "Bedside Lamp", "LED Strip",
+                                                               "TV Backlight",  "Pendant"};
+            Entity e{"light",
+                     place + QLatin1Char(' ') + QString::fromUtf8(r.pick(names)) + QLatin1Char(' ') + number,
+                     {},
+                     {}};
             const bool on = r.chance(45);
             e.state = r.chance(3) ? QStringLiteral("unavailable") : on ? QStringLiteral("on") : QStringLiteral("off");
             QJsonObject a{{"friendly_name", e.name}, {"supported_features", r.chance(30) ? 44 : 40}};
@@ -257,8 +268,10 @@ private:
             return e;
         }
         case Kind::Switch: {
-            static constexpr std::array<const char *, 6> names{"TV Plug", "Coffee Machine", "Light Switch", "Fan Plug", "Heater", "Pump"};
-            Entity e{"switch", place + QLatin1Char(' ') + QString::fromUtf8(r.pick(names)), r.chance(40) ? "on" : "off", {}};
+            static constexpr std::array<const char *, 6> names{"TV Plug",  "Coffee Machine", "Light Switch",
+                                                               "Fan Plug", "Heater",         "Pump"};
+            Entity e{
+                "switch", place + QLatin1Char(' ') + QString::fromUtf8(r.pick(names)), r.chance(40) ? "on" : "off", {}};
             QJsonObject a{{"friendly_name", e.name}};
             if (r.chance(40))
                 a["current_power_w"] = r.below(20000) / 10.0;
@@ -281,8 +294,10 @@ private:
             static constexpr std::array<const char *, 4> modes{"heat", "cool", "off", "auto"};
             // Climate devices without an area carry the room in their name,
             // in the Portuguese style "Ar Sala de Estar".
-            Entity e{"climate", (area < 0 ? QStringLiteral("Ar ") : QString()) + place + QStringLiteral(" Thermostat"),
-                     QString::fromUtf8(r.pick(modes)), {}};
+            Entity e{"climate",
+                     (area < 0 ? QStringLiteral("Ar ") : QString()) + place + QStringLiteral(" Thermostat"),
+                     QString::fromUtf8(r.pick(modes)),
+                     {}};
             const bool fahrenheit = r.chance(15);
             QJsonObject a{{"friendly_name", e.name},
                           {"hvac_modes", QJsonArray{"off", "heat", "cool", "auto"}},
@@ -314,12 +329,18 @@ private:
         }
         case Kind::Lock: {
             const int roll = r.below(20);
-            Entity e{"lock", place + QStringLiteral(" Door Lock"), roll == 0 ? "jammed" : roll < 14 ? "locked" : "unlocked", {}};
+            Entity e{"lock",
+                     place + QStringLiteral(" Door Lock"),
+                     roll == 0   ? "jammed"
+                     : roll < 14 ? "locked"
+                                 : "unlocked",
+                     {}};
             e.attributes = QJsonObject{{"friendly_name", e.name}, {"supported_features", 1}};
             return e;
         }
         case Kind::MediaPlayer: {
-            static constexpr std::array<const char *, 5> names{"Streaming Stick", "TV", "Speaker", "Receiver", "Smart Display"};
+            static constexpr std::array<const char *, 5> names{"Streaming Stick", "TV", "Speaker", "Receiver",
+                                                               "Smart Display"};
             static constexpr std::array<const char *, 6> states{"playing", "paused", "idle", "off", "standby", "on"};
             const QString what = QString::fromUtf8(r.pick(names));
             Entity e{"media_player", place + QLatin1Char(' ') + what, QString::fromUtf8(r.pick(states)), {}};
@@ -348,10 +369,14 @@ private:
             return e;
         }
         case Kind::Sensor: {
-            static constexpr std::array<const char *, 8> classes{
-                "temperature", "temperature", "humidity", "power", "battery", "illuminance", "energy", ""};
+            static constexpr std::array<const char *, 8> classes{"temperature", "temperature", "humidity", "power",
+                                                                 "battery",     "illuminance", "energy",   ""};
             const QString deviceClass = QString::fromUtf8(r.pick(classes));
-            Entity e{"sensor", place + QLatin1Char(' ') + (deviceClass.isEmpty() ? QStringLiteral("Uptime") : deviceClass) + QLatin1Char(' ') + number, {}, {}};
+            Entity e{"sensor",
+                     place + QLatin1Char(' ') + (deviceClass.isEmpty() ? QStringLiteral("Uptime") : deviceClass) +
+                         QLatin1Char(' ') + number,
+                     {},
+                     {}};
             QJsonObject a{{"friendly_name", e.name}, {"state_class", "measurement"}};
             if (!deviceClass.isEmpty())
                 a["device_class"] = deviceClass;
@@ -390,17 +415,20 @@ private:
             static constexpr std::array<const char *, 9> classes{
                 "door", "window", "motion", "occupancy", "opening", "garage_door", "smoke", "connectivity", "moisture"};
             const QString deviceClass = QString::fromUtf8(r.pick(classes));
-            Entity e{"binary_sensor", place + QLatin1Char(' ') + deviceClass + QLatin1Char(' ') + number,
-                     r.chance(3) ? "unavailable" : r.chance(30) ? "on" : "off", {}};
+            Entity e{"binary_sensor",
+                     place + QLatin1Char(' ') + deviceClass + QLatin1Char(' ') + number,
+                     r.chance(3)    ? "unavailable"
+                     : r.chance(30) ? "on"
+                                    : "off",
+                     {}};
             e.attributes = QJsonObject{{"friendly_name", e.name}, {"device_class", deviceClass}};
             return e;
         }
         case Kind::Scene: {
             static constexpr std::array<const char *, 8> names{
                 "Cena Jantar", "Movie Night", "Boa Noite", "Relax", "Cheguei", "Work", "Desligar Tudo", "Reading"};
-            const QString state = r.chance(25)
-                ? QStringLiteral("unknown")
-                : timestamp(kBaseSeconds - r.below(86400 * 7), r.below(1'000'000));
+            const QString state = r.chance(25) ? QStringLiteral("unknown")
+                                               : timestamp(kBaseSeconds - r.below(86400 * 7), r.below(1'000'000));
             Entity e{"scene", QString::fromUtf8(r.pick(names)) + QLatin1Char(' ') + place, state, {}};
             e.attributes = QJsonObject{{"friendly_name", e.name},
                                        {"entity_id", QJsonArray::fromStringList(m_recent)},
@@ -409,18 +437,23 @@ private:
         }
         case Kind::Script: {
             Entity e{"script", place + QStringLiteral(" Routine ") + number, r.chance(5) ? "on" : "off", {}};
-            e.attributes = QJsonObject{{"friendly_name", e.name},
-                                       {"mode", "single"},
-                                       {"current", 0},
-                                       {"last_triggered", r.chance(70) ? QJsonValue(timestamp(kBaseSeconds - r.below(86400 * 30), r.below(1'000'000))) : QJsonValue()}};
+            e.attributes = QJsonObject{
+                {"friendly_name", e.name},
+                {"mode", "single"},
+                {"current", 0},
+                {"last_triggered", r.chance(70)
+                                       ? QJsonValue(timestamp(kBaseSeconds - r.below(86400 * 30), r.below(1'000'000)))
+                                       : QJsonValue()}};
             return e;
         }
         case Kind::Other:
             break;
         }
-        static constexpr std::array<const char *, 5> domains{"automation", "input_boolean", "update", "person", "input_select"};
+        static constexpr std::array<const char *, 5> domains{"automation", "input_boolean", "update", "person",
+                                                             "input_select"};
         const QString domain = QString::fromUtf8(r.pick(domains));
-        Entity e{domain, place + QLatin1Char(' ') + domain + QLatin1Char(' ') + number, r.chance(50) ? "on" : "off", {}};
+        Entity e{
+            domain, place + QLatin1Char(' ') + domain + QLatin1Char(' ') + number, r.chance(50) ? "on" : "off", {}};
         e.attributes = QJsonObject{{"friendly_name", e.name}, {"icon", "mdi:robot"}};
         return e;
     }

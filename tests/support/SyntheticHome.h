@@ -12,7 +12,7 @@ namespace SyntheticHome {
 
 struct Installation {
     QByteArray statesJson; // the body of GET /api/states
-    QByteArray areasJson;  // the areas list: [{"id", "name", "entities": [...]}]
+    QByteArray areasJson; // the areas list: [{"id", "name", "entities": [...]}]
     int areaCount = 0;
 };
 
