@@ -95,13 +95,4 @@ QString differences(const QJsonObject &actual, const QJsonObject &expected)
     return report;
 }
 
-QJsonObject object(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    if (!document.isObject())
-        qFatal("bad JSON literal in a test table: %s: %s", qPrintable(error.errorString()), json);
-    return document.object();
-}
-
 } // namespace DeviceDescription

@@ -17,7 +17,4 @@ namespace DeviceDescription {
 // (numbers to within 1e-9); otherwise one line per difference.
 [[nodiscard]] QString differences(const QJsonObject &actual, const QJsonObject &expected);
 
-// `json` is an object literal; a parse error fails loudly.
-[[nodiscard]] QJsonObject object(const char *json);
-
 } // namespace DeviceDescription

@@ -1,28 +1,21 @@
 #include "DeviceDescription.h"
 #include "HAEntityMapper.h"
 #include "L10n.h"
+#include "TestData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 
-using DeviceDescription::object;
+using TestData::jsonObject;
 using namespace HAEntityMapper;
 
 namespace {
 
-QJsonArray array(const char *json)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
-    if (!document.isArray())
-        qFatal("bad JSON literal in a test: %s", json);
-    return document.array();
-}
-
 HADeviceItem deviceFrom(const char *entityId, const char *state, const char *attrs,
                         const HARoom &room = {QStringLiteral("sala"), QStringLiteral("Sala")})
 {
-    const auto device = makeDevice(QString::fromLatin1(entityId), QString::fromLatin1(state), object(attrs), room);
+    const auto device = makeDevice(QString::fromLatin1(entityId), QString::fromLatin1(state), jsonObject(attrs), room);
     if (!device)
         qFatal("fixture %s gives no device", entityId);
     return *device;
@@ -53,25 +46,26 @@ private Q_SLOTS:
         QTest::newRow("no areas give the favourites room alone")
             << QJsonArray() << QStringList{"__favorites__"} << QStringList();
         QTest::newRow("areas keep the server's order and are not sorted")
-            << array(R"([{"id": "z", "name": "Zeta", "entities": ["light.a"]},
+            << TestData::jsonArray(R"([{"id": "z", "name": "Zeta", "entities": ["light.a"]},
                          {"id": "a", "name": "Alpha", "entities": ["switch.b", "sensor.c"]}])")
             << QStringList{"__favorites__", "z", "a"} << QStringList{"light.a=z", "sensor.c=a", "switch.b=a"};
         QTest::newRow("an area without a text id or name is left out with its entities")
-            << array(R"([{"id": 5, "name": "Five", "entities": ["light.a"]}, {"id": "b", "entities": ["light.b"]},
+            << TestData::jsonArray(
+                   R"([{"id": 5, "name": "Five", "entities": ["light.a"]}, {"id": "b", "entities": ["light.b"]},
                          {"name": "C", "entities": ["light.c"]}, {"id": "d", "name": null}, "not an area", 7,
                          {"id": "ok", "name": "Ok"}])")
             << QStringList{"__favorites__", "ok"} << QStringList();
         QTest::newRow("an area whose entities are null or not all texts has no entities")
-            << array(
+            << TestData::jsonArray(
                    R"([{"id": "a", "name": "A", "entities": null}, {"id": "b", "name": "B", "entities": ["light.x", 3]},
                          {"id": "c", "name": "C", "entities": "light.y"}])")
             << QStringList{"__favorites__", "a", "b", "c"} << QStringList();
         QTest::newRow("an entity listed under two areas belongs to the later one")
-            << array(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
+            << TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                          {"id": "cozinha", "name": "Cozinha", "entities": ["light.x"]}])")
             << QStringList{"__favorites__", "sala", "cozinha"} << QStringList{"light.x=cozinha"};
         QTest::newRow("an area id that comes twice gives two rooms; its entities go to the later one")
-            << array(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
+            << TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                          {"id": "sala", "name": "Sala nova", "entities": ["light.y"]}])")
             << QStringList{"__favorites__", "sala", "sala"} << QStringList{"light.x=sala", "light.y=sala"};
     }
@@ -96,7 +90,8 @@ private Q_SLOTS:
 
     void aRepeatedAreaIdKeepsEachName()
     {
-        const Areas result = parseAreasResponse(array(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
+        const Areas result =
+            parseAreasResponse(TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                                                           {"id": "sala", "name": "Sala nova", "entities": ["light.y"]}])"));
         QCOMPARE(result.entityToRoom.value("light.x").name, QString("Sala"));
         QCOMPARE(result.entityToRoom.value("light.y").name, QString("Sala nova"));
@@ -159,13 +154,13 @@ private Q_SLOTS:
     void refusedUpdatesChangeNothing_data()
     {
         QTest::addColumn<QJsonObject>("state");
-        QTest::newRow("a null state") << object(R"({"state": null, "attributes": {"device_class": "door"}})");
-        QTest::newRow("a numeric state") << object(R"({"state": 1})");
-        QTest::newRow("no state at all") << object(R"({"attributes": {"device_class": "door"}})");
+        QTest::newRow("a null state") << jsonObject(R"({"state": null, "attributes": {"device_class": "door"}})");
+        QTest::newRow("a numeric state") << jsonObject(R"({"state": 1})");
+        QTest::newRow("no state at all") << jsonObject(R"({"attributes": {"device_class": "door"}})");
         QTest::newRow("a binary sensor losing its class")
-            << object(R"({"state": "on", "attributes": {"friendly_name": "Renamed"}})");
+            << jsonObject(R"({"state": "on", "attributes": {"friendly_name": "Renamed"}})");
         QTest::newRow("a binary sensor changing to a class that is not shown")
-            << object(R"({"state": "on", "attributes": {"device_class": "smoke"}})");
+            << jsonObject(R"({"state": "on", "attributes": {"device_class": "smoke"}})");
     }
 
     void refusedUpdatesChangeNothing()
@@ -182,7 +177,7 @@ private Q_SLOTS:
     {
         HADeviceItem device = deviceFrom("switch.pump", "off", R"({"friendly_name": "Pump"})");
         device.isFavorite = false; // cleared by the user
-        applyStateUpdate(object(R"({"entity_id": "light.other", "state": "unavailable",
+        applyStateUpdate(jsonObject(R"({"entity_id": "light.other", "state": "unavailable",
                                     "attributes": {"friendly_name": "Garden Pump", "current_power_w": 40}})"),
                          device);
         QCOMPARE(device.id, QString("switch.pump")); // the state object's entity_id is not consulted
@@ -194,19 +189,19 @@ private Q_SLOTS:
         QCOMPARE(device.rawState, QString("unavailable"));
 
         // And again: a cleared favourite stays cleared.
-        applyStateUpdate(object(R"({"state": "on"})"), device);
+        applyStateUpdate(jsonObject(R"({"state": "on"})"), device);
         QVERIFY(!device.isFavorite);
         QCOMPARE(device.name, QString("switch.pump"));
     }
 
     void aSensorStaysOutOfTheFavourites()
     {
-        const auto mapped = mapStates(array(R"([{"entity_id": "sensor.t", "state": "20",
+        const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "sensor.t", "state": "20",
                                                  "attributes": {"device_class": "temperature"}}])"),
                                       {}, {}, {}, {}, HATimestamp(), QStringLiteral("°C"), {});
         HADeviceItem device = mapped.devices.front();
         QVERIFY(!device.isFavorite);
-        applyStateUpdate(object(R"({"state": "21", "attributes": {"device_class": "temperature"}})"), device);
+        applyStateUpdate(jsonObject(R"({"state": "21", "attributes": {"device_class": "temperature"}})"), device);
         QVERIFY(!device.isFavorite);
         QCOMPARE(device.sensorValue, std::optional<double>(21));
     }
@@ -219,29 +214,30 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("expected");
 
         QTest::newRow("a light showing sunset that turns off keeps its look but loses the preset")
-            << object(R"({"supported_color_modes": ["hs"], "brightness": 204, "rgb_color": [255, 118, 46]})")
-            << "sunset" << object(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
-            << object(R"({"isOn": false, "brightnessPct": 80, "rgbColor": [255, 118, 46], "colorTempKelvin": null,
+            << jsonObject(R"({"supported_color_modes": ["hs"], "brightness": 204, "rgb_color": [255, 118, 46]})")
+            << "sunset" << jsonObject(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
+            << jsonObject(R"({"isOn": false, "brightnessPct": 80, "rgbColor": [255, 118, 46], "colorTempKelvin": null,
                           "activePresetId": null})");
         QTest::newRow("a warm white light without kelvin that turns off keeps its preset")
-            << object(R"({"supported_color_modes": ["hs"], "brightness": 255})") << "warm_2700"
-            << object(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
-            << object(
+            << jsonObject(R"({"supported_color_modes": ["hs"], "brightness": 255})") << "warm_2700"
+            << jsonObject(R"({"state": "off", "attributes": {"supported_color_modes": ["hs"]}})")
+            << jsonObject(
                    R"({"isOn": false, "brightnessPct": 100, "rgbColor": [246, 178, 68], "activePresetId": "warm_2700"})");
         QTest::newRow("a white light at 5000 K that turns off keeps its kelvin and loses the preset")
-            << object(R"({"supported_color_modes": ["color_temp"], "color_temp_kelvin": 5000})") << "daylight_5000"
-            << object(R"({"state": "off", "attributes": {}})")
-            << object(
+            << jsonObject(R"({"supported_color_modes": ["color_temp"], "color_temp_kelvin": 5000})") << "daylight_5000"
+            << jsonObject(R"({"state": "off", "attributes": {}})")
+            << jsonObject(
                    R"({"isOn": false, "colorTempKelvin": 5000, "rgbColor": [216, 238, 255], "activePresetId": null})");
         QTest::newRow("a light that stays on in the same colour keeps its preset and takes the new brightness")
-            << object(R"({"supported_color_modes": ["hs"], "brightness": 255, "rgb_color": [28, 209, 255]})") << "ocean"
-            << object(R"({"state": "on", "attributes": {"supported_color_modes": ["hs"], "brightness": 51,
+            << jsonObject(R"({"supported_color_modes": ["hs"], "brightness": 255, "rgb_color": [28, 209, 255]})")
+            << "ocean"
+            << jsonObject(R"({"state": "on", "attributes": {"supported_color_modes": ["hs"], "brightness": 51,
                           "rgb_color": [28, 209, 255]}})")
-            << object(R"({"isOn": true, "brightnessPct": 20, "activePresetId": "ocean"})");
+            << jsonObject(R"({"isOn": true, "brightnessPct": 20, "activePresetId": "ocean"})");
         QTest::newRow("a light whose colour changes loses its preset")
-            << object(R"({"supported_color_modes": ["hs"], "rgb_color": [28, 209, 255]})") << "ocean"
-            << object(R"({"state": "on", "attributes": {"rgb_color": [28, 209, 254]}})")
-            << object(R"({"rgbColor": [28, 209, 254], "activePresetId": null})");
+            << jsonObject(R"({"supported_color_modes": ["hs"], "rgb_color": [28, 209, 255]})") << "ocean"
+            << jsonObject(R"({"state": "on", "attributes": {"rgb_color": [28, 209, 254]}})")
+            << jsonObject(R"({"rgbColor": [28, 209, 254], "activePresetId": null})");
     }
 
     void lightColourAndPreset()
@@ -260,26 +256,26 @@ private Q_SLOTS:
 
     void climateUnit()
     {
-        const auto mapped = mapStates(array(R"([{"entity_id": "climate.ac", "state": "cool"}])"), {}, {}, {}, {},
-                                      HATimestamp(), QString::fromUtf8("°F"), {});
+        const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "climate.ac", "state": "cool"}])"), {}, {},
+                                      {}, {}, HATimestamp(), QString::fromUtf8("°F"), {});
         HADeviceItem device = mapped.devices.front();
         QCOMPARE(device.temperatureUnit, QString::fromUtf8("°F"));
-        applyStateUpdate(object(R"({"state": "heat", "attributes": {"temperature": 70}})"), device);
+        applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature": 70}})"), device);
         QCOMPARE(device.temperatureUnit, QString::fromUtf8("°F"));
         QCOMPARE(device.hvacMode, std::optional<QString>("heat"));
-        applyStateUpdate(object(R"({"state": "heat", "attributes": {"temperature_unit": "K"}})"), device);
+        applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature_unit": "K"}})"), device);
         QCOMPARE(device.temperatureUnit, QString("K"));
     }
 
     void aConfiguredScriptShowsItsFriendlyNameAfterALiveUpdate()
     {
         const QList<ScriptCommand> commands{{"script.movie", "Movie time", "film.fill", std::nullopt}};
-        const auto mapped = mapStates(array(R"([{"entity_id": "script.movie", "state": "off",
+        const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "script.movie", "state": "off",
                                                  "attributes": {"friendly_name": "script movie"}}])"),
                                       {}, commands, {}, {}, HATimestamp(), QStringLiteral("°C"), {});
         HADeviceItem device = mapped.devices.front();
         QCOMPARE(device.name, QString("Movie time"));
-        applyStateUpdate(object(R"({"state": "on", "attributes": {"friendly_name": "script movie"}})"), device);
+        applyStateUpdate(jsonObject(R"({"state": "on", "attributes": {"friendly_name": "script movie"}})"), device);
         QCOMPARE(device.name, QString("script movie"));
         QCOMPARE(device.iconSystemName, QString("play.fill"));
         QVERIFY(!device.isFavorite);

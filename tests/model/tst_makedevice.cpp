@@ -1,11 +1,12 @@
 #include "DeviceDescription.h"
 #include "HAEntityMapper.h"
 #include "L10n.h"
+#include "TestData.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
-using DeviceDescription::object;
+using TestData::jsonObject;
 
 // makeDevice: one entity state to one device record, or none.
 class TestMakeDevice : public QObject
@@ -26,150 +27,151 @@ private Q_SLOTS:
         // Lights
         QTest::newRow("a brightness-only light at 128 is dimmable, warm white and not a favourite")
             << "light.sala"
-            << "on" << object(R"({"supported_color_modes": ["brightness"], "brightness": 128})")
-            << object(R"({"domain": "light", "supportsBrightness": true, "supportsColor": false,
+            << "on" << jsonObject(R"({"supported_color_modes": ["brightness"], "brightness": 128})")
+            << jsonObject(R"({"domain": "light", "supportsBrightness": true, "supportsColor": false,
                           "brightnessPct": 50.19607843137255, "rgbColor": [246, 178, 68], "activeEffect": "off",
                           "isFavorite": false, "colorTempKelvin": null, "iconSystemName": "lightbulb.fill",
                           "supportsRGB": false, "supportsColorTemperature": false})");
         QTest::newRow("a white light at 5000 K shows daylight and is a favourite")
             << "light.sala"
-            << "on" << object(R"({"supported_color_modes": ["color_temp"], "color_temp_kelvin": 5000})")
-            << object(R"({"supportsColor": true, "supportsRGB": false, "supportsColorTemperature": true,
+            << "on" << jsonObject(R"({"supported_color_modes": ["color_temp"], "color_temp_kelvin": 5000})")
+            << jsonObject(R"({"supportsColor": true, "supportsRGB": false, "supportsColorTemperature": true,
                           "supportsBrightness": true, "colorTempKelvin": 5000, "rgbColor": [216, 238, 255],
                           "isFavorite": true})");
         QTest::newRow("a light that is off has brightness 0 whatever it reports")
             << "light.sala"
-            << "off" << object(R"({"supported_color_modes": ["brightness"], "brightness": 200})")
-            << object(R"({"isOn": false, "brightnessPct": 0})");
+            << "off" << jsonObject(R"({"supported_color_modes": ["brightness"], "brightness": 200})")
+            << jsonObject(R"({"isOn": false, "brightnessPct": 0})");
         QTest::newRow("a light that is on without brightness is at 100")
             << "light.sala"
-            << "on" << object(R"({"supported_color_modes": ["onoff"]})")
-            << object(R"({"isOn": true, "brightnessPct": 100, "supportsBrightness": false})");
+            << "on" << jsonObject(R"({"supported_color_modes": ["onoff"]})")
+            << jsonObject(R"({"isOn": true, "brightnessPct": 100, "supportsBrightness": false})");
         QTest::newRow("a backlight is never a favourite, even with colour")
             << "light.tv_backlight"
-            << "on" << object(R"({"supported_color_modes": ["hs", "color_temp"]})")
-            << object(R"({"isFavorite": false, "supportsRGB": true, "supportsColorTemperature": true})");
+            << "on" << jsonObject(R"({"supported_color_modes": ["hs", "color_temp"]})")
+            << jsonObject(R"({"isFavorite": false, "supportsRGB": true, "supportsColorTemperature": true})");
         QTest::newRow("a light group is a favourite and lists its members")
             << "light.downstairs"
-            << "on" << object(R"({"supported_color_modes": ["onoff"], "entity_id": ["light.a", "light.b"]})")
-            << object(R"({"isFavorite": true, "memberEntityIds": ["light.a", "light.b"]})");
+            << "on" << jsonObject(R"({"supported_color_modes": ["onoff"], "entity_id": ["light.a", "light.b"]})")
+            << jsonObject(R"({"isFavorite": true, "memberEntityIds": ["light.a", "light.b"]})");
         QTest::newRow("a maximum kelvin below the minimum is raised to it")
             << "light.sala"
-            << "on" << object(R"({"min_color_temp_kelvin": 6800, "max_color_temp_kelvin": 6000})")
-            << object(R"({"minKelvin": 6800, "maxKelvin": 6800})");
+            << "on" << jsonObject(R"({"min_color_temp_kelvin": 6800, "max_color_temp_kelvin": 6000})")
+            << jsonObject(R"({"minKelvin": 6800, "maxKelvin": 6800})");
         QTest::newRow("kelvin limits default to 2000 and 6500")
             << "light.sala"
-            << "on" << object(R"({"min_color_temp_kelvin": "cold"})")
-            << object(R"({"minKelvin": 2000, "maxKelvin": 6500})");
+            << "on" << jsonObject(R"({"min_color_temp_kelvin": "cold"})")
+            << jsonObject(R"({"minKelvin": 2000, "maxKelvin": 6500})");
         QTest::newRow("rgb_color channels are limited to 0...255")
             << "light.sala"
-            << "on" << object(R"({"rgb_color": [300, -5, 20]})") << object(R"({"rgbColor": [255, 0, 20]})");
+            << "on" << jsonObject(R"({"rgb_color": [300, -5, 20]})") << jsonObject(R"({"rgbColor": [255, 0, 20]})");
         QTest::newRow("rgb_color of two numbers falls back to the white temperature")
             << "light.sala"
-            << "on" << object(R"({"rgb_color": [10, 20], "color_temp_kelvin": 3000})")
-            << object(R"({"rgbColor": [246, 178, 68], "colorTempKelvin": 3000})");
+            << "on" << jsonObject(R"({"rgb_color": [10, 20], "color_temp_kelvin": 3000})")
+            << jsonObject(R"({"rgbColor": [246, 178, 68], "colorTempKelvin": 3000})");
         QTest::newRow("4500 K and more is daylight")
             << "light.sala"
-            << "on" << object(R"({"color_temp_kelvin": 4500})") << object(R"({"rgbColor": [216, 238, 255]})");
+            << "on" << jsonObject(R"({"color_temp_kelvin": 4500})") << jsonObject(R"({"rgbColor": [216, 238, 255]})");
         QTest::newRow("a fractional kelvin is cut toward zero")
             << "light.sala"
-            << "on" << object(R"({"color_temp_kelvin": 2700.9})") << object(R"({"colorTempKelvin": 2700})");
+            << "on" << jsonObject(R"({"color_temp_kelvin": 2700.9})") << jsonObject(R"({"colorTempKelvin": 2700})");
         QTest::newRow("effects are read as offered")
             << "light.strip"
-            << "on" << object(R"({"effect_list": ["colorloop", "off"], "effect": "colorloop"})")
-            << object(R"({"availableEffects": ["colorloop", "off"], "activeEffect": "colorloop"})");
+            << "on" << jsonObject(R"({"effect_list": ["colorloop", "off"], "effect": "colorloop"})")
+            << jsonObject(R"({"availableEffects": ["colorloop", "off"], "activeEffect": "colorloop"})");
         QTest::newRow("an effect list with a non-text entry is no list")
             << "light.strip"
-            << "on" << object(R"({"effect_list": ["colorloop", 3], "effect": null})")
-            << object(R"({"availableEffects": [], "activeEffect": "off"})");
+            << "on" << jsonObject(R"({"effect_list": ["colorloop", 3], "effect": null})")
+            << jsonObject(R"({"availableEffects": [], "activeEffect": "off"})");
         QTest::newRow("a lamp in the bedroom is a table lamp (first keyword row wins)")
             << "light.abajur"
-            << "on" << object(R"({"friendly_name": "Abajur do Quarto"})")
-            << object(R"({"iconSystemName": "lamp.table.fill", "name": "Abajur do Quarto"})");
+            << "on" << jsonObject(R"({"friendly_name": "Abajur do Quarto"})")
+            << jsonObject(R"({"iconSystemName": "lamp.table.fill", "name": "Abajur do Quarto"})");
 
         // Power
         QTest::newRow("the first power key in order wins")
             << "switch.plug"
-            << "on" << object(R"({"power": 12.5, "current_consumption": 3})") << object(R"({"powerWatts": 3})");
+            << "on" << jsonObject(R"({"power": 12.5, "current_consumption": 3})") << jsonObject(R"({"powerWatts": 3})");
         QTest::newRow("half watts round away from zero")
             << "switch.plug"
-            << "on" << object(R"({"power": 12.5})") << object(R"({"powerWatts": 13})");
+            << "on" << jsonObject(R"({"power": 12.5})") << jsonObject(R"({"powerWatts": 13})");
         QTest::newRow("negative half watts round away from zero")
             << "switch.plug"
-            << "on" << object(R"({"power": -12.5})") << object(R"({"powerWatts": -13})");
+            << "on" << jsonObject(R"({"power": -12.5})") << jsonObject(R"({"powerWatts": -13})");
         QTest::newRow("a power text is skipped for a later number")
             << "switch.plug"
-            << "on" << object(R"({"power": "12", "power_consumption": 7})") << object(R"({"powerWatts": 7})");
+            << "on" << jsonObject(R"({"power": "12", "power_consumption": 7})") << jsonObject(R"({"powerWatts": 7})");
         QTest::newRow("a power text alone gives no power")
             << "switch.plug"
-            << "on" << object(R"({"power": "12"})") << object(R"({"powerWatts": null})");
+            << "on" << jsonObject(R"({"power": "12"})") << jsonObject(R"({"powerWatts": null})");
 
         // Switches and fans
         QTest::newRow("a switch named TV Sala shows a TV")
             << "switch.tv"
-            << "on" << object(R"({"friendly_name": "TV Sala"})")
-            << object(R"({"domain": "switch", "isOn": true, "iconSystemName": "tv.fill", "sensorValue": null,
+            << "on" << jsonObject(R"({"friendly_name": "TV Sala"})")
+            << jsonObject(R"({"domain": "switch", "isOn": true, "iconSystemName": "tv.fill", "sensorValue": null,
                           "isFavorite": true})");
         QTest::newRow("a switch named Bomba shows a socket")
             << "switch.bomba"
-            << "off" << object(R"({"friendly_name": "Bomba"})")
-            << object(R"({"isOn": false, "iconSystemName": "poweroutlet.type.b.fill"})");
+            << "off" << jsonObject(R"({"friendly_name": "Bomba"})")
+            << jsonObject(R"({"isOn": false, "iconSystemName": "poweroutlet.type.b.fill"})");
         QTest::newRow("a fan that is on")
             << "fan.purifier"
-            << "on" << object(R"({"current_power_w": 20.4})")
-            << object(R"({"domain": "fan", "isOn": true, "iconSystemName": "fan.fill", "powerWatts": 20})");
+            << "on" << jsonObject(R"({"current_power_w": 20.4})")
+            << jsonObject(R"({"domain": "fan", "isOn": true, "iconSystemName": "fan.fill", "powerWatts": 20})");
 
         // Covers and locks
         QTest::newRow("an opening cover is on and keeps its symbol")
             << "cover.garage"
-            << "opening" << object(R"({"current_position": 40})")
-            << object(R"({"domain": "cover", "isOn": true, "iconSystemName": "blinds.horizontal.open",
+            << "opening" << jsonObject(R"({"current_position": 40})")
+            << jsonObject(R"({"domain": "cover", "isOn": true, "iconSystemName": "blinds.horizontal.open",
                           "coverPosition": 40})");
         QTest::newRow("a closed cover is off with the same symbol")
             << "cover.garage"
-            << "closed" << object(R"({})")
-            << object(R"({"isOn": false, "iconSystemName": "blinds.horizontal.open", "coverPosition": null})");
+            << "closed" << jsonObject(R"({})")
+            << jsonObject(R"({"isOn": false, "iconSystemName": "blinds.horizontal.open", "coverPosition": null})");
         QTest::newRow("a jammed lock is off and of unknown availability")
             << "lock.front"
-            << "jammed" << object(R"({})")
-            << object(R"({"domain": "lock", "isOn": false, "availability": "unknown", "iconSystemName": "lock.fill"})");
+            << "jammed" << jsonObject(R"({})")
+            << jsonObject(
+                   R"({"domain": "lock", "isOn": false, "availability": "unknown", "iconSystemName": "lock.fill"})");
         QTest::newRow("an unlocked lock is on and shows an open lock")
             << "lock.front"
-            << "unlocked" << object(R"({})")
-            << object(R"({"isOn": true, "iconSystemName": "lock.open.fill", "availability": "available"})");
+            << "unlocked" << jsonObject(R"({})")
+            << jsonObject(R"({"isOn": true, "iconSystemName": "lock.open.fill", "availability": "available"})");
 
         // Media players
         QTest::newRow("a media player in standby is off") << "media_player.speaker"
-                                                          << "standby" << object(R"({"device_class": "speaker"})")
-                                                          << object(R"({"domain": "media_player", "isOn": false})");
+                                                          << "standby" << jsonObject(R"({"device_class": "speaker"})")
+                                                          << jsonObject(R"({"domain": "media_player", "isOn": false})");
         QTest::newRow("a speaker of class Speaker (any case) keeps its class as written")
             << "media_player.kitchen"
-            << "playing" << object(R"({"device_class": "Speaker"})")
-            << object(R"({"isOn": true, "iconSystemName": "hifispeaker.fill", "deviceClass": "Speaker"})");
+            << "playing" << jsonObject(R"({"device_class": "Speaker"})")
+            << jsonObject(R"({"isOn": true, "iconSystemName": "hifispeaker.fill", "deviceClass": "Speaker"})");
         QTest::newRow("a streaming stick without a class is a TV of class tv")
             << "media_player.living_room_stick"
-            << "off" << object(R"({"friendly_name": "Living Room Streaming Stick"})")
-            << object(R"({"iconSystemName": "tv.fill", "deviceClass": "tv", "isOn": false})");
+            << "off" << jsonObject(R"({"friendly_name": "Living Room Streaming Stick"})")
+            << jsonObject(R"({"iconSystemName": "tv.fill", "deviceClass": "tv", "isOn": false})");
         QTest::newRow("a receiver") << "media_player.amp"
-                                    << "on" << object(R"({"device_class": "receiver", "friendly_name": "Amp"})")
-                                    << object(R"({"iconSystemName": "av.remote.fill", "deviceClass": "receiver"})");
+                                    << "on" << jsonObject(R"({"device_class": "receiver", "friendly_name": "Amp"})")
+                                    << jsonObject(R"({"iconSystemName": "av.remote.fill", "deviceClass": "receiver"})");
         QTest::newRow("a player with no class and no TV word")
             << "media_player.kitchen"
-            << "idle" << object(R"({"friendly_name": "Kitchen Display"})")
-            << object(R"({"iconSystemName": "play.rectangle.fill", "deviceClass": null, "isOn": true})");
+            << "idle" << jsonObject(R"({"friendly_name": "Kitchen Display"})")
+            << jsonObject(R"({"iconSystemName": "play.rectangle.fill", "deviceClass": null, "isOn": true})");
         QTest::newRow("a playing player's subtitle is its title and artist")
             << "media_player.kitchen"
-            << "playing" << object(R"({"media_title": "Song", "media_artist": "Band", "volume_level": 0.4})")
-            << object(R"({"statusSubtitle": "Song • Band",
+            << "playing" << jsonObject(R"({"media_title": "Song", "media_artist": "Band", "volume_level": 0.4})")
+            << jsonObject(R"({"statusSubtitle": "Song • Band",
                           "mediaAttributes": {"media_title": "Song", "media_artist": "Band"}})");
 
         // Climate
         QTest::newRow("a climate device reads its set point, limits, modes and unit")
             << "climate.office"
-            << "heat" << object(R"({"temperature": 21.5, "min_temp": 7, "max_temp": 35, "target_temp_step": 0.5,
+            << "heat" << jsonObject(R"({"temperature": 21.5, "min_temp": 7, "max_temp": 35, "target_temp_step": 0.5,
                           "hvac_modes": ["off", "heat"], "fan_mode": "low", "fan_modes": ["low", "high"],
                           "temperature_unit": "°F"})")
-            << object(R"({"domain": "climate", "isOn": true, "isFavorite": true, "brightnessPct": 0,
+            << jsonObject(R"({"domain": "climate", "isOn": true, "isFavorite": true, "brightnessPct": 0,
                           "rgbColor": [50, 173, 230], "iconSystemName": "air.conditioner.horizontal.fill",
                           "targetTemperature": 21.5, "minTemperature": 7, "maxTemperature": 35,
                           "temperatureStep": 0.5, "hvacMode": "heat", "hvacModes": ["off", "heat"],
@@ -177,128 +179,129 @@ private Q_SLOTS:
                           "isAssumedState": false})");
         QTest::newRow("a climate device without attributes takes the defaults")
             << "climate.office"
-            << "off" << object(R"({})")
-            << object(R"({"isOn": false, "targetTemperature": null, "minTemperature": 16, "maxTemperature": 30,
+            << "off" << jsonObject(R"({})")
+            << jsonObject(R"({"isOn": false, "targetTemperature": null, "minTemperature": 16, "maxTemperature": 30,
                           "temperatureStep": 1, "temperatureUnit": "°C", "hvacMode": "off"})");
         QTest::newRow("an unknown climate device with an assumed state is available without a mode")
             << "climate.ac"
-            << "unknown" << object(R"({"assumed_state": true})")
-            << object(R"({"availability": "available", "hvacMode": null, "isAssumedState": true, "isOn": false})");
+            << "unknown" << jsonObject(R"({"assumed_state": true})")
+            << jsonObject(R"({"availability": "available", "hvacMode": null, "isAssumedState": true, "isOn": false})");
         QTest::newRow("an unknown climate device without an assumed state is of unknown availability")
             << "climate.ac"
-            << "unknown" << object(R"({"assumed_state": "true"})")
-            << object(R"({"availability": "unknown", "isAssumedState": false})");
+            << "unknown" << jsonObject(R"({"assumed_state": "true"})")
+            << jsonObject(R"({"availability": "unknown", "isAssumedState": false})");
         QTest::newRow("an unavailable climate device keeps unavailable as its mode")
             << "climate.ac"
-            << "unavailable" << object(R"({})")
-            << object(R"({"availability": "unavailable", "hvacMode": "unavailable", "isOn": false})");
+            << "unavailable" << jsonObject(R"({})")
+            << jsonObject(R"({"availability": "unavailable", "hvacMode": "unavailable", "isOn": false})");
         QTest::newRow("a set-point step below 0.1 is raised to 0.1")
             << "climate.ac"
-            << "cool" << object(R"({"target_temp_step": 0.05})") << object(R"({"temperatureStep": 0.1})");
+            << "cool" << jsonObject(R"({"target_temp_step": 0.05})") << jsonObject(R"({"temperatureStep": 0.1})");
 
         // Sensors
         QTest::newRow("a temperature sensor reads 21.5 °C")
             << "sensor.temp"
-            << "21.5" << object(R"({"device_class": "temperature", "unit_of_measurement": "°C"})")
-            << object(R"({"domain": "sensor", "isOn": false, "sensorValue": 21.5, "sensorUnit": "°C",
+            << "21.5" << jsonObject(R"({"device_class": "temperature", "unit_of_measurement": "°C"})")
+            << jsonObject(R"({"domain": "sensor", "isOn": false, "sensorValue": 21.5, "sensorUnit": "°C",
                           "statusSubtitle": "21.5 °C", "iconSystemName": "thermometer.medium",
                           "deviceClass": "temperature", "isFavorite": true})");
         QTest::newRow("a humidity sensor without a unit shows the bare state")
             << "sensor.hum"
-            << "48" << object(R"({"device_class": "humidity"})")
-            << object(R"({"statusSubtitle": "48", "iconSystemName": "humidity.fill", "sensorUnit": ""})");
+            << "48" << jsonObject(R"({"device_class": "humidity"})")
+            << jsonObject(R"({"statusSubtitle": "48", "iconSystemName": "humidity.fill", "sensorUnit": ""})");
         QTest::newRow("a power sensor") << "sensor.power"
-                                        << "1.5" << object(R"({"device_class": "power", "unit_of_measurement": "kW"})")
-                                        << object(R"({"iconSystemName": "bolt.fill", "sensorValue": 1.5})");
+                                        << "1.5"
+                                        << jsonObject(R"({"device_class": "power", "unit_of_measurement": "kW"})")
+                                        << jsonObject(R"({"iconSystemName": "bolt.fill", "sensorValue": 1.5})");
         QTest::newRow("an unavailable sensor has no reading")
             << "sensor.temp"
-            << "unavailable" << object(R"({"device_class": "temperature"})")
-            << object(R"({"availability": "unavailable", "sensorValue": null})");
+            << "unavailable" << jsonObject(R"({"device_class": "temperature"})")
+            << jsonObject(R"({"availability": "unavailable", "sensorValue": null})");
         QTest::newRow("a binary sensor for motion that is on")
             << "binary_sensor.hall"
-            << "on" << object(R"({"device_class": "motion"})")
-            << object(R"({"domain": "binary_sensor", "isOn": true, "iconSystemName": "figure.walk.motion",
+            << "on" << jsonObject(R"({"device_class": "motion"})")
+            << jsonObject(R"({"domain": "binary_sensor", "isOn": true, "iconSystemName": "figure.walk.motion",
                           "statusSubtitle": "Motion", "deviceClass": "motion"})");
         QTest::newRow("a door sensor that is off")
             << "binary_sensor.door"
-            << "off" << object(R"({"device_class": "door"})")
-            << object(R"({"isOn": false, "iconSystemName": "door.left.hand.closed", "statusSubtitle": "Closed"})");
+            << "off" << jsonObject(R"({"device_class": "door"})")
+            << jsonObject(R"({"isOn": false, "iconSystemName": "door.left.hand.closed", "statusSubtitle": "Closed"})");
 
         // Entities that are not shown
         QTest::newRow("a battery sensor is not shown")
             << "sensor.battery"
-            << "80" << object(R"({"device_class": "battery"})") << QJsonObject();
+            << "80" << jsonObject(R"({"device_class": "battery"})") << QJsonObject();
         QTest::newRow("a sensor without a class is not shown") << "sensor.uptime"
-                                                               << "5" << object(R"({})") << QJsonObject();
+                                                               << "5" << jsonObject(R"({})") << QJsonObject();
         QTest::newRow("a sensor whose class is not a text is not shown")
             << "sensor.t"
-            << "5" << object(R"({"device_class": 1})") << QJsonObject();
+            << "5" << jsonObject(R"({"device_class": 1})") << QJsonObject();
         QTest::newRow("a smoke binary sensor is not shown")
             << "binary_sensor.smoke"
-            << "off" << object(R"({"device_class": "smoke"})") << QJsonObject();
+            << "off" << jsonObject(R"({"device_class": "smoke"})") << QJsonObject();
         QTest::newRow("an id without a dot in no known domain is not shown")
             << "fan_group"
-            << "on" << object(R"({})") << QJsonObject();
+            << "on" << jsonObject(R"({})") << QJsonObject();
         QTest::newRow("a scene is not a device") << "scene.x"
-                                                 << "unknown" << object(R"({})") << QJsonObject();
+                                                 << "unknown" << jsonObject(R"({})") << QJsonObject();
         QTest::newRow("an automation is not shown") << "automation.x"
-                                                    << "on" << object(R"({})") << QJsonObject();
+                                                    << "on" << jsonObject(R"({})") << QJsonObject();
         QTest::newRow("an empty id is not shown") << ""
-                                                  << "on" << object(R"({})") << QJsonObject();
+                                                  << "on" << jsonObject(R"({})") << QJsonObject();
 
         // Shared fields
         QTest::newRow("the domain is the first non-empty piece of the id")
             << "..switch.plug"
-            << "on" << object(R"({})") << object(R"({"domain": "switch", "id": "..switch.plug"})");
+            << "on" << jsonObject(R"({})") << jsonObject(R"({"domain": "switch", "id": "..switch.plug"})");
         QTest::newRow("the friendly name is trimmed; missing, the id is the name")
             << "switch.plug"
-            << "on" << object(R"({"friendly_name": 5})") << object(R"({"name": "switch.plug"})");
+            << "on" << jsonObject(R"({"friendly_name": 5})") << jsonObject(R"({"name": "switch.plug"})");
         QTest::newRow("a blank friendly name stays empty")
             << "switch.plug"
-            << "on" << object(R"({"friendly_name": "  \n "})") << object(R"({"name": ""})");
+            << "on" << jsonObject(R"({"friendly_name": "  \n "})") << jsonObject(R"({"name": ""})");
         QTest::newRow("every text attribute is kept, nothing else")
             << "switch.plug"
             << "on"
-            << object(
+            << jsonObject(
                    R"({"friendly_name": " Plug ", "device_class": "outlet", "count": 3, "list": ["a"], "nothing": null})")
-            << object(R"({"mediaAttributes": {"friendly_name": " Plug ", "device_class": "outlet"},
+            << jsonObject(R"({"mediaAttributes": {"friendly_name": " Plug ", "device_class": "outlet"},
                           "deviceClass": "outlet", "name": "Plug", "rawState": "on"})");
         QTest::newRow("features reported as a whole number")
             << "switch.plug"
-            << "on" << object(R"({"supported_features": 3.0})")
-            << object(R"({"supportedFeatures": 3, "reportedFeatures": 3})");
+            << "on" << jsonObject(R"({"supported_features": 3.0})")
+            << jsonObject(R"({"supportedFeatures": 3, "reportedFeatures": 3})");
         QTest::newRow("features reported as a text are not reported")
             << "switch.plug"
-            << "on" << object(R"({"supported_features": "3"})")
-            << object(R"({"supportedFeatures": 0, "reportedFeatures": null})");
+            << "on" << jsonObject(R"({"supported_features": "3"})")
+            << jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
         QTest::newRow("an update time among the attributes is read")
             << "switch.plug"
-            << "on" << object(R"({"last_updated": "2024-03-01T10:00:05.000001+00:00"})")
-            << object(R"({"updatedAt": "2024-03-01T10:00:05.000001Z"})");
+            << "on" << jsonObject(R"({"last_updated": "2024-03-01T10:00:05.000001+00:00"})")
+            << jsonObject(R"({"updatedAt": "2024-03-01T10:00:05.000001Z"})");
         QTest::newRow("a malformed update time among the attributes is absent")
             << "switch.plug"
-            << "on" << object(R"({"last_updated": "2024-03-01"})") << object(R"({"updatedAt": null})");
+            << "on" << jsonObject(R"({"last_updated": "2024-03-01"})") << jsonObject(R"({"updatedAt": null})");
         QTest::newRow("a numeric state of a switch is a reading")
             << "switch.plug"
-            << "1e3" << object(R"({})") << object(R"({"sensorValue": 1000})");
+            << "1e3" << jsonObject(R"({})") << jsonObject(R"({"sensorValue": 1000})");
         QTest::newRow("inf is not a reading") << "sensor.t"
-                                              << "inf" << object(R"({"device_class": "power"})")
-                                              << object(R"({"sensorValue": null, "statusSubtitle": "inf"})");
+                                              << "inf" << jsonObject(R"({"device_class": "power"})")
+                                              << jsonObject(R"({"sensorValue": null, "statusSubtitle": "inf"})");
         QTest::newRow("nan is not a reading")
             << "sensor.t"
-            << "nan" << object(R"({"device_class": "power"})") << object(R"({"sensorValue": null})");
+            << "nan" << jsonObject(R"({"device_class": "power"})") << jsonObject(R"({"sensorValue": null})");
         QTest::newRow("a reading with blanks around it is not a reading")
             << "sensor.t"
-            << " 5 " << object(R"({"device_class": "power"})") << object(R"({"sensorValue": null})");
-        QTest::newRow("an empty state is not a reading")
-            << "sensor.t"
-            << "" << object(R"({"device_class": "power"})") << object(R"({"sensorValue": null, "rawState": ""})");
+            << " 5 " << jsonObject(R"({"device_class": "power"})") << jsonObject(R"({"sensorValue": null})");
+        QTest::newRow("an empty state is not a reading") << "sensor.t"
+                                                         << "" << jsonObject(R"({"device_class": "power"})")
+                                                         << jsonObject(R"({"sensorValue": null, "rawState": ""})");
 
         // Scripts without a configured command
         QTest::newRow("a script without a command is named by its friendly name")
             << "script.night"
-            << "off" << object(R"({"friendly_name": "Night"})")
-            << object(R"({"domain": "script", "name": "Night", "iconSystemName": "play.fill", "isFavorite": false,
+            << "off" << jsonObject(R"({"friendly_name": "Night"})")
+            << jsonObject(R"({"domain": "script", "name": "Night", "iconSystemName": "play.fill", "isFavorite": false,
                           "isOn": false})");
     }
 
@@ -326,9 +329,9 @@ private Q_SLOTS:
     {
         const ScriptCommand command{QStringLiteral("script.movie"), QStringLiteral("Movie time"),
                                     QStringLiteral("film.fill"), QStringLiteral("living_room")};
-        const auto device =
-            HAEntityMapper::makeDevice(QStringLiteral("script.movie"), QStringLiteral("on"),
-                                       object(R"({"friendly_name": "script movie"})"), HARoom::unassigned(), &command);
+        const auto device = HAEntityMapper::makeDevice(QStringLiteral("script.movie"), QStringLiteral("on"),
+                                                       jsonObject(R"({"friendly_name": "script movie"})"),
+                                                       HARoom::unassigned(), &command);
         QVERIFY(device);
         QCOMPARE(device->name, QString("Movie time"));
         QCOMPARE(device->iconSystemName, QString("film.fill"));

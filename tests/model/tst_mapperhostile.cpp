@@ -1,6 +1,7 @@
 #include "DeviceDescription.h"
 #include "HAEntityMapper.h"
 #include "L10n.h"
+#include "TestData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,15 +12,6 @@
 using namespace HAEntityMapper;
 
 namespace {
-
-QJsonArray array(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    if (!document.isArray())
-        qFatal("bad JSON literal in a test: %s: %s", qPrintable(error.errorString()), json);
-    return document.array();
-}
 
 // One state object built by hand, for values JSON text cannot carry (NaN,
 // infinity).
@@ -55,40 +47,44 @@ private Q_SLOTS:
         const QJsonObject none;
         // Shape of the list and of the objects
         QTest::newRow("entries that are not objects are skipped")
-            << array(R"([null, 1, "switch.a", [], true, [{"entity_id": "switch.a", "state": "on"}]])") << 0 << 0
-            << none;
-        QTest::newRow("an object without entity_id is skipped") << array(R"([{"state": "on"}])") << 0 << 0 << none;
+            << TestData::jsonArray(R"([null, 1, "switch.a", [], true, [{"entity_id": "switch.a", "state": "on"}]])")
+            << 0 << 0 << none;
+        QTest::newRow("an object without entity_id is skipped")
+            << TestData::jsonArray(R"([{"state": "on"}])") << 0 << 0 << none;
         QTest::newRow("entity ids of every other JSON type are skipped")
-            << array(R"([{"entity_id": 1, "state": "on"}, {"entity_id": null, "state": "on"},
+            << TestData::jsonArray(R"([{"entity_id": 1, "state": "on"}, {"entity_id": null, "state": "on"},
                          {"entity_id": ["switch.a"], "state": "on"}, {"entity_id": {"id": "switch.a"}, "state": "on"},
                          {"entity_id": true, "state": "on"}])")
             << 0 << 0 << none;
         QTest::newRow("states of every other JSON type are skipped")
-            << array(R"([{"entity_id": "switch.a", "state": 1}, {"entity_id": "switch.b", "state": true},
+            << TestData::jsonArray(R"([{"entity_id": "switch.a", "state": 1}, {"entity_id": "switch.b", "state": true},
                          {"entity_id": "switch.c", "state": null}, {"entity_id": "switch.d", "state": ["on"]},
                          {"entity_id": "switch.e", "state": {"on": true}}, {"entity_id": "scene.f"}])")
             << 0 << 0 << none;
         QTest::newRow("an empty entity id gives nothing")
-            << array(R"([{"entity_id": "", "state": "on"}])") << 0 << 0 << none;
+            << TestData::jsonArray(R"([{"entity_id": "", "state": "on"}])") << 0 << 0 << none;
         QTest::newRow("an entity id of dots only gives nothing")
-            << array(R"([{"entity_id": "...", "state": "on"}])") << 0 << 0 << none;
+            << TestData::jsonArray(R"([{"entity_id": "...", "state": "on"}])") << 0 << 0 << none;
         QTest::newRow("unknown domains give nothing")
-            << array(R"([{"entity_id": "vacuum.robot", "state": "cleaning"}, {"entity_id": "Light.x", "state": "on"},
+            << TestData::jsonArray(
+                   R"([{"entity_id": "vacuum.robot", "state": "cleaning"}, {"entity_id": "Light.x", "state": "on"},
                          {"entity_id": "lightx", "state": "on"}])")
             << 0 << 0 << none;
         QTest::newRow("a repeated entity keeps its first state")
-            << array(R"([{"entity_id": "switch.a", "state": "off"}, {"entity_id": "switch.a", "state": "on"},
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.a", "state": "off"}, {"entity_id": "switch.a", "state": "on"},
                          {"entity_id": "switch.a", "state": 5}])")
-            << 1 << 0 << DeviceDescription::object(R"({"isOn": false})");
+            << 1 << 0 << TestData::jsonObject(R"({"isOn": false})");
         QTest::newRow("attributes that are a list count as none")
-            << array(R"([{"entity_id": "switch.a", "state": "on", "attributes": [1, 2]}])") << 1 << 0
-            << DeviceDescription::object(R"({"name": "switch.a", "mediaAttributes": {}})");
+            << TestData::jsonArray(R"([{"entity_id": "switch.a", "state": "on", "attributes": [1, 2]}])") << 1 << 0
+            << TestData::jsonObject(R"({"name": "switch.a", "mediaAttributes": {}})");
         QTest::newRow("attributes that are null count as none")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": null}])") << 1 << 0
-            << DeviceDescription::object(R"({"name": "light.a", "brightnessPct": 100})");
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": null}])") << 1 << 0
+            << TestData::jsonObject(R"({"name": "light.a", "brightnessPct": 100})");
         QTest::newRow("a friendly name that is not a text gives the id")
-            << array(R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": {"en": "A"}}}])") << 1
-            << 0 << DeviceDescription::object(R"({"name": "switch.a"})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": {"en": "A"}}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"name": "switch.a"})");
         QTest::newRow("a very long entity id and name are kept")
             << QJsonArray{QJsonObject{{"entity_id", "switch." + QString(100000, u'x')},
                                       {"state", "on"},
@@ -97,112 +93,124 @@ private Q_SLOTS:
 
         // Numbers out of range or of the wrong kind
         QTest::newRow("brightness 1e300 is limited to 100%")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": 1e300}}])") << 1 << 0
-            << DeviceDescription::object(R"({"brightnessPct": 100})");
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": 1e300}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("brightness -1e300 is limited to 0%")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": -1e300}}])") << 1 << 0
-            << DeviceDescription::object(R"({"brightnessPct": 0})");
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": -1e300}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"brightnessPct": 0})");
         QTest::newRow("a brightness text counts as missing")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": "128"}}])") << 1 << 0
-            << DeviceDescription::object(R"({"brightnessPct": 100})");
-        QTest::newRow("NaN brightness counts as missing")
-            << withAttribute("light.a", "on", "brightness", kNaN) << 1 << 0
-            << DeviceDescription::object(R"({"brightnessPct": 100})");
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": "128"}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"brightnessPct": 100})");
+        QTest::newRow("NaN brightness counts as missing") << withAttribute("light.a", "on", "brightness", kNaN) << 1
+                                                          << 0 << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("infinite brightness counts as missing")
             << withAttribute("light.a", "on", "brightness", kInfinity) << 1 << 0
-            << DeviceDescription::object(R"({"brightnessPct": 100})");
+            << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("features 1e300 are not reported")
-            << array(R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 1e300}}])") << 1
-            << 0 << DeviceDescription::object(R"({"supportedFeatures": 0, "reportedFeatures": null})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 1e300}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
         QTest::newRow("fractional features are not reported")
-            << array(R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 2.5}}])") << 1
-            << 0 << DeviceDescription::object(R"({"supportedFeatures": 0, "reportedFeatures": null})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 2.5}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
         QTest::newRow("features of 2^63 are not reported")
-            << array(
+            << TestData::jsonArray(
                    R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 9223372036854775808}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"reportedFeatures": null})");
+            << 1 << 0 << TestData::jsonObject(R"({"reportedFeatures": null})");
         QTest::newRow("a cover position of 1e300 is no position")
-            << array(R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": 1e300}}])") << 1
-            << 0 << DeviceDescription::object(R"({"coverPosition": null})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": 1e300}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"coverPosition": null})");
         QTest::newRow("a cover position above 100 is limited to 100")
-            << array(
+            << TestData::jsonArray(
                    R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": 9223372036854775807}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"coverPosition": 100})");
+            << 1 << 0 << TestData::jsonObject(R"({"coverPosition": 100})");
         QTest::newRow("a negative cover position is limited to 0")
-            << array(R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": -20}}])") << 1
-            << 0 << DeviceDescription::object(R"({"coverPosition": 0})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": -20}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"coverPosition": 0})");
         QTest::newRow("a kelvin of 1e300 is no kelvin but still daylight")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": {"color_temp_kelvin": 1e300}}])") << 1
-            << 0 << DeviceDescription::object(R"({"colorTempKelvin": null, "rgbColor": [216, 238, 255]})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "light.a", "state": "on", "attributes": {"color_temp_kelvin": 1e300}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"colorTempKelvin": null, "rgbColor": [216, 238, 255]})");
         QTest::newRow("a kelvin of -1e300 is no kelvin and warm white")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": {"color_temp_kelvin": -1e300}}])") << 1
-            << 0 << DeviceDescription::object(R"({"colorTempKelvin": null, "rgbColor": [246, 178, 68]})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "light.a", "state": "on", "attributes": {"color_temp_kelvin": -1e300}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"colorTempKelvin": null, "rgbColor": [246, 178, 68]})");
         QTest::newRow("kelvin limits of 1e300 fall back to the defaults")
-            << array(R"([{"entity_id": "light.a", "state": "on",
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on",
                           "attributes": {"min_color_temp_kelvin": 1e300, "max_color_temp_kelvin": -1e300}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"minKelvin": 2000, "maxKelvin": 6500})");
+            << 1 << 0 << TestData::jsonObject(R"({"minKelvin": 2000, "maxKelvin": 6500})");
         QTest::newRow("kelvin limits at the ends of the integer range")
-            << array(R"([{"entity_id": "light.a", "state": "on",
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on",
                           "attributes": {"min_color_temp_kelvin": 9223372036854775807,
                                          "max_color_temp_kelvin": -9223372036854775808}}])")
             << 1 << 0
             << QJsonObject{{"minKelvin", std::numeric_limits<qint64>::max()},
                            {"maxKelvin", std::numeric_limits<qint64>::max()}};
         QTest::newRow("rgb channels at the ends of the integer range are limited")
-            << array(R"([{"entity_id": "light.a", "state": "on",
+            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on",
                           "attributes": {"rgb_color": [9223372036854775807, -9223372036854775808, 5]}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"rgbColor": [255, 0, 5]})");
+            << 1 << 0 << TestData::jsonObject(R"({"rgbColor": [255, 0, 5]})");
         QTest::newRow("an rgb channel of 1e300 makes the colour unusable")
-            << array(R"([{"entity_id": "light.a", "state": "on", "attributes": {"rgb_color": [1e300, 0, 0]}}])") << 1
-            << 0 << DeviceDescription::object(R"({"rgbColor": [246, 178, 68]})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "light.a", "state": "on", "attributes": {"rgb_color": [1e300, 0, 0]}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"rgbColor": [246, 178, 68]})");
         QTest::newRow("power of 1e300 is no power")
-            << array(
+            << TestData::jsonArray(
                    R"([{"entity_id": "switch.a", "state": "on", "attributes": {"power": 1e300, "current_power_w": 5}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"powerWatts": null})");
+            << 1 << 0 << TestData::jsonObject(R"({"powerWatts": null})");
         QTest::newRow("infinite power is skipped for the next key")
             << QJsonArray{QJsonObject{{"entity_id", "switch.a"},
                                       {"state", "on"},
                                       {"attributes", QJsonObject{{"power", kInfinity}, {"current_power_w", 7.4}}}}}
-            << 1 << 0 << DeviceDescription::object(R"({"powerWatts": 7})");
-        QTest::newRow("a NaN set point is no set point")
-            << withAttribute("climate.a", "heat", "temperature", kNaN) << 1 << 0
-            << DeviceDescription::object(R"({"targetTemperature": null})");
+            << 1 << 0 << TestData::jsonObject(R"({"powerWatts": 7})");
+        QTest::newRow("a NaN set point is no set point") << withAttribute("climate.a", "heat", "temperature", kNaN) << 1
+                                                         << 0 << TestData::jsonObject(R"({"targetTemperature": null})");
         QTest::newRow("an infinite step is the default step")
             << withAttribute("climate.a", "heat", "target_temp_step", kInfinity) << 1 << 0
-            << DeviceDescription::object(R"({"temperatureStep": 1})");
+            << TestData::jsonObject(R"({"temperatureStep": 1})");
         QTest::newRow("inverted set-point limits are kept as sent")
-            << array(R"([{"entity_id": "climate.a", "state": "heat", "attributes": {"min_temp": 30, "max_temp": 16}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"minTemperature": 30, "maxTemperature": 16})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "climate.a", "state": "heat", "attributes": {"min_temp": 30, "max_temp": 16}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"minTemperature": 30, "maxTemperature": 16})");
         QTest::newRow("a negative step is raised to 0.1")
-            << array(R"([{"entity_id": "climate.a", "state": "heat", "attributes": {"target_temp_step": -5}}])") << 1
-            << 0 << DeviceDescription::object(R"({"temperatureStep": 0.1})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "climate.a", "state": "heat", "attributes": {"target_temp_step": -5}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"temperatureStep": 0.1})");
         QTest::newRow("mode lists with a non-text entry are empty")
-            << array(R"([{"entity_id": "climate.a", "state": "heat",
+            << TestData::jsonArray(R"([{"entity_id": "climate.a", "state": "heat",
                           "attributes": {"hvac_modes": ["heat", null], "fan_modes": [1, 2], "fan_mode": 3}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"hvacModes": [], "fanModes": [], "fanMode": null})");
+            << 1 << 0 << TestData::jsonObject(R"({"hvacModes": [], "fanModes": [], "fanMode": null})");
         QTest::newRow("a reading too large for a double is no reading")
-            << array(R"([{"entity_id": "sensor.t", "state": "1e400", "attributes": {"device_class": "temperature"}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"sensorValue": null, "statusSubtitle": "1e400"})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "sensor.t", "state": "1e400", "attributes": {"device_class": "temperature"}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"sensorValue": null, "statusSubtitle": "1e400"})");
         QTest::newRow("a huge but finite reading is a reading")
-            << array(R"([{"entity_id": "sensor.t", "state": "-1e308", "attributes": {"device_class": "power"}}])") << 1
-            << 0 << DeviceDescription::object(R"({"sensorValue": -1e308})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "sensor.t", "state": "-1e308", "attributes": {"device_class": "power"}}])")
+            << 1 << 0 << TestData::jsonObject(R"({"sensorValue": -1e308})");
         QTest::newRow("a non-text unit is no unit")
-            << array(R"([{"entity_id": "sensor.t", "state": "20", "attributes": {"device_class": "temperature",
+            << TestData::jsonArray(
+                   R"([{"entity_id": "sensor.t", "state": "20", "attributes": {"device_class": "temperature",
                           "unit_of_measurement": 5}}])")
-            << 1 << 0 << DeviceDescription::object(R"({"sensorUnit": "", "statusSubtitle": "20"})");
+            << 1 << 0 << TestData::jsonObject(R"({"sensorUnit": "", "statusSubtitle": "20"})");
 
         // Timestamps
         QTest::newRow("a malformed update time is no time")
-            << array(R"([{"entity_id": "switch.a", "state": "on", "last_updated": "2024-02-30T10:00:00Z"}])") << 1 << 0
-            << DeviceDescription::object(R"({"updatedAt": null})");
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.a", "state": "on", "last_updated": "2024-02-30T10:00:00Z"}])")
+            << 1 << 0 << TestData::jsonObject(R"({"updatedAt": null})");
         QTest::newRow("the last second of year 9999 is a time")
-            << array(
+            << TestData::jsonArray(
                    R"([{"entity_id": "switch.a", "state": "on", "last_updated": "9999-12-31T23:59:59.999999-23:59"}])")
-            << 1 << 0 << DeviceDescription::object(R"({"updatedAt": "10000-01-01T23:58:59.999999Z"})");
+            << 1 << 0 << TestData::jsonObject(R"({"updatedAt": "10000-01-01T23:58:59.999999Z"})");
         QTest::newRow("a scene with an impossible activation time is inactive")
-            << array(R"([{"entity_id": "scene.a", "state": "2024-99-99T99:99:99Z"}])") << 0 << 1 << none;
+            << TestData::jsonArray(R"([{"entity_id": "scene.a", "state": "2024-99-99T99:99:99Z"}])") << 0 << 1 << none;
         QTest::newRow("a scene whose members are not texts has none")
-            << array(R"([{"entity_id": "scene.a", "state": "unknown", "attributes": {"entity_id": [1, {"a": 2}]}}])")
+            << TestData::jsonArray(
+                   R"([{"entity_id": "scene.a", "state": "unknown", "attributes": {"entity_id": [1, {"a": 2}]}}])")
             << 0 << 1 << none;
     }
 
@@ -232,11 +240,11 @@ private Q_SLOTS:
         // device exactly as it was.
         const QList<HADeviceItem> held{
             *makeDevice("light.held", "on",
-                        DeviceDescription::object(R"({"supported_color_modes": ["hs"], "brightness": 99})"),
+                        TestData::jsonObject(R"({"supported_color_modes": ["hs"], "brightness": 99})"),
                         HARoom::unassigned()),
             *makeDevice("climate.held", "heat", QJsonObject(), HARoom::unassigned()),
             *makeDevice("cover.held", "open", QJsonObject(), HARoom::unassigned()),
-            *makeDevice("sensor.held", "20", DeviceDescription::object(R"({"device_class": "temperature"})"),
+            *makeDevice("sensor.held", "20", TestData::jsonObject(R"({"device_class": "temperature"})"),
                         HARoom::unassigned()),
         };
         for (const QJsonValue &entry : states) {

@@ -2,6 +2,7 @@
 #include "HAEntityMapper.h"
 #include "L10n.h"
 #include "LocalizedOrder.h"
+#include "TestData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,15 +11,6 @@
 using namespace HAEntityMapper;
 
 namespace {
-
-QJsonArray array(const char *json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    if (!document.isArray())
-        qFatal("bad JSON literal in a test: %s: %s", qPrintable(error.errorString()), json);
-    return document.array();
-}
 
 QStringList idsOf(const QList<HADeviceItem> &devices)
 {
@@ -84,33 +76,36 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sceneIds");
 
         QTest::newRow("objects without a text entity_id or state are skipped")
-            << array(
+            << TestData::jsonArray(
                    R"([{"state": "on"}, {"entity_id": "switch.a", "state": 1}, {"entity_id": "switch.b", "state": null},
                          {"entity_id": 7, "state": "on"}, {"entity_id": "switch.c", "state": "on"}])")
             << QStringList() << QStringList{"switch.c"} << QStringList();
         QTest::newRow("an empty ignored suffix skips everything, scenes included")
-            << array(R"([{"entity_id": "switch.a", "state": "on"}, {"entity_id": "scene.b", "state": "unknown"}])")
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.a", "state": "on"}, {"entity_id": "scene.b", "state": "unknown"}])")
             << QStringList{""} << QStringList() << QStringList();
         QTest::newRow("the suffix _2 skips light.sala_2 and scene.noite_2 but not light.sala_2b")
-            << array(
+            << TestData::jsonArray(
                    R"([{"entity_id": "light.sala_2", "state": "on"}, {"entity_id": "scene.noite_2", "state": "unknown"},
                          {"entity_id": "light.sala_2b", "state": "on"}])")
             << QStringList{"_x", "_2"} << QStringList{"light.sala_2b"} << QStringList();
         QTest::newRow("suffixes compare case-sensitively")
-            << array(R"([{"entity_id": "switch.pump_OLD", "state": "on"}])") << QStringList{"_old"}
+            << TestData::jsonArray(R"([{"entity_id": "switch.pump_OLD", "state": "on"}])") << QStringList{"_old"}
             << QStringList{"switch.pump_OLD"} << QStringList();
         QTest::newRow("a repeated entity keeps its first state object only")
-            << array(R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "First"}},
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "First"}},
                          {"entity_id": "switch.a", "state": "off", "attributes": {"friendly_name": "Second"}},
                          {"entity_id": "scene.s", "state": "unknown"}, {"entity_id": "scene.s", "state": "unknown"}])")
             << QStringList() << QStringList{"switch.a"} << QStringList{"scene.s"};
         QTest::newRow("entities the client does not show are left out")
-            << array(R"([{"entity_id": "automation.x", "state": "on"}, {"entity_id": "sensor.battery", "state": "80",
+            << TestData::jsonArray(
+                   R"([{"entity_id": "automation.x", "state": "on"}, {"entity_id": "sensor.battery", "state": "80",
                           "attributes": {"device_class": "battery"}}, {"entity_id": "lock.door", "state": "locked"}])")
             << QStringList() << QStringList{"lock.door"} << QStringList();
         QTest::newRow("entries that are not objects are skipped")
-            << array(R"([1, "switch.a", null, [], true, {"entity_id": "switch.b", "state": "on"}])") << QStringList()
-            << QStringList{"switch.b"} << QStringList();
+            << TestData::jsonArray(R"([1, "switch.a", null, [], true, {"entity_id": "switch.b", "state": "on"}])")
+            << QStringList() << QStringList{"switch.b"} << QStringList();
     }
 
     void whichStateObjectsGiveDevices()
@@ -212,7 +207,7 @@ private Q_SLOTS:
 
     void scenesSortByNameNaturally()
     {
-        const QJsonArray states = array(R"([
+        const QJsonArray states = TestData::jsonArray(R"([
             {"entity_id": "scene.c", "state": "unknown", "attributes": {"friendly_name": "Scene 10"}},
             {"entity_id": "scene.a", "state": "unknown", "attributes": {"friendly_name": "scene 2"}},
             {"entity_id": "scene.d", "state": "unknown", "attributes": {"friendly_name": "Água"}},
@@ -368,7 +363,7 @@ private Q_SLOTS:
 
     void readingsAreNeverFavourites()
     {
-        const QJsonArray states = array(R"([
+        const QJsonArray states = TestData::jsonArray(R"([
             {"entity_id": "sensor.t", "state": "20", "attributes": {"device_class": "temperature"}},
             {"entity_id": "binary_sensor.d", "state": "on", "attributes": {"device_class": "door"}},
             {"entity_id": "switch.s", "state": "on"}])");
@@ -384,7 +379,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
 
         QTest::newRow("dimmable first, then other controls, then readings, backlights last")
-            << array(R"([{"entity_id": "light.backlight_tv", "state": "on", "attributes": {"friendly_name": "A",
+            << TestData::jsonArray(
+                   R"([{"entity_id": "light.backlight_tv", "state": "on", "attributes": {"friendly_name": "A",
                             "supported_color_modes": ["brightness"]}},
                          {"entity_id": "sensor.temp", "state": "20", "attributes": {"device_class": "temperature",
                             "friendly_name": "A"}},
@@ -393,18 +389,21 @@ private Q_SLOTS:
                             "supported_color_modes": ["brightness"]}}])")
             << QStringList{"light.sala", "switch.bomba", "sensor.temp", "light.backlight_tv"};
         QTest::newRow("a reading that is a backlight still goes after every other reading")
-            << array(R"([{"entity_id": "sensor.backlight_power", "state": "2", "attributes": {"device_class": "power",
+            << TestData::jsonArray(
+                   R"([{"entity_id": "sensor.backlight_power", "state": "2", "attributes": {"device_class": "power",
                             "friendly_name": "A"}},
                          {"entity_id": "sensor.b", "state": "2", "attributes": {"device_class": "power",
                             "friendly_name": "B"}}])")
             << QStringList{"sensor.b", "sensor.backlight_power"};
         QTest::newRow("names compare naturally and ignore case")
-            << array(R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "Plug 10"}},
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "Plug 10"}},
                          {"entity_id": "switch.b", "state": "on", "attributes": {"friendly_name": "plug 9"}},
                          {"entity_id": "switch.c", "state": "on", "attributes": {"friendly_name": "Abajur"}}])")
             << QStringList{"switch.c", "switch.b", "switch.a"};
         QTest::newRow("equal names keep their input order")
-            << array(R"([{"entity_id": "switch.z", "state": "on", "attributes": {"friendly_name": "Plug"}},
+            << TestData::jsonArray(
+                   R"([{"entity_id": "switch.z", "state": "on", "attributes": {"friendly_name": "Plug"}},
                          {"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "PLUG"}},
                          {"entity_id": "switch.m", "state": "on", "attributes": {"friendly_name": "plug"}}])")
             << QStringList{"switch.z", "switch.a", "switch.m"};
@@ -472,7 +471,7 @@ private Q_SLOTS:
     void orderFollowsTheLocale()
     {
         // In Swedish, å sorts after z; elsewhere beside a.
-        const QJsonArray states = array(R"([
+        const QJsonArray states = TestData::jsonArray(R"([
             {"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": "Åsa"}},
             {"entity_id": "switch.b", "state": "on", "attributes": {"friendly_name": "Zeta"}}])");
         QLocale::setDefault(QLocale("sv_SE"));

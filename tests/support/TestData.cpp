@@ -1,6 +1,7 @@
 #include "TestData.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QtGlobal>
 
 namespace TestData {
@@ -18,6 +19,24 @@ QByteArray read(const QString &name)
         return {};
     }
     return file.readAll();
+}
+
+QJsonArray jsonArray(const char *json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (!document.isArray())
+        qFatal("bad JSON array literal in a test: %s: %s", qPrintable(error.errorString()), json);
+    return document.array();
+}
+
+QJsonObject jsonObject(const char *json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (!document.isObject())
+        qFatal("bad JSON object literal in a test: %s: %s", qPrintable(error.errorString()), json);
+    return document.object();
 }
 
 } // namespace TestData

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 // Paths and contents of the JSON fixtures under tests/data.
@@ -10,5 +12,11 @@ namespace TestData {
 // The whole file; fails the calling test (QFAIL-style message on stderr)
 // and returns an empty array when it cannot be read.
 [[nodiscard]] QByteArray read(const QString &name);
+
+// JSON written inline in a test. A literal that does not parse as the
+// expected kind is a fault in the test itself and aborts it with the
+// parser's message.
+[[nodiscard]] QJsonArray jsonArray(const char *json);
+[[nodiscard]] QJsonObject jsonObject(const char *json);
 
 } // namespace TestData
