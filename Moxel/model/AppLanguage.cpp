@@ -1,5 +1,7 @@
 #include "AppLanguage.h"
 
+#include "RawValueEnum.h"
+
 #include "L10n.h"
 
 namespace AppLanguages {
@@ -19,11 +21,7 @@ QString rawValue(AppLanguage language)
 
 std::optional<AppLanguage> fromRawValue(const QString &raw)
 {
-    for (const AppLanguage language : allCases) {
-        if (rawValue(language) == raw)
-            return language;
-    }
-    return std::nullopt;
+    return caseForRawValue(allCases, rawValue, raw);
 }
 
 QString title(AppLanguage language)

@@ -1,5 +1,7 @@
 #include "HAAvailability.h"
 
+#include "RawValueEnum.h"
+
 namespace HAAvailabilities {
 
 QString rawValue(HAAvailability availability)
@@ -17,11 +19,7 @@ QString rawValue(HAAvailability availability)
 
 std::optional<HAAvailability> fromRawValue(QStringView raw)
 {
-    for (const HAAvailability availability : allCases) {
-        if (rawValue(availability) == raw)
-            return availability;
-    }
-    return std::nullopt;
+    return caseForRawValue(allCases, rawValue, raw);
 }
 
 } // namespace HAAvailabilities

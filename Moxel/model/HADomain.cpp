@@ -1,5 +1,7 @@
 #include "HADomain.h"
 
+#include "RawValueEnum.h"
+
 namespace HADomains {
 
 QString rawValue(HADomain domain)
@@ -35,11 +37,7 @@ QString rawValue(HADomain domain)
 
 std::optional<HADomain> fromRawValue(QStringView raw)
 {
-    for (const HADomain domain : allCases) {
-        if (rawValue(domain) == raw)
-            return domain;
-    }
-    return std::nullopt;
+    return caseForRawValue(allCases, rawValue, raw);
 }
 
 } // namespace HADomains

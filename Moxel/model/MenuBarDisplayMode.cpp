@@ -1,5 +1,7 @@
 #include "MenuBarDisplayMode.h"
 
+#include "RawValueEnum.h"
+
 #include "L10n.h"
 
 namespace MenuBarDisplayModes {
@@ -23,11 +25,7 @@ QString rawValue(MenuBarDisplayMode mode)
 
 std::optional<MenuBarDisplayMode> fromRawValue(QStringView raw)
 {
-    for (const MenuBarDisplayMode mode : allCases) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return caseForRawValue(allCases, rawValue, raw);
 }
 
 QString title(MenuBarDisplayMode mode)
