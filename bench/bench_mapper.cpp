@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times the entity mapper on synthetic installations of 1,000, 5,000 and
 // 10,000 entities: decoding the /api/states body, mapping every state to
 // devices and scenes with rooms, and applying single live updates. Each
@@ -5,10 +8,10 @@
 // the command line replace the three defaults (e.g. `bench_mapper 10000` to
 // profile one size).
 
-#include "HAEntityMapper.h"
-#include "HATimestamp.h"
-#include "L10n.h"
 #include "SyntheticHome.h"
+#include "model/HAEntityMapper.h"
+#include "model/HATimestamp.h"
+#include "model/L10n.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
 # Every test runs with a fixed locale and without a display, so results do not

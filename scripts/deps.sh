@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Moxel needs that are not installed yet.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Moxel and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

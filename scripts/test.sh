@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test twice: once in a
 # normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Tests that need system services (D-Bus, keyring, Avahi) start private

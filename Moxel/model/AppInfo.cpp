@@ -1,4 +1,7 @@
-#include "AppInfo.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/AppInfo.h"
 
 #include <QCoreApplication>
 

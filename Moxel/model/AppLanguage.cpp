@@ -1,8 +1,11 @@
-#include "AppLanguage.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RawValueEnum.h"
+#include "model/AppLanguage.h"
 
-#include "L10n.h"
+#include "model/RawValueEnum.h"
+
+#include "model/L10n.h"
 
 namespace AppLanguages {
 

@@ -1,6 +1,9 @@
-#include "HAAvailability.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "RawValueEnum.h"
+#include "model/HAAvailability.h"
+
+#include "model/RawValueEnum.h"
 
 namespace HAAvailabilities {
 

@@ -1,6 +1,9 @@
-#include "HAColorPreset.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "L10n.h"
+#include "model/HAColorPreset.h"
+
+#include "model/L10n.h"
 
 QList<HAColorPreset> HAColorPreset::defaultPresets()
 {

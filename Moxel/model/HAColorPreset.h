@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "DisplayColor.h"
-#include "RGBColor.h"
+#include "model/DisplayColor.h"
+#include "model/RGBColor.h"
 
 #include <QList>
 #include <QMetaType>

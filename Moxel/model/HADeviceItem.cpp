@@ -1,9 +1,12 @@
-#include "HADeviceItem.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HAJson.h"
-#include "HAStatusText.h"
-#include "L10n.h"
-#include "ThemeColors.h"
+#include "model/HADeviceItem.h"
+
+#include "model/HAJson.h"
+#include "model/HAStatusText.h"
+#include "model/L10n.h"
+#include "model/ThemeColors.h"
 
 #include <QLocale>
 

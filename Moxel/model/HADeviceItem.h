@@ -1,11 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "DisplayColor.h"
-#include "HAAvailability.h"
-#include "HADomain.h"
-#include "HARoom.h"
-#include "HATimestamp.h"
-#include "RGBColor.h"
+#include "model/DisplayColor.h"
+#include "model/HAAvailability.h"
+#include "model/HADomain.h"
+#include "model/HARoom.h"
+#include "model/HATimestamp.h"
+#include "model/RGBColor.h"
 
 #include <QList>
 #include <QMap>

@@ -1,7 +1,10 @@
-#include "HAEntityIcons.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HAJson.h"
-#include "KeywordRule.h"
+#include "model/HAEntityIcons.h"
+
+#include "model/HAJson.h"
+#include "model/KeywordRule.h"
 
 #include <QStringList>
 

@@ -1,10 +1,13 @@
-#include "HAEntityMapper.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HAEntityIcons.h"
-#include "HAJson.h"
-#include "HAStatusText.h"
-#include "LocalizedOrder.h"
-#include "TextFolding.h"
+#include "model/HAEntityMapper.h"
+
+#include "model/HAEntityIcons.h"
+#include "model/HAJson.h"
+#include "model/HAStatusText.h"
+#include "model/LocalizedOrder.h"
+#include "model/TextFolding.h"
 
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>

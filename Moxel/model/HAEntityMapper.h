@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "HADeviceItem.h"
-#include "HARoom.h"
-#include "HASceneItem.h"
-#include "HATimestamp.h"
-#include "ScriptCommand.h"
+#include "model/HADeviceItem.h"
+#include "model/HARoom.h"
+#include "model/HASceneItem.h"
+#include "model/HATimestamp.h"
+#include "model/ScriptCommand.h"
 
 #include <QHash>
 #include <QJsonArray>

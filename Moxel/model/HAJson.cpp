@@ -1,4 +1,7 @@
-#include "HAJson.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HAJson.h"
 
 #include <cmath>
 

@@ -1,7 +1,10 @@
-#include "HARoom.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "KeywordRule.h"
-#include "L10n.h"
+#include "model/HARoom.h"
+
+#include "model/KeywordRule.h"
+#include "model/L10n.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "HATimestamp.h"
+#include "model/HATimestamp.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,7 +1,10 @@
-#include "HAStatusText.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HAJson.h"
-#include "L10n.h"
+#include "model/HAStatusText.h"
+
+#include "model/HAJson.h"
+#include "model/L10n.h"
 
 using namespace Qt::StringLiterals;
 

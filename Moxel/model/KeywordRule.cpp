@@ -1,4 +1,7 @@
-#include "KeywordRule.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/KeywordRule.h"
 
 QString KeywordRule::firstMatch(const QList<KeywordRule> &rules, const QString &text, const QString &fallback)
 {

@@ -1,4 +1,7 @@
-#include "L10n.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/L10n.h"
 
 #include <QLocale>
 

@@ -1,13 +1,16 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built-in sample home that demo mode (no access token yet) and the
 // screenshot preview show: seven rooms, four favourite devices and four
 // scenes. Every list is built afresh on each call, so names that depend on
 // the language are those of the moment of the call, and a copy the store
 // edits never leaks into the next read.
 
-#include "HADeviceItem.h"
-#include "HARoom.h"
-#include "HASceneItem.h"
-#include "L10n.h"
+#include "model/HADeviceItem.h"
+#include "model/HARoom.h"
+#include "model/HASceneItem.h"
+#include "model/L10n.h"
 
 using namespace Qt::StringLiterals;
 

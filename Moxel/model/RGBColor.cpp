@@ -1,6 +1,9 @@
-#include "RGBColor.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "HAJson.h"
+#include "model/RGBColor.h"
+
+#include "model/HAJson.h"
 
 QJsonArray RGBColor::jsonArray() const
 {

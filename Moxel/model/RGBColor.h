@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "DisplayColor.h"
+#include "model/DisplayColor.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>

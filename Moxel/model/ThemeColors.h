@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "DisplayColor.h"
+#include "model/DisplayColor.h"
 
 // The theme colours that the model itself uses, for the accent of a device's
 // icon and status line. The UI kit's theme exposes these same values to QML

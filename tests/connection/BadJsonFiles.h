@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "JsonText.h"
@@ -14,14 +17,14 @@
 // explicit save: one table for config.json and settings.json alike.
 namespace BadJsonFiles {
 
-enum class Kind { bytes, folder, fifo };
+enum class Kind { Bytes, Folder, Fifo };
 
 inline void addColumnsAndRows()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("content");
     const auto bytes = [](const char *name, const QByteArray &content) {
-        QTest::newRow(name) << int(Kind::bytes) << content;
+        QTest::newRow(name) << int(Kind::Bytes) << content;
     };
     bytes("a truncated object", jsonText("{'server_url': 'http://ha.local:8123', 'script_comm"));
     bytes("an object with a trailing comma", jsonText("{'server_url': 'http://ha.local:8123',}"));
@@ -45,19 +48,19 @@ inline void addColumnsAndRows()
         binary.append(char((i * 37 + 11) & 0xff));
     bytes("binary garbage", binary);
     bytes("a file larger than Moxel ever writes", "{\"a\": \"" + QByteArray(9 * 1024 * 1024, 'x') + "\"}");
-    QTest::newRow("a folder in its place") << int(Kind::folder) << QByteArray();
-    QTest::newRow("a named pipe in its place") << int(Kind::fifo) << QByteArray();
+    QTest::newRow("a folder in its place") << int(Kind::Folder) << QByteArray();
+    QTest::newRow("a named pipe in its place") << int(Kind::Fifo) << QByteArray();
 }
 
 inline bool create(Kind kind, const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     switch (kind) {
-    case Kind::bytes:
+    case Kind::Bytes:
         return TempHome::writeFile(path, content);
-    case Kind::folder:
+    case Kind::Folder:
         return QDir().mkpath(path) && TempHome::writeFile(path + QStringLiteral("/inside"), "inside");
-    case Kind::fifo:
+    case Kind::Fifo:
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     }
     return false;
@@ -70,11 +73,11 @@ inline bool isUnchanged(Kind kind, const QString &path, const QByteArray &conten
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     switch (kind) {
-    case Kind::bytes:
+    case Kind::Bytes:
         return S_ISREG(info.st_mode) && TempHome::readFile(path) == content;
-    case Kind::folder:
+    case Kind::Folder:
         return S_ISDIR(info.st_mode) && TempHome::readFile(path + QStringLiteral("/inside")) == QByteArray("inside");
-    case Kind::fifo:
+    case Kind::Fifo:
         return S_ISFIFO(info.st_mode);
     }
     return false;

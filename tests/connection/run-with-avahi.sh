@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test binary against a real Avahi daemon that is private to it:
 # inside new network, mount and PID namespaces, with a fresh /run, loopback
 # with multicast, a private system bus, avahi-daemon bound to lo and four

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test inside a private D-Bus session bus that carries a freshly made,
 # unlocked gnome-keyring as its Secret Service. Everything the keyring, the bus
 # and the test write lives in one temporary folder, removed at the end; the

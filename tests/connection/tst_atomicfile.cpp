@@ -1,6 +1,9 @@
-#include "AtomicFile.h"
-#include "L10n.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TempHome.h"
+#include "connection/storage/AtomicFile.h"
+#include "model/L10n.h"
 
 #include <QtTest>
 #include <cerrno>
@@ -112,9 +115,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::newRow("a file where a folder must be created")
             << "home/.config"
-            << "home/.config/moxel/config.json" << int(FileError::Step::createFolder) << ENOTDIR;
+            << "home/.config/moxel/config.json" << int(FileError::Step::CreateFolder) << ENOTDIR;
         QTest::newRow("a folder where the file must go") << "home/config.json/"
-                                                         << "home/config.json" << int(FileError::Step::write) << EISDIR;
+                                                         << "home/config.json" << int(FileError::Step::Write) << EISDIR;
     }
 
     void aFailedWriteReportsTheStepAndLeavesNothingBehind()
@@ -213,13 +216,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("expectedStart");
-        QTest::newRow("English, folder") << "en" << int(FileError::Step::createFolder)
+        QTest::newRow("English, folder") << "en" << int(FileError::Step::CreateFolder)
                                          << "Couldn't create the folder /h/m: ";
-        QTest::newRow("English, file") << "en" << int(FileError::Step::write) << "Couldn't save the file /h/m: ";
+        QTest::newRow("English, file") << "en" << int(FileError::Step::Write) << "Couldn't save the file /h/m: ";
         QTest::newRow("Portuguese, folder")
-            << "pt" << int(FileError::Step::createFolder) << "Não foi possível criar a pasta /h/m: ";
+            << "pt" << int(FileError::Step::CreateFolder) << "Não foi possível criar a pasta /h/m: ";
         QTest::newRow("Portuguese, file")
-            << "pt" << int(FileError::Step::write) << "Não foi possível salvar o arquivo /h/m: ";
+            << "pt" << int(FileError::Step::Write) << "Não foi possível salvar o arquivo /h/m: ";
     }
 
     void errorDescriptionNamesTheFileAndTheReason()

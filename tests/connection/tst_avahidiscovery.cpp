@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // BonjourDiscovery::shared() against a real avahi-daemon on a private bus and
 // loopback, started by run-with-avahi.sh with four services published. The
 // slots run in order on the same daemon: find, withdraw, stop and restart,
 // then the daemon goes away.
 
-#include "BonjourDiscovery.h"
-#include "L10n.h"
+#include "connection/discovery/BonjourDiscovery.h"
+#include "model/L10n.h"
 
 #include <QSignalSpy>
 #include <QtTest>

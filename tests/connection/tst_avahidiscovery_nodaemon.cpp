@@ -1,11 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Avahi backend on a system without an Avahi daemon, run through
 // run-with-avahi.sh twice: with --no-daemon (a private system bus on which
 // nothing owns Avahi's name) and with --no-bus (no system bus at all, as in
 // CI). Either way the user gets the failure message, and nothing crashes.
 
-#include "AvahiDiscoveryBackend.h"
-#include "BonjourDiscovery.h"
-#include "L10n.h"
+#include "connection/discovery/AvahiDiscoveryBackend.h"
+#include "connection/discovery/BonjourDiscovery.h"
+#include "model/L10n.h"
 
 #include <QFileInfo>
 #include <QtTest>

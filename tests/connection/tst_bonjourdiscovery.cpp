@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The discovery rules (what is listed, how the address is built, order,
 // de-duplication, start/stop/failure states, resolve time-out) against a
 // backend played by hand and a hand-moved clock.
 
-#include "BonjourDiscovery.h"
 #include "FakeDiscoveryBackend.h"
-#include "L10n.h"
+#include "connection/discovery/BonjourDiscovery.h"
+#include "model/L10n.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ClientTestSupport.h"
 #include "FakeHomeAssistant.h"
-#include "HomeAssistantClient.h"
-#include "HomeAssistantClientDelegate.h"
+#include "connection/client/HomeAssistantClient.h"
+#include "connection/client/HomeAssistantClientDelegate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,7 +45,7 @@ private:
 };
 
 // What the test does to the server once the client has authenticated.
-enum class Then { nothing, serverCloses, serverAborts };
+enum class Then { Nothing, ServerCloses, ServerAborts };
 
 const QJsonObject lampOn{
     {"entity_id", "light.bar_lamp"},
@@ -218,43 +221,43 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expectedCalls");
         QTest::addColumn<bool>("clientClosesWith1001");
         const QString ok = QStringLiteral("test-token");
-        const auto confirm = SubscriptionAnswer::confirm;
+        const auto confirm = SubscriptionAnswer::Confirm;
         const QStringList authThenDisconnect{"authenticate 127.0.0.1", "disconnect"};
         const QStringList disconnect{"disconnect"};
 
         QTest::newRow("refused token reports failed authentication only")
-            << QString() << confirm << true << true << 0 << false << "wrong" << Then::nothing
+            << QString() << confirm << true << true << 0 << false << "wrong" << Then::Nothing
             << QStringList{"failAuthentication"} << true;
         QTest::newRow("refused token with the server closing too reports failed authentication only")
-            << QString() << confirm << true << true << 0 << true << "wrong" << Then::nothing
+            << QString() << confirm << true << true << 0 << true << "wrong" << Then::Nothing
             << QStringList{"failAuthentication"} << false;
-        QTest::newRow("refused subscription disconnects") << QString() << SubscriptionAnswer::refuse << true << true
-                                                          << 0 << false << ok << Then::nothing << disconnect << true;
+        QTest::newRow("refused subscription disconnects") << QString() << SubscriptionAnswer::Refuse << true << true
+                                                          << 0 << false << ok << Then::Nothing << disconnect << true;
         QTest::newRow("subscription answered under another id times out")
-            << QString() << SubscriptionAnswer::wrongId << true << true << 0 << false << ok << Then::nothing
+            << QString() << SubscriptionAnswer::WrongId << true << true << 0 << false << ok << Then::Nothing
             << disconnect << true;
         QTest::newRow("subscription never answered times out")
-            << QString() << SubscriptionAnswer::none << true << true << 0 << false << ok << Then::nothing << disconnect
+            << QString() << SubscriptionAnswer::None << true << true << 0 << false << ok << Then::Nothing << disconnect
             << true;
         QTest::newRow("silent server times out the handshake")
-            << QString() << confirm << false << true << 0 << false << ok << Then::nothing << disconnect << true;
+            << QString() << confirm << false << true << 0 << false << ok << Then::Nothing << disconnect << true;
         QTest::newRow("missing pong disconnects")
-            << QString() << confirm << true << false << 0 << false << ok << Then::nothing << authThenDisconnect << true;
+            << QString() << confirm << true << false << 0 << false << ok << Then::Nothing << authThenDisconnect << true;
         QTest::newRow("pong for another ping disconnects") << QString() << confirm << true << true << 1000 << false
-                                                           << ok << Then::nothing << authThenDisconnect << true;
+                                                           << ok << Then::Nothing << authThenDisconnect << true;
         QTest::newRow("server closing the socket disconnects")
-            << QString() << confirm << true << true << 0 << false << ok << Then::serverCloses << authThenDisconnect
+            << QString() << confirm << true << true << 0 << false << ok << Then::ServerCloses << authThenDisconnect
             << false;
         QTest::newRow("server dropping the connection disconnects")
-            << QString() << confirm << true << true << 0 << false << ok << Then::serverAborts << authThenDisconnect
+            << QString() << confirm << true << true << 0 << false << ok << Then::ServerAborts << authThenDisconnect
             << false;
         QTest::newRow("nothing listening disconnects")
             << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << confirm << true << true << 0 << false << ok
-            << Then::nothing << disconnect << false;
+            << Then::Nothing << disconnect << false;
         QTest::newRow("unusable address disconnects")
-            << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect << false;
+            << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::Nothing << disconnect << false;
         QTest::newRow("address with credentials disconnects")
-            << "http://user:pw@127.0.0.1" << confirm << true << true << 0 << false << ok << Then::nothing << disconnect
+            << "http://user:pw@127.0.0.1" << confirm << true << true << 0 << false << ok << Then::Nothing << disconnect
             << false;
     }
 
@@ -286,9 +289,9 @@ private Q_SLOTS:
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token);
 
-        if (then != Then::nothing) {
+        if (then != Then::Nothing) {
             QTRY_COMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
-            if (then == Then::serverCloses)
+            if (then == Then::ServerCloses)
                 m_server->closeSocket(QWebSocketProtocol::CloseCodeGoingAway);
             else
                 m_server->abortSocket();
@@ -489,12 +492,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("serverClosesOnceLive");
         const QString ok = QStringLiteral("test-token");
-        QTest::newRow("on authentication") << "authenticate" << SubscriptionAnswer::confirm << ok << false;
-        QTest::newRow("on a state update") << "update" << SubscriptionAnswer::confirm << ok << false;
-        QTest::newRow("on a refused token") << "failAuthentication" << SubscriptionAnswer::confirm << "wrong" << false;
-        QTest::newRow("on a refused subscription") << "disconnect" << SubscriptionAnswer::refuse << ok << false;
-        QTest::newRow("on a handshake time-out") << "disconnect" << SubscriptionAnswer::none << ok << false;
-        QTest::newRow("on the server closing") << "disconnect" << SubscriptionAnswer::confirm << ok << true;
+        QTest::newRow("on authentication") << "authenticate" << SubscriptionAnswer::Confirm << ok << false;
+        QTest::newRow("on a state update") << "update" << SubscriptionAnswer::Confirm << ok << false;
+        QTest::newRow("on a refused token") << "failAuthentication" << SubscriptionAnswer::Confirm << "wrong" << false;
+        QTest::newRow("on a refused subscription") << "disconnect" << SubscriptionAnswer::Refuse << ok << false;
+        QTest::newRow("on a handshake time-out") << "disconnect" << SubscriptionAnswer::None << ok << false;
+        QTest::newRow("on the server closing") << "disconnect" << SubscriptionAnswer::Confirm << ok << true;
     }
 
     void ownerDestroyingTheClientFromInsideACallbackIsSafe()
@@ -572,7 +575,7 @@ private Q_SLOTS:
 
     void withoutADelegateFailuresStillCloseTheSocket()
     {
-        m_server->setSubscriptionAnswer(SubscriptionAnswer::refuse);
+        m_server->setSubscriptionAnswer(SubscriptionAnswer::Refuse);
         HomeAssistantClient client;
         client.connectWebSocket(m_server->baseURL(), m_server->token());
         QTRY_VERIFY(m_server->isSocketClosed(0));

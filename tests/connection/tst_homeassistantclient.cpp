@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ClientTestSupport.h"
 #include "FakeHomeAssistant.h"
-#include "HomeAssistantClient.h"
-#include "L10n.h"
 #include "TestData.h"
+#include "connection/client/HomeAssistantClient.h"
+#include "model/L10n.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +30,7 @@ Q_DECLARE_METATYPE(ConnectionTestResult)
 namespace {
 
 // The REST operations that the tables run, each reduced to "which error, if any".
-enum class Operation { states, areas, service, unit };
+enum class Operation { States, Areas, Service, Unit };
 
 MaybeError errorOf(const ListResult &r)
 {
@@ -75,44 +78,44 @@ private:
     {
         const QString base = m_server->baseURL();
         switch (operation) {
-        case Operation::states: {
+        case Operation::States: {
             Awaited<ListResult> result;
             client.fetchStates(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
         }
-        case Operation::areas: {
+        case Operation::Areas: {
             Awaited<ListResult> result;
             client.fetchAreas(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
         }
-        case Operation::service: {
+        case Operation::Service: {
             Awaited<DoneResult> result;
             client.callService(base, token, "light", "turn_on", lightPayload, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
         }
-        case Operation::unit: {
+        case Operation::Unit: {
             Awaited<TextResult> result;
             client.fetchTemperatureUnit(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::cancelled);
+            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
         }
         }
-        return HAClientError(K::cancelled);
+        return HAClientError(K::Cancelled);
     }
 
     static QByteArray methodOf(Operation operation)
     {
-        return operation == Operation::states || operation == Operation::unit ? "GET" : "POST";
+        return operation == Operation::States || operation == Operation::Unit ? "GET" : "POST";
     }
     static QByteArray pathOf(Operation operation)
     {
         switch (operation) {
-        case Operation::states:
+        case Operation::States:
             return "/api/states";
-        case Operation::areas:
+        case Operation::Areas:
             return "/api/template";
-        case Operation::service:
+        case Operation::Service:
             return "/api/services/light/turn_on";
-        case Operation::unit:
+        case Operation::Unit:
             return "/api/config";
         }
         return {};
@@ -160,23 +163,23 @@ private Q_SLOTS:
         const MaybeError success;
 
         for (int status : {200, 201, 204, 299})
-            QTest::addRow("service call answered %d succeeds", status) << Operation::service << status << success;
-        QTest::newRow("states answered 401 is unauthorized") << Operation::states << 401 << MaybeError(K::unauthorized);
+            QTest::addRow("service call answered %d succeeds", status) << Operation::Service << status << success;
+        QTest::newRow("states answered 401 is unauthorized") << Operation::States << 401 << MaybeError(K::Unauthorized);
         QTest::newRow("service call answered 401 is unauthorized")
-            << Operation::service << 401 << MaybeError(K::unauthorized);
-        QTest::newRow("states answered 403 is forbidden") << Operation::states << 403 << MaybeError(K::forbidden);
+            << Operation::Service << 401 << MaybeError(K::Unauthorized);
+        QTest::newRow("states answered 403 is forbidden") << Operation::States << 403 << MaybeError(K::Forbidden);
         QTest::newRow("service call answered 403 is forbidden")
-            << Operation::service << 403 << MaybeError(K::forbidden);
+            << Operation::Service << 403 << MaybeError(K::Forbidden);
         QTest::newRow("states answered 404 is http 404")
-            << Operation::states << 404 << MaybeError(HAAPIError::http(404));
+            << Operation::States << 404 << MaybeError(HAAPIError::http(404));
         QTest::newRow("service call answered 404 is http 404")
-            << Operation::service << 404 << MaybeError(HAAPIError::http(404));
+            << Operation::Service << 404 << MaybeError(HAAPIError::http(404));
         QTest::newRow("states answered 500 is http 500")
-            << Operation::states << 500 << MaybeError(HAAPIError::http(500));
-        QTest::newRow("areas answered 502 is http 502") << Operation::areas << 502 << MaybeError(HAAPIError::http(502));
-        QTest::newRow("unit answered 503 is http 503") << Operation::unit << 503 << MaybeError(HAAPIError::http(503));
+            << Operation::States << 500 << MaybeError(HAAPIError::http(500));
+        QTest::newRow("areas answered 502 is http 502") << Operation::Areas << 502 << MaybeError(HAAPIError::http(502));
+        QTest::newRow("unit answered 503 is http 503") << Operation::Unit << 503 << MaybeError(HAAPIError::http(503));
         QTest::newRow("service call answered 400 is http 400")
-            << Operation::service << 400 << MaybeError(HAAPIError::http(400));
+            << Operation::Service << 400 << MaybeError(HAAPIError::http(400));
     }
 
     void statusMapping()
@@ -195,9 +198,9 @@ private Q_SLOTS:
         QTest::addColumn<Operation>("operation");
         QTest::addColumn<int>("status");
         for (int status : {301, 302, 303, 307, 308}) {
-            QTest::addRow("states redirected with %d fail as http %d", status, status) << Operation::states << status;
+            QTest::addRow("states redirected with %d fail as http %d", status, status) << Operation::States << status;
             QTest::addRow("service call redirected with %d fails as http %d", status, status)
-                << Operation::service << status;
+                << Operation::Service << status;
         }
     }
 
@@ -226,11 +229,11 @@ private Q_SLOTS:
         QTest::newRow("list of objects is returned as read")
             << QByteArray(R"([{"a":1},{"b":[2]}])") << 2 << MaybeError();
         QTest::newRow("object at the top is an invalid response")
-            << QByteArray(R"({"a":1})") << 0 << MaybeError(K::invalidResponse);
+            << QByteArray(R"({"a":1})") << 0 << MaybeError(K::InvalidResponse);
         QTest::newRow("list holding a number is an invalid response")
-            << QByteArray(R"([{"a":1},3])") << 0 << MaybeError(K::invalidResponse);
+            << QByteArray(R"([{"a":1},3])") << 0 << MaybeError(K::InvalidResponse);
         QTest::newRow("list holding null is an invalid response")
-            << QByteArray("[null]") << 0 << MaybeError(K::invalidResponse);
+            << QByteArray("[null]") << 0 << MaybeError(K::InvalidResponse);
         QTest::newRow("text that is not JSON is the reader's error")
             << QByteArray("<html>") << 0 << MaybeError(HAClientError::jsonReader({}));
         QTest::newRow("truncated JSON is the reader's error")
@@ -263,10 +266,10 @@ private Q_SLOTS:
     void requestsCarryTheTrimmedTokenAndJsonContentType()
     {
         HomeAssistantClient client;
-        QCOMPARE(run(client, Operation::states, QStringLiteral(" \t test-token \r\n")), MaybeError());
-        QCOMPARE(run(client, Operation::service, QStringLiteral("\ntest-token ")), MaybeError());
-        QCOMPARE(run(client, Operation::areas), MaybeError());
-        QCOMPARE(run(client, Operation::unit), MaybeError());
+        QCOMPARE(run(client, Operation::States, QStringLiteral(" \t test-token \r\n")), MaybeError());
+        QCOMPARE(run(client, Operation::Service, QStringLiteral("\ntest-token ")), MaybeError());
+        QCOMPARE(run(client, Operation::Areas), MaybeError());
+        QCOMPARE(run(client, Operation::Unit), MaybeError());
 
         const QList<FakeHomeAssistant::Request> requests = m_server->requests();
         QCOMPARE(requests.size(), 4);
@@ -291,9 +294,9 @@ private Q_SLOTS:
             "GET", "/api/config",
             Answer::normal().withHeader("Set-Cookie", "session=abc; Path=/").withHeader("Set-Cookie", "other=1"));
         HomeAssistantClient client;
-        QCOMPARE(run(client, Operation::unit), MaybeError());
-        QCOMPARE(run(client, Operation::unit), MaybeError());
-        QCOMPARE(run(client, Operation::states), MaybeError());
+        QCOMPARE(run(client, Operation::Unit), MaybeError());
+        QCOMPARE(run(client, Operation::Unit), MaybeError());
+        QCOMPARE(run(client, Operation::States), MaybeError());
         for (const FakeHomeAssistant::Request &request : m_server->requests())
             QVERIFY2(!request.hasHeader("Cookie"), request.path.constData());
     }
@@ -306,8 +309,8 @@ private Q_SLOTS:
                                 .withHeader("ETag", "\"v1\"")
                                 .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
         HomeAssistantClient client;
-        QCOMPARE(run(client, Operation::states), MaybeError());
-        QCOMPARE(run(client, Operation::states), MaybeError());
+        QCOMPARE(run(client, Operation::States), MaybeError());
+        QCOMPARE(run(client, Operation::States), MaybeError());
         QCOMPARE(m_server->requestCount("/api/states"), 2);
         const FakeHomeAssistant::Request second = m_server->requests().last();
         QVERIFY(!second.hasHeader("If-None-Match"));
@@ -322,23 +325,23 @@ private Q_SLOTS:
         const Answer close = Answer::closeWithoutAnswer();
         const Answer stall = Answer::stall();
         QTest::newRow("states closed without answer is a connection error")
-            << Operation::states << close << MaybeError(K::connection);
+            << Operation::States << close << MaybeError(K::Connection);
         QTest::newRow("areas closed without answer is a connection error")
-            << Operation::areas << close << MaybeError(K::connection);
+            << Operation::Areas << close << MaybeError(K::Connection);
         QTest::newRow("unit closed without answer is a connection error")
-            << Operation::unit << close << MaybeError(K::connection);
+            << Operation::Unit << close << MaybeError(K::Connection);
         QTest::newRow("service call closed without answer is uncertain")
-            << Operation::service << close << MaybeError(K::uncertain);
+            << Operation::Service << close << MaybeError(K::Uncertain);
         QTest::newRow("stalled states time out as a connection error")
-            << Operation::states << stall << MaybeError(K::connection);
+            << Operation::States << stall << MaybeError(K::Connection);
         QTest::newRow("stalled service call times out as uncertain")
-            << Operation::service << stall << MaybeError(K::uncertain);
+            << Operation::Service << stall << MaybeError(K::Uncertain);
         QTest::newRow("states whose body is cut short are a connection error")
-            << Operation::states << Answer::cutShort(200, "[{") << MaybeError(K::connection);
+            << Operation::States << Answer::cutShort(200, "[{") << MaybeError(K::Connection);
         QTest::newRow("service call whose answer is cut short is uncertain")
-            << Operation::service << Answer::cutShort(200, "[") << MaybeError(K::uncertain);
+            << Operation::Service << Answer::cutShort(200, "[") << MaybeError(K::Uncertain);
         QTest::newRow("a 401 cut short is a connection error, not unauthorized")
-            << Operation::unit << Answer::cutShort(401, "4") << MaybeError(K::connection);
+            << Operation::Unit << Answer::cutShort(401, "4") << MaybeError(K::Connection);
     }
 
     void transportFailure()
@@ -354,7 +357,7 @@ private Q_SLOTS:
         // A command is sent once: Qt must not repeat it on its own after the
         // connection dropped (it may repeat a read, which is harmless).
         settle();
-        if (operation == Operation::service)
+        if (operation == Operation::Service)
             QCOMPARE(m_server->requestCount(pathOf(operation)), 1);
     }
 
@@ -363,7 +366,7 @@ private Q_SLOTS:
         // Only the announced size is large: the client gives up on the first bytes.
         m_server->setAnswer("GET", "/api/states", Answer::cutShort(200, "[{\"entity_id\":", qint64(65) * 1024 * 1024));
         HomeAssistantClient client;
-        QCOMPARE(run(client, Operation::states), MaybeError(K::invalidResponse));
+        QCOMPARE(run(client, Operation::States), MaybeError(K::InvalidResponse));
     }
 
     void idleTimeoutEndsAStalledRequest()
@@ -372,15 +375,15 @@ private Q_SLOTS:
         HomeAssistantClientTimings timings;
         timings.requestIdleTimeout = std::chrono::milliseconds(200);
         HomeAssistantClient client(timings);
-        QCOMPARE(run(client, Operation::states), MaybeError(K::connection));
+        QCOMPARE(run(client, Operation::States), MaybeError(K::Connection));
     }
 
     void serverThatIsNotListening_data()
     {
         QTest::addColumn<Operation>("operation");
         QTest::addColumn<MaybeError>("expected");
-        QTest::newRow("states are a connection error") << Operation::states << MaybeError(K::connection);
-        QTest::newRow("a service call is uncertain") << Operation::service << MaybeError(K::uncertain);
+        QTest::newRow("states are a connection error") << Operation::States << MaybeError(K::Connection);
+        QTest::newRow("a service call is uncertain") << Operation::Service << MaybeError(K::Uncertain);
     }
 
     void serverThatIsNotListening()
@@ -389,7 +392,7 @@ private Q_SLOTS:
         QFETCH(MaybeError, expected);
         const QString base = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
         HomeAssistantClient client;
-        if (operation == Operation::states) {
+        if (operation == Operation::States) {
             Awaited<ListResult> result;
             client.fetchStates(base, "test-token", this, result.callback());
             QVERIFY(result.wait());
@@ -418,8 +421,8 @@ private Q_SLOTS:
         QCOMPARE(client.sessionGeneration(), 1);
         QVERIFY(states.wait());
         QVERIFY(service.wait());
-        QCOMPARE(errorOf(states.result()), MaybeError(K::cancelled));
-        QCOMPARE(errorOf(service.result()), MaybeError(K::cancelled));
+        QCOMPARE(errorOf(states.result()), MaybeError(K::Cancelled));
+        QCOMPARE(errorOf(service.result()), MaybeError(K::Cancelled));
 
         // The server answering after all changes nothing: one result each.
         m_server->releaseHeld();
@@ -429,7 +432,7 @@ private Q_SLOTS:
 
         // The client works on after a reset.
         m_server->clearAnswers();
-        QCOMPARE(run(client, Operation::states), MaybeError());
+        QCOMPARE(run(client, Operation::States), MaybeError());
     }
 
     void resetSessionDropsRequestsNotYetSent()
@@ -446,7 +449,7 @@ private Q_SLOTS:
         client.resetSession();
         for (const Awaited<DoneResult> &call : calls) {
             QVERIFY(call.wait());
-            QCOMPARE(errorOf(call.result()), MaybeError(K::cancelled));
+            QCOMPARE(errorOf(call.result()), MaybeError(K::Cancelled));
         }
         settle();
         // Commands that were still waiting never reach the server.
@@ -469,8 +472,8 @@ private Q_SLOTS:
         testHandle.cancel();
         QVERIFY(states.wait());
         QVERIFY(test.wait());
-        QCOMPARE(errorOf(states.result()), MaybeError(K::cancelled));
-        QCOMPARE(test.result(), ConnectionTestResult::of(TestKind::unreachable));
+        QCOMPARE(errorOf(states.result()), MaybeError(K::Cancelled));
+        QCOMPARE(test.result(), ConnectionTestResult::of(TestKind::Unreachable));
         // Cancelling again, after delivery, does nothing.
         statesHandle.cancel();
         settle();
@@ -504,8 +507,8 @@ private Q_SLOTS:
         }
         QVERIFY(states.wait());
         QVERIFY(test.wait());
-        QCOMPARE(errorOf(states.result()), MaybeError(K::cancelled));
-        QCOMPARE(test.result(), ConnectionTestResult::of(TestKind::unreachable));
+        QCOMPARE(errorOf(states.result()), MaybeError(K::Cancelled));
+        QCOMPARE(test.result(), ConnectionTestResult::of(TestKind::Unreachable));
         settle();
         QCOMPARE(states.count(), 1);
         QCOMPARE(test.count(), 1);
@@ -522,7 +525,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->heldCount(), 4);
         handles.back().cancel();
         QVERIFY(fetches.back().wait());
-        QCOMPARE(errorOf(fetches.back().result()), MaybeError(K::cancelled));
+        QCOMPARE(errorOf(fetches.back().result()), MaybeError(K::Cancelled));
         m_server->releaseHeld();
         for (int i = 0; i < 4; ++i) {
             QVERIFY(fetches[i].wait());
@@ -571,12 +574,12 @@ private Q_SLOTS:
         QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << QStringLiteral("°F") << MaybeError();
         QTest::newRow("kelvin") << config(R"("K")") << QStringLiteral("K") << MaybeError();
         QTest::newRow("F without the degree sign is invalid")
-            << config(R"("F")") << QString() << MaybeError(K::invalidResponse);
-        QTest::newRow("lower-case c is invalid") << config(R"("°c")") << QString() << MaybeError(K::invalidResponse);
-        QTest::newRow("a number is invalid") << config("20") << QString() << MaybeError(K::invalidResponse);
+            << config(R"("F")") << QString() << MaybeError(K::InvalidResponse);
+        QTest::newRow("lower-case c is invalid") << config(R"("°c")") << QString() << MaybeError(K::InvalidResponse);
+        QTest::newRow("a number is invalid") << config("20") << QString() << MaybeError(K::InvalidResponse);
         QTest::newRow("no unit_system is invalid")
-            << QByteArray(R"({"version":"1"})") << QString() << MaybeError(K::invalidResponse);
-        QTest::newRow("a list is invalid") << QByteArray("[]") << QString() << MaybeError(K::invalidResponse);
+            << QByteArray(R"({"version":"1"})") << QString() << MaybeError(K::InvalidResponse);
+        QTest::newRow("a list is invalid") << QByteArray("[]") << QString() << MaybeError(K::InvalidResponse);
         QTest::newRow("not JSON is the reader's error")
             << QByteArray("nope") << QString() << MaybeError(HAClientError::jsonReader({}));
     }
@@ -620,16 +623,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("requests");
         const QString server = QStringLiteral("server");
         const Answer normal = Answer::normal();
-        const auto unreachable = ConnectionTestResult::of(TestKind::unreachable);
+        const auto unreachable = ConnectionTestResult::of(TestKind::Unreachable);
         QTest::newRow("accepted token gives the server's version")
             << server << "test-token" << normal << ConnectionTestResult::success("2025.12.1") << 1;
         QTest::newRow("invalid address is invalidURL without a request")
             << "ftp://127.0.0.1"
-            << "test-token" << normal << ConnectionTestResult::of(TestKind::invalidURL) << 0;
+            << "test-token" << normal << ConnectionTestResult::of(TestKind::InvalidURL) << 0;
         QTest::newRow("wrong token is unauthorized")
-            << server << "other-token" << normal << ConnectionTestResult::of(TestKind::unauthorized) << 1;
+            << server << "other-token" << normal << ConnectionTestResult::of(TestKind::Unauthorized) << 1;
         QTest::newRow("403 is forbidden")
-            << server << "test-token" << Answer::scripted(403) << ConnectionTestResult::of(TestKind::forbidden) << 1;
+            << server << "test-token" << Answer::scripted(403) << ConnectionTestResult::of(TestKind::Forbidden) << 1;
         QTest::newRow("500 is unreachable") << server << "test-token" << Answer::scripted(500) << unreachable << 1;
         QTest::newRow("a redirect is unreachable")
             << server << "test-token" << Answer::redirect(302, "http://127.0.0.1:1/api/config") << unreachable << 1;
@@ -643,7 +646,7 @@ private Q_SLOTS:
             << server << "test-token" << Answer::scripted(200, "[]") << unreachable << 1;
         QTest::newRow("no answer is unreachable") << server << "test-token" << Answer::stall() << unreachable << 1;
         QTest::newRow("a token that cannot be sent is unauthorized without a request")
-            << server << "test\r\ntoken" << normal << ConnectionTestResult::of(TestKind::unauthorized) << 0;
+            << server << "test\r\ntoken" << normal << ConnectionTestResult::of(TestKind::Unauthorized) << 0;
     }
 
     void connectionTest()
@@ -671,7 +674,7 @@ private Q_SLOTS:
         Awaited<ConnectionTestResult> result;
         client.testConnection(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), "t", this, result.callback());
         QVERIFY(result.wait());
-        QCOMPARE(result.result(), ConnectionTestResult::of(TestKind::unreachable));
+        QCOMPARE(result.result(), ConnectionTestResult::of(TestKind::Unreachable));
     }
 
     // Input that must never reach the wire: each case fails before anything is sent.
@@ -686,8 +689,8 @@ private Q_SLOTS:
         const QString token = QStringLiteral("test-token");
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
-        const MaybeError unauthorized(K::unauthorized);
-        const MaybeError invalidURL(K::invalidURL);
+        const MaybeError unauthorized(K::Unauthorized);
+        const MaybeError invalidURL(K::InvalidURL);
         const MaybeError notWritable(HAClientError::jsonWriter({}));
 
         QTest::newRow("token with CR LF would add a header") << QString() << "abc\r\nX-Injected: 1"
@@ -767,9 +770,9 @@ private Q_SLOTS:
     {
         HomeAssistantClient client;
         const QString token = QStringLiteral("abc\r\nHost: evil");
-        QCOMPARE(run(client, Operation::states, token), MaybeError(K::unauthorized));
-        QCOMPARE(run(client, Operation::areas, token), MaybeError(K::unauthorized));
-        QCOMPARE(run(client, Operation::unit, token), MaybeError(K::unauthorized));
+        QCOMPARE(run(client, Operation::States, token), MaybeError(K::Unauthorized));
+        QCOMPARE(run(client, Operation::Areas, token), MaybeError(K::Unauthorized));
+        QCOMPARE(run(client, Operation::Unit, token), MaybeError(K::Unauthorized));
         QCOMPARE(m_server->requestCount(), 0);
     }
 
@@ -804,7 +807,7 @@ private Q_SLOTS:
         L10n::setForcedLanguage(QString("en"));
         QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
                  QStringLiteral("Invalid server response (not JSON)."));
-        QCOMPARE(HAClientError(K::uncertain).errorDescription(), HAAPIError(K::uncertain).errorDescription());
+        QCOMPARE(HAClientError(K::Uncertain).errorDescription(), HAAPIError(K::Uncertain).errorDescription());
         L10n::setForcedLanguage(QString("pt-BR"));
         QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
                  QStringLiteral("Resposta inválida do servidor (não é JSON)."));

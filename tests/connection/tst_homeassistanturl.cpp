@@ -1,7 +1,10 @@
-#include "ConnectionTestResult.h"
-#include "HAAPIError.h"
-#include "HomeAssistantURL.h"
-#include "L10n.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "connection/client/ConnectionTestResult.h"
+#include "connection/client/HAAPIError.h"
+#include "connection/client/HomeAssistantURL.h"
+#include "model/L10n.h"
 
 #include <QtTest>
 
@@ -65,11 +68,11 @@ private Q_SLOTS:
     {
         QVERIFY(HAAPIError::http(404) != HAAPIError::http(500));
         QVERIFY(HAAPIError::http(404) == HAAPIError::http(404));
-        QVERIFY(HAAPIError(HAAPIError::Kind::unauthorized) == HAAPIError::Kind::unauthorized);
-        QVERIFY(HAAPIError(HAAPIError::Kind::unauthorized) != HAAPIError::Kind::forbidden);
+        QVERIFY(HAAPIError(HAAPIError::Kind::Unauthorized) == HAAPIError::Kind::Unauthorized);
+        QVERIFY(HAAPIError(HAAPIError::Kind::Unauthorized) != HAAPIError::Kind::Forbidden);
         QVERIFY(ConnectionTestResult::success("2024.1") != ConnectionTestResult::success("2024.2"));
-        QVERIFY(ConnectionTestResult::of(ConnectionTestResult::Kind::forbidden) ==
-                ConnectionTestResult::of(ConnectionTestResult::Kind::forbidden));
+        QVERIFY(ConnectionTestResult::of(ConnectionTestResult::Kind::Forbidden) ==
+                ConnectionTestResult::of(ConnectionTestResult::Kind::Forbidden));
     }
 
     void errorDescriptions_data()
@@ -83,21 +86,21 @@ private Q_SLOTS:
         QTest::newRow("redirect carries its status")
             << HAAPIError::http(302) << "The server rejected the request (HTTP 302)."
             << "O servidor recusou a solicitação (HTTP 302).";
-        QTest::newRow("invalid URL") << HAAPIError(K::invalidURL)
+        QTest::newRow("invalid URL") << HAAPIError(K::InvalidURL)
                                      << "Invalid URL. Use http:// or https:// without credentials in the URL."
                                      << "URL inválida. Use http:// ou https:// sem credenciais na URL.";
-        QTest::newRow("unauthorized") << HAAPIError(K::unauthorized) << "Invalid or expired token."
+        QTest::newRow("unauthorized") << HAAPIError(K::Unauthorized) << "Invalid or expired token."
                                       << "Token inválido ou expirado.";
-        QTest::newRow("forbidden") << HAAPIError(K::forbidden)
+        QTest::newRow("forbidden") << HAAPIError(K::Forbidden)
                                    << "Your account doesn't have permission for this action."
                                    << "Sua conta não tem permissão para esta ação.";
-        QTest::newRow("invalid response") << HAAPIError(K::invalidResponse) << "Invalid server response."
+        QTest::newRow("invalid response") << HAAPIError(K::InvalidResponse) << "Invalid server response."
                                           << "Resposta inválida do servidor.";
-        QTest::newRow("connection") << HAAPIError(K::connection) << "Couldn't connect to the server."
+        QTest::newRow("connection") << HAAPIError(K::Connection) << "Couldn't connect to the server."
                                     << "Sem conexão com o servidor.";
-        QTest::newRow("uncertain") << HAAPIError(K::uncertain) << "No confirmation. Check the device before retrying."
+        QTest::newRow("uncertain") << HAAPIError(K::Uncertain) << "No confirmation. Check the device before retrying."
                                    << "Sem confirmação. Verifique o dispositivo antes de tentar novamente.";
-        QTest::newRow("cancelled") << HAAPIError(K::cancelled) << "Request cancelled."
+        QTest::newRow("cancelled") << HAAPIError(K::Cancelled) << "Request cancelled."
                                    << "Solicitação cancelada.";
     }
 

@@ -1,11 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "BadJsonFiles.h"
-#include "ConfigLocation.h"
-#include "InMemoryPreferenceStore.h"
-#include "InMemorySecretStore.h"
 #include "JsonText.h"
-#include "KeychainHelper.h"
-#include "L10n.h"
 #include "TempHome.h"
+#include "connection/storage/ConfigLocation.h"
+#include "connection/storage/InMemoryPreferenceStore.h"
+#include "connection/storage/InMemorySecretStore.h"
+#include "connection/storage/KeychainHelper.h"
+#include "model/L10n.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -444,7 +447,7 @@ private Q_SLOTS:
         const std::optional<KeychainHelper::SaveError> error =
             KeychainHelper::saveConnection(address, QStringLiteral("new"));
 
-        QCOMPARE(error, std::optional(KeychainHelper::SaveError{HAAPIError(HAAPIError::Kind::invalidURL)}));
+        QCOMPARE(error, std::optional(KeychainHelper::SaveError{HAAPIError(HAAPIError::Kind::InvalidURL)}));
         QCOMPARE(error->errorDescription(),
                  QStringLiteral("Invalid URL. Use http:// or https:// without credentials in the URL."));
         QCOMPARE(TempHome::readFile(config()), bytes);
@@ -477,7 +480,7 @@ private Q_SLOTS:
         QVERIFY(error.has_value());
         const auto *fileError = std::get_if<FileError>(&error->error);
         QVERIFY(fileError);
-        QCOMPARE(fileError->step, FileError::Step::createFolder);
+        QCOMPARE(fileError->step, FileError::Step::CreateFolder);
         QVERIFY2(error->errorDescription().startsWith(QStringLiteral("Couldn't create the folder ")),
                  qPrintable(error->errorDescription()));
         QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
@@ -492,7 +495,7 @@ private Q_SLOTS:
     {
         (void)m_prefs->setValue(kBackupKey, QStringLiteral("token in clear"));
         putItem(kLegacyAccount, QStringLiteral("c"));
-        const FileError failure{FileError::Step::write, m_home->settingsFile(), ENOSPC};
+        const FileError failure{FileError::Step::Write, m_home->settingsFile(), ENOSPC};
         m_prefs->setWriteFailure(failure);
         KeychainHelper::setLastError(QStringLiteral("kept"));
 

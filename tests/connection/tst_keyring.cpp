@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs inside run-with-keyring.sh: a private session bus with a real, unlocked
 // gnome-keyring whose files live under $MOXEL_TEST_ROOT.
-#include "JsonFilePreferenceStore.h"
 #include "JsonText.h"
-#include "KeychainHelper.h"
-#include "LibsecretSecretStore.h"
 #include "TempHome.h"
+#include "connection/storage/JsonFilePreferenceStore.h"
+#include "connection/storage/KeychainHelper.h"
+#include "connection/storage/LibsecretSecretStore.h"
 
 #include <QJsonDocument>
 #include <QtTest>

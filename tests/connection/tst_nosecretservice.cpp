@@ -1,12 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs inside run-with-keyring.sh --no-keyring: a private session bus on which
 // no Secret Service runs and none can be started.
-#include "InMemorySecretStore.h"
-#include "JsonFilePreferenceStore.h"
 #include "JsonText.h"
-#include "KeychainHelper.h"
-#include "L10n.h"
-#include "LibsecretSecretStore.h"
 #include "TempHome.h"
+#include "connection/storage/InMemorySecretStore.h"
+#include "connection/storage/JsonFilePreferenceStore.h"
+#include "connection/storage/KeychainHelper.h"
+#include "connection/storage/LibsecretSecretStore.h"
+#include "model/L10n.h"
 
 #include <QtTest>
 #include <memory>

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "BadJsonFiles.h"
-#include "InMemoryPreferenceStore.h"
-#include "JsonFilePreferenceStore.h"
 #include "JsonText.h"
 #include "TempHome.h"
+#include "connection/storage/InMemoryPreferenceStore.h"
+#include "connection/storage/JsonFilePreferenceStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,7 +158,7 @@ private Q_SLOTS:
         const std::optional<FileError> error =
             store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
         QVERIFY(error.has_value());
-        QCOMPARE(error->step, FileError::Step::createFolder);
+        QCOMPARE(error->step, FileError::Step::CreateFolder);
         QCOMPARE(store.stringValue(QStringLiteral("moxel.powerSensor")),
                  std::optional<QString>(QStringLiteral("sensor.p")));
     }
@@ -192,7 +195,7 @@ private Q_SLOTS:
     void inMemoryStoreReportsAnInjectedFailureButKeepsTheValue()
     {
         InMemoryPreferenceStore store;
-        const FileError failure{FileError::Step::write, QStringLiteral("/x"), 28};
+        const FileError failure{FileError::Step::Write, QStringLiteral("/x"), 28};
         store.setWriteFailure(failure);
         QCOMPARE(store.setValue(QStringLiteral("k"), 1), std::optional<FileError>(failure));
         QCOMPARE(store.numberValue(QStringLiteral("k")), std::optional<double>(1));

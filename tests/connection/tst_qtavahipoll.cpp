@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt event loop as Avahi's main loop, driven through the AvahiPoll table
 // the way the Avahi client library drives it: watches on a pipe, time-outs,
 // and objects freed or re-armed from inside their own callbacks (Avahi and
 // D-Bus do both). Run under ASan, a freed object that is touched again fails.
 
-#include "QtAvahiPoll.h"
+#include "connection/discovery/QtAvahiPoll.h"
 
 #include <QtTest>
 

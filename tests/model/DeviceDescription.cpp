@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "DeviceDescription.h"
 
-#include "HAAvailability.h"
+#include "model/HAAvailability.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,7 @@
-#include "HADeviceItem.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HADeviceItem.h"
 
 #include <QtTest>
 

@@ -1,6 +1,9 @@
-#include "HAEntityIcons.h"
-#include "HAJson.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TestData.h"
+#include "model/HAEntityIcons.h"
+#include "model/HAJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,7 @@
-#include "HATimestamp.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HATimestamp.h"
 
 #include <QDateTime>
 #include <QtTest>

@@ -1,6 +1,9 @@
-#include "AppInfo.h"
-#include "AppLanguage.h"
-#include "L10n.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/AppInfo.h"
+#include "model/AppLanguage.h"
+#include "model/L10n.h"
 
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest>

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "DeviceDescription.h"
-#include "HAEntityMapper.h"
-#include "L10n.h"
-#include "LocalizedOrder.h"
 #include "TestData.h"
+#include "model/HAEntityMapper.h"
+#include "model/L10n.h"
+#include "model/LocalizedOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,9 @@
-#include "LocalizedOrder.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "SyntheticHome.h"
 #include "TestData.h"
+#include "model/LocalizedOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

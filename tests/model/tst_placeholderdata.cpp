@@ -1,8 +1,11 @@
-#include "HADeviceItem.h"
-#include "HARoom.h"
-#include "HASceneItem.h"
-#include "L10n.h"
-#include "ThemeColors.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HADeviceItem.h"
+#include "model/HARoom.h"
+#include "model/HASceneItem.h"
+#include "model/L10n.h"
+#include "model/ThemeColors.h"
 
 #include <QtTest>
 

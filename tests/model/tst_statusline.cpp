@@ -1,7 +1,10 @@
-#include "HADeviceItem.h"
-#include "HAStatusText.h"
-#include "L10n.h"
-#include "ThemeColors.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HADeviceItem.h"
+#include "model/HAStatusText.h"
+#include "model/L10n.h"
+#include "model/ThemeColors.h"
 
 #include <QLocale>
 #include <QtTest>

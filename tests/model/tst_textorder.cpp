@@ -1,5 +1,8 @@
-#include "LocalizedOrder.h"
-#include "TextFolding.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/LocalizedOrder.h"
+#include "model/TextFolding.h"
 
 #include <QtTest>
 

@@ -1,11 +1,14 @@
-#include "HAAvailability.h"
-#include "HAColorPreset.h"
-#include "HADomain.h"
-#include "HARoom.h"
-#include "HASceneItem.h"
-#include "L10n.h"
-#include "MenuBarDisplayMode.h"
-#include "RGBColor.h"
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HAAvailability.h"
+#include "model/HAColorPreset.h"
+#include "model/HADomain.h"
+#include "model/HARoom.h"
+#include "model/HASceneItem.h"
+#include "model/L10n.h"
+#include "model/MenuBarDisplayMode.h"
+#include "model/RGBColor.h"
 
 #include <QJsonDocument>
 #include <QSet>

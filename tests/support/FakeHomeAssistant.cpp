@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "FakeHomeAssistant.h"
 
 #include "TestData.h"
@@ -100,7 +103,7 @@ QJsonObject FakeHomeAssistant::Request::jsonObject() const
 FakeHomeAssistant::Answer FakeHomeAssistant::Answer::scripted(int status, QByteArray body, QByteArray contentType)
 {
     Answer answer;
-    answer.kind = Kind::scripted;
+    answer.kind = Kind::Scripted;
     answer.status = status;
     answer.body = std::move(body);
     if (!contentType.isEmpty())
@@ -116,7 +119,7 @@ FakeHomeAssistant::Answer FakeHomeAssistant::Answer::redirect(int status, const 
 FakeHomeAssistant::Answer FakeHomeAssistant::Answer::cutShort(int status, QByteArray partialBody, qint64 claimedLength)
 {
     Answer answer = scripted(status, std::move(partialBody));
-    answer.kind = Kind::cutShort;
+    answer.kind = Kind::CutShort;
     answer.claimedLength = claimedLength < 0 ? answer.body.size() + 100 : claimedLength;
     return answer;
 }
@@ -281,13 +284,13 @@ void FakeHomeAssistant::dispatch(QTcpSocket *socket, const Request &request)
 void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const Answer &answer)
 {
     switch (answer.kind) {
-    case Answer::Kind::stall:
+    case Answer::Kind::Stall:
         return;
-    case Answer::Kind::closeWithoutAnswer:
+    case Answer::Kind::CloseWithoutAnswer:
         finishRequest(socket);
         socket->disconnectFromHost();
         return;
-    case Answer::Kind::cutShort: {
+    case Answer::Kind::CutShort: {
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) +
                       "\r\nContent-Type: application/json\r\nContent-Length: " +
                       QByteArray::number(answer.claimedLength) + "\r\n\r\n" + answer.body);
@@ -296,7 +299,7 @@ void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const
         socket->disconnectFromHost();
         return;
     }
-    case Answer::Kind::scripted: {
+    case Answer::Kind::Scripted: {
         Headers headers = answer.headers;
         QByteArray contentType;
         headers.removeIf([&contentType](const auto &header) {
@@ -308,7 +311,7 @@ void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const
         respond(socket, answer.status, answer.body, contentType, headers);
         return;
     }
-    case Answer::Kind::normal: {
+    case Answer::Kind::Normal: {
         int status = 200;
         QByteArray body;
         QByteArray contentType;
@@ -566,22 +569,22 @@ void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
     } else if (type == QLatin1String("subscribe_events") && connection.authenticated) {
         QJsonObject result{{QStringLiteral("type"), QStringLiteral("result")}, {QStringLiteral("id"), id}};
         switch (m_subscriptionAnswer) {
-        case SubscriptionAnswer::confirm:
+        case SubscriptionAnswer::Confirm:
             connection.subscriptionId = id.toInteger();
             result.insert(QStringLiteral("success"), true);
             result.insert(QStringLiteral("result"), QJsonValue::Null);
             break;
-        case SubscriptionAnswer::refuse:
+        case SubscriptionAnswer::Refuse:
             result.insert(QStringLiteral("success"), false);
             result.insert(QStringLiteral("error"),
                           QJsonObject{{QStringLiteral("code"), QStringLiteral("unauthorized")},
                                       {QStringLiteral("message"), QStringLiteral("Unauthorized")}});
             break;
-        case SubscriptionAnswer::wrongId:
+        case SubscriptionAnswer::WrongId:
             result.insert(QStringLiteral("id"), id.toInteger() + 1000);
             result.insert(QStringLiteral("success"), true);
             break;
-        case SubscriptionAnswer::none:
+        case SubscriptionAnswer::None:
             return;
         }
         sendJSON(index, result);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QByteArray>
@@ -58,13 +61,13 @@ public:
     // What a route does in place of (or on top of) its normal answer.
     struct Answer {
         enum class Kind {
-            normal, // the server's own answer
-            scripted, // status, body and headers below
-            closeWithoutAnswer, // reads the request, then closes the connection
-            stall, // reads the request and never answers
-            cutShort, // promises a longer body than it sends, then closes
+            Normal, // the server's own answer
+            Scripted, // status, body and headers below
+            CloseWithoutAnswer, // reads the request, then closes the Connection
+            Stall, // reads the request and never answers
+            CutShort, // promises a longer body than it sends, then closes
         };
-        Kind kind = Kind::normal;
+        Kind kind = Kind::Normal;
         int status = 200;
         QByteArray body;
         Headers headers; // added to the answer, normal or scripted
@@ -75,8 +78,8 @@ public:
         [[nodiscard]] static Answer scripted(int status, QByteArray body = {},
                                              QByteArray contentType = "application/json");
         [[nodiscard]] static Answer redirect(int status, const QString &location);
-        [[nodiscard]] static Answer closeWithoutAnswer() { return of(Kind::closeWithoutAnswer); }
-        [[nodiscard]] static Answer stall() { return of(Kind::stall); }
+        [[nodiscard]] static Answer closeWithoutAnswer() { return of(Kind::CloseWithoutAnswer); }
+        [[nodiscard]] static Answer stall() { return of(Kind::Stall); }
         // Content-Length is `claimedLength`, or 100 more than sent when negative.
         [[nodiscard]] static Answer cutShort(int status, QByteArray partialBody, qint64 claimedLength = -1);
         [[nodiscard]] static Answer hold() { return normal().heldUntilReleased(); }
@@ -93,10 +96,10 @@ public:
     };
 
     enum class SubscriptionAnswer {
-        confirm, // result with the same id, success true
-        refuse, // result with the same id, success false
-        wrongId, // result with another id, success true
-        none, // no answer at all
+        Confirm, // result with the same id, success true
+        Refuse, // result with the same id, success false
+        WrongId, // result with another id, success true
+        None, // no answer at all
     };
 
     // The changes a service call makes: the new state objects, which the
@@ -243,7 +246,7 @@ private:
 
     bool m_sendsAuthRequired = true;
     bool m_closesAfterAuthInvalid = true;
-    SubscriptionAnswer m_subscriptionAnswer = SubscriptionAnswer::confirm;
+    SubscriptionAnswer m_subscriptionAnswer = SubscriptionAnswer::Confirm;
     bool m_answersPings = true;
     int m_pongIdOffset = 0;
     QList<QJsonObject> m_socketMessages;

@@ -1,0 +1,378 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "connection/client/HomeAssistantClient.h"
+
+#include "connection/ConnectionLogging.h"
+#include "connection/client/HAEventStream.h"
+#include "connection/client/HARestTransport.h"
+#include "connection/client/HomeAssistantURL.h"
+
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QtConcurrent>
+
+#include <cmath>
+
+// One REST operation as its caller sees it, from the call to the one delivery.
+struct HomeAssistantClient::Operation {
+    qint64 generation = 0; // sessionGeneration at the start
+    quint64 transportId = 0; // while the request waits or is on the wire
+    bool cancelled = false;
+    bool finished = false; // the result was delivered
+};
+
+namespace {
+
+using K = HAAPIError::Kind;
+
+// Sent as the header value "Bearer <token>": a control character would end
+// the header or start another, and nothing outside printable ASCII can be a
+// Home Assistant token.
+bool isSendableToken(const QString &token)
+{
+    return std::all_of(token.cbegin(), token.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7e; });
+}
+
+// Domain and service become path segments unescaped; Home Assistant's own
+// names are slugs.
+bool isServiceName(const QString &name)
+{
+    static const QRegularExpression slug(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
+    return slug.match(name).hasMatch();
+}
+
+// Qt's JSON writer turns NaN and infinities into null without a word; a
+// command must never go out with a value it did not ask for.
+bool holdsOnlyFiniteNumbers(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return std::isfinite(value.toDouble());
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        return std::all_of(array.begin(), array.end(), [](const QJsonValue &v) { return holdsOnlyFiniteNumbers(v); });
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        return std::all_of(object.begin(), object.end(), [](const QJsonValue &v) { return holdsOnlyFiniteNumbers(v); });
+    }
+    default:
+        return true;
+    }
+}
+
+// Runs on a worker thread: touches nothing but its argument.
+HAResult<QList<QJsonObject>> decodeObjectList(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return HAClientError::jsonReader(error.errorString());
+    if (!document.isArray())
+        return HAAPIError(K::InvalidResponse);
+    const QJsonArray array = document.array();
+    QList<QJsonObject> list;
+    list.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            return HAAPIError(K::InvalidResponse);
+        list.append(element.toObject());
+    }
+    return list;
+}
+
+HAResult<QString> decodeTemperatureUnit(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return HAClientError::jsonReader(error.errorString());
+    const QJsonValue unit =
+        document.object().value(QLatin1String("unit_system")).toObject().value(QLatin1String("temperature"));
+    if (!document.isObject() || !unit.isString())
+        return HAAPIError(K::InvalidResponse);
+    const QString text = unit.toString();
+    if (text != QStringLiteral("°C") && text != QStringLiteral("°F") && text != QStringLiteral("K"))
+        return HAAPIError(K::InvalidResponse);
+    return text;
+}
+
+ConnectionTestResult testResultFor(const HAClientError &error)
+{
+    using R = ConnectionTestResult::Kind;
+    if (error.is(K::InvalidURL))
+        return ConnectionTestResult::of(R::InvalidURL);
+    if (error.is(K::Unauthorized))
+        return ConnectionTestResult::of(R::Unauthorized);
+    if (error.is(K::Forbidden))
+        return ConnectionTestResult::of(R::Forbidden);
+    return ConnectionTestResult::of(R::Unreachable);
+}
+
+ConnectionTestResult decodeConnectionTest(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue version = document.object().value(QLatin1String("version"));
+    if (!document.isObject() || !version.isString())
+        return ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
+    return ConnectionTestResult::success(version.toString());
+}
+
+} // namespace
+
+HomeAssistantClient::HomeAssistantClient(QObject *parent)
+    : HomeAssistantClient(HomeAssistantClientTimings{}, parent) { }
+
+HomeAssistantClient::HomeAssistantClient(const HomeAssistantClientTimings &timings, QObject *parent)
+    : HomeAssistantAPI(parent), m_transport(new HARestTransport(timings, this)),
+      m_stream(new HAEventStream(
+          timings, [this] { return delegate(); }, this))
+{ }
+
+HomeAssistantClient::~HomeAssistantClient()
+{
+    // Torn down while this object is whole: the stream reaches the delegate
+    // through it. Nothing is reported and no callback runs.
+    delete m_stream;
+    delete m_transport;
+}
+
+QString HomeAssistantClient::areasTemplate()
+{
+    return QStringLiteral("{% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + "
+                          "[{\"id\": a, \"name\": area_name(a), \"entities\": area_entities(a)}] %}{% endfor %}"
+                          "{{ ns.areas | tojson }}");
+}
+
+qint64 HomeAssistantClient::socketGeneration() const
+{
+    return m_stream->socketGeneration();
+}
+
+qint64 HomeAssistantClient::lastMessageId() const
+{
+    return m_stream->lastMessageId();
+}
+
+int HomeAssistantClient::requestsInFlight() const
+{
+    return m_transport->inFlightCount();
+}
+
+int HomeAssistantClient::requestsWaiting() const
+{
+    return m_transport->waitingCount();
+}
+
+std::shared_ptr<HomeAssistantClient::Operation> HomeAssistantClient::newOperation() const
+{
+    auto operation = std::make_shared<Operation>();
+    operation->generation = m_sessionGeneration;
+    return operation;
+}
+
+HARequestHandle HomeAssistantClient::handleFor(const std::shared_ptr<Operation> &operation)
+{
+    return HARequestHandle([client = QPointer<HomeAssistantClient>(this), weak = std::weak_ptr<Operation>(operation)] {
+        const std::shared_ptr<Operation> operation = weak.lock();
+        if (!client || !operation || operation->finished || operation->cancelled)
+            return;
+        operation->cancelled = true;
+        if (const quint64 id = std::exchange(operation->transportId, 0))
+            client->m_transport->abort(id);
+    });
+}
+
+template <typename R>
+std::function<void(R)> HomeAssistantClient::finisher(std::shared_ptr<Operation> operation, QObject *context,
+                                                     std::function<void(R)> done, R whenCancelled)
+{
+    return [this, operation = std::move(operation), guard = QPointer<QObject>(context), guarded = context != nullptr,
+            done = std::move(done), whenCancelled = std::move(whenCancelled)](R result) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, operation, guard, guarded, done, whenCancelled, result = std::move(result)]() mutable {
+                if (operation->finished)
+                    return;
+                operation->finished = true;
+                if (operation->cancelled || operation->generation != m_sessionGeneration)
+                    result = whenCancelled;
+                if ((guarded && !guard) || !done)
+                    return;
+                done(std::move(result));
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+HAResult<QNetworkRequest> HomeAssistantClient::buildRequest(const QString &baseURL, const QString &path,
+                                                            const QString &token) const
+{
+    const std::optional<QString> base = HomeAssistantURL::normalized(baseURL);
+    if (!base)
+        return HAAPIError(K::InvalidURL);
+    const QUrl url(*base + path, QUrl::StrictMode);
+    if (!url.isValid())
+        return HAAPIError(K::InvalidURL);
+    const QString trimmedToken = token.trimmed();
+    if (!isSendableToken(trimmedToken)) {
+        qCWarning(lcConnection) << "the token holds characters that cannot be sent; request not sent";
+        return HAAPIError(K::Unauthorized);
+    }
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + trimmedToken.toLatin1());
+    request.setRawHeader("Content-Type", "application/json");
+    return request;
+}
+
+void HomeAssistantClient::perform(const std::shared_ptr<Operation> &operation, const QNetworkRequest &request,
+                                  const QByteArray &method, const QByteArray &body, bool command, BodyCallback next)
+{
+    const auto resend = command ? HARestTransport::Resend::Never : HARestTransport::Resend::Allowed;
+    operation->transportId =
+        m_transport->send(request, method, body, resend,
+                          [this, operation, command, next = std::move(next)](HARestTransport::Outcome outcome) {
+                              operation->transportId = 0;
+                              if (operation->cancelled || operation->generation != m_sessionGeneration)
+                                  return next(HAAPIError(K::Cancelled));
+                              switch (outcome.kind) {
+                              case HARestTransport::Outcome::Kind::NoResponse:
+                                  return next(HAAPIError(command ? K::Uncertain : K::Connection));
+                              case HARestTransport::Outcome::Kind::TooLarge:
+                                  return next(HAAPIError(K::InvalidResponse));
+                              case HARestTransport::Outcome::Kind::Response:
+                                  break;
+                              }
+                              if (outcome.status >= 200 && outcome.status <= 299)
+                                  return next(std::move(outcome.body));
+                              if (outcome.status == 401)
+                                  return next(HAAPIError(K::Unauthorized));
+                              if (outcome.status == 403)
+                                  return next(HAAPIError(K::Forbidden));
+                              return next(HAAPIError::http(outcome.status));
+                          });
+}
+
+HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
+                                               const QString &baseURL, const QString &token, QObject *context,
+                                               ListCallback done)
+{
+    using Result = HAResult<QList<QJsonObject>>;
+    const auto operation = newOperation();
+    const auto finish = finisher<Result>(operation, context, std::move(done), Result(HAAPIError(K::Cancelled)));
+    HAResult<QNetworkRequest> request = buildRequest(baseURL, path, token);
+    if (!request) {
+        finish(request.error());
+        return handleFor(operation);
+    }
+    perform(operation, request.value(), method, body, false, [this, operation, finish](HAResult<QByteArray> response) {
+        if (!response || operation->cancelled)
+            return finish(response ? Result(HAAPIError(K::Cancelled)) : Result(response.error()));
+        // Lists of states run to hundreds of kilobytes: parsed on a worker.
+        auto *watcher = new QFutureWatcher<Result>(this);
+        connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, finish] {
+            finish(watcher->result());
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run(decodeObjectList, std::move(response).value()));
+    });
+    return handleFor(operation);
+}
+
+HARequestHandle HomeAssistantClient::fetchStates(const QString &baseURL, const QString &token, QObject *context,
+                                                 ListCallback done)
+{
+    return fetchList(QStringLiteral("/api/states"), "GET", {}, baseURL, token, context, std::move(done));
+}
+
+HARequestHandle HomeAssistantClient::fetchAreas(const QString &baseURL, const QString &token, QObject *context,
+                                                ListCallback done)
+{
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("template"), areasTemplate()}}).toJson(QJsonDocument::Compact);
+    return fetchList(QStringLiteral("/api/template"), "POST", body, baseURL, token, context, std::move(done));
+}
+
+HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const QString &token, const QString &domain,
+                                                 const QString &service, const QJsonObject &payload, QObject *context,
+                                                 DoneCallback done)
+{
+    const auto operation = newOperation();
+    const auto finish = finisher<HAResult<void>>(operation, context, std::move(done), HAAPIError(K::Cancelled));
+    if (!isServiceName(domain) || !isServiceName(service)) {
+        qCWarning(lcConnection) << "service call refused: domain or service is not a plain name";
+        finish(HAAPIError(K::InvalidURL));
+        return handleFor(operation);
+    }
+    HAResult<QNetworkRequest> request =
+        buildRequest(baseURL, QStringLiteral("/api/services/%1/%2").arg(domain, service), token);
+    if (!request) {
+        finish(request.error());
+        return handleFor(operation);
+    }
+    if (!holdsOnlyFiniteNumbers(payload)) {
+        qCWarning(lcConnection) << "service call refused: the payload holds a number JSON cannot represent";
+        finish(HAClientError::jsonWriter(QStringLiteral("NaN or infinity in the payload")));
+        return handleFor(operation);
+    }
+    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+    perform(operation, request.value(), "POST", body, true, [finish](HAResult<QByteArray> response) {
+        finish(response ? HAResult<void>() : HAResult<void>(response.error()));
+    });
+    return handleFor(operation);
+}
+
+HARequestHandle HomeAssistantClient::fetchTemperatureUnit(const QString &baseURL, const QString &token,
+                                                          QObject *context, TextCallback done)
+{
+    const auto operation = newOperation();
+    const auto finish = finisher<HAResult<QString>>(operation, context, std::move(done), HAAPIError(K::Cancelled));
+    HAResult<QNetworkRequest> request = buildRequest(baseURL, QStringLiteral("/api/config"), token);
+    if (!request) {
+        finish(request.error());
+        return handleFor(operation);
+    }
+    perform(operation, request.value(), "GET", {}, false, [finish](HAResult<QByteArray> response) {
+        finish(response ? decodeTemperatureUnit(response.value()) : HAResult<QString>(response.error()));
+    });
+    return handleFor(operation);
+}
+
+HARequestHandle HomeAssistantClient::testConnection(const QString &baseURL, const QString &token, QObject *context,
+                                                    TestCallback done)
+{
+    const auto unreachable = ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
+    const auto operation = newOperation();
+    const auto finish = finisher<ConnectionTestResult>(operation, context, std::move(done), unreachable);
+    HAResult<QNetworkRequest> request = buildRequest(baseURL, QStringLiteral("/api/config"), token);
+    if (!request) {
+        finish(testResultFor(request.error()));
+        return handleFor(operation);
+    }
+    perform(operation, request.value(), "GET", {}, false, [finish](HAResult<QByteArray> response) {
+        finish(response ? decodeConnectionTest(response.value()) : testResultFor(response.error()));
+    });
+    return handleFor(operation);
+}
+
+void HomeAssistantClient::connectWebSocket(const QString &baseURL, const QString &token)
+{
+    m_stream->open(baseURL, token);
+}
+
+void HomeAssistantClient::disconnectWebSocket()
+{
+    m_stream->close();
+}
+
+void HomeAssistantClient::resetSession()
+{
+    ++m_sessionGeneration;
+    m_transport->abortAll();
+    m_stream->close();
+}

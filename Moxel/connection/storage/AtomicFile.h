@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "connection/storage/FileError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// How Moxel writes its own files under ~/.config/moxel: private from the first
+// byte and replaced atomically, so that another user never reads them and a
+// crash or a full disk leaves either the old or the new content, never a mix.
+// Used for the configuration file, the settings and the history.
+namespace AtomicFile {
+
+// Files larger than this are not Moxel's (or not intact) and are not read.
+inline constexpr qint64 defaultReadLimit = 8 * 1024 * 1024;
+
+// Creates the folder at `path` with every missing parent. Folders it creates
+// are owner-only (0700); folders that exist keep their permissions.
+[[nodiscard]] std::optional<FileError> ensureFolder(const QString &path);
+
+// Replaces the file at `path` by `bytes`: its folder is created as by
+// ensureFolder, a temporary file is created beside it with mode 0600, filled
+// and synced, renamed over `path`, and the folder is synced. Whatever was at
+// `path` before (a file of wider permissions, a symbolic link) is replaced by
+// a regular 0600 file. On failure the old file is untouched and no temporary
+// file is left behind.
+[[nodiscard]] std::optional<FileError> write(const QString &path, const QByteArray &bytes);
+
+// The whole content of the regular file at `path`; absent when there is no
+// such file, when it is something else (a folder, a pipe, a device), when it
+// cannot be read or when it is larger than `maxBytes`. Never blocks on a pipe.
+[[nodiscard]] std::optional<QByteArray> read(const QString &path, qint64 maxBytes = defaultReadLimit);
+
+// Renames whatever is at `path` to "<name>.invalid-<UTC time>" beside it
+// (with "-2", "-3", ... when that name is taken; an existing file is never
+// replaced), so that content Moxel could not read survives its next save.
+// Returns the new path.
+struct MovedAside {
+    std::optional<QString> newPath;
+    std::optional<FileError> error;
+};
+[[nodiscard]] MovedAside moveAside(const QString &path);
+
+} // namespace AtomicFile

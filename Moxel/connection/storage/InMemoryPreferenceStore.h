@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "connection/storage/PreferenceStore.h"
+
+#include <QJsonObject>
+
+// Preferences that live only as long as the object: for the screenshot mode
+// and for tests, which can also make every write report a failure.
+class InMemoryPreferenceStore final : public PreferenceStore
+{
+public:
+    InMemoryPreferenceStore() = default;
+    explicit InMemoryPreferenceStore(QJsonObject values) : m_values(std::move(values)) { }
+
+    [[nodiscard]] QJsonValue value(const QString &key) const override { return m_values.value(key); }
+    std::optional<FileError> setValue(const QString &key, const QJsonValue &value) override;
+    std::optional<FileError> remove(const QString &key) override;
+
+    [[nodiscard]] const QJsonObject &values() const { return m_values; }
+    // Writes still change the values but report this error.
+    void setWriteFailure(std::optional<FileError> failure) { m_writeFailure = std::move(failure); }
+
+private:
+    QJsonObject m_values;
+    std::optional<FileError> m_writeFailure;
+};

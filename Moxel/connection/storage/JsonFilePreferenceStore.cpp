@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "connection/storage/JsonFilePreferenceStore.h"
+
+#include "connection/ConnectionLogging.h"
+
+#include "connection/storage/JsonObjectFile.h"
+
+#include <QLoggingCategory>
+
+JsonFilePreferenceStore::JsonFilePreferenceStore(QString path)
+    : m_path(std::move(path)), m_values(JsonObjectFile::load(m_path).object)
+{ }
+
+QJsonValue JsonFilePreferenceStore::value(const QString &key) const
+{
+    return m_values.value(key);
+}
+
+std::optional<FileError> JsonFilePreferenceStore::setValue(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        m_values.remove(key);
+    else
+        m_values.insert(key, value);
+    return persist();
+}
+
+std::optional<FileError> JsonFilePreferenceStore::remove(const QString &key)
+{
+    if (!m_values.contains(key))
+        return std::nullopt;
+    m_values.remove(key);
+    return persist();
+}
+
+std::optional<FileError> JsonFilePreferenceStore::persist()
+{
+    std::optional<FileError> error = JsonObjectFile::save(m_path, m_values, QJsonDocument::Indented);
+    if (error)
+        qCWarning(lcConnection) << "settings not saved:" << error->errorDescription();
+    return error;
+}

@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "connection/storage/JsonObjectFile.h"
+
+#include "connection/ConnectionLogging.h"
+
+#include "connection/storage/AtomicFile.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <sys/stat.h>
+
+namespace {
+
+bool somethingAt(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+} // namespace
+
+namespace JsonObjectFile {
+
+Contents load(const QString &path)
+{
+    const std::optional<QByteArray> bytes = AtomicFile::read(path);
+    if (!bytes)
+        return {somethingAt(path) ? State::Invalid : State::Missing, {}};
+
+    // Qt's parser refuses bytes that are not UTF-8, trailing garbage and
+    // runaway nesting.
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {State::Invalid, {}};
+    return {State::Valid, document.object()};
+}
+
+std::optional<FileError> save(const QString &path, const QJsonObject &object, QJsonDocument::JsonFormat format)
+{
+    if (load(path).state == State::Invalid) {
+        const AtomicFile::MovedAside moved = AtomicFile::moveAside(path);
+        if (moved.error)
+            return moved.error;
+        qCWarning(lcConnection) << "kept the unreadable file" << path << "as" << *moved.newPath;
+    }
+    return AtomicFile::write(path, QJsonDocument(object).toJson(format));
+}
+
+} // namespace JsonObjectFile

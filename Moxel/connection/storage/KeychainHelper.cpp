@@ -1,0 +1,315 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "connection/storage/KeychainHelper.h"
+
+#include "connection/client/HomeAssistantURL.h"
+#include "connection/storage/ConfigLocation.h"
+#include "connection/storage/InMemorySecretStore.h"
+#include "connection/storage/JsonObjectFile.h"
+#include "connection/storage/PreferenceStore.h"
+#include "connection/storage/SecretStore.h"
+#include "model/L10n.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace KeychainHelper {
+
+namespace {
+
+std::optional<QString> g_lastError;
+bool g_isolated = false;
+SecretStore *g_secretStore = nullptr;
+PreferenceStore *g_preferences = nullptr;
+
+const QString kServerURL = QStringLiteral("server_url");
+const QString kToken = QStringLiteral("token");
+
+QString service()
+{
+    return QString::fromLatin1(keychainService);
+}
+
+SecretStore &secrets()
+{
+    if (g_isolated)
+        return isolatedTokens();
+    return g_secretStore ? *g_secretStore : SecretStore::system();
+}
+
+PreferenceStore &preferences()
+{
+    return g_preferences ? *g_preferences : PreferenceStore::standard();
+}
+
+std::optional<QJsonObject> readConfigFile()
+{
+    if (g_isolated)
+        return std::nullopt;
+    JsonObjectFile::Contents contents = JsonObjectFile::load(configFilePath());
+    if (contents.state != JsonObjectFile::State::Valid)
+        return std::nullopt;
+    return std::move(contents.object);
+}
+
+std::optional<FileError> writeConfigFile(const QString &serverURL)
+{
+    if (g_isolated)
+        return std::nullopt;
+    // Start from what is there, so hand-written keys survive; a file that is
+    // not a JSON object is kept aside by the save and replaced.
+    QJsonObject object = readConfigFile().value_or(QJsonObject());
+    object.insert(kServerURL, serverURL);
+    object.remove(kToken);
+    return JsonObjectFile::save(configFilePath(), object, QJsonDocument::Indented);
+}
+
+struct TokenRead {
+    std::optional<QString> token;
+    std::optional<StorageError> error;
+};
+
+TokenRead readToken(const QString &account)
+{
+    SecretStore::Lookup lookup = secrets().read(service(), account);
+    if (lookup.failure)
+        return {std::nullopt, StorageError{lookup.failure->code}};
+    return {std::move(lookup.secret), std::nullopt};
+}
+
+std::optional<StorageError> saveToken(const QString &token, const std::optional<QString> &server)
+{
+    const QString tokenAccount = account(server.value_or(serverURLString()));
+    const QString trimmed = token.trimmed();
+
+    // In isolation even an empty token is stored, as an empty text.
+    std::optional<SecretStore::Failure> failure;
+    if (g_isolated || !trimmed.isEmpty())
+        failure = secrets().write(service(), tokenAccount, trimmed);
+    else
+        failure = secrets().remove(service(), tokenAccount);
+    if (failure)
+        return StorageError{failure->code};
+    return std::nullopt;
+}
+
+QStringList stringList(const QString &key)
+{
+    const std::optional<QJsonObject> config = readConfigFile();
+    if (!config)
+        return {};
+    const QJsonValue value = config->value(key);
+    if (!value.isArray())
+        return {};
+    QStringList result;
+    for (const QJsonValue element : value.toArray()) {
+        if (!element.isString())
+            return {};
+        result.append(element.toString());
+    }
+    return result;
+}
+
+} // namespace
+
+QString StorageError::errorDescription() const
+{
+    return L10n::t(QStringLiteral("Não foi possível acessar o chaveiro do sistema"),
+                   QStringLiteral("Couldn't access the system keyring")) +
+           QStringLiteral(" (%1).").arg(status);
+}
+
+QString SaveError::errorDescription() const
+{
+    return std::visit([](const auto &e) { return e.errorDescription(); }, error);
+}
+
+QString serverURLString()
+{
+    if (const std::optional<QJsonObject> config = readConfigFile()) {
+        const QJsonValue value = config->value(kServerURL);
+        if (value.isString()) {
+            const QString trimmed = value.toString().trimmed();
+            if (!trimmed.isEmpty())
+                return trimmed;
+        }
+    }
+    if (!g_isolated) {
+        const std::optional<QString> saved = preferences().stringValue(QString::fromLatin1(serverURLKey));
+        if (saved && !saved->trimmed().isEmpty())
+            return *saved;
+    }
+    return QString::fromLatin1(defaultServerURL);
+}
+
+QString account(const QString &serverAddress)
+{
+    return QString::fromLatin1(tokenAccountPrefix) +
+           HomeAssistantURL::normalized(serverAddress).value_or(serverAddress);
+}
+
+QString configFilePath()
+{
+    return ConfigLocation::configFile();
+}
+
+QString loadToken()
+{
+    const auto fail = [](const QString &message) {
+        g_lastError = message;
+        return QString();
+    };
+
+    const QString address = serverURLString();
+    const TokenRead current = readToken(account(address));
+    if (current.error)
+        return fail(current.error->errorDescription());
+
+    // The older places are searched on every load, also when a current token
+    // exists, so that no copy outside the keyring is left behind.
+    std::optional<QString> legacy;
+    if (const std::optional<QJsonObject> config = readConfigFile()) {
+        const QJsonValue value = config->value(kToken);
+        if (value.isString())
+            legacy = value.toString();
+    }
+    if (!legacy && !g_isolated)
+        legacy = preferences().stringValue(QString::fromLatin1(tokenBackupKey));
+    if (!legacy) {
+        const TokenRead old = readToken(QString::fromLatin1(legacyTokenAccount));
+        if (old.error)
+            return fail(old.error->errorDescription());
+        legacy = old.token;
+    }
+
+    const std::optional<QString> token = current.token ? current.token : legacy;
+    if (!token || token->isEmpty()) {
+        g_lastError.reset();
+        return {};
+    }
+    if (!legacy) {
+        g_lastError.reset();
+        return *token;
+    }
+    if (const std::optional<SaveError> error = saveConnection(address, *token))
+        return fail(error->errorDescription());
+    return *token;
+}
+
+std::optional<SaveError> saveConnection(const QString &url, const QString &token)
+{
+    const std::optional<QString> canonical = HomeAssistantURL::normalized(url);
+    if (!canonical)
+        return SaveError{HAAPIError(HAAPIError::Kind::InvalidURL)};
+
+    if (const std::optional<StorageError> error = saveToken(token, canonical))
+        return SaveError{*error};
+    if (std::optional<FileError> error = writeConfigFile(*canonical))
+        return SaveError{std::move(*error)};
+
+    if (!g_isolated) {
+        PreferenceStore &prefs = preferences();
+        std::optional<FileError> settingsError = prefs.setValue(QString::fromLatin1(serverURLKey), *canonical);
+        std::optional<FileError> removalError = prefs.remove(QString::fromLatin1(tokenBackupKey));
+        // A legacy item that cannot be deleted is found and migrated again at
+        // the next load.
+        (void)secrets().remove(service(), QString::fromLatin1(legacyTokenAccount));
+        // Unlike a lost address, an old token copy that stays on disk in the
+        // settings file must not pass silently.
+        if (settingsError)
+            return SaveError{std::move(*settingsError)};
+        if (removalError)
+            return SaveError{std::move(*removalError)};
+    }
+
+    g_lastError.reset();
+    return std::nullopt;
+}
+
+QList<ScriptCommand> scriptCommands()
+{
+    const std::optional<QJsonObject> config = readConfigFile();
+    if (!config)
+        return defaultScriptCommands();
+    const QJsonValue value = config->value(QStringLiteral("script_commands"));
+    if (!value.isArray())
+        return defaultScriptCommands();
+    const QJsonArray elements = value.toArray();
+    for (const QJsonValue element : elements) {
+        if (!element.isObject())
+            return defaultScriptCommands();
+    }
+
+    QList<ScriptCommand> commands;
+    for (const QJsonValue element : elements) {
+        const QJsonObject object = element.toObject();
+        const QJsonValue entityId = object.value(QStringLiteral("entity_id"));
+        if (!entityId.isString() || !entityId.toString().startsWith(QLatin1String("script.")))
+            continue;
+        const QJsonValue name = object.value(QStringLiteral("name"));
+        const QJsonValue icon = object.value(QStringLiteral("icon"));
+        const QJsonValue room = object.value(QStringLiteral("room"));
+        commands.append(ScriptCommand{
+            entityId.toString(),
+            name.isString() ? name.toString() : entityId.toString(),
+            icon.isString() ? icon.toString() : QStringLiteral("play.fill"),
+            room.isString() ? std::optional<QString>(room.toString()) : std::nullopt,
+        });
+    }
+    return commands;
+}
+
+QStringList ignoredEntitySuffixes()
+{
+    return stringList(QStringLiteral("ignored_entity_suffixes"));
+}
+
+QStringList stripScenePrefixes()
+{
+    return stringList(QStringLiteral("strip_scene_prefixes"));
+}
+
+const QList<ScriptCommand> &defaultScriptCommands()
+{
+    static const QList<ScriptCommand> none;
+    return none;
+}
+
+std::optional<QString> lastError()
+{
+    return g_lastError;
+}
+
+void setLastError(std::optional<QString> message)
+{
+    g_lastError = std::move(message);
+}
+
+bool isIsolatedForTesting()
+{
+    return g_isolated;
+}
+
+void setIsolatedForTesting(bool isolated)
+{
+    g_isolated = isolated;
+}
+
+InMemorySecretStore &isolatedTokens()
+{
+    static InMemorySecretStore tokens;
+    return tokens;
+}
+
+void setSecretStore(SecretStore *store)
+{
+    g_secretStore = store;
+}
+
+void setPreferenceStore(PreferenceStore *store)
+{
+    g_preferences = store;
+}
+
+} // namespace KeychainHelper

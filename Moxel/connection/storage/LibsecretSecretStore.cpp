@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "connection/storage/LibsecretSecretStore.h"
+
+#include "connection/ConnectionLogging.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <libsecret/secret.h>
+#include <string.h>
+
+namespace {
+
+const SecretSchema *tokenSchema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s{}; // the reserved fields stay zero
+        s.name = LibsecretSecretStore::schemaName;
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0] = {LibsecretSecretStore::serviceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {LibsecretSecretStore::accountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s; // attributes[2] has a null name: the end of the list
+    }();
+    return &schema;
+}
+
+// Takes ownership of the GError and turns it into a failure; the message
+// names the D-Bus or keyring problem, never a secret.
+SecretStore::Failure takeFailure(GError *error, const char *operation)
+{
+    SecretStore::Failure failure;
+    failure.code = error ? error->code : -1;
+    failure.detail = error ? QStringLiteral("%1: %2").arg(QString::fromUtf8(g_quark_to_string(error->domain)),
+                                                          QString::fromUtf8(error->message))
+                           : QStringLiteral("unknown error");
+    qCWarning(lcConnection) << "keyring" << operation << "failed:" << failure.detail;
+    if (error)
+        g_error_free(error);
+    return failure;
+}
+
+} // namespace
+
+QString LibsecretSecretStore::label(const QString &account)
+{
+    return QStringLiteral("Moxel: %1").arg(account);
+}
+
+SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QString &account)
+{
+    const QByteArray serviceText = service.toUtf8();
+    const QByteArray accountText = account.toUtf8();
+    GError *error = nullptr;
+    SecretValue *value =
+        secret_password_lookup_binary_sync(tokenSchema(), nullptr, &error, serviceAttribute, serviceText.constData(),
+                                           accountAttribute, accountText.constData(), nullptr);
+    if (error)
+        return {std::nullopt, takeFailure(error, "lookup")};
+    if (!value)
+        return {};
+
+    gsize length = 0;
+    const gchar *bytes = secret_value_get(value, &length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString secret = decoder.decode(QByteArrayView(bytes, static_cast<qsizetype>(length)));
+    const bool isText = !decoder.hasError();
+    secret_value_unref(value);
+    if (!isText) {
+        qCWarning(lcConnection) << "keyring item is not UTF-8 text; ignoring it";
+        return {};
+    }
+    return {std::move(secret), std::nullopt};
+}
+
+std::optional<SecretStore::Failure> LibsecretSecretStore::write(const QString &service, const QString &account,
+                                                                const QString &secret)
+{
+    const QByteArray serviceText = service.toUtf8();
+    const QByteArray accountText = account.toUtf8();
+    const QByteArray labelText = label(account).toUtf8();
+    QByteArray secretText = secret.toUtf8();
+    // With its length, so that every byte is stored: as a C string the secret
+    // would end at its first null character. libsecret keeps its copy in
+    // memory that is wiped when freed.
+    SecretValue *value = secret_value_new(secretText.constData(), secretText.size(), "text/plain");
+    explicit_bzero(secretText.data(), static_cast<size_t>(secretText.size()));
+    GError *error = nullptr;
+    // Storing into the default collection replaces an item with the same
+    // attributes, so this both creates and updates.
+    const gboolean stored = secret_password_store_binary_sync(
+        tokenSchema(), SECRET_COLLECTION_DEFAULT, labelText.constData(), value, nullptr, &error, serviceAttribute,
+        serviceText.constData(), accountAttribute, accountText.constData(), nullptr);
+    secret_value_unref(value);
+    if (error || !stored)
+        return takeFailure(error, "store");
+    return std::nullopt;
+}
+
+std::optional<SecretStore::Failure> LibsecretSecretStore::remove(const QString &service, const QString &account)
+{
+    const QByteArray serviceText = service.toUtf8();
+    const QByteArray accountText = account.toUtf8();
+    GError *error = nullptr;
+    // FALSE without an error means there was no such item: that is success.
+    secret_password_clear_sync(tokenSchema(), nullptr, &error, serviceAttribute, serviceText.constData(),
+                               accountAttribute, accountText.constData(), nullptr);
+    if (error)
+        return takeFailure(error, "clear");
+    return std::nullopt;
+}
