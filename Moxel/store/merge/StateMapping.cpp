@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/merge/StateMapping.h"
+
+namespace StateMapping {
+
+HAEntityMapper::MappedStates map(const QJsonArray &states, const Inputs &inputs)
+{
+    return HAEntityMapper::mapStates(states, inputs.areas.entityToRoom, inputs.scriptCommands, inputs.ignoredSuffixes,
+                                     inputs.stripScenePrefixes, inputs.now, inputs.temperatureUnit, inputs.areas.rooms);
+}
+
+HAEntityMapper::Areas parseAreas(const QJsonArray &areas)
+{
+    return HAEntityMapper::parseAreasResponse(areas);
+}
+
+} // namespace StateMapping
