@@ -90,13 +90,12 @@ int main(int argc, char **argv)
         // The previous result is dropped before the clock starts: freeing
         // it is the caller's cost, not the mapping's.
         HAEntityMapper::MappedStates mapped;
-        const double map = medianMilliseconds([&] { mapped = {}; },
-                                              [&] {
-                                                  mapped =
-                                                      HAEntityMapper::mapStates(states, areas.entityToRoom, {}, {}, {},
-                                                                                now, QStringLiteral("°C"), areas.rooms);
-                                                  g_sink = g_sink + mapped.devices.size();
-                                              });
+        const double map =
+            medianMilliseconds([&] { mapped = {}; },
+                               [&] {
+                                   mapped = HAEntityMapper::mapStates(states, areas, {}, now, QStringLiteral("°C"));
+                                   g_sink = g_sink + mapped.devices.size();
+                               });
         out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
             << " scenes, " << areas.rooms.size() << " rooms): " << QString::number(map, 'f', 2) << " ms\n";
 

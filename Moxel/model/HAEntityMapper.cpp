@@ -779,11 +779,14 @@ constexpr qsizetype kParallelFrom = 2048;
 
 } // namespace
 
-MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom,
-                       const QList<ScriptCommand> &scriptCommands, const QStringList &ignoredSuffixes,
-                       const QStringList &stripScenePrefixes, HATimestamp now, const QString &temperatureUnit,
-                       const QList<HARoom> &rooms)
+MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists, HATimestamp now,
+                       const QString &temperatureUnit)
 {
+    const QHash<QString, HARoom> &entityToRoom = areas.entityToRoom;
+    const QList<ScriptCommand> &scriptCommands = lists.scriptCommands;
+    const QStringList &ignoredSuffixes = lists.ignoredSuffixes;
+    const QStringList &stripScenePrefixes = lists.stripScenePrefixes;
+    const QList<HARoom> &rooms = areas.rooms;
     QHash<QString, const ScriptCommand *> commandsById;
     for (const ScriptCommand &command : scriptCommands) {
         if (!commandsById.contains(command.entityId))

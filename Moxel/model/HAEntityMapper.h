@@ -39,19 +39,24 @@ struct Areas {
     QHash<QString, HARoom> entityToRoom;
 };
 
-// The whole states list to devices and scenes. Objects without a text
-// "entity_id" and "state", entities whose id ends with one of
-// `ignoredSuffixes`, entities that were already seen earlier in the list,
-// and entities the client does not show are left out. A device's room comes
-// from `entityToRoom`, else its script command's room, else (climate devices
-// and scripts only) the one room whose words appear in its id or name; else
-// it is unassigned. A scene counts as active for two minutes after `now`'s
-// view of its last activation. `temperatureUnit` is the server's unit, given
-// to climate devices that do not report their own.
-[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom,
-                                     const QList<ScriptCommand> &scriptCommands, const QStringList &ignoredSuffixes,
-                                     const QStringList &stripScenePrefixes, HATimestamp now,
-                                     const QString &temperatureUnit, const QList<HARoom> &rooms);
+// The user's own lists that shape the mapping.
+struct UserLists {
+    QList<ScriptCommand> scriptCommands;
+    QStringList ignoredSuffixes;
+    QStringList stripScenePrefixes;
+};
+
+// The whole states list to devices and scenes. Elements that are not objects,
+// objects without a text "entity_id" and "state", entities whose id ends with
+// one of the ignored suffixes, entities that were already seen earlier in the
+// list, and entities the client does not show are left out. A device's room
+// comes from the areas' entity map, else its script command's room, else
+// (climate devices and scripts only) the one area whose words appear in its id
+// or name; else it is unassigned. A scene counts as active for two minutes
+// after `now`'s view of its last activation. `temperatureUnit` is the
+// server's unit, given to climate devices that do not report their own.
+[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists,
+                                     HATimestamp now, const QString &temperatureUnit);
 
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and
 // the map from entity id to room. Areas without a text id and name are left

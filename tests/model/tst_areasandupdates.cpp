@@ -201,7 +201,7 @@ private Q_SLOTS:
     {
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "sensor.t", "state": "20",
                                                  "attributes": {"device_class": "temperature"}}])"),
-                                      {}, {}, {}, {}, HATimestamp(), QStringLiteral("°C"), {});
+                                      {}, {}, HATimestamp(), QStringLiteral("°C"));
         HADeviceItem device = mapped.devices.front();
         QVERIFY(!device.isFavorite);
         applyStateUpdate(jsonObject(R"({"state": "21", "attributes": {"device_class": "temperature"}})"), device);
@@ -260,7 +260,7 @@ private Q_SLOTS:
     void climateUnit()
     {
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "climate.ac", "state": "cool"}])"), {}, {},
-                                      {}, {}, HATimestamp(), QString::fromUtf8("°F"), {});
+                                      HATimestamp(), QString::fromUtf8("°F"));
         HADeviceItem device = mapped.devices.front();
         QCOMPARE(device.temperatureUnit, QString::fromUtf8("°F"));
         applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature": 70}})"), device);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         const QList<ScriptCommand> commands{{"script.movie", "Movie time", "film.fill", std::nullopt}};
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "script.movie", "state": "off",
                                                  "attributes": {"friendly_name": "script movie"}}])"),
-                                      {}, commands, {}, {}, HATimestamp(), QStringLiteral("°C"), {});
+                                      {}, {commands, {}, {}}, HATimestamp(), QStringLiteral("°C"));
         HADeviceItem device = mapped.devices.front();
         QCOMPARE(device.name, QString("Movie time"));
         applyStateUpdate(jsonObject(R"({"state": "on", "attributes": {"friendly_name": "script movie"}})"), device);

@@ -225,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, firstDevice);
 
         const MappedStates result =
-            mapStates(states, {}, {}, {}, {}, *HATimestamp::parse(u"2024-03-01T10:00:00Z"), QStringLiteral("°C"), {});
+            mapStates(states, {}, {}, *HATimestamp::parse(u"2024-03-01T10:00:00Z"), QStringLiteral("°C"));
         QCOMPARE(result.devices.size(), devices);
         QCOMPARE(result.scenes.size(), scenes);
         if (!firstDevice.isEmpty()) {

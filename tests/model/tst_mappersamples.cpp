@@ -69,8 +69,7 @@ private Q_SLOTS:
         QCOMPARE(areas.rooms.at(5).name, QString("Office & Study"));
 
         const HATimestamp now = *HATimestamp::parse(u"2025-12-09T23:15:00Z");
-        const MappedStates result =
-            mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"), areas.rooms);
+        const MappedStates result = mapStates(states, areas, {}, now, QStringLiteral("°C"));
 
         // Shown: every light, switch, fan, climate device, cover, lock, media
         // player and script; sensors of three classes; binary sensors of six.
@@ -148,9 +147,7 @@ private Q_SLOTS:
         // written (between two English forms, so the pseudo-room names agree).
         const QJsonArray states = readArray(TestData::read("ha-samples/states-real.json"));
         const Areas areas = parseAreasResponse(readArray(TestData::read("ha-samples/areas-real.json")));
-        const auto mapAll = [&] {
-            return mapStates(states, areas.entityToRoom, {}, {}, {}, HATimestamp(), QStringLiteral("°C"), areas.rooms);
-        };
+        const auto mapAll = [&] { return mapStates(states, areas, {}, HATimestamp(), QStringLiteral("°C")); };
         const MappedStates expected = mapAll();
         QList<QFuture<MappedStates>> runs;
         for (int i = 0; i < 4; ++i)
@@ -182,8 +179,7 @@ private Q_SLOTS:
         QCOMPARE(areas.rooms.size(), home.areaCount + 1);
 
         const MappedStates result =
-            mapStates(states, areas.entityToRoom, {}, {}, {}, *HATimestamp::parse(u"2025-06-01T12:00:00Z"),
-                      QStringLiteral("°C"), areas.rooms);
+            mapStates(states, areas, {}, *HATimestamp::parse(u"2025-06-01T12:00:00Z"), QStringLiteral("°C"));
         QVERIFY(result.devices.size() > entities / 2);
         QVERIFY(!result.scenes.isEmpty());
         QVERIFY(isSorted(result.devices));

@@ -44,12 +44,10 @@ const HARoom kSalaDeEstar{QStringLiteral("sala_de_estar"), QStringLiteral("Sala 
 const HARoom kEscritorio{QStringLiteral("escritorio"), QStringLiteral("Escritório")};
 const HARoom kCozinha{QStringLiteral("cozinha"), QStringLiteral("Cozinha")};
 
-MappedStates map(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom = {},
-                 const QList<HARoom> &rooms = {}, const QList<ScriptCommand> &commands = {},
-                 const QStringList &ignoredSuffixes = {}, const QStringList &prefixes = {},
+MappedStates map(const QJsonArray &states, const Areas &areas = {}, const UserLists &lists = {},
                  HATimestamp now = at("2024-03-01T10:00:00Z"), const QString &unit = QStringLiteral("°F"))
 {
-    return mapStates(states, entityToRoom, commands, ignoredSuffixes, prefixes, now, unit, rooms);
+    return mapStates(states, areas, lists, now, unit);
 }
 
 } // namespace
@@ -118,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QStringList, deviceIds);
         QFETCH(QStringList, sceneIds);
 
-        const MappedStates result = map(states, {}, {}, {}, ignoredSuffixes);
+        const MappedStates result = map(states, {}, {{}, ignoredSuffixes, {}});
         QCOMPARE(idsOf(result.devices), deviceIds);
         QCOMPARE(idsOf(result.scenes), sceneIds);
         if (deviceIds == QStringList{"switch.a"})
@@ -157,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QString, lastActivated);
 
         QJsonArray states{QJsonObject{{"entity_id", "scene.movie"}, {"state", state}}};
-        const MappedStates result = map(states, {}, {}, {}, {}, {}, *HATimestamp::parse(now));
+        const MappedStates result = map(states, {}, {}, *HATimestamp::parse(now));
         QCOMPARE(result.scenes.size(), 1);
         const HASceneItem &scene = result.scenes.front();
         QCOMPARE(scene.isActive, active);
@@ -201,7 +199,7 @@ private Q_SLOTS:
                                       {"state", "unknown"},
                                       {"attributes", QJsonObject{{"friendly_name", friendlyName},
                                                                  {"entity_id", QJsonArray{"light.a", "light.b"}}}}}};
-        const MappedStates result = map(states, {}, {}, {}, {}, prefixes);
+        const MappedStates result = map(states, {}, {{}, {}, prefixes});
         QCOMPARE(result.scenes.size(), 1);
         QCOMPARE(result.scenes.front().name, name);
         QCOMPARE(result.scenes.front().iconSystemName, icon);
@@ -289,7 +287,7 @@ private Q_SLOTS:
             commands << ScriptCommand{entityId, "Configured", "moon.fill", scriptRoomId};
         QJsonArray states{QJsonObject{
             {"entity_id", entityId}, {"state", "off"}, {"attributes", QJsonObject{{"friendly_name", friendlyName}}}}};
-        const MappedStates result = map(states, entityToRoom, rooms, commands);
+        const MappedStates result = map(states, {rooms, entityToRoom}, {commands, {}, {}});
         QCOMPARE(result.devices.size(), 1);
         QCOMPARE(result.devices.front().room.id, roomId);
     }
@@ -299,7 +297,7 @@ private Q_SLOTS:
         // No room list at all: the map's values are the candidates.
         const QHash<QString, HARoom> entityToRoom{{"light.x", kEscritorio}};
         const QJsonArray states{QJsonObject{{"entity_id", "climate.escritorio"}, {"state", "off"}}};
-        const MappedStates result = map(states, entityToRoom, {});
+        const MappedStates result = map(states, {{}, entityToRoom});
         QCOMPARE(result.devices.front().room.id, QString("escritorio"));
     }
 
@@ -308,7 +306,7 @@ private Q_SLOTS:
         const QList<ScriptCommand> commands{{"script.a", "First", "1.circle", "sala"},
                                             {"script.a", "Second", "2.circle", "escritorio"}};
         const QJsonArray states{QJsonObject{{"entity_id", "script.a"}, {"state", "off"}}};
-        const MappedStates result = map(states, {}, {kSala, kEscritorio}, commands);
+        const MappedStates result = map(states, {{kSala, kEscritorio}, {}}, {commands, {}, {}});
         QCOMPARE(result.devices.size(), 1);
         QCOMPARE(result.devices.front().name, QString("First"));
         QCOMPARE(result.devices.front().iconSystemName, QString("1.circle"));
