@@ -74,9 +74,8 @@ void HomeAssistantStore::credentialsLoaded(CredentialStorage::Loaded loaded)
     if (m_credentialsLoaded)
         return; // settings saved meanwhile are newer than what was loaded
     m_credentialsLoaded = true;
-    m_scripts = std::move(loaded.scriptCommands);
-    m_ignoredSuffixes = std::move(loaded.ignoredSuffixes);
-    m_scenePrefixes = std::move(loaded.stripScenePrefixes);
+    m_userLists = {std::move(loaded.scriptCommands), std::move(loaded.ignoredSuffixes),
+                   std::move(loaded.stripScenePrefixes)};
     setServerURLString(loaded.serverURL);
     setAccessToken(loaded.token);
 

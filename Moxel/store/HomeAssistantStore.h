@@ -427,9 +427,7 @@ private:
     // Connection and merge.
     QHash<QString, HARoom> m_entityToRoom;
     QString m_climateTemperatureUnit = QStringLiteral("°C");
-    QList<ScriptCommand> m_scripts;
-    QStringList m_ignoredSuffixes;
-    QStringList m_scenePrefixes;
+    HAEntityMapper::UserLists m_userLists; // read once, when the credentials load
     std::shared_ptr<SyncRun> m_sync;
     Scheduler::TaskId m_reconnectTask = 0;
     Scheduler::TaskId m_toastTask = 0;

@@ -20,13 +20,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The client's list results as the mapper reads them. Runs on a worker.
-QJsonArray toArray(const QList<QJsonObject> &objects)
+struct MappedSync {
+    std::optional<HAEntityMapper::Areas> areas; // when the areas were received
+    HAEntityMapper::MappedStates mapped;
+};
+
+// Runs on a worker, on copies: parses the areas, when there are any, and maps
+// the states with them (else with the rooms the store had). The parsed JSON
+// goes as soon as it has been mapped.
+MappedSync mapSync(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs)
 {
-    QJsonArray array;
-    for (const QJsonObject &object : objects)
-        array.append(object);
-    return array;
+    MappedSync result;
+    if (areas) {
+        result.areas = StateMapping::parseAreas(*areas);
+        inputs.areas = *result.areas;
+        areas.reset();
+    }
+    result.mapped = StateMapping::map(states, inputs);
+    return result;
 }
 
 } // namespace
@@ -43,8 +54,8 @@ struct HomeAssistantStore::SyncRun {
     HARequestHandle statesRequest;
     int waiting = 3;
     std::optional<HAResult<QString>> unit;
-    std::optional<HAResult<QList<QJsonObject>>> areas;
-    std::optional<HAResult<QList<QJsonObject>>> states;
+    std::optional<HAResult<QJsonArray>> areas;
+    std::optional<HAResult<QJsonArray>> states;
     QString baseURL;
     QString token;
 
@@ -126,11 +137,11 @@ void HomeAssistantStore::performSync(const std::shared_ptr<SyncRun> &run, const 
         run->unit = std::move(unit);
         arrived();
     });
-    run->areasRequest = requestAreas(baseURL, token, [run, arrived](HAResult<QList<QJsonObject>> areas) {
+    run->areasRequest = requestAreas(baseURL, token, [run, arrived](HAResult<QJsonArray> areas) {
         run->areas = std::move(areas);
         arrived();
     });
-    run->statesRequest = requestStates(baseURL, token, [run, arrived](HAResult<QList<QJsonObject>> states) {
+    run->statesRequest = requestStates(baseURL, token, [run, arrived](HAResult<QJsonArray> states) {
         const bool failed = !states.ok();
         run->states = std::move(states);
         if (failed) {
@@ -163,32 +174,17 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     const QString unit = run->unit->value();
     StateMapping::Inputs inputs = mappingInputs();
     inputs.temperatureUnit = unit;
-    std::optional<QList<QJsonObject>> areas;
+    std::optional<QJsonArray> areas;
     if (run->areas->ok())
         areas = std::move(*run->areas).value();
-    QList<QJsonObject> states = std::move(*run->states).value();
+    QJsonArray states = std::move(*run->states).value();
     run->areas.reset();
     run->states.reset();
-    m_scheduler->runInBackground(this,
-                                 [this, run, unit, inputs = std::move(inputs), areas = std::move(areas),
-                                  states = std::move(states)]() mutable -> Scheduler::Finish {
-                                     std::optional<HAEntityMapper::Areas> parsedAreas;
-                                     if (areas) {
-                                         parsedAreas = StateMapping::parseAreas(toArray(*areas));
-                                         inputs.areas = *parsedAreas;
-                                         areas.reset();
-                                     }
-                                     HAEntityMapper::MappedStates mapped;
-                                     {
-                                         const QJsonArray array = toArray(states);
-                                         states = {}; // the parsed tree goes as soon as it is mapped
-                                         mapped = StateMapping::map(array, inputs);
-                                     }
-                                     return [this, run, unit, parsedAreas = std::move(parsedAreas),
-                                             mapped = std::move(mapped)]() mutable {
-                                         applySync(run, unit, parsedAreas, std::move(mapped));
-                                     };
-                                 });
+    m_scheduler->runInBackground(this, [this, run, unit, inputs = std::move(inputs), areas = std::move(areas),
+                                        states = std::move(states)]() mutable -> Scheduler::Finish {
+        auto result = std::make_shared<MappedSync>(mapSync(std::move(states), std::move(areas), std::move(inputs)));
+        return [this, run, unit, result] { applySync(run, unit, result->areas, std::move(result->mapped)); };
+    });
 }
 
 void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QString &unit,
@@ -227,7 +223,7 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
             done();
         return;
     }
-    requestStates(m_serverURLString, token, [this, epoch, token, done](HAResult<QList<QJsonObject>> states) mutable {
+    requestStates(m_serverURLString, token, [this, epoch, token, done](HAResult<QJsonArray> states) mutable {
         if (!states.ok()) {
             if (epoch == m_sessionEpoch) {
                 if (states.error().is(HAAPIError::Kind::Unauthorized))
@@ -240,25 +236,21 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
                 done();
             return;
         }
-        m_scheduler->runInBackground(this,
-                                     [this, epoch, token, done = std::move(done), inputs = mappingInputs(),
-                                      list = std::move(states).value()]() mutable -> Scheduler::Finish {
-                                         HAEntityMapper::MappedStates mapped;
-                                         {
-                                             const QJsonArray array = toArray(list);
-                                             list = {};
-                                             mapped = StateMapping::map(array, inputs);
-                                         }
-                                         return [this, epoch, token, done = std::move(done),
-                                                 mapped = std::move(mapped)]() mutable {
-                                             // Compared trimmed with trimmed: a token stored with
-                                             // surrounding blanks must not make every refresh stale.
-                                             if (epoch == m_sessionEpoch && token == m_accessToken.trimmed())
-                                                 applyStates(std::move(mapped));
-                                             if (done)
-                                                 done();
-                                         };
-                                     });
+        const auto apply = [this, epoch, token](HAEntityMapper::MappedStates mapped) {
+            // Compared trimmed with trimmed: a token stored with surrounding
+            // blanks must not make every refresh stale.
+            if (epoch == m_sessionEpoch && token == m_accessToken.trimmed())
+                applyStates(std::move(mapped));
+        };
+        m_scheduler->runInBackground(this, [apply, done = std::move(done), inputs = mappingInputs(),
+                                            states = std::move(states).value()]() mutable -> Scheduler::Finish {
+            auto result = std::make_shared<MappedSync>(mapSync(std::move(states), std::nullopt, std::move(inputs)));
+            return [apply, done = std::move(done), result] {
+                apply(std::move(result->mapped));
+                if (done)
+                    done();
+            };
+        });
     });
 }
 

@@ -24,9 +24,7 @@ StateMapping::Inputs HomeAssistantStore::mappingInputs() const
     StateMapping::Inputs inputs;
     inputs.areas.rooms = rooms();
     inputs.areas.entityToRoom = m_entityToRoom;
-    inputs.scriptCommands = m_scripts;
-    inputs.ignoredSuffixes = m_ignoredSuffixes;
-    inputs.stripScenePrefixes = m_scenePrefixes;
+    inputs.lists = m_userLists;
     inputs.temperatureUnit = m_climateTemperatureUnit;
     inputs.now = now();
     return inputs;

@@ -7,8 +7,7 @@ namespace StateMapping {
 
 HAEntityMapper::MappedStates map(const QJsonArray &states, const Inputs &inputs)
 {
-    return HAEntityMapper::mapStates(states, inputs.areas.entityToRoom, inputs.scriptCommands, inputs.ignoredSuffixes,
-                                     inputs.stripScenePrefixes, inputs.now, inputs.temperatureUnit, inputs.areas.rooms);
+    return HAEntityMapper::mapStates(states, inputs.areas, inputs.lists, inputs.now, inputs.temperatureUnit);
 }
 
 HAEntityMapper::Areas parseAreas(const QJsonArray &areas)

@@ -13,9 +13,7 @@ namespace StateMapping {
 
 struct Inputs {
     HAEntityMapper::Areas areas; // the room tabs and every entity's room
-    QList<ScriptCommand> scriptCommands;
-    QStringList ignoredSuffixes;
-    QStringList stripScenePrefixes;
+    HAEntityMapper::UserLists lists; // from config.json
     QString temperatureUnit;
     HATimestamp now;
 };
