@@ -13,7 +13,7 @@
 // cards and the detail screen read as a role (the derived ones included:
 // status line, accent colour, capabilities, readings, presets and the
 // device's command status). The store is its only writer.
-class DeviceListModel final : public KeyedListModel<HADeviceItem>
+class DeviceListModel : public KeyedListModel<HADeviceItem>
 {
     Q_OBJECT
 
