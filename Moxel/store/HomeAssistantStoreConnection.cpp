@@ -16,9 +16,16 @@
 
 #include <QJsonArray>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace std::chrono_literals;
 
 namespace {
+
+// States lists from this size on are large enough to return their memory.
+constexpr qsizetype kLargeSnapshot = 2000;
 
 struct MappedSync {
     std::optional<HAEntityMapper::Areas> areas; // when the areas were received
@@ -37,6 +44,16 @@ MappedSync mapSync(QJsonArray states, std::optional<QJsonArray> areas, StateMapp
         areas.reset();
     }
     result.mapped = StateMapping::map(states, inputs);
+    const bool large = states.size() >= kLargeSnapshot;
+    states = {};
+#if defined(__GLIBC__)
+    // glibc keeps the freed tree of a large body in its arenas; hand it back
+    // so a big home does not keep its peak for the life of the process.
+    if (large)
+        malloc_trim(0);
+#else
+    Q_UNUSED(large)
+#endif
     return result;
 }
 

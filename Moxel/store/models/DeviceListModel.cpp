@@ -60,8 +60,7 @@ QVariantMap textMap(const QMap<QString, QString> &attributes)
 using R = DeviceListModel::Role;
 
 // Roles computed from several fields: compared by value when a device changes.
-const QList<int> kDerivedRoles{R::PresetsRole,         R::HvacModeTitlesRole,     R::FanModeTitlesRole,
-                               R::StatusLineRole,      R::TemperatureLabelRole,   R::AccentColorRole,
+const QList<int> kDerivedRoles{R::StatusLineRole,      R::TemperatureLabelRole,   R::AccentColorRole,
                                R::IsTransitioningRole, R::IsReadOnlyRole,         R::CanControlRole,
                                R::CanToggleRole,       R::TemperatureCelsiusRole, R::MeasuredWattsRole};
 
@@ -329,7 +328,7 @@ QList<int> DeviceListModel::changedRoles(const HADeviceItem &a, const HADeviceIt
     field(a.isFavorite != b.isFavorite, {IsFavoriteRole});
     field(a.isOn != b.isOn, {IsOnRole});
     field(a.supportsBrightness != b.supportsBrightness, {SupportsBrightnessRole});
-    field(a.supportsColor != b.supportsColor, {SupportsColorRole});
+    field(a.supportsColor != b.supportsColor, {SupportsColorRole, PresetsRole});
     field(a.supportsRGB != b.supportsRGB, {SupportsRGBRole});
     field(a.supportsColorTemperature != b.supportsColorTemperature, {SupportsColorTemperatureRole});
     field(a.brightnessPct != b.brightnessPct, {BrightnessPctRole});
@@ -349,9 +348,9 @@ QList<int> DeviceListModel::changedRoles(const HADeviceItem &a, const HADeviceIt
     field(a.temperatureStep != b.temperatureStep, {TemperatureStepRole});
     field(a.temperatureUnit != b.temperatureUnit, {TemperatureUnitRole});
     field(a.hvacMode != b.hvacMode, {HvacModeRole});
-    field(a.hvacModes != b.hvacModes, {HvacModesRole});
+    field(a.hvacModes != b.hvacModes, {HvacModesRole, HvacModeTitlesRole});
     field(a.fanMode != b.fanMode, {FanModeRole});
-    field(a.fanModes != b.fanModes, {FanModesRole});
+    field(a.fanModes != b.fanModes, {FanModesRole, FanModeTitlesRole});
     field(a.isAssumedState != b.isAssumedState, {IsAssumedStateRole});
     field(a.deviceClass != b.deviceClass, {DeviceClassRole});
     field(a.coverPosition != b.coverPosition, {CoverPositionRole});
