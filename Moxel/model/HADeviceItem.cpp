@@ -3,9 +3,9 @@
 
 #include "model/HADeviceItem.h"
 
-#include "model/HAJson.h"
 #include "model/HAStatusText.h"
 #include "model/L10n.h"
+#include "model/Numbers.h"
 #include "model/ThemeColors.h"
 
 #include <QLocale>
@@ -34,7 +34,7 @@ const QString kBullet = u" • "_s;
 // be an integer (not finite, beyond int64) shows as 0 rather than overflow.
 QString wholeNumber(double value)
 {
-    return QString::number(HAJson::roundedToInteger(value).value_or(0));
+    return QString::number(Numbers::roundedToInteger(value).value_or(0));
 }
 
 // The status line's own TV test (narrower than the mapper's isTVDevice):

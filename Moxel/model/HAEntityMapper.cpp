@@ -7,6 +7,7 @@
 #include "model/HAJson.h"
 #include "model/HAStatusText.h"
 #include "model/LocalizedOrder.h"
+#include "model/Numbers.h"
 #include "model/TextFolding.h"
 
 #include <QSet>
@@ -243,7 +244,7 @@ std::optional<qint64> powerWattsOf(const Attributes &attrs)
     for (const Attribute key :
          {Attribute::CurrentConsumption, Attribute::Power, Attribute::CurrentPowerW, Attribute::PowerConsumption}) {
         if (const auto watts = HAJson::number(attrs.value(key)))
-            return HAJson::roundedToInteger(*watts);
+            return Numbers::roundedToInteger(*watts);
     }
     return std::nullopt;
 }
@@ -330,7 +331,7 @@ HADeviceItem makeLight(const Entity &entity)
     device.supportsBrightness = colorMode || brightnessMode;
 
     const double raw = HAJson::number(attrs.value(Attribute::Brightness)).value_or(on ? 255.0 : 0.0);
-    device.brightnessPct = on ? HAJson::clamp(raw / 255.0 * 100.0, 0.0, 100.0) : 0.0;
+    device.brightnessPct = on ? Numbers::clamp(raw / 255.0 * 100.0, 0.0, 100.0) : 0.0;
 
     device.availableEffects = HAJson::textList(attrs.value(Attribute::EffectList)).value_or(QStringList());
     device.activeEffect = entity.attributes.text(u"effect"_s).value_or(u"off"_s);
@@ -341,7 +342,7 @@ HADeviceItem makeLight(const Entity &entity)
     device.rgbColor =
         rgbOf(attrs.value(Attribute::RGBColor), attrs.value(Attribute::ColorTempKelvin)).value_or(RGBColor::warmWhite);
     if (const auto kelvin = HAJson::number(attrs.value(Attribute::ColorTempKelvin)))
-        device.colorTempKelvin = HAJson::truncatedToInteger(*kelvin);
+        device.colorTempKelvin = Numbers::truncatedToInteger(*kelvin);
     device.powerWatts = powerWattsOf(attrs);
     device.supportsRGB = rgbMode;
     device.supportsColorTemperature = colorTemperatureMode;
@@ -402,7 +403,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
         // A position is a percentage; anything else the server sends is
         // limited to that range rather than shown or used as it came.
         if (const auto position = HAJson::integer(attrs.value(Attribute::CurrentPosition)))
-            device.coverPosition = HAJson::clamp<qint64>(*position, 0, 100);
+            device.coverPosition = Numbers::clamp<qint64>(*position, 0, 100);
         return device;
     }
     case HADomain::Lock: {
