@@ -426,7 +426,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
                                                        !isOffState(state) && state != "standby"_L1);
         device.deviceClass =
             entity.deviceClass ? entity.deviceClass : (isTV ? std::optional<QString>(u"tv"_s) : std::nullopt);
-        device.statusSubtitle = mediaStatus(state, attrs.texts(), isTV);
+        device.statusSubtitle = HAStatusText::mediaStatus(state, attrs.texts(), isTV);
         device.powerWatts = powerWattsOf(attrs);
         return device;
     }
@@ -447,7 +447,7 @@ HADeviceItem buildDevice(const Entity &entity, const ScriptCommand *scriptComman
         HADeviceItem device = HADeviceItem::baseRecord(entityId, name, HADomain::BinarySensor, room,
                                                        binarySensorIcon(deviceClass, on), on);
         device.deviceClass = deviceClass;
-        device.statusSubtitle = binarySensorStatus(deviceClass, on);
+        device.statusSubtitle = HAStatusText::binarySensorStatus(deviceClass, on);
         return device;
     }
     case HADomain::Script:

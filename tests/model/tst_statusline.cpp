@@ -280,11 +280,11 @@ private Q_SLOTS:
         }
 
         L10n::setForcedLanguage(u"pt"_s);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, attrs, isTV), portuguese);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, textAttrs, isTV), portuguese);
+        QCOMPARE(HAStatusText::mediaStatus(state, attrs, isTV), portuguese);
+        QCOMPARE(HAStatusText::mediaStatus(state, textAttrs, isTV), portuguese);
         L10n::setForcedLanguage(u"en"_s);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, attrs, isTV), english);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, textAttrs, isTV), english);
+        QCOMPARE(HAStatusText::mediaStatus(state, attrs, isTV), english);
+        QCOMPARE(HAStatusText::mediaStatus(state, textAttrs, isTV), english);
     }
 
     void binarySensorStatus_data()
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QFETCH(bool, isOn);
         QFETCH(QString, portuguese);
         QFETCH(QString, english);
-        const auto [pt, en] = inBothLanguages([&] { return HAEntityMapper::binarySensorStatus(deviceClass, isOn); });
+        const auto [pt, en] = inBothLanguages([&] { return HAStatusText::binarySensorStatus(deviceClass, isOn); });
         QCOMPARE(pt, portuguese);
         QCOMPARE(en, english);
     }
