@@ -6,6 +6,7 @@
 #include "model/HAEntityMapper.h"
 #include "model/L10n.h"
 #include "model/LocalizedOrder.h"
+#include "model/mapping/DeviceOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,7 +38,7 @@ bool isSorted(const QList<HADeviceItem> &devices)
 {
     const LocalizedOrder order;
     for (qsizetype i = 0; i + 1 < devices.size(); ++i) {
-        if (deviceOrdering(devices[i + 1], devices[i], order))
+        if (HAMapping::deviceOrdering(devices[i + 1], devices[i], order))
             return false;
     }
     return true;

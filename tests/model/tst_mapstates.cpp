@@ -6,6 +6,7 @@
 #include "model/HAEntityMapper.h"
 #include "model/L10n.h"
 #include "model/LocalizedOrder.h"
+#include "model/mapping/DeviceOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -420,7 +421,7 @@ private Q_SLOTS:
         // The pairwise rule agrees with the sorted list.
         const LocalizedOrder names;
         for (qsizetype i = 0; i + 1 < result.devices.size(); ++i)
-            QVERIFY(!deviceOrdering(result.devices[i + 1], result.devices[i], names));
+            QVERIFY(!HAMapping::deviceOrdering(result.devices[i + 1], result.devices[i], names));
     }
 
     void longListsMapLikeShortOnes_data()
