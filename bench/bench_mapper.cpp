@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRuns = 9;
@@ -56,7 +58,7 @@ volatile qsizetype g_sink = 0;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    L10n::setForcedLanguage(QStringLiteral("en"));
+    L10n::setForcedLanguage(u"en"_s);
     QTextStream out(stdout);
 
     QList<int> counts;
@@ -90,12 +92,11 @@ int main(int argc, char **argv)
         // The previous result is dropped before the clock starts: freeing
         // it is the caller's cost, not the mapping's.
         HAEntityMapper::MappedStates mapped;
-        const double map =
-            medianMilliseconds([&] { mapped = {}; },
-                               [&] {
-                                   mapped = HAEntityMapper::mapStates(states, areas, {}, now, QStringLiteral("°C"));
-                                   g_sink = g_sink + mapped.devices.size();
-                               });
+        const double map = medianMilliseconds([&] { mapped = {}; },
+                                              [&] {
+                                                  mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
+                                                  g_sink = g_sink + mapped.devices.size();
+                                              });
         out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
             << " scenes, " << areas.rooms.size() << " rooms): " << QString::number(map, 'f', 2) << " ms\n";
 
@@ -104,7 +105,7 @@ int main(int argc, char **argv)
         QHash<QString, QJsonObject> stateById;
         for (const QJsonValue &value : std::as_const(states)) {
             const QJsonObject object = value.toObject();
-            stateById.insert(object.value(QLatin1String("entity_id")).toString(), object);
+            stateById.insert(object.value(u"entity_id"_s).toString(), object);
         }
         std::vector<QJsonObject> updates;
         updates.reserve(kUpdates);

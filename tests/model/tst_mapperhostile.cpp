@@ -12,6 +12,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace HAEntityMapper;
 
 namespace {
@@ -37,7 +39,7 @@ class TestMapperHostile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
     void hostileStates_data()
@@ -224,8 +226,7 @@ private Q_SLOTS:
         QFETCH(int, scenes);
         QFETCH(QJsonObject, firstDevice);
 
-        const MappedStates result =
-            mapStates(states, {}, {}, *HATimestamp::parse(u"2024-03-01T10:00:00Z"), QStringLiteral("°C"));
+        const MappedStates result = mapStates(states, {}, {}, *HATimestamp::parse(u"2024-03-01T10:00:00Z"), u"°C"_s);
         QCOMPARE(result.devices.size(), devices);
         QCOMPARE(result.scenes.size(), scenes);
         if (!firstDevice.isEmpty()) {
