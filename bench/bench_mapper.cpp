@@ -51,7 +51,7 @@ template <typename Work> double medianMilliseconds(Work work)
 }
 
 // Keeps a result alive so the optimiser cannot drop the work.
-volatile qsizetype g_sink = 0;
+volatile qsizetype s_sink = 0;
 
 } // namespace
 
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         const double parse = medianMilliseconds([&] { states = {}; },
                                                 [&] {
                                                     states = QJsonDocument::fromJson(home.statesJson).array();
-                                                    g_sink = g_sink + states.size();
+                                                    s_sink = s_sink + states.size();
                                                 });
         out << "parse /api/states n=" << count << " (" << home.statesJson.size() / 1024
             << " KiB): " << QString::number(parse, 'f', 2) << " ms\n";
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         const double map = medianMilliseconds([&] { mapped = {}; },
                                               [&] {
                                                   mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
-                                                  g_sink = g_sink + mapped.devices.size();
+                                                  s_sink = s_sink + mapped.devices.size();
                                               });
         out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
             << " scenes, " << areas.rooms.size() << " rooms): " << QString::number(map, 'f', 2) << " ms\n";
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
         const double apply = medianMilliseconds(freshCopy, [&] {
             for (int i = 0; i < kUpdates; ++i)
                 HAEntityMapper::applyStateUpdate(updates[std::size_t(i)], devices[i % devices.size()]);
-            g_sink = g_sink + devices.size();
+            s_sink = s_sink + devices.size();
         });
         out << "applyStateUpdate n=" << count << ": " << QString::number(apply * 1000.0 / kUpdates, 'f', 2)
             << " µs per update (" << kUpdates << " updates)\n";
