@@ -10,7 +10,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -75,18 +77,47 @@ std::optional<QString> availabilityStatus(const HADeviceItem &item)
     return std::nullopt;
 }
 
+// A state or mode that Home Assistant names by a key, titled in both languages.
+struct KeyedTitle {
+    QStringView key;
+    QStringView portuguese;
+    QStringView english;
+};
+
 // Transitions read the same in every domain.
-std::optional<QString> transitionStatus(const QString &rawState)
+constexpr KeyedTitle kTransitions[] = {
+    {u"locking", u"Trancando…", u"Locking…"},
+    {u"unlocking", u"Destrancando…", u"Unlocking…"},
+    {u"opening", u"Abrindo…", u"Opening…"},
+    {u"closing", u"Fechando…", u"Closing…"},
+};
+
+constexpr KeyedTitle kClimateModes[] = {
+    {u"off", u"Desligado", u"Off"}, {u"cool", u"Ar frio", u"Cool"},          {u"heat", u"Ar quente", u"Heat"},
+    {u"auto", u"Auto", u"Auto"},    {u"fan_only", u"Ventilar", u"Fan only"}, {u"dry", u"Desumidificar", u"Dry"},
+};
+
+constexpr KeyedTitle kFanModes[] = {
+    {u"auto", u"Auto", u"Auto"},
+    {u"low", u"Fraco", u"Low"},
+    {u"medium", u"Médio", u"Medium"},
+    {u"high", u"Forte", u"High"},
+};
+
+template <std::size_t N> const KeyedTitle *findTitle(const KeyedTitle (&titles)[N], const QString &key)
 {
-    if (rawState == u"locking"_s)
-        return L10n::t(u"Trancando…"_s, u"Locking…"_s);
-    if (rawState == u"unlocking"_s)
-        return L10n::t(u"Destrancando…"_s, u"Unlocking…"_s);
-    if (rawState == u"opening"_s)
-        return L10n::t(u"Abrindo…"_s, u"Opening…"_s);
-    if (rawState == u"closing"_s)
-        return L10n::t(u"Fechando…"_s, u"Closing…"_s);
-    return std::nullopt;
+    const auto it = std::find_if(std::begin(titles), std::end(titles),
+                                 [&key](const KeyedTitle &title) { return title.key == key; });
+    return it == std::end(titles) ? nullptr : it;
+}
+
+// The title of `key` in the current language, if the table has one.
+template <std::size_t N> std::optional<QString> titleOf(const KeyedTitle (&titles)[N], const QString &key)
+{
+    const KeyedTitle *title = findTitle(titles, key);
+    if (!title)
+        return std::nullopt;
+    return L10n::t(title->portuguese.toString(), title->english.toString());
 }
 
 QString climateStatus(const HADeviceItem &item)
@@ -123,8 +154,7 @@ HADeviceItem HADeviceItem::baseRecord(const QString &id, const QString &name, HA
 
 bool HADeviceItem::isTransitioning() const
 {
-    return rawState == u"locking"_s || rawState == u"unlocking"_s || rawState == u"opening"_s ||
-           rawState == u"closing"_s;
+    return findTitle(kTransitions, rawState) != nullptr;
 }
 
 bool HADeviceItem::canControl() const
@@ -202,7 +232,7 @@ QString HADeviceItem::formattedStatusLine() const
 {
     if (const auto text = availabilityStatus(*this))
         return *text;
-    if (const auto text = transitionStatus(rawState))
+    if (const auto text = titleOf(kTransitions, rawState))
         return *text;
 
     switch (domain) {
@@ -251,32 +281,12 @@ QString HADeviceItem::temperatureLabel() const
 
 QString HADeviceItem::modeTitle(const QString &mode)
 {
-    if (mode == u"off"_s)
-        return L10n::t(u"Desligado"_s, u"Off"_s);
-    if (mode == u"cool"_s)
-        return L10n::t(u"Ar frio"_s, u"Cool"_s);
-    if (mode == u"heat"_s)
-        return L10n::t(u"Ar quente"_s, u"Heat"_s);
-    if (mode == u"auto"_s)
-        return u"Auto"_s;
-    if (mode == u"fan_only"_s)
-        return L10n::t(u"Ventilar"_s, u"Fan only"_s);
-    if (mode == u"dry"_s)
-        return L10n::t(u"Desumidificar"_s, u"Dry"_s);
-    return mode;
+    return titleOf(kClimateModes, mode).value_or(mode);
 }
 
 QString HADeviceItem::fanTitle(const QString &fanMode)
 {
-    if (fanMode == u"auto"_s)
-        return u"Auto"_s;
-    if (fanMode == u"low"_s)
-        return L10n::t(u"Fraco"_s, u"Low"_s);
-    if (fanMode == u"medium"_s)
-        return L10n::t(u"Médio"_s, u"Medium"_s);
-    if (fanMode == u"high"_s)
-        return L10n::t(u"Forte"_s, u"High"_s);
-    return fanMode;
+    return titleOf(kFanModes, fanMode).value_or(fanMode);
 }
 
 DisplayColor HADeviceItem::accentColor() const
