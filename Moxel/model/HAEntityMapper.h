@@ -48,7 +48,7 @@ struct UserLists {
 // one of the ignored suffixes, entities that were already seen earlier in the
 // list, and entities the client does not show are left out. A device's room
 // comes from the areas' entity map, else its script command's room, else
-// (climate devices and scripts only) the one area whose words appear in its id
+// (climate devices and scripts only) the one room whose words appear in its id
 // or name; else it is unassigned. A scene counts as active for two minutes
 // after `now`'s view of its last activation. `temperatureUnit` is the
 // server's unit, given to climate devices that do not report their own.
