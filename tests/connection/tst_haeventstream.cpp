@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ClientTestSupport.h"
+#include "Awaited.h"
 #include "FakeHomeAssistant.h"
+#include "RecordingDelegate.h"
 #include "connection/client/HomeAssistantClient.h"
-#include "connection/client/HomeAssistantClientDelegate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,33 +16,6 @@ using namespace std::chrono_literals;
 using SubscriptionAnswer = FakeHomeAssistant::SubscriptionAnswer;
 
 namespace {
-
-// Records every delegate call as one line, in order.
-class RecordingDelegate final : public HomeAssistantClientDelegate
-{
-public:
-    QStringList calls;
-    QList<QJsonObject> updates;
-    std::function<void(const QString &call)> onCall;
-
-    void clientDidAuthenticate(const QString &host) override { record(QStringLiteral("authenticate ") + host); }
-    void clientDidFailAuthentication() override { record(QStringLiteral("failAuthentication")); }
-    void clientDidReceiveStateUpdate(const QJsonObject &state) override
-    {
-        updates.append(state);
-        record(QStringLiteral("update ") + state.value(QLatin1String("entity_id")).toString());
-    }
-    void clientDidRemoveEntity(const QString &entityId) override { record(QStringLiteral("remove ") + entityId); }
-    void clientDidDisconnect() override { record(QStringLiteral("disconnect")); }
-
-private:
-    void record(const QString &call)
-    {
-        calls.append(call);
-        if (onCall)
-            onCall(call);
-    }
-};
 
 // What the test does to the server once the client has authenticated.
 enum class Then { Nothing, ServerCloses, ServerAborts };

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ClientTestSupport.h"
+#include "Awaited.h"
 #include "FakeHomeAssistant.h"
 #include "TestData.h"
 #include "connection/client/HomeAssistantClient.h"

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BadJsonFiles.h"
+#include "FailingPreferenceStore.h"
+#include "FailingSecretStore.h"
 #include "JsonText.h"
 #include "TempHome.h"
 #include "connection/storage/ConfigLocation.h"
-#include "connection/storage/InMemoryPreferenceStore.h"
-#include "connection/storage/InMemorySecretStore.h"
 #include "connection/storage/KeychainHelper.h"
 #include "model/L10n.h"
 
@@ -35,38 +35,6 @@ QString describe(const QList<ScriptCommand> &commands)
     return parts.join(QLatin1Char(' '));
 }
 
-// A keyring that cannot read one account (say, a locked item of an older
-// version) while every other item works.
-class OneUnreadableAccount final : public SecretStore
-{
-public:
-    explicit OneUnreadableAccount(InMemorySecretStore &items, QString account)
-        : m_items(items), m_account(std::move(account))
-    { }
-
-    Lookup read(const QString &service, const QString &account) override
-    {
-        ++reads[account];
-        if (account == m_account)
-            return {std::nullopt, Failure{11, QStringLiteral("locked")}};
-        return m_items.read(service, account);
-    }
-    std::optional<Failure> write(const QString &service, const QString &account, const QString &secret) override
-    {
-        return m_items.write(service, account, secret);
-    }
-    std::optional<Failure> remove(const QString &service, const QString &account) override
-    {
-        return m_items.remove(service, account);
-    }
-
-    QHash<QString, int> reads;
-
-private:
-    InMemorySecretStore &m_items;
-    QString m_account;
-};
-
 } // namespace
 
 class TestKeychainHelper : public QObject
@@ -75,8 +43,8 @@ class TestKeychainHelper : public QObject
 
 private:
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<InMemorySecretStore> m_secrets;
-    std::unique_ptr<InMemoryPreferenceStore> m_prefs;
+    std::unique_ptr<FailingSecretStore> m_secrets;
+    std::unique_ptr<FailingPreferenceStore> m_prefs;
 
     QString config() const { return m_home->configFile(); }
 
@@ -106,8 +74,8 @@ private Q_SLOTS:
     {
         m_home = std::make_unique<TempHome>();
         QVERIFY(m_home->isValid());
-        m_secrets = std::make_unique<InMemorySecretStore>();
-        m_prefs = std::make_unique<InMemoryPreferenceStore>();
+        m_secrets = std::make_unique<FailingSecretStore>();
+        m_prefs = std::make_unique<FailingPreferenceStore>();
         KeychainHelper::setSecretStore(m_secrets.get());
         KeychainHelper::setPreferenceStore(m_prefs.get());
         KeychainHelper::setIsolatedForTesting(false);
@@ -686,8 +654,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, fails);
 
-        OneUnreadableAccount keyring(*m_secrets, kLegacyAccount);
-        KeychainHelper::setSecretStore(&keyring);
+        m_secrets->setUnreadableAccount(kLegacyAccount, SecretStore::Failure{11, QStringLiteral("locked")});
         QJsonObject file{{QStringLiteral("server_url"), kAddress}};
         if (!inConfig.isUndefined())
             file.insert(QStringLiteral("token"), inConfig);
@@ -701,7 +668,7 @@ private Q_SLOTS:
         const auto items = m_secrets->items();
 
         QCOMPARE(KeychainHelper::loadToken(), expected);
-        QCOMPARE(keyring.reads.value(kLegacyAccount), fails ? 1 : 0);
+        QCOMPARE(m_secrets->readCount(kLegacyAccount), fails ? 1 : 0);
         if (fails) {
             QCOMPARE(KeychainHelper::lastError(),
                      std::optional<QString>(QStringLiteral("Couldn't access the system keyring (11).")));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BadJsonFiles.h"
+#include "FailingPreferenceStore.h"
 #include "JsonText.h"
 #include "TempHome.h"
 #include "connection/storage/InMemoryPreferenceStore.h"
@@ -192,9 +193,10 @@ private Q_SLOTS:
         QCOMPARE(TempHome::keptCopies(settings()).size(), 1);
     }
 
-    void inMemoryStoreReportsAnInjectedFailureButKeepsTheValue()
+    // Tests of what uses the settings lean on this double.
+    void failingStoreReportsAnInjectedFailureButKeepsTheValue()
     {
-        InMemoryPreferenceStore store;
+        FailingPreferenceStore store;
         const FileError failure{FileError::Step::Write, QStringLiteral("/x"), 28};
         store.setWriteFailure(failure);
         QCOMPARE(store.setValue(QStringLiteral("k"), 1), std::optional<FileError>(failure));
