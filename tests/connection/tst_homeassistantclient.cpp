@@ -141,6 +141,8 @@ private Q_SLOTS:
 
     void fetchesStatesAndAreasFromTheServer()
     {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        QVERIFY(m_server->useSamples());
         HomeAssistantClient client;
         Awaited<ListResult> states;
         Awaited<ListResult> areas;
@@ -150,9 +152,9 @@ private Q_SLOTS:
         QVERIFY(areas.wait());
         QVERIFY(states.result().ok());
         QCOMPARE(states.result().value().size(), 444);
-        QCOMPARE(states.result().value(), objectsIn(TestData::read("ha-samples/states-real.json")));
+        QCOMPARE(states.result().value(), objectsIn(TestData::readSample("states-real.json")));
         QVERIFY(areas.result().ok());
-        QCOMPARE(areas.result().value(), objectsIn(TestData::read("ha-samples/areas-real.json")));
+        QCOMPARE(areas.result().value(), objectsIn(TestData::readSample("areas-real.json")));
     }
 
     void statusMapping_data()

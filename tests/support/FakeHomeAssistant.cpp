@@ -13,6 +13,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
@@ -65,10 +67,10 @@ QJsonArray toArray(const QList<QJsonObject> &objects)
     return array;
 }
 
-QList<QJsonObject> objectsOf(const QByteArray &json)
+QList<QJsonObject> objectsOf(const QJsonArray &array)
 {
     QList<QJsonObject> objects;
-    for (const QJsonValue &value : QJsonDocument::fromJson(json).array())
+    for (const QJsonValue &value : array)
         objects.append(value.toObject());
     return objects;
 }
@@ -141,9 +143,9 @@ FakeHomeAssistant::Answer FakeHomeAssistant::Answer::heldUntilReleased() const
 FakeHomeAssistant::FakeHomeAssistant(QObject *parent)
     : QObject(parent), m_tcp(new QTcpServer(this)),
       m_ws(new QWebSocketServer(QStringLiteral("fake-home-assistant"), QWebSocketServer::NonSecureMode, this)),
-      m_states(objectsOf(TestData::read(QStringLiteral("ha-samples/states-real.json")))),
-      m_areas(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/areas-real.json"))).array()),
-      m_config(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/config.json"))).object())
+      m_states(objectsOf(QJsonDocument::fromJson(TestData::read(u"fake-home/states.json"_s)).array())),
+      m_areas(QJsonDocument::fromJson(TestData::read(u"fake-home/areas.json"_s)).array()),
+      m_config(QJsonDocument::fromJson(TestData::read(u"fake-home/config.json"_s)).object())
 {
     m_serviceEffect = [this](const QString &domain, const QString &service, const QJsonObject &payload) {
         return applyService(domain, service, payload);
@@ -170,6 +172,19 @@ FakeHomeAssistant::~FakeHomeAssistant()
     }
     QObject::disconnect(m_tcp, nullptr, this, nullptr);
     QObject::disconnect(m_ws, nullptr, this, nullptr);
+}
+
+bool FakeHomeAssistant::useSamples()
+{
+    const QJsonDocument states = QJsonDocument::fromJson(TestData::readSample(u"states-real.json"_s));
+    const QJsonDocument areas = QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s));
+    const QJsonDocument config = QJsonDocument::fromJson(TestData::readSample(u"config.json"_s));
+    if (!states.isArray() || !areas.isArray() || !config.isObject())
+        return false;
+    m_states = objectsOf(states.array());
+    m_areas = areas.array();
+    m_config = config.object();
+    return true;
 }
 
 bool FakeHomeAssistant::listen()

@@ -37,7 +37,8 @@ class QWebSocketServer;
 // WebSocket at /api/websocket: auth_required, auth -> auth_ok or
 // auth_invalid (then close), subscribe_events -> result, ping -> pong, events.
 //
-// Default data is the sample install under tests/data/ha-samples.
+// Its data is a small hand-made home (tests/data/fake-home) until a test sets
+// its own or asks for the real installation's samples (useSamples()).
 class FakeHomeAssistant : public QObject
 {
     Q_OBJECT
@@ -128,6 +129,10 @@ public:
     void setStates(const QList<QJsonObject> &states) { m_states = states; }
     void setAreas(const QJsonArray &areas) { m_areas = areas; }
     void setConfig(const QJsonObject &config) { m_config = config; }
+    // Serves the real Home Assistant samples (see TestData) in place of the
+    // current states, areas and configuration; false, changing nothing, when
+    // they cannot be read.
+    [[nodiscard]] bool useSamples();
     // Stores the state (by its "entity_id") and announces it on every subscribed socket.
     void changeState(const QJsonObject &newState);
     // Drops the entity and announces a null "new_state".
