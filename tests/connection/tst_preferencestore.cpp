@@ -43,6 +43,9 @@ private Q_SLOTS:
         QTest::newRow("the text \"false\" stays a text") << QJsonValue(QStringLiteral("false"));
         QTest::newRow("an empty text") << QJsonValue(QString());
         QTest::newRow("a text with accents and a bullet") << QJsonValue(QStringLiteral("Sala de estar • Luz"));
+        // Written escaped, so they read back: only raw ones make a file unreadable.
+        QTest::newRow("a text with quotes, backslashes and control characters")
+            << QJsonValue(QString::fromUtf16(u"\"a\\\"\n\t\u0000\u001f\\", 9));
         QTest::newRow("an integer") << QJsonValue(42);
         QTest::newRow("a fraction") << QJsonValue(21.5);
         QTest::newRow("a dictionary of Booleans")

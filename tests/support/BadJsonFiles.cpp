@@ -33,6 +33,12 @@ void addColumnsAndRows()
     const QString utf16Text = u"{\"a\": 1}"_s;
     bytes("UTF-16 text with a byte-order mark",
           QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2));
+    // Qt's parser lets these stand inside a text; JSON does not.
+    static const char withNul[] = "{\"server_url\": \"http://ha.local:8123\0/x\"}";
+    bytes("a raw NUL inside a text", QByteArray(withNul, sizeof withNul - 1));
+    bytes("a raw line feed inside a text", "{\"server_url\": \"http://ha.local\n:8123\"}");
+    bytes("a raw escape character inside a text", "{\"server_url\": \"http://ha.local:8123\x1b[2J\"}");
+    bytes("a raw tab inside a key", "{\"server\turl\": \"http://ha.local:8123\"}");
     bytes("a JSON array at the top", jsonText("[{'server_url': 'http://ha.local:8123'}]"));
     bytes("a JSON text at the top", jsonText("'http://ha.local:8123'"));
     bytes("a JSON number at the top", "8123");
