@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 using SubscriptionAnswer = FakeHomeAssistant::SubscriptionAnswer;
 
 namespace {
@@ -152,16 +153,15 @@ private Q_SLOTS:
                  QStringList({"authenticate 127.0.0.1", "authenticate 127.0.0.1", "authenticate 127.0.0.1"}));
     }
 
-    void tokenIsSentOnTheSocketExactlyAsGiven()
+    // A token moved from an older version may keep blanks around it: the
+    // socket sends it trimmed, as the REST header does, so both are accepted.
+    void tokenIsSentOnTheSocketTrimmed()
     {
-        // Unlike the REST header, the socket's token is not trimmed.
-        m_server->setToken(" spaced token\n");
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
-        client.connectWebSocket(m_server->baseURL(), " spaced token\n");
+        client.connectWebSocket(m_server->baseURL(), u" \t test-token \r\n"_s);
         QTRY_COMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
-        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(),
-                 QStringLiteral(" spaced token\n"));
+        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(), u"test-token"_s);
     }
 
     void keepAlivePingsWithRisingIds()

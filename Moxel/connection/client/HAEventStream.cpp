@@ -70,7 +70,9 @@ void HAEventStream::open(const QString &baseURL, const QString &token)
     }
     url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
 
-    m_token = token;
+    // Trimmed as the REST header is: a token may keep the blanks it was
+    // typed or migrated with, and the server would refuse it here alone.
+    m_token = token.trimmed();
     m_host = QUrl(*base).host();
     if (m_host.isEmpty())
         m_host = *base;
