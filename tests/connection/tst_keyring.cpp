@@ -14,6 +14,8 @@
 #include <libsecret/secret.h>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kService = QString::fromLatin1(KeychainHelper::keychainService);
@@ -194,6 +196,47 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("other service")));
     }
 
+    // libsecret takes attributes as C strings: one holding a NUL would be cut
+    // short there and name another, shorter item. Such attributes, and any
+    // other control character, never reach the keyring.
+    void attributesHoldingAControlCharacterAreRefused_data()
+    {
+        QTest::addColumn<bool>("inService"); // else in the account
+        QTest::addColumn<QString>("character");
+        const auto row = [](const char *name, bool inService, char16_t character) {
+            QTest::newRow(name) << inService << QString(QChar(character));
+        };
+        row("a NUL in the account", false, u'\0');
+        row("a NUL in the service", true, u'\0');
+        row("a line feed in the account", false, u'\n');
+        row("a tab in the account", false, u'\t');
+        row("an escape character in the account", false, u'\x1b');
+        row("a DEL in the account", false, u'\x7f');
+        row("a C1 control in the account", false, u'\x85');
+    }
+
+    void attributesHoldingAControlCharacterAreRefused()
+    {
+        QFETCH(bool, inService);
+        QFETCH(QString, character);
+        QCOMPARE(m_keyring.write(kService, kAccount, u"mine"_s), std::nullopt);
+        const QString service = inService ? kService + character + u"x"_s : kService;
+        const QString account = inService ? kAccount : kAccount + character + u"x"_s;
+        for (const char *operation : {"lookup", "store", "clear"})
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(u"keyring %1 refused: an attribute holds a control character"_s.arg(
+                                     QLatin1StringView(operation))));
+
+        const SecretStore::Lookup lookup = m_keyring.read(service, account);
+        QCOMPARE(lookup.secret, std::nullopt);
+        QVERIFY(lookup.failure.has_value());
+        QVERIFY(m_keyring.write(service, account, u"other"_s).has_value());
+        QVERIFY(m_keyring.remove(service, account).has_value());
+
+        QCOMPARE(stored(kAccount), std::optional<QString>(u"mine"_s));
+        QCOMPARE(findInDefaultCollection(service, account).has_value(), false);
+    }
+
     void theItemLivesInTheDefaultCollectionUnderMoxelsSchema()
     {
         QCOMPARE(m_keyring.write(kService, kAccount, QStringLiteral("t")), std::nullopt);
@@ -240,6 +283,21 @@ private Q_SLOTS:
         QCOMPARE(stored(kAccount), std::nullopt);
         QCOMPARE(KeychainHelper::loadToken(), QString());
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+    }
+
+    // An address may hold a NUL (escaped, config.json is valid JSON): its token
+    // cannot be kept, and the token of the address it starts with is not
+    // passed off as its own.
+    void anAddressHoldingANulNeverReadsAnotherAddressesToken()
+    {
+        QCOMPARE(KeychainHelper::saveConnection(u"http://ha.local:8123"_s, u"mine"_s), std::nullopt);
+        QVERIFY(TempHome::writeFile(m_home->configFile(), jsonText("{'server_url': 'http://ha.local:8123\\u0000x'}")));
+        QCOMPARE(KeychainHelper::serverURLString(), QString::fromUtf16(u"http://ha.local:8123\0x", 22));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^keyring lookup refused: "_s));
+
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+        QVERIFY(KeychainHelper::lastError().has_value());
+        QCOMPARE(stored(kAccount), std::optional<QString>(u"mine"_s));
     }
 
     void eachOlderCopyMovesIntoTheKeyringAndNoCopyIsLeftInClear_data()
