@@ -35,9 +35,9 @@ SecretStore::Failure takeFailure(GError *error, const char *operation)
 {
     SecretStore::Failure failure;
     failure.code = error ? error->code : -1;
-    failure.detail = error ? QStringLiteral("%1: %2").arg(QString::fromUtf8(g_quark_to_string(error->domain)),
-                                                          QString::fromUtf8(error->message))
-                           : QStringLiteral("unknown error");
+    failure.detail =
+        error ? u"%1: %2"_s.arg(QString::fromUtf8(g_quark_to_string(error->domain)), QString::fromUtf8(error->message))
+              : u"unknown error"_s;
     qCWarning(lcConnection) << "keyring" << operation << "failed:" << failure.detail;
     if (error)
         g_error_free(error);
@@ -68,7 +68,7 @@ std::optional<SecretStore::Failure> refusedAttributes(const QString &service, co
 
 QString LibsecretSecretStore::label(const QString &account)
 {
-    return QStringLiteral("Moxel: %1").arg(account);
+    return u"Moxel: %1"_s.arg(account);
 }
 
 SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QString &account)
