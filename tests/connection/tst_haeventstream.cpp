@@ -36,7 +36,7 @@ QJsonObject message(std::initializer_list<std::pair<QString, QJsonValue>> member
     return object;
 }
 
-QByteArray eventFrame(const QJsonObject &data, const QString &eventType = QStringLiteral("state_changed"))
+QByteArray eventFrame(const QJsonObject &data, const QString &eventType = u"state_changed"_s)
 {
     const QJsonObject frame{
         {"id", 1},
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->updates.first(), lampOn); // passed on unchanged
 
         m_server->removeEntity("light.bar_lamp");
-        QTRY_COMPARE(m_delegate->calls.last(), QStringLiteral("remove light.bar_lamp"));
+        QTRY_COMPARE(m_delegate->calls.last(), u"remove light.bar_lamp"_s);
         QCOMPARE(m_delegate->calls.size(), 3);
     }
 
@@ -121,9 +121,9 @@ private Q_SLOTS:
         QVERIFY(call.wait());
         QVERIFY(call.result().ok());
         QTRY_COMPARE(m_delegate->calls.size(), 2);
-        QCOMPARE(m_delegate->calls.last(), QStringLiteral("update light.bar_lamp"));
-        QCOMPARE(m_delegate->updates.last().value("state").toString(), QStringLiteral("off"));
-        QCOMPARE(m_server->state("light.bar_lamp")->value("state").toString(), QStringLiteral("off"));
+        QCOMPARE(m_delegate->calls.last(), u"update light.bar_lamp"_s);
+        QCOMPARE(m_delegate->updates.last().value("state").toString(), u"off"_s);
+        QCOMPARE(m_server->state("light.bar_lamp")->value("state").toString(), u"off"_s);
     }
 
     void messageIdsKeepRisingAcrossReconnects()
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTest::addColumn<Then>("then");
         QTest::addColumn<QStringList>("expectedCalls");
         QTest::addColumn<bool>("clientClosesWith1001");
-        const QString ok = QStringLiteral("test-token");
+        const QString ok = u"test-token"_s;
         const auto confirm = SubscriptionAnswer::Confirm;
         const QStringList authThenDisconnect{"authenticate 127.0.0.1", "disconnect"};
         const QStringList disconnect{"disconnect"};
@@ -225,7 +225,7 @@ private Q_SLOTS:
             << QString() << confirm << true << true << 0 << false << ok << Then::ServerAborts << authThenDisconnect
             << false;
         QTest::newRow("nothing listening disconnects")
-            << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << confirm << true << true << 0 << false << ok
+            << u"http://127.0.0.1:%1"_s.arg(closedPort()) << confirm << true << true << 0 << false << ok
             << Then::Nothing << disconnect << false;
         QTest::newRow("unusable address disconnects")
             << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::Nothing << disconnect << false;
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QTest::addColumn<SubscriptionAnswer>("subscription");
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("serverClosesOnceLive");
-        const QString ok = QStringLiteral("test-token");
+        const QString ok = u"test-token"_s;
         QTest::newRow("on authentication") << "authenticate" << SubscriptionAnswer::Confirm << ok << false;
         QTest::newRow("on a state update") << "update" << SubscriptionAnswer::Confirm << ok << false;
         QTest::newRow("on a refused token") << "failAuthentication" << SubscriptionAnswer::Confirm << "wrong" << false;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
+
 using K = HAAPIError::Kind;
 using Answer = FakeHomeAssistant::Answer;
 using ListResult = HAResult<QList<QJsonObject>>;
@@ -45,7 +47,7 @@ MaybeError errorOf(const TextResult &r)
     return r ? MaybeError() : r.error();
 }
 
-const QJsonObject lightPayload{{QStringLiteral("entity_id"), QStringLiteral("light.bar_lamp")}};
+const QJsonObject lightPayload{{u"entity_id"_s, u"light.bar_lamp"_s}};
 
 // A port on 127.0.0.1 that nothing listens on.
 quint16 closedPort()
@@ -73,8 +75,7 @@ private:
     std::unique_ptr<FakeHomeAssistant> m_server;
 
     // Runs one operation against the fake server and returns its error.
-    MaybeError run(HomeAssistantClient &client, Operation operation,
-                   const QString &token = QStringLiteral("test-token"))
+    MaybeError run(HomeAssistantClient &client, Operation operation, const QString &token = u"test-token"_s)
     {
         const QString base = m_server->baseURL();
         switch (operation) {
@@ -268,8 +269,8 @@ private Q_SLOTS:
     void requestsCarryTheTrimmedTokenAndJsonContentType()
     {
         HomeAssistantClient client;
-        QCOMPARE(run(client, Operation::States, QStringLiteral(" \t test-token \r\n")), MaybeError());
-        QCOMPARE(run(client, Operation::Service, QStringLiteral("\ntest-token ")), MaybeError());
+        QCOMPARE(run(client, Operation::States, u" \t test-token \r\n"_s), MaybeError());
+        QCOMPARE(run(client, Operation::Service, u"\ntest-token "_s), MaybeError());
         QCOMPARE(run(client, Operation::Areas), MaybeError());
         QCOMPARE(run(client, Operation::Unit), MaybeError());
 
@@ -392,7 +393,7 @@ private Q_SLOTS:
     {
         QFETCH(Operation, operation);
         QFETCH(MaybeError, expected);
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+        const QString base = u"http://127.0.0.1:%1"_s.arg(closedPort());
         HomeAssistantClient client;
         if (operation == Operation::States) {
             Awaited<ListResult> result;
@@ -572,9 +573,9 @@ private Q_SLOTS:
         const auto config = [](const char *unit) {
             return QByteArray(R"({"version":"1","unit_system":{"temperature":)") + unit + "}}";
         };
-        QTest::newRow("degrees Celsius") << config(R"("°C")") << QStringLiteral("°C") << MaybeError();
-        QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << QStringLiteral("°F") << MaybeError();
-        QTest::newRow("kelvin") << config(R"("K")") << QStringLiteral("K") << MaybeError();
+        QTest::newRow("degrees Celsius") << config(R"("°C")") << u"°C"_s << MaybeError();
+        QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << u"°F"_s << MaybeError();
+        QTest::newRow("kelvin") << config(R"("K")") << u"K"_s << MaybeError();
         QTest::newRow("F without the degree sign is invalid")
             << config(R"("F")") << QString() << MaybeError(K::InvalidResponse);
         QTest::newRow("lower-case c is invalid") << config(R"("°c")") << QString() << MaybeError(K::InvalidResponse);
@@ -613,7 +614,7 @@ private Q_SLOTS:
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
         QVERIFY(result.wait());
         QVERIFY(result.result().ok());
-        QCOMPARE(result.result().value(), QStringLiteral("°C"));
+        QCOMPARE(result.result().value(), u"°C"_s);
     }
 
     void connectionTest_data()
@@ -623,7 +624,7 @@ private Q_SLOTS:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<ConnectionTestResult>("expected");
         QTest::addColumn<int>("requests");
-        const QString server = QStringLiteral("server");
+        const QString server = u"server"_s;
         const Answer normal = Answer::normal();
         const auto unreachable = ConnectionTestResult::of(TestKind::Unreachable);
         QTest::newRow("accepted token gives the server's version")
@@ -674,7 +675,7 @@ private Q_SLOTS:
     {
         HomeAssistantClient client;
         Awaited<ConnectionTestResult> result;
-        client.testConnection(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), "t", this, result.callback());
+        client.testConnection(u"http://127.0.0.1:%1"_s.arg(closedPort()), "t", this, result.callback());
         QVERIFY(result.wait());
         QCOMPARE(result.result(), ConnectionTestResult::of(TestKind::Unreachable));
     }
@@ -688,7 +689,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QJsonObject>("payload");
         QTest::addColumn<MaybeError>("expected");
-        const QString token = QStringLiteral("test-token");
+        const QString token = u"test-token"_s;
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
         const MaybeError unauthorized(K::Unauthorized);
@@ -771,7 +772,7 @@ private Q_SLOTS:
     void unsendableTokenIsRefusedForEveryRequest()
     {
         HomeAssistantClient client;
-        const QString token = QStringLiteral("abc\r\nHost: evil");
+        const QString token = u"abc\r\nHost: evil"_s;
         QCOMPARE(run(client, Operation::States, token), MaybeError(K::Unauthorized));
         QCOMPARE(run(client, Operation::Areas, token), MaybeError(K::Unauthorized));
         QCOMPARE(run(client, Operation::Unit, token), MaybeError(K::Unauthorized));
@@ -807,12 +808,10 @@ private Q_SLOTS:
     void errorDescriptionsOfTheJsonKinds()
     {
         L10n::setForcedLanguage(QString("en"));
-        QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
-                 QStringLiteral("Invalid server response (not JSON)."));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), u"Invalid server response (not JSON)."_s);
         QCOMPARE(HAClientError(K::Uncertain).errorDescription(), HAAPIError(K::Uncertain).errorDescription());
         L10n::setForcedLanguage(QString("pt-BR"));
-        QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
-                 QStringLiteral("Resposta inválida do servidor (não é JSON)."));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), u"Resposta inválida do servidor (não é JSON)."_s);
         QVERIFY(!HAClientError::jsonWriter("x").errorDescription().isEmpty());
     }
 
@@ -847,7 +846,7 @@ private Q_SLOTS:
         api.fetchTemperatureUnit("http://127.0.0.1:1", "t", nullptr, unit.callback());
         QVERIFY(!unit.arrived());
         QVERIFY(unit.wait());
-        QCOMPARE(unit.result().value(), QStringLiteral("°C"));
+        QCOMPARE(unit.result().value(), u"°C"_s);
         api.resetSession();
         QCOMPARE(api.disconnects, 1);
     }

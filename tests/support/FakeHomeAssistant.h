@@ -237,7 +237,7 @@ private:
     QHash<QTcpSocket *, HttpConnection> m_http;
     std::vector<SocketConnection> m_sockets;
 
-    QString m_token = QStringLiteral("test-token");
+    QString m_token;
     QList<QJsonObject> m_states;
     QJsonArray m_areas;
     QJsonObject m_config;
