@@ -8,7 +8,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QWebSocket>
 #include <QtTest>
 
@@ -44,13 +43,6 @@ QByteArray eventFrame(const QJsonObject &data, const QString &eventType = u"stat
         {"event", QJsonObject{{"event_type", eventType}, {"data", data}}},
     };
     return QJsonDocument(frame).toJson(QJsonDocument::Compact);
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -225,8 +217,8 @@ private Q_SLOTS:
             << QString() << confirm << true << true << 0 << false << ok << Then::ServerAborts << authThenDisconnect
             << false;
         QTest::newRow("nothing listening disconnects")
-            << u"http://127.0.0.1:%1"_s.arg(closedPort()) << confirm << true << true << 0 << false << ok
-            << Then::Nothing << disconnect << false;
+            << u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()) << confirm << true << true << 0 << false
+            << ok << Then::Nothing << disconnect << false;
         QTest::newRow("unusable address disconnects")
             << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::Nothing << disconnect << false;
         QTest::newRow("address with credentials disconnects")
@@ -329,7 +321,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, baseURL);
         QFETCH(QString, expected);
-        const quint16 port = closedPort();
+        const quint16 port = FakeHomeAssistant::closedPort();
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(baseURL.arg(port), m_server->token());

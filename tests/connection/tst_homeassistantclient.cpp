@@ -9,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <cmath>
@@ -29,33 +28,44 @@ Q_DECLARE_METATYPE(MaybeError)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(ConnectionTestResult)
 
+// How a failed comparison shows an outcome.
+char *toString(const MaybeError &error)
+{
+    if (!error)
+        return QTest::toString(u"no error"_s);
+    return QTest::toString(error->errorDescription());
+}
+
 namespace {
 
 // The REST operations that the tables run, each reduced to "which error, if any".
 enum class Operation { States, Areas, Service, Unit };
 
-MaybeError errorOf(const ListResult &r)
+// The error of a result, if any. The JSON reader's and writer's own messages
+// are left out: a table names only the kind of error it expects.
+template <typename R> MaybeError errorOf(const R &result)
 {
-    return r ? MaybeError() : r.error();
+    if (result)
+        return std::nullopt;
+    switch (result.error().kind()) {
+    case HAClientError::Kind::JsonReader:
+        return HAClientError::jsonReader({});
+    case HAClientError::Kind::JsonWriter:
+        return HAClientError::jsonWriter({});
+    case HAClientError::Kind::Api:
+        break;
+    }
+    return result.error();
 }
-MaybeError errorOf(const DoneResult &r)
+
+// Waits for the result and returns its error; no result in time counts as
+// cancelled.
+template <typename R> MaybeError errorWhenDone(const Awaited<R> &result)
 {
-    return r ? MaybeError() : r.error();
-}
-MaybeError errorOf(const TextResult &r)
-{
-    return r ? MaybeError() : r.error();
+    return result.wait() ? errorOf(result.result()) : MaybeError(HAClientError(K::Cancelled));
 }
 
 const QJsonObject lightPayload{{u"entity_id"_s, u"light.bar_lamp"_s}};
-
-// A port on 127.0.0.1 that nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QList<QJsonObject> objectsIn(const QByteArray &json)
 {
@@ -77,28 +87,30 @@ private:
     // Runs one operation against the fake server and returns its error.
     MaybeError run(HomeAssistantClient &client, Operation operation, const QString &token = u"test-token"_s)
     {
-        const QString base = m_server->baseURL();
+        return runAt(m_server->baseURL(), client, operation, token);
+    }
+
+    MaybeError runAt(const QString &base, HomeAssistantClient &client, Operation operation,
+                     const QString &token = u"test-token"_s)
+    {
+        const auto errorOfCall = [](auto result, const auto &start) {
+            start(result.callback());
+            return errorWhenDone(result);
+        };
         switch (operation) {
-        case Operation::States: {
-            Awaited<ListResult> result;
-            client.fetchStates(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
-        case Operation::Areas: {
-            Awaited<ListResult> result;
-            client.fetchAreas(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
-        case Operation::Service: {
-            Awaited<DoneResult> result;
-            client.callService(base, token, "light", "turn_on", lightPayload, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
-        case Operation::Unit: {
-            Awaited<TextResult> result;
-            client.fetchTemperatureUnit(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
+        case Operation::States:
+            return errorOfCall(Awaited<ListResult>(),
+                               [&](auto done) { client.fetchStates(base, token, this, std::move(done)); });
+        case Operation::Areas:
+            return errorOfCall(Awaited<ListResult>(),
+                               [&](auto done) { client.fetchAreas(base, token, this, std::move(done)); });
+        case Operation::Service:
+            return errorOfCall(Awaited<DoneResult>(), [&](auto done) {
+                client.callService(base, token, "light", "turn_on", lightPayload, this, std::move(done));
+            });
+        case Operation::Unit:
+            return errorOfCall(Awaited<TextResult>(),
+                               [&](auto done) { client.fetchTemperatureUnit(base, token, this, std::move(done)); });
         }
         return HAClientError(K::Cancelled);
     }
@@ -254,16 +266,9 @@ private Q_SLOTS:
         HomeAssistantClient client;
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
-        QVERIFY(result.wait());
-        if (expected) {
-            QVERIFY(!result.result().ok());
-            // The reader's own message is kept but is not part of the comparison.
-            QCOMPARE(result.result().error().kind(), expected->kind());
-            QCOMPARE(result.result().error().apiError(), expected->apiError());
-        } else {
-            QVERIFY(result.result().ok());
+        QCOMPARE(errorWhenDone(result), expected);
+        if (!expected)
             QCOMPARE(result.result().value().size(), expectedCount);
-        }
     }
 
     void requestsCarryTheTrimmedTokenAndJsonContentType()
@@ -393,19 +398,8 @@ private Q_SLOTS:
     {
         QFETCH(Operation, operation);
         QFETCH(MaybeError, expected);
-        const QString base = u"http://127.0.0.1:%1"_s.arg(closedPort());
         HomeAssistantClient client;
-        if (operation == Operation::States) {
-            Awaited<ListResult> result;
-            client.fetchStates(base, "test-token", this, result.callback());
-            QVERIFY(result.wait());
-            QCOMPARE(errorOf(result.result()), expected);
-        } else {
-            Awaited<DoneResult> result;
-            client.callService(base, "test-token", "light", "turn_on", lightPayload, this, result.callback());
-            QVERIFY(result.wait());
-            QCOMPARE(errorOf(result.result()), expected);
-        }
+        QCOMPARE(runAt(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), client, operation), expected);
     }
 
     void resetSessionCancelsHeldRequests()
@@ -596,15 +590,9 @@ private Q_SLOTS:
         HomeAssistantClient client;
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
-        QVERIFY(result.wait());
-        if (expected) {
-            QVERIFY(!result.result().ok());
-            QCOMPARE(result.result().error().kind(), expected->kind());
-            QCOMPARE(result.result().error().apiError(), expected->apiError());
-        } else {
-            QVERIFY(result.result().ok());
+        QCOMPARE(errorWhenDone(result), expected);
+        if (!expected)
             QCOMPARE(result.result().value(), unit);
-        }
     }
 
     void temperatureUnitFromTheSampleConfig()
@@ -675,7 +663,8 @@ private Q_SLOTS:
     {
         HomeAssistantClient client;
         Awaited<ConnectionTestResult> result;
-        client.testConnection(u"http://127.0.0.1:%1"_s.arg(closedPort()), "t", this, result.callback());
+        client.testConnection(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), "t", this,
+                              result.callback());
         QVERIFY(result.wait());
         QCOMPARE(result.result(), ConnectionTestResult::of(TestKind::Unreachable));
     }
@@ -760,10 +749,7 @@ private Q_SLOTS:
         client.callService(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token, domain, service, payload, this,
                            result.callback());
         QVERIFY(!result.arrived()); // never inside the call
-        QVERIFY(result.wait());
-        QVERIFY(!result.result().ok());
-        QCOMPARE(result.result().error().kind(), expected->kind());
-        QCOMPARE(result.result().error().apiError(), expected->apiError());
+        QCOMPARE(errorWhenDone(result), expected);
         settle();
         QCOMPARE(m_server->requestCount(), 0);
         QCOMPARE(m_server->httpConnectionCount(), 0);

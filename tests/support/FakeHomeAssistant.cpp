@@ -203,6 +203,13 @@ QString FakeHomeAssistant::baseURL() const
     return u"http://127.0.0.1:%1"_s.arg(port());
 }
 
+quint16 FakeHomeAssistant::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
 QString FakeHomeAssistant::areasTemplate()
 {
     return uR"({% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + [{"id": a, "name": area_name(a), "entities": area_entities(a)}] %}{% endfor %}{{ ns.areas | tojson }})"_s;

@@ -120,6 +120,9 @@ public:
     // "http://127.0.0.1:<port>"
     [[nodiscard]] QString baseURL() const;
     [[nodiscard]] static QString areasTemplate();
+    // A port on 127.0.0.1 that nothing listens on: one the system just gave
+    // out and took back.
+    [[nodiscard]] static quint16 closedPort();
 
     // --- Data ---
     [[nodiscard]] QString token() const { return m_token; } // "test-token" unless set
