@@ -70,6 +70,51 @@ private:
         QCOMPARE(m_secrets->write(kService, account, secret), std::nullopt);
     }
 
+    // The token's places: the server's keyring item, and where older
+    // versions kept it. An undefined or absent copy is not put anywhere.
+    struct TokenCopies {
+        std::optional<QString> current;
+        QJsonValue inConfig = QJsonValue::Undefined; // config.json's "token"
+        QJsonValue inSettings = QJsonValue::Undefined; // the settings backup
+        std::optional<QString> underOldAccount;
+    };
+
+    // Writes config.json (`file` with the copy's "token") and puts every
+    // other copy in its place.
+    void arrange(QJsonObject file, const TokenCopies &copies) const
+    {
+        if (!copies.inConfig.isUndefined())
+            file.insert(u"token"_s, copies.inConfig);
+        writeConfig(file);
+        if (!copies.inSettings.isUndefined())
+            (void)m_prefs->setValue(kBackupKey, copies.inSettings);
+        if (copies.current)
+            putItem(kAccount, *copies.current);
+        if (copies.underOldAccount)
+            putItem(kLegacyAccount, *copies.underOldAccount);
+    }
+
+    // Everything config.json, the settings and the keyring hold, to show
+    // that a call changed none of them.
+    struct Stored {
+        std::optional<QByteArray> config;
+        QJsonObject settings;
+        QHash<FailingSecretStore::Key, QString> items;
+
+        friend bool operator==(const Stored &, const Stored &) = default;
+        friend char *toString(const Stored &stored)
+        {
+            QStringList items;
+            for (auto it = stored.items.cbegin(); it != stored.items.cend(); ++it)
+                items.append(it.key().second + u'=' + it.value());
+            items.sort();
+            return QTest::toString(u"config.json %1, settings %2, keyring {%3}"_s.arg(
+                stored.config ? QString::fromUtf8(*stored.config).simplified() : u"missing"_s,
+                QString::fromUtf8(QJsonDocument(stored.settings).toJson(QJsonDocument::Compact)), items.join(u", ")));
+        }
+    };
+    Stored stored() const { return {TempHome::readFile(config()), m_prefs->values(), m_secrets->items()}; }
+
 private Q_SLOTS:
     void init()
     {
@@ -395,22 +440,15 @@ private Q_SLOTS:
     void anAddressThatFailsTheURLRuleChangesNothing()
     {
         QFETCH(QString, address);
-        writeConfig({{u"server_url"_s, kAddress}, {u"token"_s, u"legacy"_s}});
-        const QByteArray bytes = *TempHome::readFile(config());
-        (void)m_prefs->setValue(kBackupKey, u"b"_s);
-        const QJsonObject prefs = m_prefs->values();
-        putItem(kAccount, u"current"_s);
-        putItem(kLegacyAccount, u"c"_s);
-        const auto items = m_secrets->items();
+        arrange({{u"server_url"_s, kAddress}}, {u"current"_s, u"legacy"_s, u"b"_s, u"c"_s});
+        const Stored before = stored();
         KeychainHelper::setLastError(u"kept"_s);
 
         const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(address, u"new"_s);
 
         QCOMPARE(error, std::optional(KeychainHelper::SaveError{HAAPIError(HAAPIError::Kind::InvalidURL)}));
         QCOMPARE(error->errorDescription(), u"Invalid URL. Use http:// or https:// without credentials in the URL."_s);
-        QCOMPARE(TempHome::readFile(config()), bytes);
-        QCOMPARE(m_prefs->values(), prefs);
-        QCOMPARE(m_secrets->items(), items);
+        QCOMPARE(stored(), before);
         QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(u"kept"_s));
     }
 
@@ -528,28 +566,15 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, migrates);
 
-        QJsonObject file{{u"server_url"_s, kAddress}, {u"custom"_s, 1}};
-        if (!inConfig.isUndefined())
-            file.insert(u"token"_s, inConfig);
-        writeConfig(file);
-        const QByteArray bytes = *TempHome::readFile(config());
-        if (!inSettings.isUndefined())
-            (void)m_prefs->setValue(kBackupKey, inSettings);
-        const QJsonObject prefs = m_prefs->values();
-        if (current)
-            putItem(kAccount, *current);
-        if (underOldAccount)
-            putItem(kLegacyAccount, *underOldAccount);
-        const auto items = m_secrets->items();
+        arrange({{u"server_url"_s, kAddress}, {u"custom"_s, 1}}, {current, inConfig, inSettings, underOldAccount});
+        const Stored before = stored();
         KeychainHelper::setLastError(u"earlier failure"_s);
 
         QCOMPARE(KeychainHelper::loadToken(), expected);
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
 
         if (!migrates) {
-            QCOMPARE(TempHome::readFile(config()), bytes);
-            QCOMPARE(m_prefs->values(), prefs);
-            QCOMPARE(m_secrets->items(), items);
+            QCOMPARE(stored(), before);
             return;
         }
         QCOMPARE(item(kAccount), std::optional<QString>(expected.trimmed()));
@@ -558,11 +583,9 @@ private Q_SLOTS:
         QCOMPARE(m_prefs->contains(kBackupKey), false);
         QCOMPARE(m_prefs->stringValue(kURLKey), std::optional<QString>(kAddress));
         // Once moved, the next load finds only the current item.
-        const auto afterMigration = m_secrets->items();
-        const QByteArray afterBytes = *TempHome::readFile(config());
+        const Stored afterMigration = stored();
         QCOMPARE(KeychainHelper::loadToken(), expected.trimmed());
-        QCOMPARE(m_secrets->items(), afterMigration);
-        QCOMPARE(TempHome::readFile(config()), afterBytes);
+        QCOMPARE(stored(), afterMigration);
     }
 
     void aFailedLoadGivesNoTokenAndSaysWhy_data()
@@ -640,26 +663,15 @@ private Q_SLOTS:
         QFETCH(bool, fails);
 
         m_secrets->setUnreadableAccount(kLegacyAccount, SecretStore::Failure{11, u"locked"_s});
-        QJsonObject file{{u"server_url"_s, kAddress}};
-        if (!inConfig.isUndefined())
-            file.insert(u"token"_s, inConfig);
-        writeConfig(file);
-        const QByteArray bytes = *TempHome::readFile(config());
-        if (!inSettings.isUndefined())
-            (void)m_prefs->setValue(kBackupKey, inSettings);
-        const QJsonObject prefs = m_prefs->values();
-        if (current)
-            putItem(kAccount, *current);
-        const auto items = m_secrets->items();
+        arrange({{u"server_url"_s, kAddress}}, {current, inConfig, inSettings, std::nullopt});
+        const Stored before = stored();
 
         QCOMPARE(KeychainHelper::loadToken(), expected);
         QCOMPARE(m_secrets->readCount(kLegacyAccount), fails ? 1 : 0);
         if (fails) {
             QCOMPARE(KeychainHelper::lastError(),
                      std::optional<QString>(u"Couldn't access the system keyring (11)."_s));
-            QCOMPARE(TempHome::readFile(config()), bytes);
-            QCOMPARE(m_prefs->values(), prefs);
-            QCOMPARE(m_secrets->items(), items);
+            QCOMPARE(stored(), before);
         } else {
             QCOMPARE(KeychainHelper::lastError(), std::nullopt);
             QCOMPARE(item(kAccount), std::optional<QString>(expected));
@@ -672,18 +684,14 @@ private Q_SLOTS:
 
     void isolationLeavesTheRealStoresAlone()
     {
-        writeConfig({{u"server_url"_s, kAddress},
-                     {u"token"_s, u"legacy"_s},
-                     {u"ignored_entity_suffixes"_s, QJsonArray{u"_x"_s}},
-                     {u"strip_scene_prefixes"_s, QJsonArray{u"P "_s}},
-                     {u"script_commands"_s, QJsonArray{QJsonObject{{u"entity_id"_s, u"script.a"_s}}}}});
-        const QByteArray bytes = *TempHome::readFile(config());
+        arrange({{u"server_url"_s, kAddress},
+                 {u"ignored_entity_suffixes"_s, QJsonArray{u"_x"_s}},
+                 {u"strip_scene_prefixes"_s, QJsonArray{u"P "_s}},
+                 {u"script_commands"_s, QJsonArray{QJsonObject{{u"entity_id"_s, u"script.a"_s}}}}},
+                {std::nullopt, u"legacy"_s, u"b"_s, u"c"_s});
         (void)m_prefs->setValue(kURLKey, u"http://b.local"_s);
-        (void)m_prefs->setValue(kBackupKey, u"b"_s);
-        const QJsonObject prefs = m_prefs->values();
         putItem(KeychainHelper::account(u"http://homeassistant.local:8123"_s), u"real"_s);
-        putItem(kLegacyAccount, u"c"_s);
-        const auto items = m_secrets->items();
+        const Stored before = stored();
 
         KeychainHelper::setIsolatedForTesting(true);
         QVERIFY(KeychainHelper::isIsolatedForTesting());
@@ -702,10 +710,8 @@ private Q_SLOTS:
                  QString());
         QCOMPARE(KeychainHelper::loadToken(), QString());
 
-        QCOMPARE(TempHome::readFile(config()), bytes);
+        QCOMPARE(stored(), before);
         QCOMPARE(TempHome::keptCopies(config()), QStringList());
-        QCOMPARE(m_prefs->values(), prefs);
-        QCOMPARE(m_secrets->items(), items);
     }
 
     void isolationMovesAnOlderCopyOnlyWithinItsOwnTable()
