@@ -3,13 +3,14 @@
 
 #pragma once
 
-#include <QCoreApplication>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // Collects what an asynchronous callback receives, for tests that wait on it.
+// Copies share one record, so the callback may outlive the test's own copy.
 template <typename R> class Awaited
 {
 public:
@@ -35,10 +36,4 @@ private:
 
 // Lets every posted event and queued call run a few times over, so that a
 // report that should not come has had every chance to.
-inline void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
+void settle();

@@ -1,25 +1,23 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#pragma once
+#include "BadJsonFiles.h"
 
 #include "JsonText.h"
 #include "TempHome.h"
 
-#include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QString>
 #include <QTest>
+
 #include <sys/stat.h>
 
-// Files that must read as "no JSON object" and survive everything but an
-// explicit save: one table for config.json and settings.json alike.
+using namespace Qt::Literals::StringLiterals;
+
 namespace BadJsonFiles {
 
-enum class Kind { Bytes, Folder, Fifo };
-
-inline void addColumnsAndRows()
+void addColumnsAndRows()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("content");
@@ -32,9 +30,15 @@ inline void addColumnsAndRows()
     bytes("bytes that are not UTF-8 inside a text", "{\"server_url\": \"http://ha\xff\xfe.local\"}");
     bytes("a lone UTF-8 continuation byte", "{\"a\": \"\x80\"}");
     bytes("an encoded surrogate half", "{\"a\": \"\xed\xa0\x80\"}");
-    const QString utf16Text = QStringLiteral("{\"a\": 1}");
+    const QString utf16Text = u"{\"a\": 1}"_s;
     bytes("UTF-16 text with a byte-order mark",
           QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2));
+    // Qt's parser lets these stand inside a text; JSON does not.
+    static const char withNul[] = "{\"server_url\": \"http://ha.local:8123\0/x\"}";
+    bytes("a raw NUL inside a text", QByteArray(withNul, sizeof withNul - 1));
+    bytes("a raw line feed inside a text", "{\"server_url\": \"http://ha.local\n:8123\"}");
+    bytes("a raw escape character inside a text", "{\"server_url\": \"http://ha.local:8123\x1b[2J\"}");
+    bytes("a raw tab inside a key", "{\"server\turl\": \"http://ha.local:8123\"}");
     bytes("a JSON array at the top", jsonText("[{'server_url': 'http://ha.local:8123'}]"));
     bytes("a JSON text at the top", jsonText("'http://ha.local:8123'"));
     bytes("a JSON number at the top", "8123");
@@ -52,22 +56,21 @@ inline void addColumnsAndRows()
     QTest::newRow("a named pipe in its place") << int(Kind::Fifo) << QByteArray();
 }
 
-inline bool create(Kind kind, const QString &path, const QByteArray &content)
+bool create(Kind kind, const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     switch (kind) {
     case Kind::Bytes:
         return TempHome::writeFile(path, content);
     case Kind::Folder:
-        return QDir().mkpath(path) && TempHome::writeFile(path + QStringLiteral("/inside"), "inside");
+        return QDir().mkpath(path) && TempHome::writeFile(path + u"/inside"_s, "inside");
     case Kind::Fifo:
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     }
     return false;
 }
 
-// True when `path` is still exactly what create() made.
-inline bool isUnchanged(Kind kind, const QString &path, const QByteArray &content)
+bool isUnchanged(Kind kind, const QString &path, const QByteArray &content)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
@@ -76,7 +79,7 @@ inline bool isUnchanged(Kind kind, const QString &path, const QByteArray &conten
     case Kind::Bytes:
         return S_ISREG(info.st_mode) && TempHome::readFile(path) == content;
     case Kind::Folder:
-        return S_ISDIR(info.st_mode) && TempHome::readFile(path + QStringLiteral("/inside")) == QByteArray("inside");
+        return S_ISDIR(info.st_mode) && TempHome::readFile(path + u"/inside"_s) == QByteArray("inside");
     case Kind::Fifo:
         return S_ISFIFO(info.st_mode);
     }

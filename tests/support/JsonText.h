@@ -7,7 +7,4 @@
 
 // JSON written with single quotes in test tables, so that it needs neither
 // escaping nor raw string literals (moc misreads a "//" inside those).
-inline QByteArray jsonText(const char *singleQuoted)
-{
-    return QByteArray(singleQuoted).replace('\'', '"');
-}
+[[nodiscard]] QByteArray jsonText(const char *singleQuoted);
