@@ -43,4 +43,9 @@ QString settingsFile()
     return folder() + QStringLiteral("/settings.json");
 }
 
+QString auditFile()
+{
+    return folder() + QStringLiteral("/audit.json");
+}
+
 } // namespace ConfigLocation

@@ -30,6 +30,7 @@ public:
     [[nodiscard]] QString moxelFolder() const { return m_dir.path() + QStringLiteral("/.config/moxel"); }
     [[nodiscard]] QString configFile() const { return moxelFolder() + QStringLiteral("/config.json"); }
     [[nodiscard]] QString settingsFile() const { return moxelFolder() + QStringLiteral("/settings.json"); }
+    [[nodiscard]] QString auditFile() const { return moxelFolder() + QStringLiteral("/audit.json"); }
 
     // Writes `bytes` to a file under the home folder, creating its folders.
     static bool writeFile(const QString &path, const QByteArray &bytes)
