@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// The stage of a command that a history entry records.
+enum class AuditOutcome {
+    Requested, // the executor started on the command, before any network call
+    Accepted, // the server answered the service call without error
+    Confirmed, // a reported state matched the command
+    Unconfirmed, // the command failed: call error, no confirmation in time, ...
+    Demo, // completed locally, no token being stored
+};
+
+namespace AuditOutcomes {
+
+inline constexpr std::array<AuditOutcome, 5> allCases{AuditOutcome::Requested, AuditOutcome::Accepted,
+                                                      AuditOutcome::Confirmed, AuditOutcome::Unconfirmed,
+                                                      AuditOutcome::Demo};
+
+// The code stored in the history file: "requested", "accepted", "confirmed",
+// "unconfirmed", "demo".
+[[nodiscard]] QString rawValue(AuditOutcome outcome);
+// Accepts exactly the codes (case-sensitive).
+[[nodiscard]] std::optional<AuditOutcome> fromRawValue(QStringView raw);
+// The text shown in the history, in the current language.
+[[nodiscard]] QString label(AuditOutcome outcome);
+
+} // namespace AuditOutcomes
