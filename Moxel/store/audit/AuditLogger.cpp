@@ -40,7 +40,12 @@ AuditLogger::AuditLogger(const QString &filePath, QObject *parent)
     connect(m_writer.get(), &AuditWriter::finished, this, &AuditLogger::report, Qt::QueuedConnection);
 }
 
-AuditLogger::~AuditLogger() = default;
+AuditLogger::~AuditLogger()
+{
+    // Hand the writer what this turn changed; it finishes before it stops.
+    if (m_flushPosted)
+        flush();
+}
 
 AuditLogger &AuditLogger::shared()
 {
@@ -64,7 +69,7 @@ void AuditLogger::log(const AuditRecord &record)
     });
     if (m_entries.size() > maxEntries)
         m_entries.resize(maxEntries);
-    submit(false);
+    scheduleSave();
     Q_EMIT entryLogged();
     Q_EMIT entriesChanged();
 }
@@ -72,13 +77,26 @@ void AuditLogger::log(const AuditRecord &record)
 void AuditLogger::clear()
 {
     m_entries.clear();
-    submit(true);
+    scheduleSave();
     Q_EMIT cleared();
     Q_EMIT entriesChanged();
 }
 
-void AuditLogger::submit(bool removal)
+void AuditLogger::scheduleSave()
 {
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    QMetaObject::invokeMethod(this, &AuditLogger::flush, Qt::QueuedConnection);
+}
+
+void AuditLogger::flush()
+{
+    if (!m_flushPosted)
+        return;
+    m_flushPosted = false;
+    // Only clear() empties the history, and what it asks for is no file.
+    const bool removal = m_entries.isEmpty();
     m_writer->submit({++m_submitted, removal, removal ? QList<AuditEntry>() : m_entries});
 }
 

@@ -17,9 +17,10 @@ class AuditWriter;
 
 // The local command history: the last 50 entries, newest first, kept in
 // memory and saved to a JSON file after every change. The main thread never
-// waits for the disk: file work runs on the writer's thread in call order and
-// its outcome comes back here as `persistenceError`. The history goes on in
-// memory when the file cannot be written.
+// waits for the disk: the changes of one turn of the event loop are handed to
+// the writer's thread as one snapshot at the end of the turn, snapshots are
+// written in order, and the outcome comes back here as `persistenceError`.
+// The history goes on in memory when the file cannot be written.
 //
 // The application uses shared(); tests and the screenshot preview make their
 // own on a file of their choosing. Main thread only.
@@ -36,7 +37,8 @@ public:
     // missing. A file that is not a readable history gives an empty history
     // and is kept aside at the first save.
     explicit AuditLogger(const QString &filePath = {}, QObject *parent = nullptr);
-    // Queued file work still runs; its outcome is no longer reported.
+    // Changes not yet written still are (the destructor waits for the
+    // writer); their outcome is no longer reported.
     ~AuditLogger() override;
 
     // The process-wide history on the default file, created on first use and
@@ -50,12 +52,13 @@ public:
     [[nodiscard]] QString persistenceErrorText() const { return m_persistenceError.value_or(QString()); }
     [[nodiscard]] const QString &logFilePath() const { return m_path; }
     // File work has been asked for and has not reported back yet.
-    [[nodiscard]] bool isSaving() const { return m_reported != m_submitted; }
+    [[nodiscard]] bool isSaving() const { return m_flushPosted || m_reported != m_submitted; }
 
     // The one place an entry is made: a new id and the current time, put in
-    // front; the oldest beyond 50 falls off; the whole history is saved.
+    // front; the oldest beyond 50 falls off; the whole history is saved at
+    // the end of the turn.
     void log(const AuditRecord &record);
-    // Empties the history and deletes the file.
+    // Empties the history and deletes the file at the end of the turn.
     Q_INVOKABLE void clear();
 
 Q_SIGNALS:
@@ -66,13 +69,15 @@ Q_SIGNALS:
     void savingFinished(); // every file operation asked for so far has reported
 
 private:
-    void submit(bool removal);
+    void scheduleSave();
+    void flush();
     void report(quint64 sequence, bool removal, bool succeeded);
     void setPersistenceError(std::optional<QString> message);
 
     QString m_path;
     QList<AuditEntry> m_entries;
     std::optional<QString> m_persistenceError;
+    bool m_flushPosted = false; // a snapshot of this turn's changes is due
     quint64 m_submitted = 0;
     quint64 m_reported = 0;
     std::unique_ptr<AuditWriter> m_writer;
