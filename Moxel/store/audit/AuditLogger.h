@@ -37,8 +37,8 @@ public:
     // missing. A file that is not a readable history gives an empty history
     // and is kept aside at the first save.
     explicit AuditLogger(const QString &filePath = {}, QObject *parent = nullptr);
-    // Changes not yet written still are (the destructor waits for the
-    // writer); their outcome is no longer reported.
+    // Waits until the writer has written (or failed to write) every change
+    // made so far; the outcome is no longer reported.
     ~AuditLogger() override;
 
     // The process-wide history on the default file, created on first use and
