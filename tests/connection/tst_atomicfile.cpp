@@ -205,6 +205,18 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path));
     }
 
+    void removeDeletesAFileAndAcceptsNothing()
+    {
+        QVERIFY(TempHome::writeFile(at("f"), "x"));
+        QCOMPARE(AtomicFile::remove(at("f")), std::nullopt);
+        QVERIFY(!QFileInfo::exists(at("f")));
+        QCOMPARE(AtomicFile::remove(at("f")), std::nullopt);
+        QVERIFY(QDir().mkpath(at("d")));
+        const std::optional<FileError> error = AtomicFile::remove(at("d"));
+        QVERIFY(error.has_value());
+        QCOMPARE(error->step, FileError::Step::Remove);
+    }
+
     void moveAsideOfNothingFails()
     {
         const AtomicFile::MovedAside moved = AtomicFile::moveAside(at("missing.json"));
@@ -225,6 +237,9 @@ private Q_SLOTS:
             << "pt" << int(FileError::Step::CreateFolder) << "Não foi possível criar a pasta /h/m: ";
         QTest::newRow("Portuguese, file")
             << "pt" << int(FileError::Step::Write) << "Não foi possível salvar o arquivo /h/m: ";
+        QTest::newRow("English, removal") << "en" << int(FileError::Step::Remove) << "Couldn't remove the file /h/m: ";
+        QTest::newRow("Portuguese, removal")
+            << "pt" << int(FileError::Step::Remove) << "Não foi possível apagar o arquivo /h/m: ";
     }
 
     void errorDescriptionNamesTheFileAndTheReason()

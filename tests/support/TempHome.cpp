@@ -38,6 +38,11 @@ QString TempHome::settingsFile() const
     return moxelFolder() + u"/settings.json"_s;
 }
 
+QString TempHome::auditFile() const
+{
+    return moxelFolder() + u"/audit.json"_s;
+}
+
 bool TempHome::writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

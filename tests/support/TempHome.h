@@ -26,6 +26,7 @@ public:
     [[nodiscard]] QString moxelFolder() const;
     [[nodiscard]] QString configFile() const;
     [[nodiscard]] QString settingsFile() const;
+    [[nodiscard]] QString auditFile() const;
 
     // Writes `bytes` to a file, creating its folders.
     [[nodiscard]] static bool writeFile(const QString &path, const QByteArray &bytes);

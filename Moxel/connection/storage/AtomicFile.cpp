@@ -165,6 +165,13 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
     return content;
 }
 
+std::optional<FileError> remove(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return failure(FileError::Step::Remove, path, errno);
+    return std::nullopt;
+}
+
 MovedAside moveAside(const QString &path)
 {
     const QByteArray source = QFile::encodeName(path);

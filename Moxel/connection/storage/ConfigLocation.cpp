@@ -45,4 +45,9 @@ QString settingsFile()
     return folder() + u"/settings.json"_s;
 }
 
+QString auditFile()
+{
+    return folder() + QStringLiteral("/audit.json");
+}
+
 } // namespace ConfigLocation

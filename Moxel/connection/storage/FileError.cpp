@@ -25,6 +25,10 @@ QString FileError::errorDescription() const
         return L10n::t(u"Não foi possível guardar uma cópia do arquivo ilegível %1: %2."_s,
                        u"Couldn't keep a copy of the unreadable file %1: %2."_s)
             .arg(path, reason);
+    case Step::Remove:
+        return L10n::t(QStringLiteral("Não foi possível apagar o arquivo %1: %2."),
+                       QStringLiteral("Couldn't remove the file %1: %2."))
+            .arg(path, reason);
     }
     return {};
 }
