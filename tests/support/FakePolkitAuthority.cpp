@@ -194,6 +194,10 @@ void FakePolkitAuthority::reply(const QDBusMessage &call, Reply answer)
         m_connection.send(call.createErrorReply(m_errorName, m_errorMessage));
         return;
     }
+    if (answer == Reply::Malformed) {
+        m_connection.send(call.createReply(u"yes"_s));
+        return;
+    }
     bool authorized = false;
     bool challenge = false;
     QMap<QString, QString> details;

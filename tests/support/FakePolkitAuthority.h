@@ -26,6 +26,7 @@ public:
         Challenge, // (false, true, {}): polkit found no agent to ask with
         Dismissed, // (false, false, {"polkit.dismissed": "true"})
         Error, // the error set with setError()
+        Malformed, // a text where the (bba{ss}) result belongs
         Hold, // no answer until the check is cancelled or answerHeld()
     };
 
