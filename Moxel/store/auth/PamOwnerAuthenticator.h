@@ -24,7 +24,7 @@ public:
         // Moxel's own PAM service, read from `confDir` when that folder holds
         // it, else from the system's PAM folders when they hold it.
         QString service = QStringLiteral("moxel");
-        QString confDir; // empty: only the system's folders
+        QString confDir{}; // empty: only the system's folders
         // The system service used when Moxel's own is installed nowhere.
         QString fallbackService = QStringLiteral("login");
     };
