@@ -118,13 +118,39 @@ private Q_SLOTS:
         FakePasswordPrompt prompt;
         prompt.type(typed.replace(u"<right>"_s, *right));
         PamOwnerAuthenticator authenticator(&prompt, testService());
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(answerOf(authenticator), result);
-        // "login" would wait 3 s after a wrong password and pam_unix 2 s by
-        // default; the test's service file asks for no delay, so this shows it
-        // was the file PAM read.
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(u"took %1 ms"_s.arg(clock.elapsed())));
+    }
+
+    void wrongPasswordIsNotHeldBack()
+    {
+        const auto right = throwawayPassword();
+        if (!right)
+            QSKIP("PAM needs an account with a known password: run as root through run-as-throwaway-user.sh");
+        FakePasswordPrompt prompt;
+        PamOwnerAuthenticator authenticator(&prompt, testService());
+        QElapsedTimer clock;
+        prompt.type(*right);
+        clock.start();
+        QCOMPARE(answerOf(authenticator), Result::Success);
+        const qint64 rightMs = clock.restart();
+        prompt.type(*right + u"x"_s);
+        QCOMPARE(answerOf(authenticator), Result::Failed);
+        const qint64 wrongMs = clock.elapsed();
+        // pam_unix waits 2 s after a wrong password unless told "nodelay", and
+        // "login" 3 s: the test's own service file answers as fast as a right
+        // password. Compared with one, so that a busy machine slows both.
+        QVERIFY2(wrongMs < rightMs + 1000, qPrintable(u"right %1 ms, wrong %2 ms"_s.arg(rightMs).arg(wrongMs)));
+    }
+
+    void serviceFileFromTheGivenFolderDecides()
+    {
+        const auto right = throwawayPassword();
+        if (!right)
+            QSKIP("PAM needs an account with a known password: run as root through run-as-throwaway-user.sh");
+        FakePasswordPrompt prompt;
+        prompt.type(*right);
+        PamOwnerAuthenticator authenticator(&prompt, {.service = u"moxel-test-deny"_s, .confDir = testPamFolder});
+        QCOMPARE(answerOf(authenticator), Result::Failed);
     }
 
     void systemServiceServesWhenMoxelsIsMissing()

@@ -121,6 +121,9 @@ std::optional<QMap<QString, QString>> findAction(const QDBusMessage &reply, cons
         qCWarning(lcStore) << "polkit listed its actions in an unexpected form:" << reply.signature();
         return std::nullopt;
     }
+    // Read to the end whatever is found: each begin*() must meet its end*(),
+    // or QtDBus keeps the reader it opened.
+    std::optional<QMap<QString, QString>> found;
     const auto list = reply.arguments().constFirst().value<QDBusArgument>();
     list.beginArray();
     while (!list.atEnd()) {
@@ -132,10 +135,10 @@ std::optional<QMap<QString, QString>> findAction(const QDBusMessage &reply, cons
             allowActive >> annotations;
         list.endStructure();
         if (id == actionId)
-            return annotations;
+            found = std::move(annotations);
     }
     list.endArray();
-    return std::nullopt;
+    return found;
 }
 
 } // namespace
