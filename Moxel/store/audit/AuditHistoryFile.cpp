@@ -4,7 +4,7 @@
 #include "store/audit/AuditHistoryFile.h"
 
 #include "connection/storage/AtomicFile.h"
-#include "store/audit/AuditLogging.h"
+#include "store/StoreLogging.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -29,7 +29,7 @@ std::optional<FileError> keepIfForeign(const QString &path)
     const AtomicFile::MovedAside moved = AtomicFile::moveAside(path);
     if (moved.error)
         return moved.error;
-    qCWarning(lcAudit) << "kept the unreadable history file" << path << "as" << *moved.newPath;
+    qCWarning(lcStore) << "kept the unreadable history file" << path << "as" << *moved.newPath;
     return std::nullopt;
 }
 

@@ -6,8 +6,8 @@
 #include "connection/storage/AtomicFile.h"
 #include "connection/storage/ConfigLocation.h"
 #include "model/L10n.h"
+#include "store/StoreLogging.h"
 #include "store/audit/AuditHistoryFile.h"
-#include "store/audit/AuditLogging.h"
 #include "store/audit/AuditWriter.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ AuditLogger::AuditLogger(const QString &filePath, QObject *parent)
 {
     AuditHistoryFile::Contents contents = AuditHistoryFile::load(m_path);
     if (contents.state == AuditHistoryFile::State::Invalid)
-        qCWarning(lcAudit) << "the history file" << m_path << "is unreadable; it is kept aside at the next save";
+        qCWarning(lcStore) << "the history file" << m_path << "is unreadable; it is kept aside at the next save";
     m_entries = std::move(contents.entries);
     if (m_entries.size() > maxEntries)
         m_entries.resize(maxEntries);

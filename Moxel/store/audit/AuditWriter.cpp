@@ -3,8 +3,8 @@
 
 #include "store/audit/AuditWriter.h"
 
+#include "store/StoreLogging.h"
 #include "store/audit/AuditHistoryFile.h"
-#include "store/audit/AuditLogging.h"
 
 #include <pthread.h>
 
@@ -48,7 +48,7 @@ void AuditWriter::run()
         const std::optional<FileError> error =
             request.removal ? AuditHistoryFile::remove(m_path) : AuditHistoryFile::save(m_path, request.entries);
         if (error)
-            qCWarning(lcAudit) << "history file:" << error->errorDescription();
+            qCWarning(lcStore) << "history file:" << error->errorDescription();
         Q_EMIT finished(request.sequence, request.removal, !error);
     }
 }
