@@ -197,11 +197,13 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     QJsonArray states = std::move(*run->states).value();
     run->areas.reset();
     run->states.reset();
-    m_scheduler->runInBackground(this, [this, run, unit, inputs = std::move(inputs), areas = std::move(areas),
-                                        states = std::move(states)]() mutable -> Scheduler::Finish {
-        auto result = std::make_shared<MappedSync>(mapSync(std::move(states), std::move(areas), std::move(inputs)));
-        return [this, run, unit, result] { applySync(run, unit, result->areas, std::move(result->mapped)); };
-    });
+    m_scheduler->runInBackground(
+        this,
+        [this, run, unit, inputs = std::move(inputs), areas = std::move(areas),
+         states = std::move(states)]() mutable -> Scheduler::Finish {
+            auto result = std::make_shared<MappedSync>(mapSync(std::move(states), std::move(areas), std::move(inputs)));
+            return [this, run, unit, result] { applySync(run, unit, result->areas, std::move(result->mapped)); };
+        });
 }
 
 void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QString &unit,
@@ -259,15 +261,17 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
             if (epoch == m_sessionEpoch && token == m_accessToken.trimmed())
                 applyStates(std::move(mapped));
         };
-        m_scheduler->runInBackground(this, [apply, done = std::move(done), inputs = mappingInputs(),
-                                            states = std::move(states).value()]() mutable -> Scheduler::Finish {
-            auto result = std::make_shared<MappedSync>(mapSync(std::move(states), std::nullopt, std::move(inputs)));
-            return [apply, done = std::move(done), result] {
-                apply(std::move(result->mapped));
-                if (done)
-                    done();
-            };
-        });
+        m_scheduler->runInBackground(this,
+                                     [apply, done = std::move(done), inputs = mappingInputs(),
+                                      states = std::move(states).value()]() mutable -> Scheduler::Finish {
+                                         auto result = std::make_shared<MappedSync>(
+                                             mapSync(std::move(states), std::nullopt, std::move(inputs)));
+                                         return [apply, done = std::move(done), result] {
+                                             apply(std::move(result->mapped));
+                                             if (done)
+                                                 done();
+                                         };
+                                     });
     });
 }
 

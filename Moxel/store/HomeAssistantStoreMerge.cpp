@@ -97,7 +97,7 @@ void HomeAssistantStore::handleSceneStateUpdate(const QString &entityId, const Q
     const QJsonValue text = state.value("state"_L1);
     if (!text.isString())
         return;
-    const std::optional<HATimestamp> activated = HAEntityMapper::parseTimestamp(text.toString());
+    const std::optional<HATimestamp> activated = HATimestamp::parse(text.toString());
     if (!activated)
         return;
 

@@ -3,4 +3,4 @@
 
 #include "store/StoreLogging.h"
 
-Q_LOGGING_CATEGORY(lcStore, "moxel.store")
+Q_LOGGING_CATEGORY(lcStore, "moxel.store", QtWarningMsg)

@@ -5,6 +5,6 @@
 
 #include <QLoggingCategory>
 
-// "moxel.store": the store's connection life cycle and settings. Never a
-// token, password or header value.
+// Log lines of the store and the command road. Never a token, password or
+// header value.
 Q_DECLARE_LOGGING_CATEGORY(lcStore)

@@ -50,7 +50,9 @@ private Q_SLOTS:
 
     void theRealSampleSyncsAndLiveEventsChangeSingleRows()
     {
+        MOXEL_REQUIRE_HA_SAMPLES();
         FakeHomeAssistant server;
+        QVERIFY(server.useSamples());
         QVERIFY(server.listen());
         QCOMPARE(server.states().size(), 444);
 
@@ -79,7 +81,7 @@ private Q_SLOTS:
             states.append(state);
         StateMapping::Inputs inputs;
         inputs.areas =
-            StateMapping::parseAreas(QJsonDocument::fromJson(TestData::read(u"ha-samples/areas-real.json"_s)).array());
+            StateMapping::parseAreas(QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s)).array());
         inputs.temperatureUnit = store.climateTemperatureUnit();
         inputs.now = HATimestamp::now();
         const HAEntityMapper::MappedStates expected = StateMapping::map(states, inputs);

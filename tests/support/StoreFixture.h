@@ -3,11 +3,11 @@
 
 #pragma once
 
+#include "FailingPreferenceStore.h"
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistantAPI.h"
 #include "FakeScheduler.h"
 #include "RecordingUrlOpener.h"
-#include "connection/storage/InMemoryPreferenceStore.h"
 #include "store/HomeAssistantStore.h"
 
 #include <QJsonArray>
@@ -16,14 +16,14 @@
 #include <memory>
 
 // A store on fakes for the store's own logic: virtual time, settings in
-// memory, credentials in memory answered on the next turn, a client whose
+// memory (whose writes can fail), credentials in memory answered on the next turn, a client whose
 // answers the test gives, and a URL opener that records.
 struct StoreFixture {
     StoreFixture();
     ~StoreFixture();
 
     FakeScheduler scheduler;
-    InMemoryPreferenceStore defaults;
+    FailingPreferenceStore defaults; // can make every write fail
     FakeCredentialStorage credentials{&scheduler};
     RecordingUrlOpener opener;
     FakeHomeAssistantAPI *client; // owned by the store once it is built

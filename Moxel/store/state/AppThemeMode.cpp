@@ -4,7 +4,6 @@
 #include "store/state/AppThemeMode.h"
 
 #include "model/L10n.h"
-#include "model/RawValueEnum.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,20 +11,12 @@ namespace AppThemeModes {
 
 QString rawValue(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::Dark:
-        return u"dark"_s;
-    case AppThemeMode::Light:
-        return u"light"_s;
-    case AppThemeMode::System:
-        return u"system"_s;
-    }
-    return {};
+    return rawValueOf(rawValues, mode);
 }
 
 std::optional<AppThemeMode> fromRawValue(QStringView raw)
 {
-    return caseForRawValue(allCases, rawValue, raw);
+    return caseForRawValue(rawValues, raw);
 }
 
 QString title(AppThemeMode mode)

@@ -3,10 +3,11 @@
 
 #pragma once
 
+#include "model/RawValueEnum.h"
+
 #include <QObject>
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // The persisted appearance setting. The raw value is what the settings keep.
@@ -20,7 +21,13 @@ Q_ENUM_NS(AppThemeMode)
 enum class ColorScheme { Dark, Light };
 Q_ENUM_NS(ColorScheme)
 
-inline constexpr std::array<AppThemeMode, 3> allCases{AppThemeMode::Dark, AppThemeMode::Light, AppThemeMode::System};
+inline constexpr RawValueTable<AppThemeMode, 3> rawValues{{
+    {AppThemeMode::Dark, u"dark"},
+    {AppThemeMode::Light, u"light"},
+    {AppThemeMode::System, u"system"},
+}};
+static_assert(isIndexedByCase(rawValues));
+inline constexpr auto allCases = casesOf(rawValues);
 
 // "dark", "light", "system".
 [[nodiscard]] QString rawValue(AppThemeMode mode);
