@@ -47,6 +47,7 @@ HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnec
 
     m_client->setParent(this);
     m_client->setDelegate(this);
+    setUpCommandRoad(services);
 
     // The two sensor choices are written back at once, as empty texts when
     // they were missing.
