@@ -5,9 +5,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+QString text(bool value)
+{
+    return value ? u"true"_s : u"false"_s;
+}
+
+} // namespace
+
 void FakeShellStore::setShowingSettings(bool showing)
 {
-    m_calls << u"setShowingSettings(%1)"_s.arg(showing);
+    m_calls << u"setShowingSettings(%1)"_s.arg(text(showing));
     if (m_showingSettings == showing)
         return;
     m_showingSettings = showing;
@@ -16,7 +25,7 @@ void FakeShellStore::setShowingSettings(bool showing)
 
 void FakeShellStore::setPopoverPresented(bool presented)
 {
-    m_calls << u"setPopoverPresented(%1)"_s.arg(presented);
+    m_calls << u"setPopoverPresented(%1)"_s.arg(text(presented));
     isPopoverPresented = presented;
     if (!presented) {
         hasDetailSelection = false;
@@ -26,7 +35,7 @@ void FakeShellStore::setPopoverPresented(bool presented)
 
 void FakeShellStore::connectToHomeAssistant(bool silent)
 {
-    m_calls << u"connectToHomeAssistant(%1)"_s.arg(silent);
+    m_calls << u"connectToHomeAssistant(%1)"_s.arg(text(silent));
 }
 
 void FakeShellStore::showToast(const QString &text, bool isError)
@@ -36,7 +45,7 @@ void FakeShellStore::showToast(const QString &text, bool isError)
 
 void FakeShellStore::checkForUpdates(bool userInitiated)
 {
-    m_calls << u"checkForUpdates(%1)"_s.arg(userInitiated);
+    m_calls << u"checkForUpdates(%1)"_s.arg(text(userInitiated));
 }
 
 void FakeShellStore::setStatus(const ShellConnectionStatus &status)

@@ -14,8 +14,8 @@ SettingsWindow::SettingsWindow(QQmlEngine *engine) : QmlHostWindow(engine)
 {
     setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
              Qt::WindowCloseButtonHint);
-    setMinimumSize(minimumSize);
-    resize(initialSize);
+    setMinimumSize(smallestSize);
+    resize(openingSize);
     retranslate();
 }
 
@@ -24,7 +24,7 @@ void SettingsWindow::present()
     if (!m_placed) {
         m_placed = true;
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), initialSize);
+            QRect frame(QPoint(), openingSize);
             frame.moveCenter(screen->availableGeometry().center());
             setPosition(frame.topLeft());
         }

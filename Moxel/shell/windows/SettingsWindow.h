@@ -13,8 +13,8 @@ class SettingsWindow : public QmlHostWindow
     Q_OBJECT
 
 public:
-    static constexpr QSize initialSize{560, 700};
-    static constexpr QSize minimumSize{500, 450};
+    static constexpr QSize openingSize{560, 700};
+    static constexpr QSize smallestSize{500, 450};
 
     explicit SettingsWindow(QQmlEngine *engine);
 
