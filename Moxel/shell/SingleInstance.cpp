@@ -41,8 +41,9 @@ QString SingleInstance::socketPath() const
 bool SingleInstance::acquire()
 {
     m_lock = std::make_unique<QLockFile>(lockPath());
-    // Only a dead owner makes a lock stale, however old it is.
-    m_lock->setStaleLockTime(0);
+    // Only a dead owner makes a lock stale (Qt checks the process behind
+    // it); age never does: a year is longer than any session.
+    m_lock->setStaleLockTime(std::chrono::hours(24 * 365));
     if (!m_lock->tryLock(0)) {
         const bool held = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
