@@ -47,10 +47,10 @@ bool offersTurnOffLights(int activeLightsCount)
     return activeLightsCount >= 1;
 }
 
-QString caption(const std::optional<CommandStatusLine> &status, bool isActive)
+QString caption(const std::optional<QString> &commandStatusLabel, bool isActive)
 {
-    if (status)
-        return status->text();
+    if (commandStatusLabel)
+        return *commandStatusLabel;
     if (isActive)
         return lastActivated();
     return {};

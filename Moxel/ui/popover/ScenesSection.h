@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include "ui/popover/CommandStatusLine.h"
-
 #include <QString>
 
 #include <optional>
@@ -26,9 +24,11 @@ inline constexpr int collapsedCount = 4;
 // "Turn off lights" is offered while at least one light counts as on.
 [[nodiscard]] bool offersTurnOffLights(int activeLightsCount);
 
-// The caption under a pill: the scene's command status first, else "Last
-// activated" for the active scene, else the empty text (no caption).
-[[nodiscard]] QString caption(const std::optional<CommandStatusLine> &status, bool isActive);
+// The caption under a pill: the label of the scene's command status
+// ("Sending…", "Awaiting confirmation…" or the failure message, as the store's
+// status gives it) first, else "Last activated" for the active scene, else the
+// empty text (no caption).
+[[nodiscard]] QString caption(const std::optional<QString> &commandStatusLabel, bool isActive);
 
 [[nodiscard]] QString title();
 [[nodiscard]] QString turnOffLightsTitle();

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "model/L10n.h"
-#include "ui/popover/CommandStatusLine.h"
 #include "ui/popover/DeviceCard.h"
 #include "ui/popover/DevicesSection.h"
 
@@ -147,34 +146,6 @@ private Q_SLOTS:
         QFETCH(QList<DeviceCardMenuItem>, items);
         L10n::setForcedLanguage(language);
         QCOMPARE(DeviceCard::contextMenu(device, server), items);
-    }
-
-    void statusRow_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<CommandStatusLine>("status");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("retry");
-
-        QTest::newRow("sending, no retry")
-            << u"en"_s << CommandStatusLine{CommandStatusLine::Kind::Sending, {}} << u"Sending…"_s << false;
-        QTest::newRow("awaiting, no retry")
-            << u"pt"_s << CommandStatusLine{CommandStatusLine::Kind::AwaitingConfirmation, {}}
-            << u"Aguardando confirmação…"_s << false;
-        QTest::newRow("failed shows the store's message and the retry")
-            << u"en"_s << CommandStatusLine{CommandStatusLine::Kind::Failed, u"Não foi possível enviar"_s}
-            << u"Não foi possível enviar"_s << true;
-    }
-
-    void statusRow()
-    {
-        QFETCH(QString, language);
-        QFETCH(CommandStatusLine, status);
-        QFETCH(QString, text);
-        QFETCH(bool, retry);
-        L10n::setForcedLanguage(language);
-        QCOMPARE(status.text(), text);
-        QCOMPARE(status.offersRetry(), retry);
     }
 
     void accessibility()

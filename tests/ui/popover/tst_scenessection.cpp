@@ -7,7 +7,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using StatusKind = CommandStatusLine::Kind;
 
 class TestScenesSection : public QObject
 {
@@ -85,30 +84,28 @@ private Q_SLOTS:
     void captionPriority_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<std::optional<CommandStatusLine>>("status");
+        QTest::addColumn<std::optional<QString>>("status");
         QTest::addColumn<bool>("isActive");
         QTest::addColumn<QString>("caption");
 
-        const std::optional<CommandStatusLine> none;
-        const std::optional sending = CommandStatusLine{StatusKind::Sending, {}};
-        const std::optional awaiting = CommandStatusLine{StatusKind::AwaitingConfirmation, {}};
-        const std::optional failed = CommandStatusLine{StatusKind::Failed, u"Server error (500)"_s};
-
-        QTest::newRow("sending wins over active") << u"en"_s << sending << true << u"Sending…"_s;
-        QTest::newRow("sending pt") << u"pt"_s << sending << false << u"Enviando…"_s;
-        QTest::newRow("awaiting en") << u"en"_s << awaiting << true << u"Awaiting confirmation…"_s;
-        QTest::newRow("awaiting pt") << u"pt"_s << awaiting << false << u"Aguardando confirmação…"_s;
-        QTest::newRow("failure text replaces Last activated, unchanged in any language")
-            << u"pt"_s << failed << true << u"Server error (500)"_s;
+        const std::optional<QString> none;
+        QTest::newRow("a command status wins over the active mark")
+            << u"en"_s << std::optional(u"Sending…"_s) << true << u"Sending…"_s;
+        QTest::newRow("a failure text replaces Last activated, unchanged in any language")
+            << u"pt"_s << std::optional(u"Server error (500)"_s) << true << u"Server error (500)"_s;
+        QTest::newRow("an empty failure text still hides Last activated")
+            << u"en"_s << std::optional(QString()) << true << QString();
         QTest::newRow("active without status en") << u"en"_s << none << true << u"Last activated"_s;
         QTest::newRow("active without status pt") << u"pt"_s << none << true << u"Última executada"_s;
         QTest::newRow("inactive without status: no caption") << u"en"_s << none << false << QString();
+        QTest::newRow("inactive with a status shows it")
+            << u"pt"_s << std::optional(u"Enviando…"_s) << false << u"Enviando…"_s;
     }
 
     void captionPriority()
     {
         QFETCH(QString, language);
-        QFETCH(std::optional<CommandStatusLine>, status);
+        QFETCH(std::optional<QString>, status);
         QFETCH(bool, isActive);
         QFETCH(QString, caption);
         L10n::setForcedLanguage(language);
