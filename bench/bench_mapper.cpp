@@ -21,7 +21,10 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,82 +52,108 @@ template <typename Work> double medianMilliseconds(Work work)
 }
 
 // Keeps a result alive so the optimiser cannot drop the work.
-volatile qsizetype g_sink = 0;
+volatile qsizetype s_sink = 0;
+
+QString milliseconds(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// The entity counts given on the command line, the three defaults without
+// any, or nothing when one is not a positive number.
+std::optional<QList<int>> entityCounts(const QStringList &arguments)
+{
+    QList<int> counts;
+    for (const QString &argument : arguments) {
+        bool ok = false;
+        const int count = argument.toInt(&ok);
+        if (!ok || count < 1)
+            return std::nullopt;
+        counts.append(count);
+    }
+    if (counts.isEmpty())
+        counts = {1000, 5000, 10000};
+    return counts;
+}
+
+QJsonArray benchParse(const SyntheticHome::Installation &home, int count, QTextStream &out)
+{
+    QJsonArray states;
+    const double parse = medianMilliseconds([&] { states = {}; },
+                                            [&] {
+                                                states = QJsonDocument::fromJson(home.statesJson).array();
+                                                s_sink = s_sink + states.size();
+                                            });
+    out << "parse /api/states n=" << count << " (" << home.statesJson.size() / 1024 << " KiB): " << milliseconds(parse)
+        << " ms\n";
+    return states;
+}
+
+HAEntityMapper::MappedStates benchMapStates(const QJsonArray &states, const SyntheticHome::Installation &home,
+                                            int count, QTextStream &out)
+{
+    const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
+    const HATimestamp now = HATimestamp::parse(u"2025-06-01T12:00:00Z").value_or(HATimestamp());
+
+    // The previous result is dropped before the clock starts: freeing it is
+    // the caller's cost, not the mapping's.
+    HAEntityMapper::MappedStates mapped;
+    const double map = medianMilliseconds([&] { mapped = {}; },
+                                          [&] {
+                                              mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
+                                              s_sink = s_sink + mapped.devices.size();
+                                          });
+    out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
+        << " scenes, " << areas.rooms.size() << " rooms): " << milliseconds(map) << " ms\n";
+    return mapped;
+}
+
+// Live updates: the next state of a device's entity, applied to the held
+// device, cycling through the devices.
+void benchUpdates(const QJsonArray &states, const QList<HADeviceItem> &mapped, int count, QTextStream &out)
+{
+    QHash<QString, QJsonObject> stateById;
+    for (const QJsonValue &value : states) {
+        const QJsonObject object = value.toObject();
+        stateById.insert(object.value(u"entity_id"_s).toString(), object);
+    }
+    std::vector<QJsonObject> updates;
+    updates.reserve(kUpdates);
+    for (int i = 0; i < kUpdates; ++i) {
+        const HADeviceItem &device = mapped.at(i % mapped.size());
+        updates.push_back(SyntheticHome::nextState(stateById.value(device.id), i + 1));
+    }
+    QList<HADeviceItem> devices;
+    const auto freshCopy = [&] {
+        devices = mapped;
+        devices.detach();
+    };
+    const double apply = medianMilliseconds(freshCopy, [&] {
+        for (int i = 0; i < kUpdates; ++i)
+            HAEntityMapper::applyStateUpdate(updates[std::size_t(i)], devices[i % devices.size()]);
+        s_sink = s_sink + devices.size();
+    });
+    out << "applyStateUpdate n=" << count << ": " << QString::number(apply * 1000.0 / kUpdates, 'f', 2)
+        << " µs per update (" << kUpdates << " updates)\n";
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    L10n::setForcedLanguage(QStringLiteral("en"));
-    QTextStream out(stdout);
-
-    QList<int> counts;
-    for (const QString &argument : app.arguments().mid(1)) {
-        bool ok = false;
-        const int count = argument.toInt(&ok);
-        if (!ok || count < 1) {
-            QTextStream(stderr) << "usage: bench_mapper [entity count...]\n";
-            return 2;
-        }
-        counts.append(count);
+    L10n::setForcedLanguage(u"en"_s);
+    const std::optional<QList<int>> counts = entityCounts(app.arguments().mid(1));
+    if (!counts) {
+        QTextStream(stderr) << "usage: bench_mapper [entity count...]\n";
+        return 2;
     }
-    if (counts.isEmpty())
-        counts = {1000, 5000, 10000};
-
-    for (const int count : std::as_const(counts)) {
+    QTextStream out(stdout);
+    for (const int count : *counts) {
         const SyntheticHome::Installation home = SyntheticHome::generate(count);
-
-        QJsonArray states;
-        const double parse = medianMilliseconds([&] { states = {}; },
-                                                [&] {
-                                                    states = QJsonDocument::fromJson(home.statesJson).array();
-                                                    g_sink = g_sink + states.size();
-                                                });
-        out << "parse /api/states n=" << count << " (" << home.statesJson.size() / 1024
-            << " KiB): " << QString::number(parse, 'f', 2) << " ms\n";
-
-        const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
-        const HATimestamp now = HATimestamp::parse(u"2025-06-01T12:00:00Z").value_or(HATimestamp());
-
-        // The previous result is dropped before the clock starts: freeing
-        // it is the caller's cost, not the mapping's.
-        HAEntityMapper::MappedStates mapped;
-        const double map = medianMilliseconds([&] { mapped = {}; },
-                                              [&] {
-                                                  mapped =
-                                                      HAEntityMapper::mapStates(states, areas.entityToRoom, {}, {}, {},
-                                                                                now, QStringLiteral("°C"), areas.rooms);
-                                                  g_sink = g_sink + mapped.devices.size();
-                                              });
-        out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
-            << " scenes, " << areas.rooms.size() << " rooms): " << QString::number(map, 'f', 2) << " ms\n";
-
-        // Live updates: the next state of a device's entity, applied to the
-        // held device, cycling through the devices.
-        QHash<QString, QJsonObject> stateById;
-        for (const QJsonValue &value : std::as_const(states)) {
-            const QJsonObject object = value.toObject();
-            stateById.insert(object.value(QLatin1String("entity_id")).toString(), object);
-        }
-        std::vector<QJsonObject> updates;
-        updates.reserve(kUpdates);
-        for (int i = 0; i < kUpdates; ++i) {
-            const HADeviceItem &device = mapped.devices.at(i % mapped.devices.size());
-            updates.push_back(SyntheticHome::nextState(stateById.value(device.id), i + 1));
-        }
-        QList<HADeviceItem> devices;
-        const auto freshCopy = [&] {
-            devices = mapped.devices;
-            devices.detach();
-        };
-        const double apply = medianMilliseconds(freshCopy, [&] {
-            for (int i = 0; i < kUpdates; ++i)
-                HAEntityMapper::applyStateUpdate(updates[std::size_t(i)], devices[i % devices.size()]);
-            g_sink = g_sink + devices.size();
-        });
-        out << "applyStateUpdate n=" << count << ": " << QString::number(apply * 1000.0 / kUpdates, 'f', 2)
-            << " µs per update (" << kUpdates << " updates)\n";
+        const QJsonArray states = benchParse(home, count, out);
+        const HAEntityMapper::MappedStates mapped = benchMapStates(states, home, count, out);
+        benchUpdates(states, mapped.devices, count, out);
         out.flush();
     }
     return 0;

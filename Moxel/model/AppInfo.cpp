@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::mutex s_mutex;
@@ -53,7 +55,7 @@ QString version()
         source = s_bundleVersionSource;
     }
     const std::optional<QString> bundleVersion = source ? source() : applicationVersion();
-    return bundleVersion.value_or(QStringLiteral("dev"));
+    return bundleVersion.value_or(u"dev"_s);
 }
 
 } // namespace AppInfo

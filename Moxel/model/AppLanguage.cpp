@@ -3,39 +3,31 @@
 
 #include "model/AppLanguage.h"
 
-#include "model/RawValueEnum.h"
-
 #include "model/L10n.h"
+
+using namespace Qt::StringLiterals;
 
 namespace AppLanguages {
 
 QString rawValue(AppLanguage language)
 {
-    switch (language) {
-    case AppLanguage::System:
-        return QStringLiteral("system");
-    case AppLanguage::Pt:
-        return QStringLiteral("pt");
-    case AppLanguage::En:
-        return QStringLiteral("en");
-    }
-    return QStringLiteral("system");
+    return rawValueOf(rawValues, language);
 }
 
-std::optional<AppLanguage> fromRawValue(const QString &raw)
+std::optional<AppLanguage> fromRawValue(QStringView raw)
 {
-    return caseForRawValue(allCases, rawValue, raw);
+    return caseForRawValue(rawValues, raw);
 }
 
 QString title(AppLanguage language)
 {
     switch (language) {
     case AppLanguage::System:
-        return L10n::t(QStringLiteral("Automático (Sistema)"), QStringLiteral("Automatic (System)"));
+        return L10n::t(u"Automático (Sistema)"_s, u"Automatic (System)"_s);
     case AppLanguage::Pt:
-        return QStringLiteral("Português (Brasil)");
+        return u"Português (Brasil)"_s;
     case AppLanguage::En:
-        return QStringLiteral("English");
+        return u"English"_s;
     }
     return {};
 }

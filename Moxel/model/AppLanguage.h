@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "model/RawValueEnum.h"
+
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // The persisted language setting: follow the system, or force one language.
@@ -13,11 +14,17 @@ enum class AppLanguage { System, Pt, En };
 
 namespace AppLanguages {
 
-inline constexpr std::array<AppLanguage, 3> allCases{AppLanguage::System, AppLanguage::Pt, AppLanguage::En};
+inline constexpr RawValueTable<AppLanguage, 3> rawValues{{
+    {AppLanguage::System, u"system"},
+    {AppLanguage::Pt, u"pt"},
+    {AppLanguage::En, u"en"},
+}};
+static_assert(isIndexedByCase(rawValues));
+inline constexpr auto allCases = casesOf(rawValues);
 
 [[nodiscard]] QString rawValue(AppLanguage language);
-// Accepts exactly "system", "pt" and "en" (case-sensitive).
-[[nodiscard]] std::optional<AppLanguage> fromRawValue(const QString &raw);
+// Accepts exactly the raw values (case-sensitive).
+[[nodiscard]] std::optional<AppLanguage> fromRawValue(QStringView raw);
 // The picker title; only the System title follows the current language.
 [[nodiscard]] QString title(AppLanguage language);
 

@@ -3,26 +3,16 @@
 
 #include "model/HAAvailability.h"
 
-#include "model/RawValueEnum.h"
-
 namespace HAAvailabilities {
 
 QString rawValue(HAAvailability availability)
 {
-    switch (availability) {
-    case HAAvailability::Available:
-        return QStringLiteral("available");
-    case HAAvailability::Unavailable:
-        return QStringLiteral("unavailable");
-    case HAAvailability::Unknown:
-        return QStringLiteral("unknown");
-    }
-    return QStringLiteral("unknown");
+    return rawValueOf(rawValues, availability);
 }
 
 std::optional<HAAvailability> fromRawValue(QStringView raw)
 {
-    return caseForRawValue(allCases, rawValue, raw);
+    return caseForRawValue(rawValues, raw);
 }
 
 } // namespace HAAvailabilities

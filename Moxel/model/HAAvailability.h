@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "model/RawValueEnum.h"
+
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // Whether the server can reach an entity, derived from its state text.
@@ -13,10 +14,14 @@ enum class HAAvailability { Available, Unavailable, Unknown };
 
 namespace HAAvailabilities {
 
-inline constexpr std::array<HAAvailability, 3> allCases{HAAvailability::Available, HAAvailability::Unavailable,
-                                                        HAAvailability::Unknown};
+inline constexpr RawValueTable<HAAvailability, 3> rawValues{{
+    {HAAvailability::Available, u"available"},
+    {HAAvailability::Unavailable, u"unavailable"},
+    {HAAvailability::Unknown, u"unknown"},
+}};
+static_assert(isIndexedByCase(rawValues));
+inline constexpr auto allCases = casesOf(rawValues);
 
-// "available", "unavailable", "unknown".
 [[nodiscard]] QString rawValue(HAAvailability availability);
 // Accepts exactly the raw values (case-sensitive).
 [[nodiscard]] std::optional<HAAvailability> fromRawValue(QStringView raw);

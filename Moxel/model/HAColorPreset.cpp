@@ -5,31 +5,33 @@
 
 #include "model/L10n.h"
 
+using namespace Qt::StringLiterals;
+
 QList<HAColorPreset> HAColorPreset::defaultPresets()
 {
     return {
-        {.id = QStringLiteral("warm_2700"),
-         .name = L10n::t(QStringLiteral("Branco\nQuente"), QStringLiteral("Warm\nWhite")),
-         .subtitle = QStringLiteral("2700K"),
+        {.id = u"warm_2700"_s,
+         .name = L10n::t(u"Branco\nQuente"_s, u"Warm\nWhite"_s),
+         .subtitle = u"2700K"_s,
          .rgb = RGBColor::warmWhite,
          .kelvin = 2700},
-        {.id = QStringLiteral("daylight_5000"),
-         .name = L10n::t(QStringLiteral("Luz do Dia"), QStringLiteral("Daylight")),
-         .subtitle = QStringLiteral("5000K"),
+        {.id = u"daylight_5000"_s,
+         .name = L10n::t(u"Luz do Dia"_s, u"Daylight"_s),
+         .subtitle = u"5000K"_s,
          .rgb = RGBColor::daylight,
          .kelvin = 5000},
-        {.id = QStringLiteral("sunset"),
-         .name = L10n::t(QStringLiteral("Pôr do Sol"), QStringLiteral("Sunset")),
+        {.id = u"sunset"_s,
+         .name = L10n::t(u"Pôr do Sol"_s, u"Sunset"_s),
          .subtitle = std::nullopt,
          .rgb = RGBColor::sunset,
          .kelvin = std::nullopt},
-        {.id = QStringLiteral("cyberpunk"),
-         .name = QStringLiteral("Cyberpunk"),
+        {.id = u"cyberpunk"_s,
+         .name = u"Cyberpunk"_s,
          .subtitle = std::nullopt,
          .rgb = RGBColor::cyberpunk,
          .kelvin = std::nullopt},
-        {.id = QStringLiteral("ocean"),
-         .name = L10n::t(QStringLiteral("Oceano"), QStringLiteral("Ocean")),
+        {.id = u"ocean"_s,
+         .name = L10n::t(u"Oceano"_s, u"Ocean"_s),
          .subtitle = std::nullopt,
          .rgb = RGBColor::ocean,
          .kelvin = std::nullopt},

@@ -3,14 +3,16 @@
 
 #include "model/HADeviceItem.h"
 
-#include "model/HAJson.h"
 #include "model/HAStatusText.h"
 #include "model/L10n.h"
+#include "model/Numbers.h"
 #include "model/ThemeColors.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -28,17 +30,24 @@ bool hasBit(qint64 features, qint64 bit)
     return (features & bit) != 0;
 }
 
-const QString kBullet = u" • "_s;
+using HAStatusText::joined;
+using HAStatusText::offText;
+using HAStatusText::onText;
 
 // A plain decimal integer, rounded half away from zero. A value that cannot
 // be an integer (not finite, beyond int64) shows as 0 rather than overflow.
 QString wholeNumber(double value)
 {
-    return QString::number(HAJson::roundedToInteger(value).value_or(0));
+    return QString::number(Numbers::roundedToInteger(value).value_or(0));
 }
 
-// The status line's own TV test (narrower than the mapper's isTVDevice):
-// it only picks the feminine Portuguese forms.
+QString percent(const QString &number)
+{
+    return number + u"%"_s;
+}
+
+// The status line's own TV test (narrower than the mapper's): it only picks
+// the feminine Portuguese forms.
 bool isTVForStatus(const HADeviceItem &item)
 {
     if (item.deviceClass == u"tv"_s || item.id.contains(u"tv"_s))
@@ -47,32 +56,105 @@ bool isTVForStatus(const HADeviceItem &item)
     return name.contains(u"tv"_s) || name.contains(u"fire"_s) || name.contains(u"stick"_s);
 }
 
+// The text followed by the device's own draw, while it is on and draws some.
+QString withPower(const HADeviceItem &item, const QString &text)
+{
+    if (item.isOn && item.powerWatts && *item.powerWatts > 0)
+        return joined(text, QString::number(*item.powerWatts) + u" W"_s);
+    return text;
+}
+
+std::optional<QString> availabilityStatus(const HADeviceItem &item)
+{
+    switch (item.availability) {
+    case HAAvailability::Unavailable:
+        return L10n::t(u"Indisponível"_s, u"Unavailable"_s);
+    case HAAvailability::Unknown:
+        return L10n::t(u"Estado desconhecido"_s, u"Unknown state"_s);
+    case HAAvailability::Available:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A state or mode that Home Assistant names by a key, titled in both languages.
+struct KeyedTitle {
+    QStringView key;
+    QStringView portuguese;
+    QStringView english;
+};
+
+// Transitions read the same in every domain.
+constexpr KeyedTitle kTransitions[] = {
+    {u"locking", u"Trancando…", u"Locking…"},
+    {u"unlocking", u"Destrancando…", u"Unlocking…"},
+    {u"opening", u"Abrindo…", u"Opening…"},
+    {u"closing", u"Fechando…", u"Closing…"},
+};
+
+constexpr KeyedTitle kClimateModes[] = {
+    {u"off", u"Desligado", u"Off"}, {u"cool", u"Ar frio", u"Cool"},          {u"heat", u"Ar quente", u"Heat"},
+    {u"auto", u"Auto", u"Auto"},    {u"fan_only", u"Ventilar", u"Fan only"}, {u"dry", u"Desumidificar", u"Dry"},
+};
+
+constexpr KeyedTitle kFanModes[] = {
+    {u"auto", u"Auto", u"Auto"},
+    {u"low", u"Fraco", u"Low"},
+    {u"medium", u"Médio", u"Medium"},
+    {u"high", u"Forte", u"High"},
+};
+
+template <std::size_t N> const KeyedTitle *findTitle(const KeyedTitle (&titles)[N], const QString &key)
+{
+    const auto it = std::find_if(std::begin(titles), std::end(titles),
+                                 [&key](const KeyedTitle &title) { return title.key == key; });
+    return it == std::end(titles) ? nullptr : it;
+}
+
+// The title of `key` in the current language, if the table has one.
+template <std::size_t N> std::optional<QString> titleOf(const KeyedTitle (&titles)[N], const QString &key)
+{
+    const KeyedTitle *title = findTitle(titles, key);
+    if (!title)
+        return std::nullopt;
+    return L10n::t(title->portuguese.toString(), title->english.toString());
+}
+
+QString climateStatus(const HADeviceItem &item)
+{
+    QString text = HADeviceItem::modeTitle(item.hvacMode.value_or(L10n::t(u"Sem estado"_s, u"No state"_s)));
+    if (item.isAssumedState)
+        text += L10n::t(u" · estimado"_s, u" · estimated"_s);
+    return text;
+}
+
+QString coverStatus(const HADeviceItem &item)
+{
+    if (!item.isOn)
+        return L10n::t(u"Fechada"_s, u"Closed"_s);
+    const QString open = L10n::t(u"Aberta"_s, u"Open"_s);
+    return item.coverPosition ? joined(open, percent(QString::number(*item.coverPosition))) : open;
+}
+
+QString mediaPlayerStatus(const HADeviceItem &item)
+{
+    const bool isTV = isTVForStatus(item);
+    if (const auto media = HAStatusText::mediaStatus(item.rawState, item.mediaAttributes, isTV))
+        return withPower(item, *media);
+    return item.isOn ? withPower(item, onText(isTV)) : offText(isTV);
+}
+
 } // namespace
 
 HADeviceItem HADeviceItem::baseRecord(const QString &id, const QString &name, HADomain domain, const HARoom &room,
                                       const QString &icon, bool isOn)
 {
-    return HADeviceItem{
-        .id = id,
-        .name = name,
-        .domain = domain,
-        .room = room,
-        .isFavorite = true,
-        .isOn = isOn,
-        .supportsBrightness = false,
-        .supportsColor = false,
-        .brightnessPct = 100.0,
-        .rgbColor = RGBColor::warmWhite,
-        .activeEffect = {},
-        .availableEffects = {},
-        .iconSystemName = icon,
-    };
+    return HADeviceItem{.id = id, .name = name, .domain = domain, .room = room, .isOn = isOn, .iconSystemName = icon};
 }
 
 bool HADeviceItem::isTransitioning() const
 {
-    return rawState == u"locking"_s || rawState == u"unlocking"_s || rawState == u"opening"_s ||
-           rawState == u"closing"_s;
+    return findTitle(kTransitions, rawState) != nullptr;
 }
 
 bool HADeviceItem::canControl() const
@@ -148,76 +230,38 @@ std::optional<double> HADeviceItem::measuredWatts() const
 
 QString HADeviceItem::formattedStatusLine() const
 {
-    if (availability == HAAvailability::Unavailable)
-        return L10n::t(u"Indisponível"_s, u"Unavailable"_s);
-    if (availability == HAAvailability::Unknown)
-        return L10n::t(u"Estado desconhecido"_s, u"Unknown state"_s);
-
-    // Transitions read the same in every domain.
-    if (rawState == u"locking"_s)
-        return L10n::t(u"Trancando…"_s, u"Locking…"_s);
-    if (rawState == u"unlocking"_s)
-        return L10n::t(u"Destrancando…"_s, u"Unlocking…"_s);
-    if (rawState == u"opening"_s)
-        return L10n::t(u"Abrindo…"_s, u"Opening…"_s);
-    if (rawState == u"closing"_s)
-        return L10n::t(u"Fechando…"_s, u"Closing…"_s);
-
-    // The device's own draw, only while it is on.
-    const auto withPower = [this](const QString &text) {
-        if (isOn && powerWatts && *powerWatts > 0)
-            return text + kBullet + QString::number(*powerWatts) + u" W"_s;
-        return text;
-    };
-    const QString on = L10n::t(u"Ligado"_s, u"On"_s);
-    const QString off = L10n::t(u"Desligado"_s, u"Off"_s);
+    if (const auto text = availabilityStatus(*this))
+        return *text;
+    if (const auto text = titleOf(kTransitions, rawState))
+        return *text;
 
     switch (domain) {
     case HADomain::Light:
-        if (supportsBrightness) {
-            if (!isOn)
-                return off;
-            return withPower(on + kBullet + wholeNumber(brightnessPct) + u"%"_s);
-        }
+        if (supportsBrightness)
+            return isOn ? withPower(*this, joined(onText(), percent(wholeNumber(brightnessPct)))) : offText();
         [[fallthrough]];
     case HADomain::Scene:
     case HADomain::Switch:
     case HADomain::Fan:
     case HADomain::Other:
-        if (!isOn)
-            return off;
-        return withPower(statusSubtitle.value_or(on));
+        return isOn ? withPower(*this, statusSubtitle.value_or(onText())) : offText();
     case HADomain::Script:
         return isOn ? L10n::t(u"Enviando comando…"_s, u"Sending command…"_s)
                     : L10n::t(u"Toque para enviar"_s, u"Tap to send"_s);
-    case HADomain::Climate: {
-        QString text = modeTitle(hvacMode.value_or(L10n::t(u"Sem estado"_s, u"No state"_s)));
-        if (isAssumedState)
-            text += L10n::t(u" · estimado"_s, u" · estimated"_s);
-        return withPower(text);
-    }
+    case HADomain::Climate:
+        return withPower(*this, climateStatus(*this));
     case HADomain::Cover:
-        if (!isOn)
-            return L10n::t(u"Fechada"_s, u"Closed"_s);
-        if (coverPosition)
-            return L10n::t(u"Aberta"_s, u"Open"_s) + kBullet + QString::number(*coverPosition) + u"%"_s;
-        return L10n::t(u"Aberta"_s, u"Open"_s);
+        return coverStatus(*this);
     case HADomain::Lock:
         return isOn ? L10n::t(u"Destrancada"_s, u"Unlocked"_s) : L10n::t(u"Trancada"_s, u"Locked"_s);
-    case HADomain::MediaPlayer: {
-        const bool isTV = isTVForStatus(*this);
-        if (const auto media = HAEntityMapper::mediaStatus(rawState, mediaAttributes, isTV))
-            return withPower(*media);
-        if (isOn)
-            return withPower(L10n::t(isTV ? u"Ligada"_s : u"Ligado"_s, u"On"_s));
-        return L10n::t(isTV ? u"Desligada"_s : u"Desligado"_s, u"Off"_s);
-    }
+    case HADomain::MediaPlayer:
+        return mediaPlayerStatus(*this);
     case HADomain::Sensor:
         return statusSubtitle.value_or(u"—"_s);
     case HADomain::BinarySensor:
-        return HAEntityMapper::binarySensorStatus(deviceClass.value_or(QString()), isOn);
+        return HAStatusText::binarySensorStatus(deviceClass.value_or(QString()), isOn);
     }
-    return off;
+    return offText();
 }
 
 QString HADeviceItem::temperatureLabel() const
@@ -237,32 +281,12 @@ QString HADeviceItem::temperatureLabel() const
 
 QString HADeviceItem::modeTitle(const QString &mode)
 {
-    if (mode == u"off"_s)
-        return L10n::t(u"Desligado"_s, u"Off"_s);
-    if (mode == u"cool"_s)
-        return L10n::t(u"Ar frio"_s, u"Cool"_s);
-    if (mode == u"heat"_s)
-        return L10n::t(u"Ar quente"_s, u"Heat"_s);
-    if (mode == u"auto"_s)
-        return u"Auto"_s;
-    if (mode == u"fan_only"_s)
-        return L10n::t(u"Ventilar"_s, u"Fan only"_s);
-    if (mode == u"dry"_s)
-        return L10n::t(u"Desumidificar"_s, u"Dry"_s);
-    return mode;
+    return titleOf(kClimateModes, mode).value_or(mode);
 }
 
 QString HADeviceItem::fanTitle(const QString &fanMode)
 {
-    if (fanMode == u"auto"_s)
-        return u"Auto"_s;
-    if (fanMode == u"low"_s)
-        return L10n::t(u"Fraco"_s, u"Low"_s);
-    if (fanMode == u"medium"_s)
-        return L10n::t(u"Médio"_s, u"Medium"_s);
-    if (fanMode == u"high"_s)
-        return L10n::t(u"Forte"_s, u"High"_s);
-    return fanMode;
+    return titleOf(kFanModes, fanMode).value_or(fanMode);
 }
 
 DisplayColor HADeviceItem::accentColor() const

@@ -20,18 +20,12 @@
 
 // One Home Assistant entity shown as a device: a light, switch, fan, climate
 // device, cover, lock, media player, sensor, binary sensor or configured
-// script. The mapper builds it from a state object; the store edits copies
-// optimistically and publishes them; the screens read it. Identified by `id`,
-// compared by value over every field (updatedAt included).
+// script. The mapper builds it, the store edits copies optimistically and
+// the screens read it. Identified by `id`, compared by value over every field.
 //
 // A plain aggregate: build it with designated initialisers, naming only what
-// differs from the defaults, e.g.
-//     HADeviceItem{.id = u"light.sala"_s, .name = u"Sala"_s, .domain = HADomain::Light, .isOn = true}
-// The fields without a natural default (id through iconSystemName) default to
-// the values of baseRecord(), which is where every mapped device starts.
-// Every field carries a default member initialiser (`{}` at least) so that a
-// designated initialiser may leave any of them out without tripping
-// -Wmissing-field-initializers.
+// differs from the defaults. Every field has a default member initialiser, so
+// any of them may be left out.
 struct HADeviceItem {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id CONSTANT)
@@ -111,8 +105,7 @@ public:
     QMap<QString, QString> mediaAttributes{}; // the entity's text attributes
 
     // The record every mapped device starts from: the given identity, symbol
-    // and on flag; a favourite; no brightness or colour support; brightness
-    // 100; warm white; no effects; every other field at its default.
+    // and on flag, every other field at its default.
     [[nodiscard]] static HADeviceItem baseRecord(const QString &id, const QString &name, HADomain domain,
                                                  const HARoom &room, const QString &icon, bool isOn);
 

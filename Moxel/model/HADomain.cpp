@@ -3,44 +3,16 @@
 
 #include "model/HADomain.h"
 
-#include "model/RawValueEnum.h"
-
 namespace HADomains {
 
 QString rawValue(HADomain domain)
 {
-    switch (domain) {
-    case HADomain::Light:
-        return QStringLiteral("light");
-    case HADomain::Scene:
-        return QStringLiteral("scene");
-    case HADomain::Script:
-        return QStringLiteral("script");
-    case HADomain::Climate:
-        return QStringLiteral("climate");
-    case HADomain::Switch:
-        return QStringLiteral("switch");
-    case HADomain::Cover:
-        return QStringLiteral("cover");
-    case HADomain::Fan:
-        return QStringLiteral("fan");
-    case HADomain::Lock:
-        return QStringLiteral("lock");
-    case HADomain::MediaPlayer:
-        return QStringLiteral("media_player");
-    case HADomain::Sensor:
-        return QStringLiteral("sensor");
-    case HADomain::BinarySensor:
-        return QStringLiteral("binary_sensor");
-    case HADomain::Other:
-        return QStringLiteral("other");
-    }
-    return QStringLiteral("other");
+    return rawValueOf(rawValues, domain);
 }
 
 std::optional<HADomain> fromRawValue(QStringView raw)
 {
-    return caseForRawValue(allCases, rawValue, raw);
+    return caseForRawValue(rawValues, raw);
 }
 
 } // namespace HADomains

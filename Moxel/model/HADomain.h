@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "model/RawValueEnum.h"
+
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // The Home Assistant entity domains the model distinguishes. The raw value is
@@ -27,12 +28,25 @@ enum class HADomain {
 
 namespace HADomains {
 
-inline constexpr std::array<HADomain, 12> allCases{HADomain::Light,   HADomain::Scene,        HADomain::Script,
-                                                   HADomain::Climate, HADomain::Switch,       HADomain::Cover,
-                                                   HADomain::Fan,     HADomain::Lock,         HADomain::MediaPlayer,
-                                                   HADomain::Sensor,  HADomain::BinarySensor, HADomain::Other};
+// Home Assistant's own domain texts, "other" for every domain the model does
+// not distinguish.
+inline constexpr RawValueTable<HADomain, 12> rawValues{{
+    {HADomain::Light, u"light"},
+    {HADomain::Scene, u"scene"},
+    {HADomain::Script, u"script"},
+    {HADomain::Climate, u"climate"},
+    {HADomain::Switch, u"switch"},
+    {HADomain::Cover, u"cover"},
+    {HADomain::Fan, u"fan"},
+    {HADomain::Lock, u"lock"},
+    {HADomain::MediaPlayer, u"media_player"},
+    {HADomain::Sensor, u"sensor"},
+    {HADomain::BinarySensor, u"binary_sensor"},
+    {HADomain::Other, u"other"},
+}};
+static_assert(isIndexedByCase(rawValues));
+inline constexpr auto allCases = casesOf(rawValues);
 
-// "light", "scene", ..., "media_player", "binary_sensor", "other".
 [[nodiscard]] QString rawValue(HADomain domain);
 // Accepts exactly the raw values (case-sensitive).
 [[nodiscard]] std::optional<HADomain> fromRawValue(QStringView raw);

@@ -18,15 +18,12 @@
 
 #include <optional>
 
-class LocalizedOrder;
-
 // Turns what the Home Assistant server reports (entity states and areas) into
 // the rooms, devices and scenes the store holds. Pure functions of their
 // arguments: nothing here keeps state, so the mapping can run on any thread.
 // The mapper never fails: a value of the wrong JSON type counts as absent, a
 // malformed state object is skipped, and an entity the client does not show
-// gives no device. The entity symbols and the media and binary-sensor texts
-// live beside this file (HAEntityIcons.h, HAStatusText.h).
+// gives no device. The pieces the operations are made of live in mapping/.
 namespace HAEntityMapper {
 
 struct MappedStates {
@@ -39,19 +36,24 @@ struct Areas {
     QHash<QString, HARoom> entityToRoom;
 };
 
-// The whole states list to devices and scenes. Objects without a text
-// "entity_id" and "state", entities whose id ends with one of
-// `ignoredSuffixes`, entities that were already seen earlier in the list,
-// and entities the client does not show are left out. A device's room comes
-// from `entityToRoom`, else its script command's room, else (climate devices
-// and scripts only) the one room whose words appear in its id or name; else
-// it is unassigned. A scene counts as active for two minutes after `now`'s
-// view of its last activation. `temperatureUnit` is the server's unit, given
-// to climate devices that do not report their own.
-[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom,
-                                     const QList<ScriptCommand> &scriptCommands, const QStringList &ignoredSuffixes,
-                                     const QStringList &stripScenePrefixes, HATimestamp now,
-                                     const QString &temperatureUnit, const QList<HARoom> &rooms);
+// The user's own lists that shape the mapping.
+struct UserLists {
+    QList<ScriptCommand> scriptCommands;
+    QStringList ignoredSuffixes;
+    QStringList stripScenePrefixes;
+};
+
+// The whole states list to devices and scenes. Elements that are not objects,
+// objects without a text "entity_id" and "state", entities whose id ends with
+// one of the ignored suffixes, entities that were already seen earlier in the
+// list, and entities the client does not show are left out. A device's room
+// comes from the areas' entity map, else its script command's room, else
+// (climate devices and scripts only) the one room whose words appear in its id
+// or name; else it is unassigned. A scene counts as active for two minutes
+// after `now`'s view of its last activation. `temperatureUnit` is the
+// server's unit, given to climate devices that do not report their own.
+[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists,
+                                     HATimestamp now, const QString &temperatureUnit);
 
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and
 // the map from entity id to room. Areas without a text id and name are left
@@ -73,34 +75,5 @@ void applyStateUpdate(const QJsonObject &state, HADeviceItem &device);
 [[nodiscard]] std::optional<HADeviceItem> makeDevice(const QString &entityId, const QString &state,
                                                      const QJsonObject &attrs, const HARoom &room,
                                                      const ScriptCommand *scriptCommand = nullptr);
-
-// The helpers below are what the three operations above are made of.
-
-// The timestamp rule for server texts (see HATimestamp::parse).
-[[nodiscard]] std::optional<HATimestamp> parseTimestamp(const QString &text);
-
-// "friendly_name" when it is a text, else the entity id; trimmed.
-[[nodiscard]] QString friendlyName(const QString &entityId, const QJsonObject &attrs);
-
-// The domain text of an entity id: its first non-empty piece between dots.
-[[nodiscard]] QString domainText(const QString &entityId);
-
-// "rgb_color" when it is three whole numbers (each limited to 0...255), else
-// daylight or warm white by "color_temp_kelvin", else nothing.
-[[nodiscard]] std::optional<RGBColor> extractRGB(const QJsonObject &attrs);
-
-// The first of "current_consumption", "power", "current_power_w" and
-// "power_consumption" that holds a number, rounded to whole watts.
-[[nodiscard]] std::optional<qint64> extractPowerWatts(const QJsonObject &attrs);
-
-// The room of one device (see mapStates). `roomCandidates` are the real rooms
-// (no pseudo-rooms) that name matching may choose from.
-[[nodiscard]] HARoom resolveRoom(const QString &entityId, const QString &name,
-                                 const QHash<QString, HARoom> &entityToRoom, const std::optional<QString> &scriptRoomId,
-                                 const QList<HARoom> &roomCandidates);
-
-// Whether a lists before b: everything else before backlights, controls before
-// readings, dimmable before not, then by name in `order`.
-[[nodiscard]] bool deviceOrdering(const HADeviceItem &a, const HADeviceItem &b, const LocalizedOrder &order);
 
 } // namespace HAEntityMapper

@@ -12,12 +12,12 @@ namespace {
 
 QString favoritesName()
 {
-    return L10n::t(QStringLiteral("Favoritos"), QStringLiteral("Favorites"));
+    return L10n::t(u"Favoritos"_s, u"Favorites"_s);
 }
 
 QString unassignedName()
 {
-    return L10n::t(QStringLiteral("Sem cômodo"), QStringLiteral("No room"));
+    return L10n::t(u"Sem cômodo"_s, u"No room"_s);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ QString HARoom::displayName() const
 QString HARoom::iconSystemName() const
 {
     if (isFavorites())
-        return QStringLiteral("star.fill");
+        return u"star.fill"_s;
     if (isUnassigned())
-        return QStringLiteral("tray.fill");
+        return u"tray.fill"_s;
 
     static const QList<KeywordRule> rules{
         {{u"jantar"_s, u"dining"_s}, u"fork.knife"_s},
@@ -58,7 +58,7 @@ QString HARoom::iconSystemName() const
         {{u"garagem"_s, u"garage"_s}, u"car.fill"_s},
         {{u"banheiro"_s, u"bath"_s}, u"shower.fill"_s},
     };
-    return KeywordRule::firstMatch(rules, id + QLatin1Char(' ') + name, u"house.fill"_s);
+    return KeywordRule::firstMatch(rules, id + u' ' + name, u"house.fill"_s);
 }
 
 size_t qHash(const HARoom &room, size_t seed) noexcept

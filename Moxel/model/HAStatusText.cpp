@@ -8,9 +8,28 @@
 
 using namespace Qt::StringLiterals;
 
+namespace HAStatusText {
+
+QString joined(const QString &first, const QString &second)
+{
+    return first + u" • "_s + second;
+}
+
+QString onText(bool isTV)
+{
+    return L10n::t(isTV ? u"Ligada"_s : u"Ligado"_s, u"On"_s);
+}
+
+QString offText(bool isTV)
+{
+    return L10n::t(isTV ? u"Desligada"_s : u"Desligado"_s, u"Off"_s);
+}
+
+} // namespace HAStatusText
+
 namespace {
 
-const QString kBullet = u" • "_s;
+using HAStatusText::joined;
 
 // The four attributes mediaStatus reads, each trimmed; a non-text attribute
 // counts as absent, and so does an empty one.
@@ -35,36 +54,36 @@ std::optional<QString> mediaStatusFrom(const QString &state, const MediaTexts &t
         // Titles and artists are the media's own words: no language.
         if (!title.isEmpty()) {
             if (!artist.isEmpty())
-                return title + kBullet + artist;
+                return joined(title, artist);
             if (!label || *label == title)
                 return title;
-            return title + kBullet + *label;
+            return joined(title, *label);
         }
         const QString playing = L10n::t(u"Reproduzindo"_s, u"Playing"_s);
-        return label ? playing + kBullet + *label : playing;
+        return label ? joined(playing, *label) : playing;
     }
     if (state == u"paused"_s) {
         const QString paused = L10n::t(u"Pausado"_s, u"Paused"_s);
         if (!title.isEmpty())
-            return paused + kBullet + title;
-        return label ? paused + kBullet + *label : paused;
+            return joined(paused, title);
+        return label ? joined(paused, *label) : paused;
     }
     if (state == u"idle"_s || state == u"on"_s) {
-        const QString on = L10n::t(isTV ? u"Ligada"_s : u"Ligado"_s, u"On"_s);
-        return label ? on + kBullet + *label : on;
+        const QString on = HAStatusText::onText(isTV);
+        return label ? joined(on, *label) : on;
     }
     if (state == u"buffering"_s)
         return L10n::t(u"Carregando…"_s, u"Buffering…"_s);
     if (state == u"standby"_s)
         return L10n::t(u"Em espera"_s, u"Standby"_s);
     if (state == u"off"_s)
-        return L10n::t(isTV ? u"Desligada"_s : u"Desligado"_s, u"Off"_s);
+        return HAStatusText::offText(isTV);
     return std::nullopt;
 }
 
 } // namespace
 
-namespace HAEntityMapper {
+namespace HAStatusText {
 
 std::optional<QString> mediaStatus(const QString &state, const QJsonObject &attrs, bool isTV)
 {
@@ -87,4 +106,4 @@ QString binarySensorStatus(const QString &deviceClass, bool isOn)
     return isOn ? L10n::t(u"Aberto"_s, u"Open"_s) : L10n::t(u"Fechado"_s, u"Closed"_s);
 }
 
-} // namespace HAEntityMapper
+} // namespace HAStatusText

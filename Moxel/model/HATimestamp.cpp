@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Reads exactly `count` ASCII digits at `pos`; nothing when any is missing.
@@ -139,6 +141,5 @@ QString HATimestamp::toString() const
         --seconds;
     }
     const QDateTime dateTime = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(micros, 6, 10, QLatin1Char('0')) + QLatin1Char('Z');
+    return dateTime.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + u'.' + u"%1"_s.arg(micros, 6, 10, QChar(u'0')) + u'Z';
 }

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The mapper may run off the main thread while the store changes the
@@ -54,9 +56,9 @@ bool isPortuguese()
         language = *forced;
     } else {
         const QStringList preferred = systemLanguages();
-        language = preferred.isEmpty() ? QStringLiteral("en") : preferred.first();
+        language = preferred.isEmpty() ? u"en"_s : preferred.first();
     }
-    return language.toLower().startsWith(QLatin1String("pt"));
+    return language.toLower().startsWith(u"pt"_s);
 }
 
 } // namespace L10n

@@ -3,49 +3,35 @@
 
 #include "model/MenuBarDisplayMode.h"
 
-#include "model/RawValueEnum.h"
-
 #include "model/L10n.h"
+
+using namespace Qt::StringLiterals;
 
 namespace MenuBarDisplayModes {
 
 QString rawValue(MenuBarDisplayMode mode)
 {
-    switch (mode) {
-    case MenuBarDisplayMode::ActiveLights:
-        return QStringLiteral("lights");
-    case MenuBarDisplayMode::TotalPower:
-        return QStringLiteral("power");
-    case MenuBarDisplayMode::PrimaryTemperature:
-        return QStringLiteral("temp");
-    case MenuBarDisplayMode::LightsAndPower:
-        return QStringLiteral("both");
-    case MenuBarDisplayMode::IconOnly:
-        return QStringLiteral("icon");
-    }
-    return QStringLiteral("lights");
+    return rawValueOf(rawValues, mode);
 }
 
 std::optional<MenuBarDisplayMode> fromRawValue(QStringView raw)
 {
-    return caseForRawValue(allCases, rawValue, raw);
+    return caseForRawValue(rawValues, raw);
 }
 
 QString title(MenuBarDisplayMode mode)
 {
     switch (mode) {
     case MenuBarDisplayMode::ActiveLights:
-        return L10n::t(QStringLiteral("Luzes Ativas (ex: 🏠 3)"), QStringLiteral("Active Lights (e.g. 🏠 3)"));
+        return L10n::t(u"Luzes Ativas (ex: 🏠 3)"_s, u"Active Lights (e.g. 🏠 3)"_s);
     case MenuBarDisplayMode::TotalPower:
-        return L10n::t(QStringLiteral("Sensor de potência"), QStringLiteral("Power sensor"));
+        return L10n::t(u"Sensor de potência"_s, u"Power sensor"_s);
     case MenuBarDisplayMode::PrimaryTemperature:
-        return L10n::t(QStringLiteral("Temperatura do Sensor (ex: 🏠 24°C)"),
-                       QStringLiteral("Sensor Temperature (e.g. 🏠 24°C)"));
+        return L10n::t(u"Temperatura do Sensor (ex: 🏠 24°C)"_s, u"Sensor Temperature (e.g. 🏠 24°C)"_s);
     case MenuBarDisplayMode::LightsAndPower:
-        return L10n::t(QStringLiteral("Luzes & Potência (ex: 🏠 3 • 350W)"),
-                       QStringLiteral("Lights & Power (e.g. 🏠 3 • 350W)"));
+        return L10n::t(u"Luzes & Potência (ex: 🏠 3 • 350W)"_s, u"Lights & Power (e.g. 🏠 3 • 350W)"_s);
     case MenuBarDisplayMode::IconOnly:
-        return L10n::t(QStringLiteral("Apenas Ícone (🏠)"), QStringLiteral("Icon Only (🏠)"));
+        return L10n::t(u"Apenas Ícone (🏠)"_s, u"Icon Only (🏠)"_s);
     }
     return {};
 }

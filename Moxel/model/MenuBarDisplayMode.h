@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "model/RawValueEnum.h"
+
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // What the tray icon's title shows. The raw value is what the settings store
@@ -14,11 +15,16 @@ enum class MenuBarDisplayMode { ActiveLights, TotalPower, PrimaryTemperature, Li
 
 namespace MenuBarDisplayModes {
 
-inline constexpr std::array<MenuBarDisplayMode, 5> allCases{
-    MenuBarDisplayMode::ActiveLights, MenuBarDisplayMode::TotalPower, MenuBarDisplayMode::PrimaryTemperature,
-    MenuBarDisplayMode::LightsAndPower, MenuBarDisplayMode::IconOnly};
+inline constexpr RawValueTable<MenuBarDisplayMode, 5> rawValues{{
+    {MenuBarDisplayMode::ActiveLights, u"lights"},
+    {MenuBarDisplayMode::TotalPower, u"power"},
+    {MenuBarDisplayMode::PrimaryTemperature, u"temp"},
+    {MenuBarDisplayMode::LightsAndPower, u"both"},
+    {MenuBarDisplayMode::IconOnly, u"icon"},
+}};
+static_assert(isIndexedByCase(rawValues));
+inline constexpr auto allCases = casesOf(rawValues);
 
-// "lights", "power", "temp", "both", "icon".
 [[nodiscard]] QString rawValue(MenuBarDisplayMode mode);
 // Accepts exactly the raw values (case-sensitive).
 [[nodiscard]] std::optional<MenuBarDisplayMode> fromRawValue(QStringView raw);

@@ -5,6 +5,8 @@
 
 #include "model/HAJson.h"
 
+using namespace Qt::StringLiterals;
+
 QJsonArray RGBColor::jsonArray() const
 {
     return QJsonArray{m_red, m_green, m_blue};
@@ -12,8 +14,7 @@ QJsonArray RGBColor::jsonArray() const
 
 QJsonObject RGBColor::toJson() const
 {
-    return QJsonObject{
-        {QStringLiteral("red"), m_red}, {QStringLiteral("green"), m_green}, {QStringLiteral("blue"), m_blue}};
+    return QJsonObject{{u"red"_s, m_red}, {u"green"_s, m_green}, {u"blue"_s, m_blue}};
 }
 
 std::optional<RGBColor> RGBColor::fromJson(const QJsonObject &object)

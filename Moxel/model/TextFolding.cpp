@@ -50,7 +50,7 @@ QString words(QStringView text)
         }
         if (QChar::isLetterOrNumber(code)) {
             if (!inRun && !result.isEmpty())
-                result.append(QLatin1Char(' '));
+                result.append(u' ');
             result.append(QStringView(source).mid(i, width));
             inRun = true;
         } else {

@@ -17,7 +17,7 @@
 
 using K = HAAPIError::Kind;
 using Answer = FakeHomeAssistant::Answer;
-using ListResult = HAResult<QList<QJsonObject>>;
+using ListResult = HAResult<QJsonArray>;
 using DoneResult = HAResult<void>;
 using TextResult = HAResult<QString>;
 using TestKind = ConnectionTestResult::Kind;
@@ -55,12 +55,9 @@ quint16 closedPort()
     return probe.serverPort();
 }
 
-QList<QJsonObject> objectsIn(const QByteArray &json)
+QJsonArray arrayIn(const QByteArray &json)
 {
-    QList<QJsonObject> objects;
-    for (const QJsonValue &value : QJsonDocument::fromJson(json).array())
-        objects.append(value.toObject());
-    return objects;
+    return QJsonDocument::fromJson(json).array();
 }
 
 } // namespace
@@ -150,9 +147,9 @@ private Q_SLOTS:
         QVERIFY(areas.wait());
         QVERIFY(states.result().ok());
         QCOMPARE(states.result().value().size(), 444);
-        QCOMPARE(states.result().value(), objectsIn(TestData::read("ha-samples/states-real.json")));
+        QCOMPARE(states.result().value(), arrayIn(TestData::read("ha-samples/states-real.json")));
         QVERIFY(areas.result().ok());
-        QCOMPARE(areas.result().value(), objectsIn(TestData::read("ha-samples/areas-real.json")));
+        QCOMPARE(areas.result().value(), arrayIn(TestData::read("ha-samples/areas-real.json")));
     }
 
     void statusMapping_data()
@@ -230,10 +227,10 @@ private Q_SLOTS:
             << QByteArray(R"([{"a":1},{"b":[2]}])") << 2 << MaybeError();
         QTest::newRow("object at the top is an invalid response")
             << QByteArray(R"({"a":1})") << 0 << MaybeError(K::InvalidResponse);
-        QTest::newRow("list holding a number is an invalid response")
-            << QByteArray(R"([{"a":1},3])") << 0 << MaybeError(K::InvalidResponse);
-        QTest::newRow("list holding null is an invalid response")
-            << QByteArray("[null]") << 0 << MaybeError(K::InvalidResponse);
+        QTest::newRow("list holding a number is returned as read, for the mapper to skip")
+            << QByteArray(R"([{"a":1},3])") << 2 << MaybeError();
+        QTest::newRow("list holding null is returned as read, for the mapper to skip")
+            << QByteArray("[null]") << 1 << MaybeError();
         QTest::newRow("text that is not JSON is the reader's error")
             << QByteArray("<html>") << 0 << MaybeError(HAClientError::jsonReader({}));
         QTest::newRow("truncated JSON is the reader's error")

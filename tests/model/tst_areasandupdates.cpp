@@ -10,13 +10,15 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using TestData::jsonObject;
 using namespace HAEntityMapper;
 
 namespace {
 
 HADeviceItem deviceFrom(const char *entityId, const char *state, const char *attrs,
-                        const HARoom &room = {QStringLiteral("sala"), QStringLiteral("Sala")})
+                        const HARoom &room = {u"sala"_s, u"Sala"_s})
 {
     const auto device = makeDevice(QString::fromLatin1(entityId), QString::fromLatin1(state), jsonObject(attrs), room);
     if (!device)
@@ -37,7 +39,7 @@ class TestAreasAndUpdates : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
     void areas_data()
@@ -96,16 +98,16 @@ private Q_SLOTS:
         const Areas result =
             parseAreasResponse(TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                                                           {"id": "sala", "name": "Sala nova", "entities": ["light.y"]}])"));
-        QCOMPARE(result.entityToRoom.value("light.x").name, QString("Sala"));
-        QCOMPARE(result.entityToRoom.value("light.y").name, QString("Sala nova"));
+        QCOMPARE(result.entityToRoom.value("light.x").name, u"Sala"_s);
+        QCOMPARE(result.entityToRoom.value("light.y").name, u"Sala nova"_s);
     }
 
     void theFavouritesRoomIsNamedInTheLanguageOfTheMoment()
     {
-        L10n::setForcedLanguage(QStringLiteral("pt-BR"));
-        QCOMPARE(parseAreasResponse({}).rooms.front().name, QString("Favoritos"));
-        L10n::setForcedLanguage(QStringLiteral("en"));
-        QCOMPARE(parseAreasResponse({}).rooms.front().name, QString("Favorites"));
+        L10n::setForcedLanguage(u"pt-BR"_s);
+        QCOMPARE(parseAreasResponse({}).rooms.front().name, u"Favoritos"_s);
+        L10n::setForcedLanguage(u"en"_s);
+        QCOMPARE(parseAreasResponse({}).rooms.front().name, u"Favorites"_s);
     }
 
     void staleness_data()
@@ -150,7 +152,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(device.isOn);
-        QCOMPARE(device.name, QString("Pump"));
+        QCOMPARE(device.name, u"Pump"_s);
         QCOMPARE(device.updatedAt ? device.updatedAt->toString() : QString(), updatedAt);
     }
 
@@ -183,25 +185,25 @@ private Q_SLOTS:
         applyStateUpdate(jsonObject(R"({"entity_id": "light.other", "state": "unavailable",
                                     "attributes": {"friendly_name": "Garden Pump", "current_power_w": 40}})"),
                          device);
-        QCOMPARE(device.id, QString("switch.pump")); // the state object's entity_id is not consulted
-        QCOMPARE(device.room.id, QString("sala"));
+        QCOMPARE(device.id, u"switch.pump"_s); // the state object's entity_id is not consulted
+        QCOMPARE(device.room.id, u"sala"_s);
         QVERIFY(!device.isFavorite);
-        QCOMPARE(device.name, QString("Garden Pump"));
+        QCOMPARE(device.name, u"Garden Pump"_s);
         QCOMPARE(device.availability, HAAvailability::Unavailable);
         QCOMPARE(device.powerWatts, std::optional<qint64>(40));
-        QCOMPARE(device.rawState, QString("unavailable"));
+        QCOMPARE(device.rawState, u"unavailable"_s);
 
         // And again: a cleared favourite stays cleared.
         applyStateUpdate(jsonObject(R"({"state": "on"})"), device);
         QVERIFY(!device.isFavorite);
-        QCOMPARE(device.name, QString("switch.pump"));
+        QCOMPARE(device.name, u"switch.pump"_s);
     }
 
     void aSensorStaysOutOfTheFavourites()
     {
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "sensor.t", "state": "20",
                                                  "attributes": {"device_class": "temperature"}}])"),
-                                      {}, {}, {}, {}, HATimestamp(), QStringLiteral("°C"), {});
+                                      {}, {}, HATimestamp(), u"°C"_s);
         HADeviceItem device = mapped.devices.front();
         QVERIFY(!device.isFavorite);
         applyStateUpdate(jsonObject(R"({"state": "21", "attributes": {"device_class": "temperature"}})"), device);
@@ -260,14 +262,14 @@ private Q_SLOTS:
     void climateUnit()
     {
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "climate.ac", "state": "cool"}])"), {}, {},
-                                      {}, {}, HATimestamp(), QString::fromUtf8("°F"), {});
+                                      HATimestamp(), u"°F"_s);
         HADeviceItem device = mapped.devices.front();
-        QCOMPARE(device.temperatureUnit, QString::fromUtf8("°F"));
+        QCOMPARE(device.temperatureUnit, u"°F"_s);
         applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature": 70}})"), device);
-        QCOMPARE(device.temperatureUnit, QString::fromUtf8("°F"));
+        QCOMPARE(device.temperatureUnit, u"°F"_s);
         QCOMPARE(device.hvacMode, std::optional<QString>("heat"));
         applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature_unit": "K"}})"), device);
-        QCOMPARE(device.temperatureUnit, QString("K"));
+        QCOMPARE(device.temperatureUnit, u"K"_s);
     }
 
     void aConfiguredScriptShowsItsFriendlyNameAfterALiveUpdate()
@@ -275,12 +277,12 @@ private Q_SLOTS:
         const QList<ScriptCommand> commands{{"script.movie", "Movie time", "film.fill", std::nullopt}};
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "script.movie", "state": "off",
                                                  "attributes": {"friendly_name": "script movie"}}])"),
-                                      {}, commands, {}, {}, HATimestamp(), QStringLiteral("°C"), {});
+                                      {}, {commands, {}, {}}, HATimestamp(), u"°C"_s);
         HADeviceItem device = mapped.devices.front();
-        QCOMPARE(device.name, QString("Movie time"));
+        QCOMPARE(device.name, u"Movie time"_s);
         applyStateUpdate(jsonObject(R"({"state": "on", "attributes": {"friendly_name": "script movie"}})"), device);
-        QCOMPARE(device.name, QString("script movie"));
-        QCOMPARE(device.iconSystemName, QString("play.fill"));
+        QCOMPARE(device.name, u"script movie"_s);
+        QCOMPARE(device.iconSystemName, u"play.fill"_s);
         QVERIFY(!device.isFavorite);
         QVERIFY(device.isOn);
     }

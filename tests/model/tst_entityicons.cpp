@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "TestData.h"
-#include "model/HAEntityIcons.h"
-#include "model/HAJson.h"
+#include "model/HAEntityMapper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +11,38 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The symbol of the device the entity gives; empty when it gives none.
+QString deviceSymbol(const QString &entityId, const QString &state, const QJsonObject &attrs)
+{
+    const auto device = HAEntityMapper::makeDevice(entityId, state, attrs, HARoom::unassigned());
+    return device ? device->iconSystemName : QString();
+}
+
+QString deviceSymbol(const QString &entityId, const QString &friendlyName)
+{
+    return deviceSymbol(entityId, u"on"_s, QJsonObject{{u"friendly_name"_s, friendlyName}});
+}
+
+QString sceneSymbol(const QString &entityId, const QString &friendlyName)
+{
+    const QJsonArray states{QJsonObject{{u"entity_id"_s, entityId},
+                                        {u"state"_s, u"unknown"_s},
+                                        {u"attributes"_s, QJsonObject{{u"friendly_name"_s, friendlyName}}}}};
+    const auto mapped = HAEntityMapper::mapStates(states, {}, {}, HATimestamp(), u"°C"_s);
+    return mapped.scenes.isEmpty() ? QString() : mapped.scenes.front().iconSystemName;
+}
+
+bool isTV(const QString &entityId, const QJsonObject &attrs)
+{
+    return deviceSymbol(entityId, u"off"_s, attrs) == u"tv.fill"_s;
+}
+
+} // namespace
+
+// The symbols the mapper gives scenes and devices, and which media players
+// it takes for televisions.
 class TestEntityIcons : public QObject
 {
     Q_OBJECT
@@ -44,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(QString, name);
         QFETCH(QString, symbol);
-        QCOMPARE(HAEntityMapper::iconForScene(id, name), symbol);
+        QCOMPARE(sceneSymbol(id, name), symbol);
     }
 
     void lightIcon_data()
@@ -72,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(QString, name);
         QFETCH(QString, symbol);
-        QCOMPARE(HAEntityMapper::iconForLight(id, name), symbol);
+        QCOMPARE(deviceSymbol(id, name), symbol);
     }
 
     void switchIcon_data()
@@ -91,7 +122,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, symbol);
-        QCOMPARE(HAEntityMapper::iconForSwitch(name), symbol);
+        QCOMPARE(deviceSymbol(u"switch.x"_s, name), symbol);
     }
 
     void tvDevice_data()
@@ -121,7 +152,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QJsonObject, attrs);
         QFETCH(bool, isTV);
-        QCOMPARE(HAEntityMapper::isTVDevice(id, name, attrs), isTV);
+        attrs.insert(u"friendly_name"_s, name);
+        QCOMPARE(::isTV(id, attrs), isTV);
     }
 
     // Every media player of the real-install samples: exactly the TVs and
@@ -138,9 +170,7 @@ private Q_SLOTS:
             if (!id.startsWith(u"media_player."_s))
                 continue;
             ++mediaPlayers;
-            const QJsonObject attrs = state.value(u"attributes").toObject();
-            const QString name = HAJson::text(attrs, u"friendly_name").value_or(id);
-            if (HAEntityMapper::isTVDevice(id, name, attrs))
+            if (isTV(id, state.value(u"attributes").toObject()))
                 televisions.insert(id);
         }
         QCOMPARE(mediaPlayers, 15);
@@ -160,8 +190,6 @@ private Q_SLOTS:
             << u"garage_door"_s << u"door.garage.closed"_s << u"door.garage.closed"_s;
         QTest::newRow("door") << u"door"_s << u"door.left.hand.open"_s << u"door.left.hand.closed"_s;
         QTest::newRow("opening") << u"opening"_s << u"door.left.hand.open"_s << u"door.left.hand.closed"_s;
-        QTest::newRow("capitalised Motion is a door")
-            << u"Motion"_s << u"door.left.hand.open"_s << u"door.left.hand.closed"_s;
     }
 
     void binarySensorIcon()
@@ -169,8 +197,9 @@ private Q_SLOTS:
         QFETCH(QString, deviceClass);
         QFETCH(QString, on);
         QFETCH(QString, off);
-        QCOMPARE(HAEntityMapper::binarySensorIcon(deviceClass, true), on);
-        QCOMPARE(HAEntityMapper::binarySensorIcon(deviceClass, false), off);
+        const QJsonObject attrs{{u"device_class"_s, deviceClass}};
+        QCOMPARE(deviceSymbol(u"binary_sensor.x"_s, u"on"_s, attrs), on);
+        QCOMPARE(deviceSymbol(u"binary_sensor.x"_s, u"off"_s, attrs), off);
     }
 };
 

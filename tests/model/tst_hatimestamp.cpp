@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestHATimestamp : public QObject
 {
     Q_OBJECT
@@ -64,7 +66,7 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << "2024-03-01T10:00:05Z trailing";
         QTest::newRow("leading blank") << " 2024-03-01T10:00:05Z";
         QTest::newRow("two-digit year") << "24-03-01T10:00:05Z";
-        QTest::newRow("non-ASCII digits") << QString::fromUtf8("٢٠٢٤-03-01T10:00:05Z");
+        QTest::newRow("non-ASCII digits") << u"٢٠٢٤-03-01T10:00:05Z"_s;
         QTest::newRow("sign in a digit field") << "2024-+3-01T10:00:05Z";
     }
 
@@ -93,9 +95,9 @@ private Q_SLOTS:
     {
         const auto parsed = HATimestamp::parse(u"2024-03-01T13:00:05.000042+03:00");
         QVERIFY(parsed);
-        QCOMPARE(parsed->toString(), QString("2024-03-01T10:00:05.000042Z"));
+        QCOMPARE(parsed->toString(), u"2024-03-01T10:00:05.000042Z"_s);
         QCOMPARE(HATimestamp::parse(parsed->toString()), parsed);
-        QCOMPARE(HATimestamp::fromMicroseconds(-1).toString(), QString("1969-12-31T23:59:59.999999Z"));
+        QCOMPARE(HATimestamp::fromMicroseconds(-1).toString(), u"1969-12-31T23:59:59.999999Z"_s);
     }
 
     void convertsToDateTimeAtMillisecondPrecision()

@@ -8,6 +8,8 @@
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestL10n : public QObject
 {
     Q_OBJECT
@@ -50,17 +52,17 @@ private Q_SLOTS:
         L10n::setSystemLanguagesForTesting(system);
         L10n::setForcedLanguage(forced);
         QCOMPARE(L10n::isPortuguese(), portuguese);
-        QCOMPARE(L10n::t("sim", "yes"), portuguese ? QString("sim") : QString("yes"));
+        QCOMPARE(L10n::t("sim", "yes"), portuguese ? u"sim"_s : u"yes"_s);
     }
 
     void languageChangeTakesEffectAtTheNextText()
     {
-        L10n::setForcedLanguage(QString("en"));
-        QCOMPARE(AppLanguages::title(AppLanguage::System), QString("Automatic (System)"));
-        L10n::setForcedLanguage(QString("pt"));
-        QCOMPARE(AppLanguages::title(AppLanguage::System), QString("Automático (Sistema)"));
-        QCOMPARE(AppLanguages::title(AppLanguage::Pt), QString("Português (Brasil)"));
-        QCOMPARE(AppLanguages::title(AppLanguage::En), QString("English"));
+        L10n::setForcedLanguage(u"en"_s);
+        QCOMPARE(AppLanguages::title(AppLanguage::System), u"Automatic (System)"_s);
+        L10n::setForcedLanguage(u"pt"_s);
+        QCOMPARE(AppLanguages::title(AppLanguage::System), u"Automático (Sistema)"_s);
+        QCOMPARE(AppLanguages::title(AppLanguage::Pt), u"Português (Brasil)"_s);
+        QCOMPARE(AppLanguages::title(AppLanguage::En), u"English"_s);
     }
 
     void appLanguageRawValues_data()
@@ -106,18 +108,18 @@ private Q_SLOTS:
     void version()
     {
         AppInfo::setBundleVersionSource([] { return std::optional<QString>(); });
-        QCOMPARE(AppInfo::version(), QString("dev"));
+        QCOMPARE(AppInfo::version(), u"dev"_s);
 
         AppInfo::setBundleVersionSource([] { return std::optional<QString>("1.4.2"); });
-        QCOMPARE(AppInfo::version(), QString("1.4.2"));
+        QCOMPARE(AppInfo::version(), u"1.4.2"_s);
 
         bool consulted = false;
         AppInfo::setBundleVersionSource([&consulted] {
             consulted = true;
             return std::optional<QString>("1.4.2");
         });
-        AppInfo::setVersionOverride(QString("dev"));
-        QCOMPARE(AppInfo::version(), QString("dev"));
+        AppInfo::setVersionOverride(u"dev"_s);
+        QCOMPARE(AppInfo::version(), u"dev"_s);
         QVERIFY(!consulted);
     }
 
@@ -128,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(base.endsWith("/moxel/"));
         QCOMPARE(QString(AppInfo::latestReleaseURL), base + "latest.json");
         QCOMPARE(QString(AppInfo::releasesPage), base);
-        QCOMPARE(QString(AppInfo::updateAppID), QString("moxel"));
+        QCOMPARE(QString(AppInfo::updateAppID), u"moxel"_s);
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using TestData::jsonObject;
 
 // makeDevice: one entity state to one device record, or none.
@@ -17,7 +19,7 @@ class TestMakeDevice : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
     void recordFromOneState_data()
@@ -315,7 +317,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, attrs);
         QFETCH(QJsonObject, expected);
 
-        const HARoom room{QStringLiteral("office"), QStringLiteral("Office")};
+        const HARoom room{u"office"_s, u"Office"_s};
         const auto device = HAEntityMapper::makeDevice(entityId, state, attrs, room);
         if (expected.isEmpty()) {
             QVERIFY2(!device, "expected no device");
@@ -330,14 +332,13 @@ private Q_SLOTS:
 
     void scriptCommandNamesTheScript()
     {
-        const ScriptCommand command{QStringLiteral("script.movie"), QStringLiteral("Movie time"),
-                                    QStringLiteral("film.fill"), QStringLiteral("living_room")};
-        const auto device = HAEntityMapper::makeDevice(QStringLiteral("script.movie"), QStringLiteral("on"),
-                                                       jsonObject(R"({"friendly_name": "script movie"})"),
-                                                       HARoom::unassigned(), &command);
+        const ScriptCommand command{u"script.movie"_s, u"Movie time"_s, u"film.fill"_s, u"living_room"_s};
+        const auto device =
+            HAEntityMapper::makeDevice(u"script.movie"_s, u"on"_s, jsonObject(R"({"friendly_name": "script movie"})"),
+                                       HARoom::unassigned(), &command);
         QVERIFY(device);
-        QCOMPARE(device->name, QString("Movie time"));
-        QCOMPARE(device->iconSystemName, QString("film.fill"));
+        QCOMPARE(device->name, u"Movie time"_s);
+        QCOMPARE(device->iconSystemName, u"film.fill"_s);
         QVERIFY(!device->isFavorite);
         QVERIFY(device->isOn);
     }

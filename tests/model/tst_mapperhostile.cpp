@@ -12,12 +12,21 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using namespace HAEntityMapper;
 
 namespace {
 
-// One state object built by hand, for values JSON text cannot carry (NaN,
-// infinity).
+// A states list of one entity, its attributes given as JSON text.
+QJsonArray oneState(const char *entityId, const char *state, const char *attributes)
+{
+    return QJsonArray{QJsonObject{{u"entity_id"_s, QString::fromUtf8(entityId)},
+                                  {u"state"_s, QString::fromUtf8(state)},
+                                  {u"attributes"_s, TestData::jsonObject(attributes)}}};
+}
+
+// The same built by hand, for values JSON text cannot carry (NaN, infinity).
 QJsonArray withAttribute(const char *entityId, const char *state, const char *key, double value)
 {
     return QJsonArray{QJsonObject{
@@ -37,7 +46,7 @@ class TestMapperHostile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
     void hostileStates_data()
@@ -85,9 +94,8 @@ private Q_SLOTS:
             << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": null}])") << 1 << 0
             << TestData::jsonObject(R"({"name": "light.a", "brightnessPct": 100})");
         QTest::newRow("a friendly name that is not a text gives the id")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "switch.a", "state": "on", "attributes": {"friendly_name": {"en": "A"}}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"name": "switch.a"})");
+            << oneState("switch.a", "on", R"({"friendly_name": {"en": "A"}})") << 1 << 0
+            << TestData::jsonObject(R"({"name": "switch.a"})");
         QTest::newRow("a very long entity id and name are kept")
             << QJsonArray{QJsonObject{{"entity_id", "switch." + QString(100000, u'x')},
                                       {"state", "on"},
@@ -96,51 +104,43 @@ private Q_SLOTS:
 
         // Numbers out of range or of the wrong kind
         QTest::newRow("brightness 1e300 is limited to 100%")
-            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": 1e300}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"brightnessPct": 100})");
+            << oneState("light.a", "on", R"({"brightness": 1e300})") << 1 << 0
+            << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("brightness -1e300 is limited to 0%")
-            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": -1e300}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"brightnessPct": 0})");
+            << oneState("light.a", "on", R"({"brightness": -1e300})") << 1 << 0
+            << TestData::jsonObject(R"({"brightnessPct": 0})");
         QTest::newRow("a brightness text counts as missing")
-            << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on", "attributes": {"brightness": "128"}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"brightnessPct": 100})");
+            << oneState("light.a", "on", R"({"brightness": "128"})") << 1 << 0
+            << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("NaN brightness counts as missing") << withAttribute("light.a", "on", "brightness", kNaN) << 1
                                                           << 0 << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("infinite brightness counts as missing")
             << withAttribute("light.a", "on", "brightness", kInfinity) << 1 << 0
             << TestData::jsonObject(R"({"brightnessPct": 100})");
         QTest::newRow("features 1e300 are not reported")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 1e300}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
+            << oneState("cover.a", "open", R"({"supported_features": 1e300})") << 1 << 0
+            << TestData::jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
         QTest::newRow("fractional features are not reported")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 2.5}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
+            << oneState("cover.a", "open", R"({"supported_features": 2.5})") << 1 << 0
+            << TestData::jsonObject(R"({"supportedFeatures": 0, "reportedFeatures": null})");
         QTest::newRow("features of 2^63 are not reported")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"supported_features": 9223372036854775808}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"reportedFeatures": null})");
+            << oneState("cover.a", "open", R"({"supported_features": 9223372036854775808})") << 1 << 0
+            << TestData::jsonObject(R"({"reportedFeatures": null})");
         QTest::newRow("a cover position of 1e300 is no position")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": 1e300}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"coverPosition": null})");
+            << oneState("cover.a", "open", R"({"current_position": 1e300})") << 1 << 0
+            << TestData::jsonObject(R"({"coverPosition": null})");
         QTest::newRow("a cover position above 100 is limited to 100")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": 9223372036854775807}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"coverPosition": 100})");
+            << oneState("cover.a", "open", R"({"current_position": 9223372036854775807})") << 1 << 0
+            << TestData::jsonObject(R"({"coverPosition": 100})");
         QTest::newRow("a negative cover position is limited to 0")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "cover.a", "state": "open", "attributes": {"current_position": -20}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"coverPosition": 0})");
+            << oneState("cover.a", "open", R"({"current_position": -20})") << 1 << 0
+            << TestData::jsonObject(R"({"coverPosition": 0})");
         QTest::newRow("a kelvin of 1e300 is no kelvin but still daylight")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "light.a", "state": "on", "attributes": {"color_temp_kelvin": 1e300}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"colorTempKelvin": null, "rgbColor": [216, 238, 255]})");
+            << oneState("light.a", "on", R"({"color_temp_kelvin": 1e300})") << 1 << 0
+            << TestData::jsonObject(R"({"colorTempKelvin": null, "rgbColor": [216, 238, 255]})");
         QTest::newRow("a kelvin of -1e300 is no kelvin and warm white")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "light.a", "state": "on", "attributes": {"color_temp_kelvin": -1e300}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"colorTempKelvin": null, "rgbColor": [246, 178, 68]})");
+            << oneState("light.a", "on", R"({"color_temp_kelvin": -1e300})") << 1 << 0
+            << TestData::jsonObject(R"({"colorTempKelvin": null, "rgbColor": [246, 178, 68]})");
         QTest::newRow("kelvin limits of 1e300 fall back to the defaults")
             << TestData::jsonArray(R"([{"entity_id": "light.a", "state": "on",
                           "attributes": {"min_color_temp_kelvin": 1e300, "max_color_temp_kelvin": -1e300}}])")
@@ -157,13 +157,11 @@ private Q_SLOTS:
                           "attributes": {"rgb_color": [9223372036854775807, -9223372036854775808, 5]}}])")
             << 1 << 0 << TestData::jsonObject(R"({"rgbColor": [255, 0, 5]})");
         QTest::newRow("an rgb channel of 1e300 makes the colour unusable")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "light.a", "state": "on", "attributes": {"rgb_color": [1e300, 0, 0]}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"rgbColor": [246, 178, 68]})");
+            << oneState("light.a", "on", R"({"rgb_color": [1e300, 0, 0]})") << 1 << 0
+            << TestData::jsonObject(R"({"rgbColor": [246, 178, 68]})");
         QTest::newRow("power of 1e300 is no power")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "switch.a", "state": "on", "attributes": {"power": 1e300, "current_power_w": 5}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"powerWatts": null})");
+            << oneState("switch.a", "on", R"({"power": 1e300, "current_power_w": 5})") << 1 << 0
+            << TestData::jsonObject(R"({"powerWatts": null})");
         QTest::newRow("infinite power is skipped for the next key")
             << QJsonArray{QJsonObject{{"entity_id", "switch.a"},
                                       {"state", "on"},
@@ -175,25 +173,21 @@ private Q_SLOTS:
             << withAttribute("climate.a", "heat", "target_temp_step", kInfinity) << 1 << 0
             << TestData::jsonObject(R"({"temperatureStep": 1})");
         QTest::newRow("inverted set-point limits are kept as sent")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "climate.a", "state": "heat", "attributes": {"min_temp": 30, "max_temp": 16}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"minTemperature": 30, "maxTemperature": 16})");
+            << oneState("climate.a", "heat", R"({"min_temp": 30, "max_temp": 16})") << 1 << 0
+            << TestData::jsonObject(R"({"minTemperature": 30, "maxTemperature": 16})");
         QTest::newRow("a negative step is raised to 0.1")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "climate.a", "state": "heat", "attributes": {"target_temp_step": -5}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"temperatureStep": 0.1})");
+            << oneState("climate.a", "heat", R"({"target_temp_step": -5})") << 1 << 0
+            << TestData::jsonObject(R"({"temperatureStep": 0.1})");
         QTest::newRow("mode lists with a non-text entry are empty")
             << TestData::jsonArray(R"([{"entity_id": "climate.a", "state": "heat",
                           "attributes": {"hvac_modes": ["heat", null], "fan_modes": [1, 2], "fan_mode": 3}}])")
             << 1 << 0 << TestData::jsonObject(R"({"hvacModes": [], "fanModes": [], "fanMode": null})");
         QTest::newRow("a reading too large for a double is no reading")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "sensor.t", "state": "1e400", "attributes": {"device_class": "temperature"}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"sensorValue": null, "statusSubtitle": "1e400"})");
+            << oneState("sensor.t", "1e400", R"({"device_class": "temperature"})") << 1 << 0
+            << TestData::jsonObject(R"({"sensorValue": null, "statusSubtitle": "1e400"})");
         QTest::newRow("a huge but finite reading is a reading")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "sensor.t", "state": "-1e308", "attributes": {"device_class": "power"}}])")
-            << 1 << 0 << TestData::jsonObject(R"({"sensorValue": -1e308})");
+            << oneState("sensor.t", "-1e308", R"({"device_class": "power"})") << 1 << 0
+            << TestData::jsonObject(R"({"sensorValue": -1e308})");
         QTest::newRow("a non-text unit is no unit")
             << TestData::jsonArray(
                    R"([{"entity_id": "sensor.t", "state": "20", "attributes": {"device_class": "temperature",
@@ -212,9 +206,7 @@ private Q_SLOTS:
         QTest::newRow("a scene with an impossible activation time is inactive")
             << TestData::jsonArray(R"([{"entity_id": "scene.a", "state": "2024-99-99T99:99:99Z"}])") << 0 << 1 << none;
         QTest::newRow("a scene whose members are not texts has none")
-            << TestData::jsonArray(
-                   R"([{"entity_id": "scene.a", "state": "unknown", "attributes": {"entity_id": [1, {"a": 2}]}}])")
-            << 0 << 1 << none;
+            << oneState("scene.a", "unknown", R"({"entity_id": [1, {"a": 2}]})") << 0 << 1 << none;
     }
 
     void hostileStates()
@@ -224,8 +216,7 @@ private Q_SLOTS:
         QFETCH(int, scenes);
         QFETCH(QJsonObject, firstDevice);
 
-        const MappedStates result =
-            mapStates(states, {}, {}, {}, {}, *HATimestamp::parse(u"2024-03-01T10:00:00Z"), QStringLiteral("°C"), {});
+        const MappedStates result = mapStates(states, {}, {}, *HATimestamp::parse(u"2024-03-01T10:00:00Z"), u"°C"_s);
         QCOMPARE(result.devices.size(), devices);
         QCOMPARE(result.scenes.size(), scenes);
         if (!firstDevice.isEmpty()) {

@@ -6,12 +6,15 @@
 #include "model/HAEntityMapper.h"
 #include "model/L10n.h"
 #include "model/LocalizedOrder.h"
+#include "model/mapping/DeviceOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace HAEntityMapper;
 
@@ -37,7 +40,7 @@ bool isSorted(const QList<HADeviceItem> &devices)
 {
     const LocalizedOrder order;
     for (qsizetype i = 0; i + 1 < devices.size(); ++i) {
-        if (deviceOrdering(devices[i + 1], devices[i], order))
+        if (HAMapping::deviceOrdering(devices[i + 1], devices[i], order))
             return false;
     }
     return true;
@@ -51,7 +54,7 @@ class TestMapperSamples : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
     void realInstallation()
@@ -66,11 +69,10 @@ private Q_SLOTS:
             roomIds << room.id;
         QCOMPARE(roomIds, (QStringList{"__favorites__", "living_room", "kitchen", "bedroom", "kids_room", "office",
                                        "bathroom", "hallway", "garage", "garden"}));
-        QCOMPARE(areas.rooms.at(5).name, QString("Office & Study"));
+        QCOMPARE(areas.rooms.at(5).name, u"Office & Study"_s);
 
         const HATimestamp now = *HATimestamp::parse(u"2025-12-09T23:15:00Z");
-        const MappedStates result =
-            mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"), areas.rooms);
+        const MappedStates result = mapStates(states, areas, {}, now, u"°C"_s);
 
         // Shown: every light, switch, fan, climate device, cover, lock, media
         // player and script; sensors of three classes; binary sensors of six.
@@ -100,30 +102,30 @@ private Q_SLOTS:
 
         const HADeviceItem *garageDoor = find(result.devices, "cover.garage_door");
         QVERIFY(garageDoor);
-        QCOMPARE(garageDoor->room.id, QString("garage"));
+        QCOMPARE(garageDoor->room.id, u"garage"_s);
         QVERIFY(!garageDoor->isOn);
         QCOMPARE(garageDoor->coverPosition, std::optional<qint64>(0));
-        QCOMPARE(garageDoor->formattedStatusLine(), QString("Closed"));
+        QCOMPARE(garageDoor->formattedStatusLine(), u"Closed"_s);
 
         const HADeviceItem *livingRoomLights = find(result.devices, "light.living_room_lights");
         QVERIFY(livingRoomLights);
-        QCOMPARE(livingRoomLights->room.id, QString("living_room"));
+        QCOMPARE(livingRoomLights->room.id, u"living_room"_s);
         QVERIFY(livingRoomLights->supportsBrightness && livingRoomLights->supportsColorTemperature);
         QVERIFY(!livingRoomLights->supportsRGB);
         QVERIFY(livingRoomLights->isFavorite);
-        QCOMPARE(livingRoomLights->formattedStatusLine(), QString("On • 69%")); // 175 of 255
+        QCOMPARE(livingRoomLights->formattedStatusLine(), u"On • 69%"_s); // 175 of 255
         QCOMPARE(livingRoomLights->updatedAt.has_value(), true);
 
         const HADeviceItem *appleTV = find(result.devices, "media_player.lounge_apple_tv");
         QVERIFY(appleTV);
-        QCOMPARE(appleTV->iconSystemName, QString("tv.fill"));
+        QCOMPARE(appleTV->iconSystemName, u"tv.fill"_s);
         QCOMPARE(appleTV->deviceClass, std::optional<QString>("tv"));
         QCOMPARE(appleTV->statusSubtitle, std::optional<QString>("Episode 4 • Netflix"));
 
         const HADeviceItem *frontDoor = find(result.devices, "lock.front_door");
         QVERIFY(frontDoor);
-        QCOMPARE(frontDoor->room.id, QString("hallway"));
-        QCOMPARE(frontDoor->formattedStatusLine(), QString("Locked"));
+        QCOMPARE(frontDoor->room.id, u"hallway"_s);
+        QCOMPARE(frontDoor->formattedStatusLine(), u"Locked"_s);
 
         QSet<QString> ids;
         for (const HADeviceItem &device : result.devices) {
@@ -135,7 +137,7 @@ private Q_SLOTS:
             if (device.isReadOnly())
                 QVERIFY(!device.isFavorite);
             if (device.domain == HADomain::Climate)
-                QCOMPARE(device.temperatureUnit, QString::fromUtf8("°C"));
+                QCOMPARE(device.temperatureUnit, u"°C"_s);
         }
         QCOMPARE(ids.size(), result.devices.size());
     }
@@ -148,16 +150,14 @@ private Q_SLOTS:
         // written (between two English forms, so the pseudo-room names agree).
         const QJsonArray states = readArray(TestData::read("ha-samples/states-real.json"));
         const Areas areas = parseAreasResponse(readArray(TestData::read("ha-samples/areas-real.json")));
-        const auto mapAll = [&] {
-            return mapStates(states, areas.entityToRoom, {}, {}, {}, HATimestamp(), QStringLiteral("°C"), areas.rooms);
-        };
+        const auto mapAll = [&] { return mapStates(states, areas, {}, HATimestamp(), u"°C"_s); };
         const MappedStates expected = mapAll();
         QList<QFuture<MappedStates>> runs;
         for (int i = 0; i < 4; ++i)
             runs << QtConcurrent::run(mapAll);
         for (int i = 0; i < 200; ++i)
-            L10n::setForcedLanguage(i % 2 ? QStringLiteral("en-GB") : QStringLiteral("en"));
-        L10n::setForcedLanguage(QStringLiteral("en"));
+            L10n::setForcedLanguage(i % 2 ? u"en-GB"_s : u"en"_s);
+        L10n::setForcedLanguage(u"en"_s);
         for (QFuture<MappedStates> &run : runs) {
             const MappedStates result = run.result();
             QCOMPARE(result.devices, expected.devices);
@@ -181,9 +181,7 @@ private Q_SLOTS:
         const Areas areas = parseAreasResponse(readArray(home.areasJson));
         QCOMPARE(areas.rooms.size(), home.areaCount + 1);
 
-        const MappedStates result =
-            mapStates(states, areas.entityToRoom, {}, {}, {}, *HATimestamp::parse(u"2025-06-01T12:00:00Z"),
-                      QStringLiteral("°C"), areas.rooms);
+        const MappedStates result = mapStates(states, areas, {}, *HATimestamp::parse(u"2025-06-01T12:00:00Z"), u"°C"_s);
         QVERIFY(result.devices.size() > entities / 2);
         QVERIFY(!result.scenes.isEmpty());
         QVERIFY(isSorted(result.devices));

@@ -6,10 +6,13 @@
 #include "model/HAEntityMapper.h"
 #include "model/L10n.h"
 #include "model/LocalizedOrder.h"
+#include "model/mapping/DeviceOrder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace HAEntityMapper;
 
@@ -39,17 +42,15 @@ HATimestamp at(const char *text)
     return *parsed;
 }
 
-const HARoom kSala{QStringLiteral("sala"), QStringLiteral("Sala")};
-const HARoom kSalaDeEstar{QStringLiteral("sala_de_estar"), QStringLiteral("Sala de Estar")};
-const HARoom kEscritorio{QStringLiteral("escritorio"), QStringLiteral("Escritório")};
-const HARoom kCozinha{QStringLiteral("cozinha"), QStringLiteral("Cozinha")};
+const HARoom kSala{u"sala"_s, u"Sala"_s};
+const HARoom kSalaDeEstar{u"sala_de_estar"_s, u"Sala de Estar"_s};
+const HARoom kEscritorio{u"escritorio"_s, u"Escritório"_s};
+const HARoom kCozinha{u"cozinha"_s, u"Cozinha"_s};
 
-MappedStates map(const QJsonArray &states, const QHash<QString, HARoom> &entityToRoom = {},
-                 const QList<HARoom> &rooms = {}, const QList<ScriptCommand> &commands = {},
-                 const QStringList &ignoredSuffixes = {}, const QStringList &prefixes = {},
-                 HATimestamp now = at("2024-03-01T10:00:00Z"), const QString &unit = QStringLiteral("°F"))
+MappedStates map(const QJsonArray &states, const Areas &areas = {}, const UserLists &lists = {},
+                 HATimestamp now = at("2024-03-01T10:00:00Z"), const QString &unit = u"°F"_s)
 {
-    return mapStates(states, entityToRoom, commands, ignoredSuffixes, prefixes, now, unit, rooms);
+    return mapStates(states, areas, lists, now, unit);
 }
 
 } // namespace
@@ -60,7 +61,7 @@ class TestMapStates : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
@@ -118,11 +119,11 @@ private Q_SLOTS:
         QFETCH(QStringList, deviceIds);
         QFETCH(QStringList, sceneIds);
 
-        const MappedStates result = map(states, {}, {}, {}, ignoredSuffixes);
+        const MappedStates result = map(states, {}, {{}, ignoredSuffixes, {}});
         QCOMPARE(idsOf(result.devices), deviceIds);
         QCOMPARE(idsOf(result.scenes), sceneIds);
         if (deviceIds == QStringList{"switch.a"})
-            QCOMPARE(result.devices.front().name, QString("First"));
+            QCOMPARE(result.devices.front().name, u"First"_s);
     }
 
     void sceneActivation_data()
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, lastActivated);
 
         QJsonArray states{QJsonObject{{"entity_id", "scene.movie"}, {"state", state}}};
-        const MappedStates result = map(states, {}, {}, {}, {}, {}, *HATimestamp::parse(now));
+        const MappedStates result = map(states, {}, {}, *HATimestamp::parse(now));
         QCOMPARE(result.scenes.size(), 1);
         const HASceneItem &scene = result.scenes.front();
         QCOMPARE(scene.isActive, active);
@@ -185,9 +186,8 @@ private Q_SLOTS:
         QTest::newRow("without a match the name is kept as it came (trimmed)")
             << " Boa Noite " << QStringList{"cena"} << "Boa Noite"
             << "moon.stars.fill";
-        QTest::newRow("accented prefixes fold case too")
-            << QString::fromUtf8("ÉPOCA Natal") << QStringList{QString::fromUtf8("época ")} << "Natal"
-            << "sparkles";
+        QTest::newRow("accented prefixes fold case too") << u"ÉPOCA Natal"_s << QStringList{u"época "_s} << "Natal"
+                                                         << "sparkles";
     }
 
     void sceneNames()
@@ -201,7 +201,7 @@ private Q_SLOTS:
                                       {"state", "unknown"},
                                       {"attributes", QJsonObject{{"friendly_name", friendlyName},
                                                                  {"entity_id", QJsonArray{"light.a", "light.b"}}}}}};
-        const MappedStates result = map(states, {}, {}, {}, {}, prefixes);
+        const MappedStates result = map(states, {}, {{}, {}, prefixes});
         QCOMPARE(result.scenes.size(), 1);
         QCOMPARE(result.scenes.front().name, name);
         QCOMPARE(result.scenes.front().iconSystemName, icon);
@@ -239,7 +239,7 @@ private Q_SLOTS:
                                                                                   << ""
                                                                                   << "__unassigned__";
         QTest::newRow("a climate device named after exactly one room goes there")
-            << "climate.ac_1" << QString::fromUtf8("Ar do Escritório") << ""
+            << "climate.ac_1" << u"Ar do Escritório"_s << ""
             << "escritorio";
         QTest::newRow("a climate device whose id and name hold two rooms is unassigned") << "climate.ar_sala_de_estar"
                                                                                          << "Ar"
@@ -258,7 +258,7 @@ private Q_SLOTS:
                                                                               << "escritorio"
                                                                               << "escritorio";
         QTest::newRow("a script command's unknown room falls through to name matching")
-            << "script.night" << QString::fromUtf8("Noite no escritório") << "porão"
+            << "script.night" << u"Noite no escritório"_s << "porão"
             << "escritorio";
         QTest::newRow("a script command cannot pick a pseudo-room") << "script.night"
                                                                     << "Night"
@@ -289,7 +289,7 @@ private Q_SLOTS:
             commands << ScriptCommand{entityId, "Configured", "moon.fill", scriptRoomId};
         QJsonArray states{QJsonObject{
             {"entity_id", entityId}, {"state", "off"}, {"attributes", QJsonObject{{"friendly_name", friendlyName}}}}};
-        const MappedStates result = map(states, entityToRoom, rooms, commands);
+        const MappedStates result = map(states, {rooms, entityToRoom}, {commands, {}, {}});
         QCOMPARE(result.devices.size(), 1);
         QCOMPARE(result.devices.front().room.id, roomId);
     }
@@ -299,8 +299,8 @@ private Q_SLOTS:
         // No room list at all: the map's values are the candidates.
         const QHash<QString, HARoom> entityToRoom{{"light.x", kEscritorio}};
         const QJsonArray states{QJsonObject{{"entity_id", "climate.escritorio"}, {"state", "off"}}};
-        const MappedStates result = map(states, entityToRoom, {});
-        QCOMPARE(result.devices.front().room.id, QString("escritorio"));
+        const MappedStates result = map(states, {{}, entityToRoom});
+        QCOMPARE(result.devices.front().room.id, u"escritorio"_s);
     }
 
     void theFirstOfTwoScriptCommandsWins()
@@ -308,23 +308,23 @@ private Q_SLOTS:
         const QList<ScriptCommand> commands{{"script.a", "First", "1.circle", "sala"},
                                             {"script.a", "Second", "2.circle", "escritorio"}};
         const QJsonArray states{QJsonObject{{"entity_id", "script.a"}, {"state", "off"}}};
-        const MappedStates result = map(states, {}, {kSala, kEscritorio}, commands);
+        const MappedStates result = map(states, {{kSala, kEscritorio}, {}}, {commands, {}, {}});
         QCOMPARE(result.devices.size(), 1);
-        QCOMPARE(result.devices.front().name, QString("First"));
-        QCOMPARE(result.devices.front().iconSystemName, QString("1.circle"));
-        QCOMPARE(result.devices.front().room.id, QString("sala"));
+        QCOMPARE(result.devices.front().name, u"First"_s);
+        QCOMPARE(result.devices.front().iconSystemName, u"1.circle"_s);
+        QCOMPARE(result.devices.front().room.id, u"sala"_s);
     }
 
     void climateUnit_data()
     {
         QTest::addColumn<QJsonObject>("attributes");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("no unit attribute takes the server's unit") << QJsonObject() << QString::fromUtf8("°F");
+        QTest::newRow("no unit attribute takes the server's unit") << QJsonObject() << u"°F"_s;
         QTest::newRow("its own unit is kept") << QJsonObject{{"temperature_unit", "K"}} << "K";
         QTest::newRow("a unit that is not a text still counts as present")
-            << QJsonObject{{"temperature_unit", 3}} << QString::fromUtf8("°C");
+            << QJsonObject{{"temperature_unit", 3}} << u"°C"_s;
         QTest::newRow("a null unit still counts as present")
-            << QJsonObject{{"temperature_unit", QJsonValue()}} << QString::fromUtf8("°C");
+            << QJsonObject{{"temperature_unit", QJsonValue()}} << u"°C"_s;
     }
 
     void climateUnit()
@@ -422,7 +422,7 @@ private Q_SLOTS:
         // The pairwise rule agrees with the sorted list.
         const LocalizedOrder names;
         for (qsizetype i = 0; i + 1 < result.devices.size(); ++i)
-            QVERIFY(!deviceOrdering(result.devices[i + 1], result.devices[i], names));
+            QVERIFY(!HAMapping::deviceOrdering(result.devices[i + 1], result.devices[i], names));
     }
 
     void longListsMapLikeShortOnes_data()
@@ -441,10 +441,9 @@ private Q_SLOTS:
         QFETCH(int, count);
         QJsonArray states;
         for (int i = 0; i < count; ++i) {
-            states.append(
-                QJsonObject{{"entity_id", QStringLiteral("switch.outlet_%1").arg(i)},
-                            {"state", i % 2 ? "on" : "off"},
-                            {"attributes", QJsonObject{{"friendly_name", QStringLiteral("Outlet %1").arg(i)}}}});
+            states.append(QJsonObject{{"entity_id", u"switch.outlet_%1"_s.arg(i)},
+                                      {"state", i % 2 ? "on" : "off"},
+                                      {"attributes", QJsonObject{{"friendly_name", u"Outlet %1"_s.arg(i)}}}});
         }
         states.append(QJsonObject{{"entity_id", "sensor.hall_battery"},
                                   {"state", "80"},
@@ -463,12 +462,12 @@ private Q_SLOTS:
         const auto first = std::find_if(mapped.devices.cbegin(), mapped.devices.cend(),
                                         [](const HADeviceItem &d) { return d.id == "switch.outlet_0"; });
         QVERIFY(first != mapped.devices.cend());
-        QCOMPARE(first->rawState, QString("off"));
+        QCOMPARE(first->rawState, u"off"_s);
         QVERIFY(std::none_of(mapped.devices.cbegin(), mapped.devices.cend(),
                              [](const HADeviceItem &d) { return d.id == "sensor.hall_battery"; }));
         // Natural order of the names: Outlet 0, Outlet 1, Outlet 2, ... Outlet 10.
         for (int i = 0; i < count; ++i)
-            QCOMPARE(mapped.devices[i].name, QStringLiteral("Outlet %1").arg(i));
+            QCOMPARE(mapped.devices[i].name, u"Outlet %1"_s.arg(i));
     }
 
     void orderFollowsTheLocale()

@@ -18,14 +18,13 @@ HADeviceItem device(const QString &id, const QString &name, HADomain domain, boo
     return HADeviceItem::baseRecord(id, name, domain, HARoom{u"living_room"_s, u"Living Room"_s}, u"x"_s, isOn);
 }
 
-// Evaluates `produce` under each language in turn.
-template <typename F> std::pair<QString, QString> inBothLanguages(F produce)
+// What `produce` gives in Portuguese, then in English.
+template <typename F> auto inBothLanguages(F produce)
 {
     L10n::setForcedLanguage(u"pt-BR"_s);
-    const QString portuguese = produce();
+    auto portuguese = produce();
     L10n::setForcedLanguage(u"en"_s);
-    const QString english = produce();
-    return {portuguese, english};
+    return std::pair(std::move(portuguese), produce());
 }
 
 } // namespace
@@ -203,9 +202,7 @@ private Q_SLOTS:
         QFETCH(HADeviceItem, item);
         QFETCH(QString, portuguese);
         QFETCH(QString, english);
-        const auto [pt, en] = inBothLanguages([&] { return item.formattedStatusLine(); });
-        QCOMPARE(pt, portuguese);
-        QCOMPARE(en, english);
+        QCOMPARE(inBothLanguages([&] { return item.formattedStatusLine(); }), std::pair(portuguese, english));
     }
 
     void mediaStatus_data()
@@ -279,12 +276,9 @@ private Q_SLOTS:
                 textAttrs.insert(it.key(), it.value().toString());
         }
 
-        L10n::setForcedLanguage(u"pt"_s);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, attrs, isTV), portuguese);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, textAttrs, isTV), portuguese);
-        L10n::setForcedLanguage(u"en"_s);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, attrs, isTV), english);
-        QCOMPARE(HAEntityMapper::mediaStatus(state, textAttrs, isTV), english);
+        const std::pair expected(portuguese, english);
+        QCOMPARE(inBothLanguages([&] { return HAStatusText::mediaStatus(state, attrs, isTV); }), expected);
+        QCOMPARE(inBothLanguages([&] { return HAStatusText::mediaStatus(state, textAttrs, isTV); }), expected);
     }
 
     void binarySensorStatus_data()
@@ -308,9 +302,8 @@ private Q_SLOTS:
         QFETCH(bool, isOn);
         QFETCH(QString, portuguese);
         QFETCH(QString, english);
-        const auto [pt, en] = inBothLanguages([&] { return HAEntityMapper::binarySensorStatus(deviceClass, isOn); });
-        QCOMPARE(pt, portuguese);
-        QCOMPARE(en, english);
+        QCOMPARE(inBothLanguages([&] { return HAStatusText::binarySensorStatus(deviceClass, isOn); }),
+                 std::pair(portuguese, english));
     }
 
     void modeAndFanTitles_data()
@@ -340,10 +333,8 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QString, portuguese);
         QFETCH(QString, english);
-        const auto [pt, en] =
-            inBothLanguages([&] { return fan ? HADeviceItem::fanTitle(mode) : HADeviceItem::modeTitle(mode); });
-        QCOMPARE(pt, portuguese);
-        QCOMPARE(en, english);
+        QCOMPARE(inBothLanguages([&] { return fan ? HADeviceItem::fanTitle(mode) : HADeviceItem::modeTitle(mode); }),
+                 std::pair(portuguese, english));
     }
 
     void temperatureLabel_data()

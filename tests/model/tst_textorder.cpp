@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 class TestTextOrder : public QObject
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("words");
-        QTest::newRow("accents and capitals fold away") << QString::fromUtf8("Escritório") << "escritorio";
+        QTest::newRow("accents and capitals fold away") << u"Escritório"_s << "escritorio";
         QTest::newRow("entity ids split at dots and underscores") << "climate.ar_sala_de_estar"
                                                                   << "climate ar sala de estar";
         QTest::newRow("runs of separators give one space") << "  Sala -- de__Estar!! "
@@ -28,12 +30,10 @@ private Q_SLOTS:
                                                 << "quarto 2";
         QTest::newRow("punctuation alone gives nothing") << "-- !! --"
                                                          << "";
-        QTest::newRow("cedilla and tilde")
-            << QString::fromUtf8("Área de Serviço, Cômodo São") << "area de servico comodo sao";
-        QTest::newRow("precomposed and decomposed forms agree") << QString::fromUtf8("Cafe\u0301 CAFÉ") << "cafe cafe";
-        QTest::newRow("emoji separates words") << QString::fromUtf8("Sala🛋️Estar") << "sala estar";
-        QTest::newRow("letters outside the BMP stay in the word")
-            << QString::fromUtf8("a𝐀b") << QString::fromUtf8("a𝐀b");
+        QTest::newRow("cedilla and tilde") << u"Área de Serviço, Cômodo São"_s << "area de servico comodo sao";
+        QTest::newRow("precomposed and decomposed forms agree") << u"Cafe\u0301 CAFÉ"_s << "cafe cafe";
+        QTest::newRow("emoji separates words") << u"Sala🛋️Estar"_s << "sala estar";
+        QTest::newRow("letters outside the BMP stay in the word") << u"a𝐀b"_s << u"a𝐀b"_s;
         QTest::newRow("empty") << ""
                                << "";
     }
@@ -51,8 +51,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("input");
         QTest::addColumn<QStringList>("sorted");
 
-        const QStringList names{"Lamp 10", "lamp 2", "Zeta", QString::fromUtf8("ábaco"), "Lamp 1", "abacate"};
-        const QStringList expected{"abacate", QString::fromUtf8("ábaco"), "Lamp 1", "lamp 2", "Lamp 10", "Zeta"};
+        const QStringList names{"Lamp 10", "lamp 2", "Zeta", u"ábaco"_s, "Lamp 1", "abacate"};
+        const QStringList expected{"abacate", u"ábaco"_s, "Lamp 1", "lamp 2", "Lamp 10", "Zeta"};
         QTest::newRow("C locale still sorts numbers by value and accents beside their letter")
             << "C" << names << expected;
         QTest::newRow("Brazilian Portuguese") << "pt_BR" << names << expected;

@@ -7,8 +7,8 @@
 #include "connection/client/HARequestHandle.h"
 #include "connection/client/HAResult.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,7 +33,7 @@ class HomeAssistantAPI : public QObject
     Q_OBJECT
 
 public:
-    using ListCallback = std::function<void(HAResult<QList<QJsonObject>>)>;
+    using ListCallback = std::function<void(HAResult<QJsonArray>)>;
     using DoneCallback = std::function<void(HAResult<void>)>;
     using TextCallback = std::function<void(HAResult<QString>)>;
     using TestCallback = std::function<void(ConnectionTestResult)>;
@@ -45,7 +45,8 @@ public:
     void setDelegate(HomeAssistantClientDelegate *delegate);
 
     // The areas as "id", "name" and "entities" objects, from a template the
-    // server renders.
+    // server renders. Lists come as the server sent them: an element that is
+    // not an object is left for the mapper to skip.
     virtual HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context,
                                        ListCallback done) = 0;
     // Every entity state object.

@@ -67,7 +67,7 @@ bool holdsOnlyFiniteNumbers(const QJsonValue &value)
 }
 
 // Runs on a worker thread: touches nothing but its argument.
-HAResult<QList<QJsonObject>> decodeObjectList(const QByteArray &body)
+HAResult<QJsonArray> decodeList(const QByteArray &body)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
@@ -75,15 +75,7 @@ HAResult<QList<QJsonObject>> decodeObjectList(const QByteArray &body)
         return HAClientError::jsonReader(error.errorString());
     if (!document.isArray())
         return HAAPIError(K::InvalidResponse);
-    const QJsonArray array = document.array();
-    QList<QJsonObject> list;
-    list.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            return HAAPIError(K::InvalidResponse);
-        list.append(element.toObject());
-    }
-    return list;
+    return document.array();
 }
 
 HAResult<QString> decodeTemperatureUnit(const QByteArray &body)
@@ -262,7 +254,7 @@ HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteA
                                                const QString &baseURL, const QString &token, QObject *context,
                                                ListCallback done)
 {
-    using Result = HAResult<QList<QJsonObject>>;
+    using Result = HAResult<QJsonArray>;
     const auto operation = newOperation();
     const auto finish = finisher<Result>(operation, context, std::move(done), Result(HAAPIError(K::Cancelled)));
     HAResult<QNetworkRequest> request = buildRequest(baseURL, path, token);
@@ -279,7 +271,7 @@ HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteA
             finish(watcher->result());
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run(decodeObjectList, std::move(response).value()));
+        watcher->setFuture(QtConcurrent::run(decodeList, std::move(response).value()));
     });
     return handleFor(operation);
 }

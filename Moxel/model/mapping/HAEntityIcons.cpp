@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "model/HAEntityIcons.h"
+#include "model/mapping/HAEntityIcons.h"
 
 #include "model/HAJson.h"
 #include "model/KeywordRule.h"
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace HAEntityMapper {
+namespace HAEntityIcons {
 
 QString iconForScene(const QString &id, const QString &name)
 {
@@ -24,7 +24,7 @@ QString iconForScene(const QString &id, const QString &name)
         {{u"sair"_s, u"leave"_s, u"away"_s}, u"lock.fill"_s},
         {{u"desligar"_s, u"off"_s}, u"lightbulb.slash.fill"_s},
     };
-    return KeywordRule::firstMatch(rules, id + QLatin1Char(' ') + name, u"sparkles"_s);
+    return KeywordRule::firstMatch(rules, id + u' ' + name, u"sparkles"_s);
 }
 
 QString iconForLight(const QString &id, const QString &name)
@@ -36,7 +36,7 @@ QString iconForLight(const QString &id, const QString &name)
         {{u"quarto"_s, u"bedroom"_s}, u"bed.double.fill"_s},
         {{u"luz_de_fundo"_s}, u"switch.2"_s},
     };
-    return KeywordRule::firstMatch(rules, id + QLatin1Char(' ') + name, u"lightbulb.fill"_s);
+    return KeywordRule::firstMatch(rules, id + u' ' + name, u"lightbulb.fill"_s);
 }
 
 QString iconForSwitch(const QString &name)
@@ -54,7 +54,7 @@ bool isTVDevice(const QString &entityId, const QString &name, const QJsonObject 
         return true;
     static const QStringList words{u"tv"_s,       u"fire"_s,   u"stick"_s, u"chromecast"_s, u"roku"_s,
                                    u"apple tv"_s, u"bravia"_s, u"webos"_s, u"tizen"_s};
-    const QString haystack = (entityId + QLatin1Char(' ') + name).toLower();
+    const QString haystack = (entityId + u' ' + name).toLower();
     for (const QString &word : words) {
         if (haystack.contains(word))
             return true;
@@ -75,4 +75,4 @@ QString binarySensorIcon(const QString &deviceClass, bool isOn)
     return isOn ? u"door.left.hand.open"_s : u"door.left.hand.closed"_s;
 }
 
-} // namespace HAEntityMapper
+} // namespace HAEntityIcons

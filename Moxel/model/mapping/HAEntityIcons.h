@@ -6,14 +6,14 @@
 #include <QJsonObject>
 #include <QString>
 
-// The symbols the entity mapper gives scenes, lights, switches and binary
-// sensors, and its test for whether a media player is a television. Symbol
+// The symbols the mapper gives scenes, lights, switches and binary sensors,
+// and its test for whether a media player is a television. Symbol
 // names are opaque keys (e.g. "film.stack.fill") that the UI maps to glyphs.
 //
 // The keyword rules match Portuguese and English words as plain substrings of
 // the lower-cased id and name, rows tried top to bottom and the first match
 // winning; see KeywordRule.
-namespace HAEntityMapper {
+namespace HAEntityIcons {
 
 // From "id name" (the scene's friendly name before any prefix is stripped).
 [[nodiscard]] QString iconForScene(const QString &id, const QString &name);
@@ -27,4 +27,4 @@ namespace HAEntityMapper {
 // By the binary sensor's device class (exact comparison).
 [[nodiscard]] QString binarySensorIcon(const QString &deviceClass, bool isOn);
 
-} // namespace HAEntityMapper
+} // namespace HAEntityIcons

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/mapping/StateChunks.h"
+
+#include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
+namespace HAMapping {
+
+namespace {
+
+// Below a few thousand states, handing work to other threads costs more than
+// it saves.
+constexpr qsizetype kChunkSize = 512;
+constexpr qsizetype kParallelFrom = 2048;
+
+} // namespace
+
+std::vector<StateChunk> mapInChunks(qsizetype count, const std::function<void(StateChunk &)> &mapChunk)
+{
+    std::vector<StateChunk> chunks;
+    const qsizetype chunkSize = count < kParallelFrom ? count : kChunkSize;
+    for (qsizetype begin = 0; begin < count; begin += chunkSize)
+        chunks.push_back({.begin = begin, .end = std::min(count, begin + chunkSize)});
+    const auto mapOne = [&mapChunk](StateChunk &chunk) {
+        chunk.slots.reserve(std::size_t(chunk.end - chunk.begin));
+        chunk.devices.reserve(chunk.end - chunk.begin);
+        mapChunk(chunk);
+    };
+    if (chunks.size() > 1)
+        QtConcurrent::blockingMap(chunks, mapOne);
+    else if (!chunks.empty())
+        mapOne(chunks.front());
+    return chunks;
+}
+
+HAEntityMapper::MappedStates firstOccurrences(std::vector<StateChunk> &chunks, qsizetype count)
+{
+    HAEntityMapper::MappedStates result;
+    result.devices.reserve(count);
+    QSet<QString> seenIds;
+    seenIds.reserve(count);
+    for (StateChunk &chunk : chunks) {
+        qsizetype device = 0;
+        qsizetype scene = 0;
+        for (const StateChunk::Slot &slot : chunk.slots) {
+            const qsizetype seenBefore = seenIds.size();
+            seenIds.insert(slot.entityId);
+            const bool first = seenIds.size() != seenBefore;
+            if (slot.kind == StateChunk::Kind::Device) {
+                if (first)
+                    result.devices.append(std::move(chunk.devices[device]));
+                ++device;
+            } else if (slot.kind == StateChunk::Kind::Scene) {
+                if (first)
+                    result.scenes.append(std::move(chunk.scenes[scene]));
+                ++scene;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace HAMapping
