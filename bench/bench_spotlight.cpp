@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRuns = 15;
@@ -44,7 +46,7 @@ template <typename Work> double medianMilliseconds(Work work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    L10n::setForcedLanguage(QStringLiteral("en"));
+    L10n::setForcedLanguage(u"en"_s);
     QTextStream out(stdout);
 
     QList<int> counts;
@@ -60,16 +62,14 @@ int main(int argc, char **argv)
     if (counts.isEmpty())
         counts = {1000, 10000};
 
-    const QStringList queries{QStringLiteral("a"), QStringLiteral("light 50"), QStringLiteral("nothing here 50"),
-                              QStringLiteral("turn off all")};
+    const QStringList queries{u"a"_s, u"light 50"_s, u"nothing here 50"_s, u"turn off all"_s};
 
     for (const int count : std::as_const(counts)) {
         const SyntheticHome::Installation home = SyntheticHome::generate(count);
         const QJsonArray states = QJsonDocument::fromJson(home.statesJson).array();
         const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
         const HATimestamp now = HATimestamp::parse(u"2025-06-01T12:00:00Z").value_or(HATimestamp());
-        const HAEntityMapper::MappedStates mapped =
-            HAEntityMapper::mapStates(states, areas.entityToRoom, {}, {}, {}, now, QStringLiteral("°C"), areas.rooms);
+        const HAEntityMapper::MappedStates mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
 
         for (const QString &query : queries) {
             qsizetype listed = 0;
