@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
