@@ -13,18 +13,30 @@ set(MOXEL_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 
-# moxel_add_test(NAME SOURCES a.cpp b.cpp LIBRARIES lib1 lib2 [WRAPPER script args...] [LABELS l1 l2])
+# moxel_add_test(NAME [SOURCES a.cpp b.cpp LIBRARIES lib1 lib2 | BINARY other_test]
+#                [WRAPPER script args...] [LABELS l1 l2])
 # Builds one QtTest executable and registers it with CTest. WRAPPER runs the
 # test binary through a script that provides real system services (a private
 # D-Bus session, a keyring, an mDNS daemon); the binary path is appended.
+# BINARY registers a test that runs the executable of an earlier
+# moxel_add_test instead of building one, so one binary can meet several
+# set-ups of the same wrapper.
 function(moxel_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;WRAPPER;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
-    if(ARG_WRAPPER)
-        add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+    cmake_parse_arguments(ARG "" "BINARY" "SOURCES;LIBRARIES;WRAPPER;LABELS" ${ARGN})
+    if(ARG_BINARY)
+        if(ARG_SOURCES OR ARG_LIBRARIES)
+            message(FATAL_ERROR "moxel_add_test(${name}): BINARY runs an existing test; it takes no SOURCES or LIBRARIES")
+        endif()
+        set(binary ${ARG_BINARY})
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+        set(binary ${name})
+    endif()
+    if(ARG_WRAPPER)
+        add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${binary}>)
+    else()
+        add_test(NAME ${name} COMMAND ${binary})
     endif()
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${MOXEL_TEST_ENVIRONMENT}"

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestAtomicFile : public QObject
 {
     Q_OBJECT
@@ -83,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(TempHome::mode(path), 0600);
         // A new file took the old one's place; the old one was never rewritten.
         QVERIFY(after.st_ino != before.st_ino);
-        QCOMPARE(entries(at("moxel")), QStringList{QStringLiteral("settings.json")});
+        QCOMPARE(entries(at("moxel")), QStringList{u"settings.json"_s});
     }
 
     void writeReplacesASymbolicLinkAndNotItsTarget()
@@ -128,7 +130,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         if (blocker.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir().mkpath(at(blocker)));
-            QVERIFY(TempHome::writeFile(at(blocker) + QStringLiteral("keep"), "kept"));
+            QVERIFY(TempHome::writeFile(at(blocker) + u"keep"_s, "kept"));
         } else {
             QVERIFY(TempHome::writeFile(at(blocker), "kept"));
         }
@@ -141,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(error->code, code);
         QCOMPARE(entries(at("home")), before);
         if (blocker.endsWith(QLatin1Char('/')))
-            QCOMPARE(TempHome::readFile(at(blocker) + QStringLiteral("keep")), QByteArray("kept"));
+            QCOMPARE(TempHome::readFile(at(blocker) + u"keep"_s), QByteArray("kept"));
         else
             QCOMPARE(TempHome::readFile(at(blocker)), QByteArray("kept"));
     }
@@ -166,20 +168,20 @@ private Q_SLOTS:
         QFETCH(std::optional<QByteArray>, expected);
         const QString path = at("config.json");
         const QByteArray native = QFile::encodeName(path);
-        if (kind == QLatin1String("file"))
+        if (kind == "file"_L1)
             QVERIFY(TempHome::writeFile(path, "{\"a\": 1}"));
-        else if (kind == QLatin1String("empty"))
+        else if (kind == "empty"_L1)
             QVERIFY(TempHome::writeFile(path, ""));
-        else if (kind == QLatin1String("folder"))
+        else if (kind == "folder"_L1)
             QVERIFY(QDir().mkpath(path));
-        else if (kind == QLatin1String("fifo"))
+        else if (kind == "fifo"_L1)
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-        else if (kind == QLatin1String("large"))
+        else if (kind == "large"_L1)
             QVERIFY(TempHome::writeFile(path, QByteArray(101, 'x')));
-        else if (kind == QLatin1String("link")) {
+        else if (kind == "link"_L1) {
             QVERIFY(TempHome::writeFile(at("target"), "{\"a\": 1}"));
             QVERIFY(QFile::link(at("target"), path));
-        } else if (kind == QLatin1String("dangling"))
+        } else if (kind == "dangling"_L1)
             QVERIFY(QFile::link(at("nowhere"), path));
 
         QCOMPARE(AtomicFile::read(path, 100), expected);
@@ -197,10 +199,22 @@ private Q_SLOTS:
         QCOMPARE(second.error, std::nullopt);
         QVERIFY(first.newPath && second.newPath);
         QVERIFY(*first.newPath != *second.newPath);
-        QVERIFY(first.newPath->startsWith(path + QStringLiteral(".invalid-")));
+        QVERIFY(first.newPath->startsWith(path + u".invalid-"_s));
         QCOMPARE(TempHome::readFile(*first.newPath), QByteArray("first {"));
         QCOMPARE(TempHome::readFile(*second.newPath), QByteArray("second ["));
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void removeDeletesAFileAndAcceptsNothing()
+    {
+        QVERIFY(TempHome::writeFile(at("f"), "x"));
+        QCOMPARE(AtomicFile::remove(at("f")), std::nullopt);
+        QVERIFY(!QFileInfo::exists(at("f")));
+        QCOMPARE(AtomicFile::remove(at("f")), std::nullopt);
+        QVERIFY(QDir().mkpath(at("d")));
+        const std::optional<FileError> error = AtomicFile::remove(at("d"));
+        QVERIFY(error.has_value());
+        QCOMPARE(error->step, FileError::Step::Remove);
     }
 
     void moveAsideOfNothingFails()
@@ -223,6 +237,9 @@ private Q_SLOTS:
             << "pt" << int(FileError::Step::CreateFolder) << "Não foi possível criar a pasta /h/m: ";
         QTest::newRow("Portuguese, file")
             << "pt" << int(FileError::Step::Write) << "Não foi possível salvar o arquivo /h/m: ";
+        QTest::newRow("English, removal") << "en" << int(FileError::Step::Remove) << "Couldn't remove the file /h/m: ";
+        QTest::newRow("Portuguese, removal")
+            << "pt" << int(FileError::Step::Remove) << "Não foi possível apagar o arquivo /h/m: ";
     }
 
     void errorDescriptionNamesTheFileAndTheReason()
@@ -231,7 +248,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(QString, expectedStart);
         L10n::setForcedLanguage(language);
-        const QString text = FileError{FileError::Step(step), QStringLiteral("/h/m"), ENOSPC}.errorDescription();
+        const QString text = FileError{FileError::Step(step), u"/h/m"_s, ENOSPC}.errorDescription();
         QVERIFY2(text.startsWith(expectedStart), qPrintable(text));
         QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
         QVERIFY(text.endsWith(QLatin1Char('.')));

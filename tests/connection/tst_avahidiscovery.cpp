@@ -15,9 +15,11 @@
 #include <csignal>
 #include <sys/types.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 char *toString(const DiscoveredServer &server)
 {
-    return QTest::toString(QStringLiteral("{%1, %2}").arg(server.name, server.urlString));
+    return QTest::toString(u"{%1, %2}"_s.arg(server.name, server.urlString));
 }
 
 namespace {
@@ -43,13 +45,13 @@ class TestAvahiDiscovery : public QObject
 
     DiscoveredServer server(const QString &name, const QString &scheme, int port) const
     {
-        return DiscoveredServer{name, QStringLiteral("%1://%2:%3").arg(scheme, m_host).arg(port)};
+        return DiscoveredServer{name, u"%1://%2:%3"_s.arg(scheme, m_host).arg(port)};
     }
 
     QList<DiscoveredServer> staying() const
     {
         // Sorted by name; the capitalised HTTPS in the Casa's base_url keeps it on http.
-        return {server(QStringLiteral("Casa São João"), "http", 8125), server("Moxel Plain", "http", 8123),
+        return {server(u"Casa São João"_s, "http", 8125), server("Moxel Plain", "http", 8123),
                 server("Moxel Secure", "https", 8124)};
     }
 
@@ -63,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(!m_host.isEmpty());
         QVERIFY(m_daemonPid > 0);
         QVERIFY(m_leavingPid > 0);
-        L10n::setForcedLanguage(QStringLiteral("en"));
+        L10n::setForcedLanguage(u"en"_s);
     }
 
     void findsEveryAnnouncedServer()
@@ -123,7 +125,7 @@ private Q_SLOTS:
 
     void theDaemonGoingAwayShowsTheMessage()
     {
-        const QString message = QStringLiteral("Couldn't search the local network. Enter the URL manually.");
+        const QString message = u"Couldn't search the local network. Enter the URL manually."_s;
         BonjourDiscovery *discovery = BonjourDiscovery::shared();
         QVERIFY(discovery->isSearching());
         QCOMPARE(::kill(m_daemonPid, SIGTERM), 0);

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestAvahiDiscoveryNoDaemon : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ private Q_SLOTS:
         QVERIFY2(qgetenv("MOXEL_AVAHI_NAMESPACE") == "1" && (setup == "no-daemon" || setup == "no-bus"),
                  "run this test through tests/connection/run-with-avahi.sh --no-daemon or --no-bus");
         // The setup is what it claims: a bus socket exactly when asked for.
-        QCOMPARE(QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket")), setup == "no-daemon");
+        QCOMPARE(QFileInfo::exists(u"/run/dbus/system_bus_socket"_s), setup == "no-daemon");
     }
 
     void cleanup() { L10n::setForcedLanguage(std::nullopt); }
@@ -34,11 +36,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("in English") << "en"
-                                    << QStringLiteral("Couldn't search the local network. Enter the URL manually.");
+        QTest::newRow("in English") << "en" << u"Couldn't search the local network. Enter the URL manually."_s;
         QTest::newRow("in Portuguese") << "pt"
-                                       << QStringLiteral(
-                                              "Não foi possível buscar na rede local. Informe a URL manualmente.");
+                                       << u"Não foi possível buscar na rede local. Informe a URL manualmente."_s;
     }
 
     void searchFailsWithTheMessage()
@@ -65,11 +65,10 @@ private Q_SLOTS:
 
     void theSharedInstanceReportsItToo()
     {
-        L10n::setForcedLanguage(QStringLiteral("en"));
+        L10n::setForcedLanguage(u"en"_s);
         BonjourDiscovery *discovery = BonjourDiscovery::shared();
         discovery->startBrowsing();
-        QTRY_COMPARE(discovery->errorMessage(),
-                     QStringLiteral("Couldn't search the local network. Enter the URL manually."));
+        QTRY_COMPARE(discovery->errorMessage(), u"Couldn't search the local network. Enter the URL manually."_s);
         discovery->stopBrowsing();
     }
 };

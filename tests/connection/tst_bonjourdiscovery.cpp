@@ -15,12 +15,14 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace std::chrono_literals;
 using ServiceId = DiscoveryBackend::ServiceId;
 
 char *toString(const DiscoveredServer &server)
 {
-    return QTest::toString(QStringLiteral("{%1, %2}").arg(server.name, server.urlString));
+    return QTest::toString(u"{%1, %2}"_s.arg(server.name, server.urlString));
 }
 
 namespace {
@@ -85,8 +87,8 @@ QStringList names(const QList<DiscoveredServer> &servers)
     return result;
 }
 
-const QString kFailureEn = QStringLiteral("Couldn't search the local network. Enter the URL manually.");
-const QString kFailurePt = QStringLiteral("Não foi possível buscar na rede local. Informe a URL manualmente.");
+const QString kFailureEn = u"Couldn't search the local network. Enter the URL manually."_s;
+const QString kFailurePt = u"Não foi possível buscar na rede local. Informe a URL manualmente."_s;
 
 } // namespace
 
@@ -95,7 +97,7 @@ class TestBonjourDiscovery : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { L10n::setForcedLanguage(QStringLiteral("en")); }
+    void init() { L10n::setForcedLanguage(u"en"_s); }
     void cleanup() { L10n::setForcedLanguage(std::nullopt); }
 
     void resolvedServiceIsListed_data()
@@ -234,8 +236,8 @@ private Q_SLOTS:
         rig.discovery.startBrowsing();
         rig.discovery.startBrowsing();
         QCOMPARE(rig.backend->startCount, 1);
-        QCOMPARE(rig.backend->serviceType, QStringLiteral("_home-assistant._tcp"));
-        QCOMPARE(rig.backend->domain, QStringLiteral("local"));
+        QCOMPARE(rig.backend->serviceType, u"_home-assistant._tcp"_s);
+        QCOMPARE(rig.backend->domain, u"local"_s);
         QVERIFY(rig.discovery.isSearching());
     }
 

@@ -1,48 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ClientTestSupport.h"
+#include "Awaited.h"
 #include "FakeHomeAssistant.h"
+#include "RecordingDelegate.h"
 #include "connection/client/HomeAssistantClient.h"
-#include "connection/client/HomeAssistantClientDelegate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QWebSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 using SubscriptionAnswer = FakeHomeAssistant::SubscriptionAnswer;
 
 namespace {
-
-// Records every delegate call as one line, in order.
-class RecordingDelegate final : public HomeAssistantClientDelegate
-{
-public:
-    QStringList calls;
-    QList<QJsonObject> updates;
-    std::function<void(const QString &call)> onCall;
-
-    void clientDidAuthenticate(const QString &host) override { record(QStringLiteral("authenticate ") + host); }
-    void clientDidFailAuthentication() override { record(QStringLiteral("failAuthentication")); }
-    void clientDidReceiveStateUpdate(const QJsonObject &state) override
-    {
-        updates.append(state);
-        record(QStringLiteral("update ") + state.value(QLatin1String("entity_id")).toString());
-    }
-    void clientDidRemoveEntity(const QString &entityId) override { record(QStringLiteral("remove ") + entityId); }
-    void clientDidDisconnect() override { record(QStringLiteral("disconnect")); }
-
-private:
-    void record(const QString &call)
-    {
-        calls.append(call);
-        if (onCall)
-            onCall(call);
-    }
-};
 
 // What the test does to the server once the client has authenticated.
 enum class Then { Nothing, ServerCloses, ServerAborts };
@@ -62,7 +35,7 @@ QJsonObject message(std::initializer_list<std::pair<QString, QJsonValue>> member
     return object;
 }
 
-QByteArray eventFrame(const QJsonObject &data, const QString &eventType = QStringLiteral("state_changed"))
+QByteArray eventFrame(const QJsonObject &data, const QString &eventType = u"state_changed"_s)
 {
     const QJsonObject frame{
         {"id", 1},
@@ -70,13 +43,6 @@ QByteArray eventFrame(const QJsonObject &data, const QString &eventType = QStrin
         {"event", QJsonObject{{"event_type", eventType}, {"data", data}}},
     };
     return QJsonDocument(frame).toJson(QJsonDocument::Compact);
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -131,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->updates.first(), lampOn); // passed on unchanged
 
         m_server->removeEntity("light.bar_lamp");
-        QTRY_COMPARE(m_delegate->calls.last(), QStringLiteral("remove light.bar_lamp"));
+        QTRY_COMPARE(m_delegate->calls.last(), u"remove light.bar_lamp"_s);
         QCOMPARE(m_delegate->calls.size(), 3);
     }
 
@@ -147,9 +113,9 @@ private Q_SLOTS:
         QVERIFY(call.wait());
         QVERIFY(call.result().ok());
         QTRY_COMPARE(m_delegate->calls.size(), 2);
-        QCOMPARE(m_delegate->calls.last(), QStringLiteral("update light.bar_lamp"));
-        QCOMPARE(m_delegate->updates.last().value("state").toString(), QStringLiteral("off"));
-        QCOMPARE(m_server->state("light.bar_lamp")->value("state").toString(), QStringLiteral("off"));
+        QCOMPARE(m_delegate->calls.last(), u"update light.bar_lamp"_s);
+        QCOMPARE(m_delegate->updates.last().value("state").toString(), u"off"_s);
+        QCOMPARE(m_server->state("light.bar_lamp")->value("state").toString(), u"off"_s);
     }
 
     void messageIdsKeepRisingAcrossReconnects()
@@ -179,16 +145,15 @@ private Q_SLOTS:
                  QStringList({"authenticate 127.0.0.1", "authenticate 127.0.0.1", "authenticate 127.0.0.1"}));
     }
 
-    void tokenIsSentOnTheSocketExactlyAsGiven()
+    // A token moved from an older version may keep blanks around it: the
+    // socket sends it trimmed, as the REST header does, so both are accepted.
+    void tokenIsSentOnTheSocketTrimmed()
     {
-        // Unlike the REST header, the socket's token is not trimmed.
-        m_server->setToken(" spaced token\n");
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
-        client.connectWebSocket(m_server->baseURL(), " spaced token\n");
+        client.connectWebSocket(m_server->baseURL(), u" \t test-token \r\n"_s);
         QTRY_COMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
-        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(),
-                 QStringLiteral(" spaced token\n"));
+        QCOMPARE(m_server->socketMessages("auth").first().value("access_token").toString(), u"test-token"_s);
     }
 
     void keepAlivePingsWithRisingIds()
@@ -220,7 +185,7 @@ private Q_SLOTS:
         QTest::addColumn<Then>("then");
         QTest::addColumn<QStringList>("expectedCalls");
         QTest::addColumn<bool>("clientClosesWith1001");
-        const QString ok = QStringLiteral("test-token");
+        const QString ok = u"test-token"_s;
         const auto confirm = SubscriptionAnswer::Confirm;
         const QStringList authThenDisconnect{"authenticate 127.0.0.1", "disconnect"};
         const QStringList disconnect{"disconnect"};
@@ -252,8 +217,8 @@ private Q_SLOTS:
             << QString() << confirm << true << true << 0 << false << ok << Then::ServerAborts << authThenDisconnect
             << false;
         QTest::newRow("nothing listening disconnects")
-            << QStringLiteral("http://127.0.0.1:%1").arg(closedPort()) << confirm << true << true << 0 << false << ok
-            << Then::Nothing << disconnect << false;
+            << u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()) << confirm << true << true << 0 << false
+            << ok << Then::Nothing << disconnect << false;
         QTest::newRow("unusable address disconnects")
             << "ftp://127.0.0.1" << confirm << true << true << 0 << false << ok << Then::Nothing << disconnect << false;
         QTest::newRow("address with credentials disconnects")
@@ -356,7 +321,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, baseURL);
         QFETCH(QString, expected);
-        const quint16 port = closedPort();
+        const quint16 port = FakeHomeAssistant::closedPort();
         HomeAssistantClient client;
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(baseURL.arg(port), m_server->token());
@@ -491,7 +456,7 @@ private Q_SLOTS:
         QTest::addColumn<SubscriptionAnswer>("subscription");
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("serverClosesOnceLive");
-        const QString ok = QStringLiteral("test-token");
+        const QString ok = u"test-token"_s;
         QTest::newRow("on authentication") << "authenticate" << SubscriptionAnswer::Confirm << ok << false;
         QTest::newRow("on a state update") << "update" << SubscriptionAnswer::Confirm << ok << false;
         QTest::newRow("on a refused token") << "failAuthentication" << SubscriptionAnswer::Confirm << "wrong" << false;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ClientTestSupport.h"
+#include "Awaited.h"
 #include "FakeHomeAssistant.h"
 #include "TestData.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -9,11 +9,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+
+using namespace Qt::Literals::StringLiterals;
 
 using K = HAAPIError::Kind;
 using Answer = FakeHomeAssistant::Answer;
@@ -27,33 +28,44 @@ Q_DECLARE_METATYPE(MaybeError)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(ConnectionTestResult)
 
+// How a failed comparison shows an outcome.
+char *toString(const MaybeError &error)
+{
+    if (!error)
+        return QTest::toString(u"no error"_s);
+    return QTest::toString(error->errorDescription());
+}
+
 namespace {
 
 // The REST operations that the tables run, each reduced to "which error, if any".
 enum class Operation { States, Areas, Service, Unit };
 
-MaybeError errorOf(const ListResult &r)
+// The error of a result, if any. The JSON reader's and writer's own messages
+// are left out: a table names only the kind of error it expects.
+template <typename R> MaybeError errorOf(const R &result)
 {
-    return r ? MaybeError() : r.error();
-}
-MaybeError errorOf(const DoneResult &r)
-{
-    return r ? MaybeError() : r.error();
-}
-MaybeError errorOf(const TextResult &r)
-{
-    return r ? MaybeError() : r.error();
+    if (result)
+        return std::nullopt;
+    switch (result.error().kind()) {
+    case HAClientError::Kind::JsonReader:
+        return HAClientError::jsonReader({});
+    case HAClientError::Kind::JsonWriter:
+        return HAClientError::jsonWriter({});
+    case HAClientError::Kind::Api:
+        break;
+    }
+    return result.error();
 }
 
-const QJsonObject lightPayload{{QStringLiteral("entity_id"), QStringLiteral("light.bar_lamp")}};
-
-// A port on 127.0.0.1 that nothing listens on.
-quint16 closedPort()
+// Waits for the result and returns its error; no result in time counts as
+// cancelled.
+template <typename R> MaybeError errorWhenDone(const Awaited<R> &result)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return result.wait() ? errorOf(result.result()) : MaybeError(HAClientError(K::Cancelled));
 }
+
+const QJsonObject lightPayload{{u"entity_id"_s, u"light.bar_lamp"_s}};
 
 QJsonArray arrayIn(const QByteArray &json)
 {
@@ -70,31 +82,32 @@ private:
     std::unique_ptr<FakeHomeAssistant> m_server;
 
     // Runs one operation against the fake server and returns its error.
-    MaybeError run(HomeAssistantClient &client, Operation operation,
-                   const QString &token = QStringLiteral("test-token"))
+    MaybeError run(HomeAssistantClient &client, Operation operation, const QString &token = u"test-token"_s)
     {
-        const QString base = m_server->baseURL();
+        return runAt(m_server->baseURL(), client, operation, token);
+    }
+
+    MaybeError runAt(const QString &base, HomeAssistantClient &client, Operation operation,
+                     const QString &token = u"test-token"_s)
+    {
+        const auto errorOfCall = [](auto result, const auto &start) {
+            start(result.callback());
+            return errorWhenDone(result);
+        };
         switch (operation) {
-        case Operation::States: {
-            Awaited<ListResult> result;
-            client.fetchStates(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
-        case Operation::Areas: {
-            Awaited<ListResult> result;
-            client.fetchAreas(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
-        case Operation::Service: {
-            Awaited<DoneResult> result;
-            client.callService(base, token, "light", "turn_on", lightPayload, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
-        case Operation::Unit: {
-            Awaited<TextResult> result;
-            client.fetchTemperatureUnit(base, token, this, result.callback());
-            return result.wait() ? errorOf(result.result()) : HAClientError(K::Cancelled);
-        }
+        case Operation::States:
+            return errorOfCall(Awaited<ListResult>(),
+                               [&](auto done) { client.fetchStates(base, token, this, std::move(done)); });
+        case Operation::Areas:
+            return errorOfCall(Awaited<ListResult>(),
+                               [&](auto done) { client.fetchAreas(base, token, this, std::move(done)); });
+        case Operation::Service:
+            return errorOfCall(Awaited<DoneResult>(), [&](auto done) {
+                client.callService(base, token, "light", "turn_on", lightPayload, this, std::move(done));
+            });
+        case Operation::Unit:
+            return errorOfCall(Awaited<TextResult>(),
+                               [&](auto done) { client.fetchTemperatureUnit(base, token, this, std::move(done)); });
         }
         return HAClientError(K::Cancelled);
     }
@@ -138,6 +151,8 @@ private Q_SLOTS:
 
     void fetchesStatesAndAreasFromTheServer()
     {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        QVERIFY(m_server->useSamples());
         HomeAssistantClient client;
         Awaited<ListResult> states;
         Awaited<ListResult> areas;
@@ -147,9 +162,9 @@ private Q_SLOTS:
         QVERIFY(areas.wait());
         QVERIFY(states.result().ok());
         QCOMPARE(states.result().value().size(), 444);
-        QCOMPARE(states.result().value(), arrayIn(TestData::read("ha-samples/states-real.json")));
+        QCOMPARE(states.result().value(), arrayIn(TestData::readSample("states-real.json")));
         QVERIFY(areas.result().ok());
-        QCOMPARE(areas.result().value(), arrayIn(TestData::read("ha-samples/areas-real.json")));
+        QCOMPARE(areas.result().value(), arrayIn(TestData::readSample("areas-real.json")));
     }
 
     void statusMapping_data()
@@ -248,23 +263,16 @@ private Q_SLOTS:
         HomeAssistantClient client;
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
-        QVERIFY(result.wait());
-        if (expected) {
-            QVERIFY(!result.result().ok());
-            // The reader's own message is kept but is not part of the comparison.
-            QCOMPARE(result.result().error().kind(), expected->kind());
-            QCOMPARE(result.result().error().apiError(), expected->apiError());
-        } else {
-            QVERIFY(result.result().ok());
+        QCOMPARE(errorWhenDone(result), expected);
+        if (!expected)
             QCOMPARE(result.result().value().size(), expectedCount);
-        }
     }
 
     void requestsCarryTheTrimmedTokenAndJsonContentType()
     {
         HomeAssistantClient client;
-        QCOMPARE(run(client, Operation::States, QStringLiteral(" \t test-token \r\n")), MaybeError());
-        QCOMPARE(run(client, Operation::Service, QStringLiteral("\ntest-token ")), MaybeError());
+        QCOMPARE(run(client, Operation::States, u" \t test-token \r\n"_s), MaybeError());
+        QCOMPARE(run(client, Operation::Service, u"\ntest-token "_s), MaybeError());
         QCOMPARE(run(client, Operation::Areas), MaybeError());
         QCOMPARE(run(client, Operation::Unit), MaybeError());
 
@@ -387,19 +395,8 @@ private Q_SLOTS:
     {
         QFETCH(Operation, operation);
         QFETCH(MaybeError, expected);
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
         HomeAssistantClient client;
-        if (operation == Operation::States) {
-            Awaited<ListResult> result;
-            client.fetchStates(base, "test-token", this, result.callback());
-            QVERIFY(result.wait());
-            QCOMPARE(errorOf(result.result()), expected);
-        } else {
-            Awaited<DoneResult> result;
-            client.callService(base, "test-token", "light", "turn_on", lightPayload, this, result.callback());
-            QVERIFY(result.wait());
-            QCOMPARE(errorOf(result.result()), expected);
-        }
+        QCOMPARE(runAt(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), client, operation), expected);
     }
 
     void resetSessionCancelsHeldRequests()
@@ -567,9 +564,9 @@ private Q_SLOTS:
         const auto config = [](const char *unit) {
             return QByteArray(R"({"version":"1","unit_system":{"temperature":)") + unit + "}}";
         };
-        QTest::newRow("degrees Celsius") << config(R"("°C")") << QStringLiteral("°C") << MaybeError();
-        QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << QStringLiteral("°F") << MaybeError();
-        QTest::newRow("kelvin") << config(R"("K")") << QStringLiteral("K") << MaybeError();
+        QTest::newRow("degrees Celsius") << config(R"("°C")") << u"°C"_s << MaybeError();
+        QTest::newRow("degrees Fahrenheit") << config(R"("°F")") << u"°F"_s << MaybeError();
+        QTest::newRow("kelvin") << config(R"("K")") << u"K"_s << MaybeError();
         QTest::newRow("F without the degree sign is invalid")
             << config(R"("F")") << QString() << MaybeError(K::InvalidResponse);
         QTest::newRow("lower-case c is invalid") << config(R"("°c")") << QString() << MaybeError(K::InvalidResponse);
@@ -590,15 +587,9 @@ private Q_SLOTS:
         HomeAssistantClient client;
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
-        QVERIFY(result.wait());
-        if (expected) {
-            QVERIFY(!result.result().ok());
-            QCOMPARE(result.result().error().kind(), expected->kind());
-            QCOMPARE(result.result().error().apiError(), expected->apiError());
-        } else {
-            QVERIFY(result.result().ok());
+        QCOMPARE(errorWhenDone(result), expected);
+        if (!expected)
             QCOMPARE(result.result().value(), unit);
-        }
     }
 
     void temperatureUnitFromTheSampleConfig()
@@ -608,7 +599,7 @@ private Q_SLOTS:
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
         QVERIFY(result.wait());
         QVERIFY(result.result().ok());
-        QCOMPARE(result.result().value(), QStringLiteral("°C"));
+        QCOMPARE(result.result().value(), u"°C"_s);
     }
 
     void connectionTest_data()
@@ -618,7 +609,7 @@ private Q_SLOTS:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<ConnectionTestResult>("expected");
         QTest::addColumn<int>("requests");
-        const QString server = QStringLiteral("server");
+        const QString server = u"server"_s;
         const Answer normal = Answer::normal();
         const auto unreachable = ConnectionTestResult::of(TestKind::Unreachable);
         QTest::newRow("accepted token gives the server's version")
@@ -669,7 +660,8 @@ private Q_SLOTS:
     {
         HomeAssistantClient client;
         Awaited<ConnectionTestResult> result;
-        client.testConnection(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), "t", this, result.callback());
+        client.testConnection(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), "t", this,
+                              result.callback());
         QVERIFY(result.wait());
         QCOMPARE(result.result(), ConnectionTestResult::of(TestKind::Unreachable));
     }
@@ -683,7 +675,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QJsonObject>("payload");
         QTest::addColumn<MaybeError>("expected");
-        const QString token = QStringLiteral("test-token");
+        const QString token = u"test-token"_s;
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
         const MaybeError unauthorized(K::Unauthorized);
@@ -754,10 +746,7 @@ private Q_SLOTS:
         client.callService(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token, domain, service, payload, this,
                            result.callback());
         QVERIFY(!result.arrived()); // never inside the call
-        QVERIFY(result.wait());
-        QVERIFY(!result.result().ok());
-        QCOMPARE(result.result().error().kind(), expected->kind());
-        QCOMPARE(result.result().error().apiError(), expected->apiError());
+        QCOMPARE(errorWhenDone(result), expected);
         settle();
         QCOMPARE(m_server->requestCount(), 0);
         QCOMPARE(m_server->httpConnectionCount(), 0);
@@ -766,7 +755,7 @@ private Q_SLOTS:
     void unsendableTokenIsRefusedForEveryRequest()
     {
         HomeAssistantClient client;
-        const QString token = QStringLiteral("abc\r\nHost: evil");
+        const QString token = u"abc\r\nHost: evil"_s;
         QCOMPARE(run(client, Operation::States, token), MaybeError(K::Unauthorized));
         QCOMPARE(run(client, Operation::Areas, token), MaybeError(K::Unauthorized));
         QCOMPARE(run(client, Operation::Unit, token), MaybeError(K::Unauthorized));
@@ -802,12 +791,10 @@ private Q_SLOTS:
     void errorDescriptionsOfTheJsonKinds()
     {
         L10n::setForcedLanguage(QString("en"));
-        QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
-                 QStringLiteral("Invalid server response (not JSON)."));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), u"Invalid server response (not JSON)."_s);
         QCOMPARE(HAClientError(K::Uncertain).errorDescription(), HAAPIError(K::Uncertain).errorDescription());
         L10n::setForcedLanguage(QString("pt-BR"));
-        QCOMPARE(HAClientError::jsonReader("x").errorDescription(),
-                 QStringLiteral("Resposta inválida do servidor (não é JSON)."));
+        QCOMPARE(HAClientError::jsonReader("x").errorDescription(), u"Resposta inválida do servidor (não é JSON)."_s);
         QVERIFY(!HAClientError::jsonWriter("x").errorDescription().isEmpty());
     }
 
@@ -842,7 +829,7 @@ private Q_SLOTS:
         api.fetchTemperatureUnit("http://127.0.0.1:1", "t", nullptr, unit.callback());
         QVERIFY(!unit.arrived());
         QVERIFY(unit.wait());
-        QCOMPARE(unit.result().value(), QStringLiteral("°C"));
+        QCOMPARE(unit.result().value(), u"°C"_s);
         api.resetSession();
         QCOMPARE(api.disconnects, 1);
     }

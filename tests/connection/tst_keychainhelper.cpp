@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BadJsonFiles.h"
+#include "FailingPreferenceStore.h"
+#include "FailingSecretStore.h"
 #include "JsonText.h"
 #include "TempHome.h"
 #include "connection/storage/ConfigLocation.h"
-#include "connection/storage/InMemoryPreferenceStore.h"
-#include "connection/storage/InMemorySecretStore.h"
 #include "connection/storage/KeychainHelper.h"
 #include "model/L10n.h"
 
@@ -17,55 +17,24 @@
 #include <pwd.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString kService = QStringLiteral("app.moxel.Moxel");
-const QString kAddress = QStringLiteral("http://ha.local:8123");
-const QString kAccount = QStringLiteral("ha_token:http://ha.local:8123");
-const QString kLegacyAccount = QStringLiteral("ha_long_lived_token");
-const QString kURLKey = QStringLiteral("moxel_ha_server_url");
-const QString kBackupKey = QStringLiteral("moxel_ha_token_backup");
+const QString kService = u"app.moxel.Moxel"_s;
+const QString kAddress = u"http://ha.local:8123"_s;
+const QString kAccount = u"ha_token:http://ha.local:8123"_s;
+const QString kLegacyAccount = u"ha_long_lived_token"_s;
+const QString kURLKey = u"moxel_ha_server_url"_s;
+const QString kBackupKey = u"moxel_ha_token_backup"_s;
 
 QString describe(const QList<ScriptCommand> &commands)
 {
     QStringList parts;
     for (const ScriptCommand &c : commands)
-        parts.append(
-            QStringLiteral("{%1|%2|%3|%4}").arg(c.entityId, c.name, c.icon, c.roomId.value_or(QStringLiteral("-"))));
+        parts.append(u"{%1|%2|%3|%4}"_s.arg(c.entityId, c.name, c.icon, c.roomId.value_or(u"-"_s)));
     return parts.join(QLatin1Char(' '));
 }
-
-// A keyring that cannot read one account (say, a locked item of an older
-// version) while every other item works.
-class OneUnreadableAccount final : public SecretStore
-{
-public:
-    explicit OneUnreadableAccount(InMemorySecretStore &items, QString account)
-        : m_items(items), m_account(std::move(account))
-    { }
-
-    Lookup read(const QString &service, const QString &account) override
-    {
-        ++reads[account];
-        if (account == m_account)
-            return {std::nullopt, Failure{11, QStringLiteral("locked")}};
-        return m_items.read(service, account);
-    }
-    std::optional<Failure> write(const QString &service, const QString &account, const QString &secret) override
-    {
-        return m_items.write(service, account, secret);
-    }
-    std::optional<Failure> remove(const QString &service, const QString &account) override
-    {
-        return m_items.remove(service, account);
-    }
-
-    QHash<QString, int> reads;
-
-private:
-    InMemorySecretStore &m_items;
-    QString m_account;
-};
 
 } // namespace
 
@@ -75,8 +44,8 @@ class TestKeychainHelper : public QObject
 
 private:
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<InMemorySecretStore> m_secrets;
-    std::unique_ptr<InMemoryPreferenceStore> m_prefs;
+    std::unique_ptr<FailingSecretStore> m_secrets;
+    std::unique_ptr<FailingPreferenceStore> m_prefs;
 
     QString config() const { return m_home->configFile(); }
 
@@ -101,19 +70,64 @@ private:
         QCOMPARE(m_secrets->write(kService, account, secret), std::nullopt);
     }
 
+    // The token's places: the server's keyring item, and where older
+    // versions kept it. An undefined or absent copy is not put anywhere.
+    struct TokenCopies {
+        std::optional<QString> current;
+        QJsonValue inConfig = QJsonValue::Undefined; // config.json's "token"
+        QJsonValue inSettings = QJsonValue::Undefined; // the settings backup
+        std::optional<QString> underOldAccount;
+    };
+
+    // Writes config.json (`file` with the copy's "token") and puts every
+    // other copy in its place.
+    void arrange(QJsonObject file, const TokenCopies &copies) const
+    {
+        if (!copies.inConfig.isUndefined())
+            file.insert(u"token"_s, copies.inConfig);
+        writeConfig(file);
+        if (!copies.inSettings.isUndefined())
+            (void)m_prefs->setValue(kBackupKey, copies.inSettings);
+        if (copies.current)
+            putItem(kAccount, *copies.current);
+        if (copies.underOldAccount)
+            putItem(kLegacyAccount, *copies.underOldAccount);
+    }
+
+    // Everything config.json, the settings and the keyring hold, to show
+    // that a call changed none of them.
+    struct Stored {
+        std::optional<QByteArray> config;
+        QJsonObject settings;
+        QHash<FailingSecretStore::Key, QString> items;
+
+        friend bool operator==(const Stored &, const Stored &) = default;
+        friend char *toString(const Stored &stored)
+        {
+            QStringList items;
+            for (auto it = stored.items.cbegin(); it != stored.items.cend(); ++it)
+                items.append(it.key().second + u'=' + it.value());
+            items.sort();
+            return QTest::toString(u"config.json %1, settings %2, keyring {%3}"_s.arg(
+                stored.config ? QString::fromUtf8(*stored.config).simplified() : u"missing"_s,
+                QString::fromUtf8(QJsonDocument(stored.settings).toJson(QJsonDocument::Compact)), items.join(u", ")));
+        }
+    };
+    Stored stored() const { return {TempHome::readFile(config()), m_prefs->values(), m_secrets->items()}; }
+
 private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TempHome>();
         QVERIFY(m_home->isValid());
-        m_secrets = std::make_unique<InMemorySecretStore>();
-        m_prefs = std::make_unique<InMemoryPreferenceStore>();
+        m_secrets = std::make_unique<FailingSecretStore>();
+        m_prefs = std::make_unique<FailingPreferenceStore>();
         KeychainHelper::setSecretStore(m_secrets.get());
         KeychainHelper::setPreferenceStore(m_prefs.get());
         KeychainHelper::setIsolatedForTesting(false);
         KeychainHelper::isolatedTokens().clear();
         KeychainHelper::setLastError(std::nullopt);
-        L10n::setForcedLanguage(QStringLiteral("en"));
+        L10n::setForcedLanguage(u"en"_s);
     }
 
     void cleanup()
@@ -133,7 +147,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("setting");
         QTest::addColumn<QString>("expected");
         const QJsonValue none(QJsonValue::Undefined);
-        const QJsonValue b(QStringLiteral("http://b.local:8123"));
+        const QJsonValue b(u"http://b.local:8123"_s);
         QTest::newRow("without file or setting it is the usual local server")
             << QByteArray() << none << "http://homeassistant.local:8123";
         QTest::newRow("the file's address comes before the setting")
@@ -148,9 +162,9 @@ private Q_SLOTS:
         QTest::newRow("the file's address is taken as written even when it fails the URL rule")
             << jsonText("{'server_url': 'ha.local'}") << b << "ha.local";
         QTest::newRow("the setting is taken untrimmed")
-            << QByteArray() << QJsonValue(QStringLiteral(" http://b.local ")) << " http://b.local ";
+            << QByteArray() << QJsonValue(u" http://b.local "_s) << " http://b.local ";
         QTest::newRow("a setting of only blanks gives the usual local server")
-            << QByteArray() << QJsonValue(QStringLiteral("  ")) << "http://homeassistant.local:8123";
+            << QByteArray() << QJsonValue(u"  "_s) << "http://homeassistant.local:8123";
         QTest::newRow("a setting that is not a text gives the usual local server")
             << QByteArray() << QJsonValue(true) << "http://homeassistant.local:8123";
     }
@@ -169,8 +183,8 @@ private Q_SLOTS:
 
     void theFilesLiveUnderTheHomeFolder()
     {
-        QCOMPARE(KeychainHelper::configFilePath(), m_home->path() + QStringLiteral("/.config/moxel/config.json"));
-        QCOMPARE(ConfigLocation::settingsFile(), m_home->path() + QStringLiteral("/.config/moxel/settings.json"));
+        QCOMPARE(KeychainHelper::configFilePath(), m_home->path() + u"/.config/moxel/config.json"_s);
+        QCOMPARE(ConfigLocation::settingsFile(), m_home->path() + u"/.config/moxel/settings.json"_s);
 
         // Without $HOME the password database names the home folder.
         qunsetenv("HOME");
@@ -243,7 +257,7 @@ private Q_SLOTS:
         QTest::newRow("an entry with every field")
             << jsonText("{'script_commands': [{'entity_id': 'script.boa_noite', 'name': 'Boa noite', 'icon': "
                         "'moon.fill', 'room': 'quarto'}]}")
-            << QList<ScriptCommand>{cmd("script.boa_noite", "Boa noite", "moon.fill", QStringLiteral("quarto"))};
+            << QList<ScriptCommand>{cmd("script.boa_noite", "Boa noite", "moon.fill", u"quarto"_s)};
         QTest::newRow("an entry with only an entity id takes its id as name, the play icon and no room")
             << jsonText("{'script_commands': [{'entity_id': 'script.x'}]}")
             << QList<ScriptCommand>{cmd("script.x", "script.x", "play.fill", std::nullopt)};
@@ -271,14 +285,14 @@ private Q_SLOTS:
         if (!file.isEmpty())
             QVERIFY(TempHome::writeFile(config(), file));
         const QList<ScriptCommand> actual = KeychainHelper::scriptCommands();
-        QVERIFY2(actual == expected, qPrintable(describe(actual) + QStringLiteral(" != ") + describe(expected)));
+        QVERIFY2(actual == expected, qPrintable(describe(actual) + u" != "_s + describe(expected)));
     }
 
     void listsAreReadAnewOnEveryCall()
     {
-        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("A ")}}});
+        writeConfig({{u"strip_scene_prefixes"_s, QJsonArray{u"A "_s}}});
         QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList{"A "});
-        writeConfig({{QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("B ")}}});
+        writeConfig({{u"strip_scene_prefixes"_s, QJsonArray{u"B "_s}}});
         QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList{"B "});
     }
 
@@ -293,21 +307,19 @@ private Q_SLOTS:
         const auto fileKind = BadJsonFiles::Kind(kind);
         QVERIFY(BadJsonFiles::create(fileKind, config(), content));
         (void)m_prefs->setValue(kURLKey, kAddress);
-        putItem(kAccount, QStringLiteral("tok"));
+        putItem(kAccount, u"tok"_s);
 
         QCOMPARE(KeychainHelper::serverURLString(), kAddress);
         QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
         QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList());
         QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("tok"));
+        QCOMPARE(KeychainHelper::loadToken(), u"tok"_s);
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, config(), content));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://new.local:8123"), QStringLiteral("tok2")),
-                 std::nullopt);
-        QCOMPARE(configObject(),
-                 (QJsonObject{{QStringLiteral("server_url"), QStringLiteral("http://new.local:8123")}}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"kept the unreadable file"_s));
+        QCOMPARE(KeychainHelper::saveConnection(u"http://new.local:8123"_s, u"tok2"_s), std::nullopt);
+        QCOMPARE(configObject(), (QJsonObject{{u"server_url"_s, u"http://new.local:8123"_s}}));
         const QStringList copies = TempHome::keptCopies(config());
         QCOMPARE(copies.size(), 1);
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
@@ -316,17 +328,17 @@ private Q_SLOTS:
     void wronglyTypedKeysReadAsAbsentAndASaveKeepsThem()
     {
         const QJsonObject original{
-            {QStringLiteral("server_url"), 5},
-            {QStringLiteral("ignored_entity_suffixes"), QStringLiteral("_x")},
-            {QStringLiteral("strip_scene_prefixes"), QJsonObject{{QStringLiteral("a"), 1}}},
-            {QStringLiteral("script_commands"), QStringLiteral("script.x")},
-            {QStringLiteral("token"), 42},
-            {QStringLiteral("custom"), QJsonObject{{QStringLiteral("k"), QJsonArray{true, QJsonValue::Null}}}},
+            {u"server_url"_s, 5},
+            {u"ignored_entity_suffixes"_s, u"_x"_s},
+            {u"strip_scene_prefixes"_s, QJsonObject{{u"a"_s, 1}}},
+            {u"script_commands"_s, u"script.x"_s},
+            {u"token"_s, 42},
+            {u"custom"_s, QJsonObject{{u"k"_s, QJsonArray{true, QJsonValue::Null}}}},
         };
         writeConfig(original);
         const QByteArray bytes = *TempHome::readFile(config());
 
-        QCOMPARE(KeychainHelper::serverURLString(), QStringLiteral("http://homeassistant.local:8123"));
+        QCOMPARE(KeychainHelper::serverURLString(), u"http://homeassistant.local:8123"_s);
         QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
         QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList());
         QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
@@ -334,10 +346,10 @@ private Q_SLOTS:
         QCOMPARE(KeychainHelper::loadToken(), QString());
         QCOMPARE(TempHome::readFile(config()), bytes);
 
-        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("t")), std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, u"t"_s), std::nullopt);
         QJsonObject expected = original;
-        expected.insert(QStringLiteral("server_url"), kAddress);
-        expected.remove(QStringLiteral("token"));
+        expected.insert(u"server_url"_s, kAddress);
+        expected.remove(u"token"_s);
         QCOMPARE(configObject(), expected);
         QCOMPARE(TempHome::keptCopies(config()), QStringList());
     }
@@ -346,40 +358,35 @@ private Q_SLOTS:
 
     void savingStoresTheCanonicalAddressAndTheTrimmedToken()
     {
-        writeConfig({{QStringLiteral("token"), QStringLiteral("old")},
-                     {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("Cena ")}}});
-        (void)m_prefs->setValue(kBackupKey, QStringLiteral("older"));
-        (void)m_prefs->setValue(QStringLiteral("moxel.themeMode"), QStringLiteral("light"));
-        putItem(kLegacyAccount, QStringLiteral("oldest"));
-        KeychainHelper::setLastError(QStringLiteral("earlier failure"));
+        writeConfig({{u"token"_s, u"old"_s}, {u"strip_scene_prefixes"_s, QJsonArray{u"Cena "_s}}});
+        (void)m_prefs->setValue(kBackupKey, u"older"_s);
+        (void)m_prefs->setValue(u"moxel.themeMode"_s, u"light"_s);
+        putItem(kLegacyAccount, u"oldest"_s);
+        KeychainHelper::setLastError(u"earlier failure"_s);
 
-        QCOMPARE(
-            KeychainHelper::saveConnection(QStringLiteral(" HTTP://HA.Local:8123/ "), QStringLiteral(" \n abc \t\n")),
-            std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(u" HTTP://HA.Local:8123/ "_s, u" \n abc \t\n"_s), std::nullopt);
 
-        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("abc")));
+        QCOMPARE(item(kAccount), std::optional<QString>(u"abc"_s));
         QCOMPARE(item(kLegacyAccount), std::nullopt);
         QCOMPARE(m_secrets->items().size(), 1);
         QCOMPARE(configObject(),
-                 (QJsonObject{{QStringLiteral("server_url"), kAddress},
-                              {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("Cena ")}}}));
+                 (QJsonObject{{u"server_url"_s, kAddress}, {u"strip_scene_prefixes"_s, QJsonArray{u"Cena "_s}}}));
         QVERIFY2(TempHome::readFile(config())->contains("\n    \"server_url\": \"http://ha.local:8123\""),
                  "config.json is written pretty-printed");
         QCOMPARE(TempHome::mode(config()), 0600);
-        QCOMPARE(m_prefs->values(),
-                 (QJsonObject{{kURLKey, kAddress}, {QStringLiteral("moxel.themeMode"), QStringLiteral("light")}}));
+        QCOMPARE(m_prefs->values(), (QJsonObject{{kURLKey, kAddress}, {u"moxel.themeMode"_s, u"light"_s}}));
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
         QCOMPARE(KeychainHelper::serverURLString(), kAddress);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("abc"));
+        QCOMPARE(KeychainHelper::loadToken(), u"abc"_s);
     }
 
     void theFirstSaveCreatesOwnerOnlyFoldersAndFile()
     {
-        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("tok-5f1c9a")), std::nullopt);
-        QCOMPARE(TempHome::mode(m_home->path() + QStringLiteral("/.config")), 0700);
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, u"tok-5f1c9a"_s), std::nullopt);
+        QCOMPARE(TempHome::mode(m_home->path() + u"/.config"_s), 0700);
         QCOMPARE(TempHome::mode(m_home->moxelFolder()), 0700);
         QCOMPARE(TempHome::mode(config()), 0600);
-        QCOMPARE(configObject(), (QJsonObject{{QStringLiteral("server_url"), kAddress}}));
+        QCOMPARE(configObject(), (QJsonObject{{u"server_url"_s, kAddress}}));
         // The token itself is never written to a file.
         QCOMPARE(TempHome::filesContaining(m_home->path(), "tok-5f1c9a"), QStringList());
     }
@@ -398,29 +405,27 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(bool, itemExists);
         if (itemExists)
-            putItem(kAccount, QStringLiteral("abc"));
-        putItem(QStringLiteral("ha_token:http://other.local"), QStringLiteral("other"));
+            putItem(kAccount, u"abc"_s);
+        putItem(u"ha_token:http://other.local"_s, u"other"_s);
 
         QCOMPARE(KeychainHelper::saveConnection(kAddress, token), std::nullopt);
 
         QCOMPARE(item(kAccount), std::nullopt);
-        QCOMPARE(item(QStringLiteral("ha_token:http://other.local")), std::optional<QString>(QStringLiteral("other")));
-        QCOMPARE(configObject().value(QStringLiteral("server_url")), QJsonValue(kAddress));
+        QCOMPARE(item(u"ha_token:http://other.local"_s), std::optional<QString>(u"other"_s));
+        QCOMPARE(configObject().value(u"server_url"_s), QJsonValue(kAddress));
         QCOMPARE(KeychainHelper::loadToken(), QString());
     }
 
     void changingTheServerKeepsTheEarlierServersToken()
     {
-        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("https://remote.example.org"), QStringLiteral("second")),
-                 std::nullopt);
-        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("first")));
-        QCOMPARE(item(QStringLiteral("ha_token:https://remote.example.org")),
-                 std::optional<QString>(QStringLiteral("second")));
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("second"));
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, u"first"_s), std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(u"https://remote.example.org"_s, u"second"_s), std::nullopt);
+        QCOMPARE(item(kAccount), std::optional<QString>(u"first"_s));
+        QCOMPARE(item(u"ha_token:https://remote.example.org"_s), std::optional<QString>(u"second"_s));
+        QCOMPARE(KeychainHelper::loadToken(), u"second"_s);
 
-        QCOMPARE(KeychainHelper::saveConnection(kAddress, QStringLiteral("first")), std::nullopt);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("first"));
+        QCOMPARE(KeychainHelper::saveConnection(kAddress, u"first"_s), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), u"first"_s);
     }
 
     void anAddressThatFailsTheURLRuleChangesNothing_data()
@@ -435,93 +440,80 @@ private Q_SLOTS:
     void anAddressThatFailsTheURLRuleChangesNothing()
     {
         QFETCH(QString, address);
-        writeConfig({{QStringLiteral("server_url"), kAddress}, {QStringLiteral("token"), QStringLiteral("legacy")}});
-        const QByteArray bytes = *TempHome::readFile(config());
-        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
-        const QJsonObject prefs = m_prefs->values();
-        putItem(kAccount, QStringLiteral("current"));
-        putItem(kLegacyAccount, QStringLiteral("c"));
-        const auto items = m_secrets->items();
-        KeychainHelper::setLastError(QStringLiteral("kept"));
+        arrange({{u"server_url"_s, kAddress}}, {u"current"_s, u"legacy"_s, u"b"_s, u"c"_s});
+        const Stored before = stored();
+        KeychainHelper::setLastError(u"kept"_s);
 
-        const std::optional<KeychainHelper::SaveError> error =
-            KeychainHelper::saveConnection(address, QStringLiteral("new"));
+        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(address, u"new"_s);
 
         QCOMPARE(error, std::optional(KeychainHelper::SaveError{HAAPIError(HAAPIError::Kind::InvalidURL)}));
-        QCOMPARE(error->errorDescription(),
-                 QStringLiteral("Invalid URL. Use http:// or https:// without credentials in the URL."));
-        QCOMPARE(TempHome::readFile(config()), bytes);
-        QCOMPARE(m_prefs->values(), prefs);
-        QCOMPARE(m_secrets->items(), items);
-        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
+        QCOMPARE(error->errorDescription(), u"Invalid URL. Use http:// or https:// without credentials in the URL."_s);
+        QCOMPARE(stored(), before);
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(u"kept"_s));
     }
 
     void aKeyringFailureStopsTheSaveBeforeAnyFile()
     {
-        m_secrets->setWriteFailure(SecretStore::Failure{2, QStringLiteral("no service")});
-        const std::optional<KeychainHelper::SaveError> error =
-            KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        m_secrets->setWriteFailure(SecretStore::Failure{2, u"no service"_s});
+        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, u"t"_s);
         QCOMPARE(error, std::optional(KeychainHelper::SaveError{KeychainHelper::StorageError{2}}));
-        QCOMPARE(error->errorDescription(), QStringLiteral("Couldn't access the system keyring (2)."));
-        QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
+        QCOMPARE(error->errorDescription(), u"Couldn't access the system keyring (2)."_s);
+        QVERIFY(!QFileInfo::exists(m_home->path() + u"/.config"_s));
         QCOMPARE(m_prefs->values(), QJsonObject());
         QCOMPARE(m_secrets->items().size(), 0);
     }
 
     void aFailedConfigurationWriteIsReportedAndTheStoredTokenStays()
     {
-        QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "a file, not a folder"));
-        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
+        QVERIFY(TempHome::writeFile(m_home->path() + u"/.config"_s, "a file, not a folder"));
+        (void)m_prefs->setValue(kBackupKey, u"b"_s);
         const QJsonObject prefs = m_prefs->values();
-        putItem(kLegacyAccount, QStringLiteral("c"));
-        KeychainHelper::setLastError(QStringLiteral("kept"));
-        const std::optional<KeychainHelper::SaveError> error =
-            KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        putItem(kLegacyAccount, u"c"_s);
+        KeychainHelper::setLastError(u"kept"_s);
+        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, u"t"_s);
         QVERIFY(error.has_value());
         const auto *fileError = std::get_if<FileError>(&error->error);
         QVERIFY(fileError);
         QCOMPARE(fileError->step, FileError::Step::CreateFolder);
-        QVERIFY2(error->errorDescription().startsWith(QStringLiteral("Couldn't create the folder ")),
+        QVERIFY2(error->errorDescription().startsWith(u"Couldn't create the folder "_s),
                  qPrintable(error->errorDescription()));
-        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
+        QCOMPARE(item(kAccount), std::optional<QString>(u"t"_s));
         // The save stopped at the file: the settings and the older copies are
         // as they were, so nothing is lost before the address is stored.
         QCOMPARE(m_prefs->values(), prefs);
-        QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("c")));
-        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
+        QCOMPARE(item(kLegacyAccount), std::optional<QString>(u"c"_s));
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(u"kept"_s));
     }
 
     void aFailedSettingsWriteIsReportedAfterEveryStepRan()
     {
-        (void)m_prefs->setValue(kBackupKey, QStringLiteral("token in clear"));
-        putItem(kLegacyAccount, QStringLiteral("c"));
+        (void)m_prefs->setValue(kBackupKey, u"token in clear"_s);
+        putItem(kLegacyAccount, u"c"_s);
         const FileError failure{FileError::Step::Write, m_home->settingsFile(), ENOSPC};
         m_prefs->setWriteFailure(failure);
-        KeychainHelper::setLastError(QStringLiteral("kept"));
+        KeychainHelper::setLastError(u"kept"_s);
 
-        const std::optional<KeychainHelper::SaveError> error =
-            KeychainHelper::saveConnection(kAddress, QStringLiteral("t"));
+        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, u"t"_s);
 
         QCOMPARE(error, std::optional(KeychainHelper::SaveError{failure}));
-        QCOMPARE(item(kAccount), std::optional<QString>(QStringLiteral("t")));
+        QCOMPARE(item(kAccount), std::optional<QString>(u"t"_s));
         QCOMPARE(item(kLegacyAccount), std::nullopt);
-        QCOMPARE(configObject().value(QStringLiteral("server_url")), QJsonValue(kAddress));
-        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(QStringLiteral("kept")));
+        QCOMPARE(configObject().value(u"server_url"_s), QJsonValue(kAddress));
+        QCOMPARE(KeychainHelper::lastError(), std::optional<QString>(u"kept"_s));
     }
 
     void anOldKeyringItemThatCannotBeDeletedIsMigratedAgainLater()
     {
-        putItem(kLegacyAccount, QStringLiteral("old"));
-        m_secrets->setRemoveFailure(SecretStore::Failure{9, QStringLiteral("locked")});
+        putItem(kLegacyAccount, u"old"_s);
+        m_secrets->setRemoveFailure(SecretStore::Failure{9, u"locked"_s});
 
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
+        QCOMPARE(KeychainHelper::loadToken(), u"old"_s);
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
-        QCOMPARE(item(KeychainHelper::account(KeychainHelper::serverURLString())),
-                 std::optional<QString>(QStringLiteral("old")));
-        QCOMPARE(item(kLegacyAccount), std::optional<QString>(QStringLiteral("old")));
+        QCOMPARE(item(KeychainHelper::account(KeychainHelper::serverURLString())), std::optional<QString>(u"old"_s));
+        QCOMPARE(item(kLegacyAccount), std::optional<QString>(u"old"_s));
 
         m_secrets->setRemoveFailure(std::nullopt);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
+        QCOMPARE(KeychainHelper::loadToken(), u"old"_s);
         QCOMPARE(item(kLegacyAccount), std::nullopt);
     }
 
@@ -574,42 +566,26 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, migrates);
 
-        QJsonObject file{{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}};
-        if (!inConfig.isUndefined())
-            file.insert(QStringLiteral("token"), inConfig);
-        writeConfig(file);
-        const QByteArray bytes = *TempHome::readFile(config());
-        if (!inSettings.isUndefined())
-            (void)m_prefs->setValue(kBackupKey, inSettings);
-        const QJsonObject prefs = m_prefs->values();
-        if (current)
-            putItem(kAccount, *current);
-        if (underOldAccount)
-            putItem(kLegacyAccount, *underOldAccount);
-        const auto items = m_secrets->items();
-        KeychainHelper::setLastError(QStringLiteral("earlier failure"));
+        arrange({{u"server_url"_s, kAddress}, {u"custom"_s, 1}}, {current, inConfig, inSettings, underOldAccount});
+        const Stored before = stored();
+        KeychainHelper::setLastError(u"earlier failure"_s);
 
         QCOMPARE(KeychainHelper::loadToken(), expected);
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
 
         if (!migrates) {
-            QCOMPARE(TempHome::readFile(config()), bytes);
-            QCOMPARE(m_prefs->values(), prefs);
-            QCOMPARE(m_secrets->items(), items);
+            QCOMPARE(stored(), before);
             return;
         }
         QCOMPARE(item(kAccount), std::optional<QString>(expected.trimmed()));
         QCOMPARE(item(kLegacyAccount), std::nullopt);
-        QCOMPARE(configObject(),
-                 (QJsonObject{{QStringLiteral("server_url"), kAddress}, {QStringLiteral("custom"), 1}}));
+        QCOMPARE(configObject(), (QJsonObject{{u"server_url"_s, kAddress}, {u"custom"_s, 1}}));
         QCOMPARE(m_prefs->contains(kBackupKey), false);
         QCOMPARE(m_prefs->stringValue(kURLKey), std::optional<QString>(kAddress));
         // Once moved, the next load finds only the current item.
-        const auto afterMigration = m_secrets->items();
-        const QByteArray afterBytes = *TempHome::readFile(config());
+        const Stored afterMigration = stored();
         QCOMPARE(KeychainHelper::loadToken(), expected.trimmed());
-        QCOMPARE(m_secrets->items(), afterMigration);
-        QCOMPARE(TempHome::readFile(config()), afterBytes);
+        QCOMPARE(stored(), afterMigration);
     }
 
     void aFailedLoadGivesNoTokenAndSaysWhy_data()
@@ -640,11 +616,11 @@ private Q_SLOTS:
         L10n::setForcedLanguage(language);
         if (!file.isEmpty())
             QVERIFY(TempHome::writeFile(config(), file));
-        putItem(kLegacyAccount, QStringLiteral("c"));
-        const SecretStore::Failure failure{7, QStringLiteral("broken")};
-        if (failing == QLatin1String("read"))
+        putItem(kLegacyAccount, u"c"_s);
+        const SecretStore::Failure failure{7, u"broken"_s};
+        if (failing == "read"_L1)
             m_secrets->setReadFailure(failure);
-        else if (failing == QLatin1String("write"))
+        else if (failing == "write"_L1)
             m_secrets->setWriteFailure(failure);
 
         QCOMPARE(KeychainHelper::loadToken(), QString());
@@ -671,11 +647,11 @@ private Q_SLOTS:
         const QJsonValue none(QJsonValue::Undefined);
         const auto text = [](const char *t) { return QJsonValue(QString::fromUtf8(t)); };
         QTest::newRow("even a current token is not returned when the old account cannot be read")
-            << std::optional<QString>(QStringLiteral("cur")) << none << none << "" << true;
+            << std::optional<QString>(u"cur"_s) << none << none << "" << true;
         QTest::newRow("a token in config.json means the old account is never read")
             << std::optional<QString>() << text("a") << none << "a" << false;
         QTest::newRow("a settings backup means the old account is never read")
-            << std::optional<QString>(QStringLiteral("cur")) << none << text("b") << "cur" << false;
+            << std::optional<QString>(u"cur"_s) << none << text("b") << "cur" << false;
     }
 
     void anUnreadableOldKeyringItemMattersOnlyWhenItIsConsulted()
@@ -686,32 +662,20 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(bool, fails);
 
-        OneUnreadableAccount keyring(*m_secrets, kLegacyAccount);
-        KeychainHelper::setSecretStore(&keyring);
-        QJsonObject file{{QStringLiteral("server_url"), kAddress}};
-        if (!inConfig.isUndefined())
-            file.insert(QStringLiteral("token"), inConfig);
-        writeConfig(file);
-        const QByteArray bytes = *TempHome::readFile(config());
-        if (!inSettings.isUndefined())
-            (void)m_prefs->setValue(kBackupKey, inSettings);
-        const QJsonObject prefs = m_prefs->values();
-        if (current)
-            putItem(kAccount, *current);
-        const auto items = m_secrets->items();
+        m_secrets->setUnreadableAccount(kLegacyAccount, SecretStore::Failure{11, u"locked"_s});
+        arrange({{u"server_url"_s, kAddress}}, {current, inConfig, inSettings, std::nullopt});
+        const Stored before = stored();
 
         QCOMPARE(KeychainHelper::loadToken(), expected);
-        QCOMPARE(keyring.reads.value(kLegacyAccount), fails ? 1 : 0);
+        QCOMPARE(m_secrets->readCount(kLegacyAccount), fails ? 1 : 0);
         if (fails) {
             QCOMPARE(KeychainHelper::lastError(),
-                     std::optional<QString>(QStringLiteral("Couldn't access the system keyring (11).")));
-            QCOMPARE(TempHome::readFile(config()), bytes);
-            QCOMPARE(m_prefs->values(), prefs);
-            QCOMPARE(m_secrets->items(), items);
+                     std::optional<QString>(u"Couldn't access the system keyring (11)."_s));
+            QCOMPARE(stored(), before);
         } else {
             QCOMPARE(KeychainHelper::lastError(), std::nullopt);
             QCOMPARE(item(kAccount), std::optional<QString>(expected));
-            QVERIFY(!configObject().contains(QStringLiteral("token")));
+            QVERIFY(!configObject().contains(u"token"_s));
             QVERIFY(!m_prefs->contains(kBackupKey));
         }
     }
@@ -720,55 +684,45 @@ private Q_SLOTS:
 
     void isolationLeavesTheRealStoresAlone()
     {
-        writeConfig({{QStringLiteral("server_url"), kAddress},
-                     {QStringLiteral("token"), QStringLiteral("legacy")},
-                     {QStringLiteral("ignored_entity_suffixes"), QJsonArray{QStringLiteral("_x")}},
-                     {QStringLiteral("strip_scene_prefixes"), QJsonArray{QStringLiteral("P ")}},
-                     {QStringLiteral("script_commands"),
-                      QJsonArray{QJsonObject{{QStringLiteral("entity_id"), QStringLiteral("script.a")}}}}});
-        const QByteArray bytes = *TempHome::readFile(config());
-        (void)m_prefs->setValue(kURLKey, QStringLiteral("http://b.local"));
-        (void)m_prefs->setValue(kBackupKey, QStringLiteral("b"));
-        const QJsonObject prefs = m_prefs->values();
-        putItem(KeychainHelper::account(QStringLiteral("http://homeassistant.local:8123")), QStringLiteral("real"));
-        putItem(kLegacyAccount, QStringLiteral("c"));
-        const auto items = m_secrets->items();
+        arrange({{u"server_url"_s, kAddress},
+                 {u"ignored_entity_suffixes"_s, QJsonArray{u"_x"_s}},
+                 {u"strip_scene_prefixes"_s, QJsonArray{u"P "_s}},
+                 {u"script_commands"_s, QJsonArray{QJsonObject{{u"entity_id"_s, u"script.a"_s}}}}},
+                {std::nullopt, u"legacy"_s, u"b"_s, u"c"_s});
+        (void)m_prefs->setValue(kURLKey, u"http://b.local"_s);
+        putItem(KeychainHelper::account(u"http://homeassistant.local:8123"_s), u"real"_s);
+        const Stored before = stored();
 
         KeychainHelper::setIsolatedForTesting(true);
         QVERIFY(KeychainHelper::isIsolatedForTesting());
-        QCOMPARE(KeychainHelper::serverURLString(), QStringLiteral("http://homeassistant.local:8123"));
+        QCOMPARE(KeychainHelper::serverURLString(), u"http://homeassistant.local:8123"_s);
         QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
         QCOMPARE(KeychainHelper::stripScenePrefixes(), QStringList());
         QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
         QCOMPARE(KeychainHelper::loadToken(), QString());
 
-        QCOMPARE(
-            KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QStringLiteral(" t ")),
-            std::nullopt);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("t"));
+        QCOMPARE(KeychainHelper::saveConnection(u"http://homeassistant.local:8123"_s, u" t "_s), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), u"t"_s);
         // An empty token is kept as an empty text rather than deleted.
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QString()),
-                 std::nullopt);
+        QCOMPARE(KeychainHelper::saveConnection(u"http://homeassistant.local:8123"_s, QString()), std::nullopt);
         QCOMPARE(KeychainHelper::isolatedTokens().items().value(
-                     {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}, QStringLiteral("missing")),
+                     {kService, u"ha_token:http://homeassistant.local:8123"_s}, u"missing"_s),
                  QString());
         QCOMPARE(KeychainHelper::loadToken(), QString());
 
-        QCOMPARE(TempHome::readFile(config()), bytes);
+        QCOMPARE(stored(), before);
         QCOMPARE(TempHome::keptCopies(config()), QStringList());
-        QCOMPARE(m_prefs->values(), prefs);
-        QCOMPARE(m_secrets->items(), items);
     }
 
     void isolationMovesAnOlderCopyOnlyWithinItsOwnTable()
     {
         KeychainHelper::setIsolatedForTesting(true);
-        QCOMPARE(KeychainHelper::isolatedTokens().write(kService, kLegacyAccount, QStringLiteral("old")), std::nullopt);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("old"));
-        QCOMPARE(KeychainHelper::isolatedTokens().items().value(
-                     {kService, QStringLiteral("ha_token:http://homeassistant.local:8123")}),
-                 QStringLiteral("old"));
-        QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
+        QCOMPARE(KeychainHelper::isolatedTokens().write(kService, kLegacyAccount, u"old"_s), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), u"old"_s);
+        QCOMPARE(
+            KeychainHelper::isolatedTokens().items().value({kService, u"ha_token:http://homeassistant.local:8123"_s}),
+            u"old"_s);
+        QVERIFY(!QFileInfo::exists(m_home->path() + u"/.config"_s));
         QCOMPARE(m_secrets->items().size(), 0);
         QCOMPARE(m_prefs->values(), QJsonObject());
     }

@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kService = QString::fromLatin1(KeychainHelper::keychainService);
@@ -37,10 +39,9 @@ private:
     static void expectKeyringWarning(const char *operation)
     {
         QTest::ignoreMessage(
-            QtWarningMsg,
-            QRegularExpression(
-                QStringLiteral("^keyring %1 failed: \"g-dbus-error-quark: [^\"]*org.freedesktop.secrets[^\"]*\"$")
-                    .arg(QLatin1String(operation))));
+            QtWarningMsg, QRegularExpression(
+                              u"^keyring %1 failed: \"g-dbus-error-quark: [^\"]*org.freedesktop.secrets[^\"]*\"$"_s.arg(
+                                  QLatin1StringView(operation))));
     }
 
 private Q_SLOTS:
@@ -58,7 +59,7 @@ private Q_SLOTS:
         KeychainHelper::setSecretStore(nullptr); // the system keyring, which is not there
         KeychainHelper::setPreferenceStore(m_prefs.get());
         KeychainHelper::setLastError(std::nullopt);
-        L10n::setForcedLanguage(QStringLiteral("en"));
+        L10n::setForcedLanguage(u"en"_s);
     }
 
     void cleanup()
@@ -74,12 +75,12 @@ private Q_SLOTS:
         LibsecretSecretStore keyring;
         for (const char *operation : {"lookup", "store", "clear"})
             expectKeyringWarning(operation);
-        const SecretStore::Lookup lookup = keyring.read(kService, QStringLiteral("ha_token:http://ha.local"));
+        const SecretStore::Lookup lookup = keyring.read(kService, u"ha_token:http://ha.local"_s);
         QVERIFY(lookup.failure.has_value());
         QCOMPARE(lookup.secret, std::nullopt);
-        QVERIFY(keyring.write(kService, QStringLiteral("ha_token:http://ha.local"), QStringLiteral("t")).has_value());
+        QVERIFY(keyring.write(kService, u"ha_token:http://ha.local"_s, u"t"_s).has_value());
         // No service is not the same as no item: deleting must not pass as done.
-        QVERIFY(keyring.remove(kService, QStringLiteral("ha_token:http://ha.local")).has_value());
+        QVERIFY(keyring.remove(kService, u"ha_token:http://ha.local"_s).has_value());
     }
 
     void savingReportsTheKeyringErrorAndWritesTheTokenNowhere_data()
@@ -101,13 +102,13 @@ private Q_SLOTS:
         expectKeyringWarning("store");
 
         const std::optional<KeychainHelper::SaveError> error =
-            KeychainHelper::saveConnection(QStringLiteral("http://ha.local:8123"), QString::fromUtf8(token));
+            KeychainHelper::saveConnection(u"http://ha.local:8123"_s, QString::fromUtf8(token));
 
         QVERIFY(error.has_value());
         QVERIFY(std::holds_alternative<KeychainHelper::StorageError>(error->error));
         QVERIFY2(QRegularExpression(pattern).match(error->errorDescription()).hasMatch(),
                  qPrintable(error->errorDescription()));
-        QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config")));
+        QVERIFY(!QFileInfo::exists(m_home->path() + u"/.config"_s));
         QCOMPARE(TempHome::filesContaining(testRoot(), token), QStringList());
     }
 
@@ -115,7 +116,7 @@ private Q_SLOTS:
     {
         const QByteArray config = jsonText("{'server_url': 'http://ha.local:8123', 'token': 'older-copy-58d1'}");
         QVERIFY(TempHome::writeFile(m_home->configFile(), config));
-        QCOMPARE(m_prefs->setValue(QStringLiteral("moxel.themeMode"), QStringLiteral("light")), std::nullopt);
+        QCOMPARE(m_prefs->setValue(u"moxel.themeMode"_s, u"light"_s), std::nullopt);
         const QByteArray settings = *TempHome::readFile(m_home->settingsFile());
         expectKeyringWarning("lookup");
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
 
         const std::optional<QString> message = KeychainHelper::lastError();
         QVERIFY(message.has_value());
-        QVERIFY2(message->startsWith(QStringLiteral("Couldn't access the system keyring (")), qPrintable(*message));
+        QVERIFY2(message->startsWith(u"Couldn't access the system keyring ("_s), qPrintable(*message));
         QCOMPARE(TempHome::readFile(m_home->configFile()), config);
         QCOMPARE(TempHome::readFile(m_home->settingsFile()), settings);
         QCOMPARE(TempHome::filesContaining(testRoot(), "older-copy-58d1"), QStringList{m_home->configFile()});
@@ -132,9 +133,8 @@ private Q_SLOTS:
     void theIsolatedModeStillWorksWithoutAKeyring()
     {
         KeychainHelper::setIsolatedForTesting(true);
-        QCOMPARE(KeychainHelper::saveConnection(QStringLiteral("http://homeassistant.local:8123"), QStringLiteral("t")),
-                 std::nullopt);
-        QCOMPARE(KeychainHelper::loadToken(), QStringLiteral("t"));
+        QCOMPARE(KeychainHelper::saveConnection(u"http://homeassistant.local:8123"_s, u"t"_s), std::nullopt);
+        QCOMPARE(KeychainHelper::loadToken(), u"t"_s);
         QCOMPARE(KeychainHelper::lastError(), std::nullopt);
         KeychainHelper::setIsolatedForTesting(false);
         KeychainHelper::isolatedTokens().clear();

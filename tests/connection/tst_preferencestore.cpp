@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BadJsonFiles.h"
+#include "FailingPreferenceStore.h"
 #include "JsonText.h"
 #include "TempHome.h"
 #include "connection/storage/InMemoryPreferenceStore.h"
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 class TestPreferenceStore : public QObject
 {
@@ -39,15 +42,18 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::newRow("true") << QJsonValue(true);
         QTest::newRow("false") << QJsonValue(false);
-        QTest::newRow("the text \"false\" stays a text") << QJsonValue(QStringLiteral("false"));
+        QTest::newRow("the text \"false\" stays a text") << QJsonValue(u"false"_s);
         QTest::newRow("an empty text") << QJsonValue(QString());
-        QTest::newRow("a text with accents and a bullet") << QJsonValue(QStringLiteral("Sala de estar • Luz"));
+        QTest::newRow("a text with accents and a bullet") << QJsonValue(u"Sala de estar • Luz"_s);
+        // Written escaped, so they read back: only raw ones make a file unreadable.
+        QTest::newRow("a text with quotes, backslashes and control characters")
+            << QJsonValue(QString::fromUtf16(u"\"a\\\"\n\t\u0000\u001f\\", 9));
         QTest::newRow("an integer") << QJsonValue(42);
         QTest::newRow("a fraction") << QJsonValue(21.5);
         QTest::newRow("a dictionary of Booleans")
-            << QJsonValue(QJsonObject{{QStringLiteral("light.sala"), true}, {QStringLiteral("switch.tv"), false}});
+            << QJsonValue(QJsonObject{{u"light.sala"_s, true}, {u"switch.tv"_s, false}});
         QTest::newRow("an empty dictionary") << QJsonValue(QJsonObject());
-        QTest::newRow("a list") << QJsonValue(QJsonArray{1, QStringLiteral("two")});
+        QTest::newRow("a list") << QJsonValue(QJsonArray{1, u"two"_s});
     }
 
     void valuesKeepTheirJsonTypeAcrossARestart()
@@ -55,12 +61,12 @@ private Q_SLOTS:
         QFETCH(QJsonValue, value);
         {
             JsonFilePreferenceStore store(settings());
-            QCOMPARE(store.setValue(QStringLiteral("moxel.key"), value), std::nullopt);
-            QCOMPARE(store.value(QStringLiteral("moxel.key")), value);
+            QCOMPARE(store.setValue(u"moxel.key"_s, value), std::nullopt);
+            QCOMPARE(store.value(u"moxel.key"_s), value);
         }
         JsonFilePreferenceStore reopened(settings());
-        QCOMPARE(reopened.value(QStringLiteral("moxel.key")), value);
-        QCOMPARE(reopened.value(QStringLiteral("moxel.key")).type(), value.type());
+        QCOMPARE(reopened.value(u"moxel.key"_s), value);
+        QCOMPARE(reopened.value(u"moxel.key"_s).type(), value.type());
     }
 
     void typedGettersReadOnlyTheirOwnType_data()
@@ -75,8 +81,8 @@ private Q_SLOTS:
         const std::optional<QString> noString;
         QTest::newRow("a Boolean is only a Boolean")
             << QJsonValue(false) << std::optional<bool>(false) << noNumber << noString << false;
-        QTest::newRow("the text \"true\" is not a Boolean") << QJsonValue(QStringLiteral("true")) << noBool << noNumber
-                                                            << std::optional<QString>(QStringLiteral("true")) << false;
+        QTest::newRow("the text \"true\" is not a Boolean")
+            << QJsonValue(u"true"_s) << noBool << noNumber << std::optional<QString>(u"true"_s) << false;
         QTest::newRow("the number 1 is not a Boolean")
             << QJsonValue(1) << noBool << std::optional<double>(1) << noString << false;
         QTest::newRow("a dictionary is only a dictionary")
@@ -95,21 +101,21 @@ private Q_SLOTS:
         QFETCH(bool, isObject);
         QJsonObject values;
         if (!stored.isUndefined())
-            values.insert(QStringLiteral("k"), stored);
+            values.insert(u"k"_s, stored);
         const InMemoryPreferenceStore store(values);
-        QCOMPARE(store.boolValue(QStringLiteral("k")), asBool);
-        QCOMPARE(store.numberValue(QStringLiteral("k")), asNumber);
-        QCOMPARE(store.stringValue(QStringLiteral("k")), asString);
-        QCOMPARE(store.objectValue(QStringLiteral("k")).has_value(), isObject);
-        QCOMPARE(store.contains(QStringLiteral("k")), !stored.isUndefined());
+        QCOMPARE(store.boolValue(u"k"_s), asBool);
+        QCOMPARE(store.numberValue(u"k"_s), asNumber);
+        QCOMPARE(store.stringValue(u"k"_s), asString);
+        QCOMPARE(store.objectValue(u"k"_s).has_value(), isObject);
+        QCOMPARE(store.contains(u"k"_s), !stored.isUndefined());
     }
 
     void theFileIsPrivateFromItsFirstWrite()
     {
         JsonFilePreferenceStore store(settings());
         QVERIFY(!QFileInfo::exists(settings()));
-        QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), false), std::nullopt);
-        QCOMPARE(TempHome::mode(m_home->path() + QStringLiteral("/.config")), 0700);
+        QCOMPARE(store.setValue(u"moxel.hotKeyEnabled"_s, false), std::nullopt);
+        QCOMPARE(TempHome::mode(m_home->path() + u"/.config"_s), 0700);
         QCOMPARE(TempHome::mode(m_home->moxelFolder()), 0700);
         QCOMPARE(TempHome::mode(settings()), 0600);
     }
@@ -120,47 +126,45 @@ private Q_SLOTS:
             settings(),
             jsonText("{'future.setting': {'nested': [1, 2, null]}, 'moxel.themeMode': 'light', 'n': 3.25}")));
         JsonFilePreferenceStore store(settings());
-        QCOMPARE(store.setValue(QStringLiteral("moxel.language"), QStringLiteral("pt")), std::nullopt);
+        QCOMPARE(store.setValue(u"moxel.language"_s, u"pt"_s), std::nullopt);
 
         const QJsonObject written = fileObject();
-        QCOMPARE(written.value(QStringLiteral("future.setting")),
-                 QJsonValue(QJsonObject{{QStringLiteral("nested"), QJsonArray{1, 2, QJsonValue::Null}}}));
-        QCOMPARE(written.value(QStringLiteral("moxel.themeMode")), QJsonValue(QStringLiteral("light")));
-        QCOMPARE(written.value(QStringLiteral("n")), QJsonValue(3.25));
-        QCOMPARE(written.value(QStringLiteral("moxel.language")), QJsonValue(QStringLiteral("pt")));
+        QCOMPARE(written.value(u"future.setting"_s),
+                 QJsonValue(QJsonObject{{u"nested"_s, QJsonArray{1, 2, QJsonValue::Null}}}));
+        QCOMPARE(written.value(u"moxel.themeMode"_s), QJsonValue(u"light"_s));
+        QCOMPARE(written.value(u"n"_s), QJsonValue(3.25));
+        QCOMPARE(written.value(u"moxel.language"_s), QJsonValue(u"pt"_s));
     }
 
     void removingTakesTheKeyOutOfTheFile()
     {
         QVERIFY(TempHome::writeFile(settings(), jsonText("{'a': 1, 'b': 2}")));
         JsonFilePreferenceStore store(settings());
-        QCOMPARE(store.remove(QStringLiteral("a")), std::nullopt);
-        QCOMPARE(store.contains(QStringLiteral("a")), false);
-        QCOMPARE(fileObject(), (QJsonObject{{QStringLiteral("b"), 2}}));
+        QCOMPARE(store.remove(u"a"_s), std::nullopt);
+        QCOMPARE(store.contains(u"a"_s), false);
+        QCOMPARE(fileObject(), (QJsonObject{{u"b"_s, 2}}));
         // Setting an undefined value removes as well.
-        QCOMPARE(store.setValue(QStringLiteral("b"), QJsonValue(QJsonValue::Undefined)), std::nullopt);
+        QCOMPARE(store.setValue(u"b"_s, QJsonValue(QJsonValue::Undefined)), std::nullopt);
         QCOMPARE(fileObject(), QJsonObject());
     }
 
     void removingAnAbsentKeyWritesNothing()
     {
         JsonFilePreferenceStore store(settings());
-        QCOMPARE(store.remove(QStringLiteral("moxel_ha_token_backup")), std::nullopt);
+        QCOMPARE(store.remove(u"moxel_ha_token_backup"_s), std::nullopt);
         QVERIFY(!QFileInfo::exists(m_home->moxelFolder()));
     }
 
     void aFailedWriteIsReportedAndTheValueStaysForTheSession()
     {
         // ~/.config is a file, so the folder cannot be made.
-        QVERIFY(TempHome::writeFile(m_home->path() + QStringLiteral("/.config"), "not a folder"));
+        QVERIFY(TempHome::writeFile(m_home->path() + u"/.config"_s, "not a folder"));
         JsonFilePreferenceStore store(settings());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings not saved: ")));
-        const std::optional<FileError> error =
-            store.setValue(QStringLiteral("moxel.powerSensor"), QStringLiteral("sensor.p"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"settings not saved: "_s));
+        const std::optional<FileError> error = store.setValue(u"moxel.powerSensor"_s, u"sensor.p"_s);
         QVERIFY(error.has_value());
         QCOMPARE(error->step, FileError::Step::CreateFolder);
-        QCOMPARE(store.stringValue(QStringLiteral("moxel.powerSensor")),
-                 std::optional<QString>(QStringLiteral("sensor.p")));
+        QCOMPARE(store.stringValue(u"moxel.powerSensor"_s), std::optional<QString>(u"sensor.p"_s));
     }
 
     void anUnreadableFileGivesNoValuesAndSurvivesUntilAWrite_data() { BadJsonFiles::addColumnsAndRows(); }
@@ -173,34 +177,35 @@ private Q_SLOTS:
         QVERIFY(BadJsonFiles::create(fileKind, settings(), content));
 
         JsonFilePreferenceStore store(settings());
-        QCOMPARE(store.value(QStringLiteral("server_url")), QJsonValue(QJsonValue::Undefined));
-        QCOMPARE(store.value(QStringLiteral("a")), QJsonValue(QJsonValue::Undefined));
-        QCOMPARE(store.remove(QStringLiteral("a")), std::nullopt);
+        QCOMPARE(store.value(u"server_url"_s), QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(store.value(u"a"_s), QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(store.remove(u"a"_s), std::nullopt);
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, settings(), content));
 
         // A write replaces it, and what was there is kept beside it.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept the unreadable file")));
-        QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), true), std::nullopt);
-        QCOMPARE(fileObject(), (QJsonObject{{QStringLiteral("moxel.hotKeyEnabled"), true}}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"kept the unreadable file"_s));
+        QCOMPARE(store.setValue(u"moxel.hotKeyEnabled"_s, true), std::nullopt);
+        QCOMPARE(fileObject(), (QJsonObject{{u"moxel.hotKeyEnabled"_s, true}}));
         QCOMPARE(TempHome::mode(settings()), 0600);
         const QStringList copies = TempHome::keptCopies(settings());
         QCOMPARE(copies.size(), 1);
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
 
         // The next write replaces a valid file and keeps no further copy.
-        QCOMPARE(store.setValue(QStringLiteral("moxel.hotKeyEnabled"), false), std::nullopt);
+        QCOMPARE(store.setValue(u"moxel.hotKeyEnabled"_s, false), std::nullopt);
         QCOMPARE(TempHome::keptCopies(settings()).size(), 1);
     }
 
-    void inMemoryStoreReportsAnInjectedFailureButKeepsTheValue()
+    // Tests of what uses the settings lean on this double.
+    void failingStoreReportsAnInjectedFailureButKeepsTheValue()
     {
-        InMemoryPreferenceStore store;
-        const FileError failure{FileError::Step::Write, QStringLiteral("/x"), 28};
+        FailingPreferenceStore store;
+        const FileError failure{FileError::Step::Write, u"/x"_s, 28};
         store.setWriteFailure(failure);
-        QCOMPARE(store.setValue(QStringLiteral("k"), 1), std::optional<FileError>(failure));
-        QCOMPARE(store.numberValue(QStringLiteral("k")), std::optional<double>(1));
-        QCOMPARE(store.remove(QStringLiteral("k")), std::optional<FileError>(failure));
-        QCOMPARE(store.contains(QStringLiteral("k")), false);
+        QCOMPARE(store.setValue(u"k"_s, 1), std::optional<FileError>(failure));
+        QCOMPARE(store.numberValue(u"k"_s), std::optional<double>(1));
+        QCOMPARE(store.remove(u"k"_s), std::optional<FileError>(failure));
+        QCOMPARE(store.contains(u"k"_s), false);
     }
 };
 

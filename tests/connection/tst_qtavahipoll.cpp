@@ -6,6 +6,7 @@
 // and objects freed or re-armed from inside their own callbacks (Avahi and
 // D-Bus do both). Run under ASan, a freed object that is touched again fails.
 
+#include "Awaited.h"
 #include "connection/discovery/QtAvahiPoll.h"
 
 #include <QtTest>
@@ -46,14 +47,19 @@ struct Pipe {
 
 // What one watch callback saw, and what it does to the poll's objects.
 struct WatchProbe {
+    explicit WatchProbe(QtAvahiPoll &poll) : api(poll.api()), poll(&poll) { }
+
+    // A watch on `fd` for `events` that reports to this probe.
+    AvahiWatch *watch(int fd, AvahiWatchEvent events) { return api->watch_new(api, fd, events, &callback, this); }
+
     const AvahiPoll *api = nullptr;
+    QtAvahiPoll *poll = nullptr;
     int calls = 0;
     AvahiWatchEvent passed{};
     AvahiWatchEvent reported{}; // watch_get_events inside the callback
     bool freeSelf = false;
     AvahiWatch *other = nullptr; // freed from this callback when set
     bool dispatching = false;
-    QtAvahiPoll *poll = nullptr;
 
     static void callback(AvahiWatch *w, int fd, AvahiWatchEvent event, void *userdata)
     {
@@ -74,6 +80,11 @@ struct WatchProbe {
 };
 
 struct TimeoutProbe {
+    explicit TimeoutProbe(QtAvahiPoll &poll) : api(poll.api()) { }
+
+    // A time-out due at `deadline` (none: not armed) that reports to this probe.
+    AvahiTimeout *timeout(const timeval *deadline) { return api->timeout_new(api, deadline, &callback, this); }
+
     const AvahiPoll *api = nullptr;
     int calls = 0;
     int rearmTimes = 0; // re-arms itself this many times from its callback
@@ -103,12 +114,10 @@ private Q_SLOTS:
     void aWatchReportsWhatHappenedAndMayFreeItselfInItsCallback()
     {
         QtAvahiPoll poll;
-        const AvahiPoll *api = poll.api();
         Pipe pipe;
-        WatchProbe probe{api};
-        probe.poll = &poll;
+        WatchProbe probe(poll);
         probe.freeSelf = true;
-        api->watch_new(api, pipe.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &probe);
+        probe.watch(pipe.reader(), AVAHI_WATCH_IN);
 
         pipe.put();
         QTRY_COMPARE(probe.calls, 1);
@@ -119,43 +128,35 @@ private Q_SLOTS:
 
         // Freed: more data wakes nothing.
         pipe.put();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        settle();
         QCOMPARE(probe.calls, 1);
     }
 
     void aWatchMayFreeAnotherWatchInItsCallback()
     {
         QtAvahiPoll poll;
-        const AvahiPoll *api = poll.api();
         Pipe first;
         Pipe second;
-        WatchProbe victim{api};
-        victim.poll = &poll;
-        AvahiWatch *victimWatch = api->watch_new(api, second.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &victim);
-        WatchProbe killer{api};
-        killer.poll = &poll;
-        killer.other = victimWatch;
+        WatchProbe victim(poll);
+        WatchProbe killer(poll);
+        killer.other = victim.watch(second.reader(), AVAHI_WATCH_IN);
         killer.freeSelf = true;
-        api->watch_new(api, first.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &killer);
+        killer.watch(first.reader(), AVAHI_WATCH_IN);
 
         first.put();
         QTRY_COMPARE(killer.calls, 1);
         second.put();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        settle();
         QCOMPARE(victim.calls, 0);
     }
 
     void aHangUpReachesAReader()
     {
         QtAvahiPoll poll;
-        const AvahiPoll *api = poll.api();
         Pipe pipe;
-        WatchProbe probe{api};
-        probe.poll = &poll;
+        WatchProbe probe(poll);
         probe.freeSelf = true;
-        api->watch_new(api, pipe.reader(), AVAHI_WATCH_IN, &WatchProbe::callback, &probe);
+        probe.watch(pipe.reader(), AVAHI_WATCH_IN);
 
         pipe.closeWriter();
         QTRY_COMPARE(probe.calls, 1);
@@ -165,33 +166,29 @@ private Q_SLOTS:
     void aWatchThatWantsNothingIsQuietUntilUpdated()
     {
         QtAvahiPoll poll;
-        const AvahiPoll *api = poll.api();
         Pipe pipe;
-        WatchProbe probe{api};
-        probe.poll = &poll;
-        AvahiWatch *w = api->watch_new(api, pipe.reader(), AvahiWatchEvent(0), &WatchProbe::callback, &probe);
+        WatchProbe probe(poll);
+        AvahiWatch *w = probe.watch(pipe.reader(), AvahiWatchEvent(0));
         pipe.put();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        settle();
         QCOMPARE(probe.calls, 0);
 
-        api->watch_update(w, AVAHI_WATCH_IN);
+        poll.api()->watch_update(w, AVAHI_WATCH_IN);
         QTRY_COMPARE(probe.calls, 1);
-        api->watch_free(w);
+        poll.api()->watch_free(w);
     }
 
     void aTimeoutMayRearmOrFreeItselfInItsCallback()
     {
         QtAvahiPoll poll;
-        const AvahiPoll *api = poll.api();
-        TimeoutProbe probe{api};
+        TimeoutProbe probe(poll);
         probe.rearmTimes = 2;
         probe.freeSelf = true;
         const timeval now = inMilliseconds(0);
-        api->timeout_new(api, &now, &TimeoutProbe::callback, &probe);
+        probe.timeout(&now);
 
         QTRY_COMPARE(probe.calls, 3);
-        QCoreApplication::processEvents();
+        settle();
         QCOMPARE(probe.calls, 3);
     }
 
@@ -199,9 +196,9 @@ private Q_SLOTS:
     {
         QtAvahiPoll poll;
         const AvahiPoll *api = poll.api();
-        TimeoutProbe probe{api};
-        AvahiTimeout *t = api->timeout_new(api, nullptr, &TimeoutProbe::callback, &probe);
-        QCoreApplication::processEvents();
+        TimeoutProbe probe(poll);
+        AvahiTimeout *t = probe.timeout(nullptr);
+        settle();
         QCOMPARE(probe.calls, 0);
 
         const timeval past = inMilliseconds(-50);
@@ -212,11 +209,11 @@ private Q_SLOTS:
         const timeval soon = inMilliseconds(0);
         api->timeout_update(t, &soon);
         api->timeout_update(t, nullptr);
-        QCoreApplication::processEvents();
+        settle();
         QCOMPARE(probe.calls, 1);
         api->timeout_update(t, &soon);
         api->timeout_free(t);
-        QCoreApplication::processEvents();
+        settle();
         QCOMPARE(probe.calls, 1);
     }
 };

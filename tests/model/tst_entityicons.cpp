@@ -160,7 +160,8 @@ private Q_SLOTS:
     // the streaming dongle are televisions; speakers and groups are not.
     void tvDevicesAmongTheSamples()
     {
-        const QJsonArray states = QJsonDocument::fromJson(TestData::read(u"ha-samples/states-real.json"_s)).array();
+        MOXEL_REQUIRE_HA_SAMPLES();
+        const QJsonArray states = QJsonDocument::fromJson(TestData::readSample(u"states-real.json"_s)).array();
         QVERIFY(!states.isEmpty());
         QSet<QString> televisions;
         int mediaPlayers = 0;

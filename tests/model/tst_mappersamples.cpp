@@ -59,8 +59,9 @@ private Q_SLOTS:
 
     void realInstallation()
     {
-        const QJsonArray states = readArray(TestData::read("ha-samples/states-real.json"));
-        const QJsonArray areaList = readArray(TestData::read("ha-samples/areas-real.json"));
+        MOXEL_REQUIRE_HA_SAMPLES();
+        const QJsonArray states = readArray(TestData::readSample("states-real.json"));
+        const QJsonArray areaList = readArray(TestData::readSample("areas-real.json"));
         QCOMPARE(states.size(), 444);
 
         const Areas areas = parseAreasResponse(areaList);
@@ -144,12 +145,13 @@ private Q_SLOTS:
 
     void mappingRunsOnSeveralThreadsAtOnce()
     {
+        MOXEL_REQUIRE_HA_SAMPLES();
         // The mapper keeps no state of its own, so mappings on pool threads
         // (the store may map a large snapshot off the main thread) agree
         // with one on this thread, even while the language setting is being
         // written (between two English forms, so the pseudo-room names agree).
-        const QJsonArray states = readArray(TestData::read("ha-samples/states-real.json"));
-        const Areas areas = parseAreasResponse(readArray(TestData::read("ha-samples/areas-real.json")));
+        const QJsonArray states = readArray(TestData::readSample("states-real.json"));
+        const Areas areas = parseAreasResponse(readArray(TestData::readSample("areas-real.json")));
         const auto mapAll = [&] { return mapStates(states, areas, {}, HATimestamp(), u"°C"_s); };
         const MappedStates expected = mapAll();
         QList<QFuture<MappedStates>> runs;

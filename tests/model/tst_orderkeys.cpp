@@ -72,8 +72,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("fromSamples");
 
-        const QStringList real = friendlyNames(TestData::read("ha-samples/states-real.json"));
+        const QStringList real = friendlyNames(TestData::readSample(u"states-real.json"_s));
         const QStringList synthetic = friendlyNames(SyntheticHome::generate(1500).statesJson);
         const QStringList crafted{u""_s,
                                   u" "_s,
@@ -152,10 +153,10 @@ private Q_SLOTS:
         const QStringList tangled = tangledNames(600);
 
         for (const char *locale : {"C", "en_US", "pt_BR", "pt_PT", "da_DK", "tr_TR", "cs_CZ"}) {
-            QTest::addRow("%s: the real installation's names", locale) << locale << real;
-            QTest::addRow("%s: synthetic names", locale) << locale << synthetic;
-            QTest::addRow("%s: digits, accents, case and other scripts", locale) << locale << crafted;
-            QTest::addRow("%s: names that collate close together", locale) << locale << tangled;
+            QTest::addRow("%s: the real installation's names", locale) << locale << real << true;
+            QTest::addRow("%s: synthetic names", locale) << locale << synthetic << false;
+            QTest::addRow("%s: digits, accents, case and other scripts", locale) << locale << crafted << false;
+            QTest::addRow("%s: names that collate close together", locale) << locale << tangled << false;
         }
     }
 
@@ -163,6 +164,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QStringList, names);
+        QFETCH(bool, fromSamples);
+        if (fromSamples)
+            MOXEL_REQUIRE_HA_SAMPLES();
         QVERIFY(!names.isEmpty());
 
         QLocale::setDefault(QLocale(locale));

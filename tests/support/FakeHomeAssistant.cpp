@@ -13,6 +13,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
@@ -65,10 +67,10 @@ QJsonArray toArray(const QList<QJsonObject> &objects)
     return array;
 }
 
-QList<QJsonObject> objectsOf(const QByteArray &json)
+QList<QJsonObject> objectsOf(const QJsonArray &array)
 {
     QList<QJsonObject> objects;
-    for (const QJsonValue &value : QJsonDocument::fromJson(json).array())
+    for (const QJsonValue &value : array)
         objects.append(value.toObject());
     return objects;
 }
@@ -140,10 +142,11 @@ FakeHomeAssistant::Answer FakeHomeAssistant::Answer::heldUntilReleased() const
 
 FakeHomeAssistant::FakeHomeAssistant(QObject *parent)
     : QObject(parent), m_tcp(new QTcpServer(this)),
-      m_ws(new QWebSocketServer(QStringLiteral("fake-home-assistant"), QWebSocketServer::NonSecureMode, this)),
-      m_states(objectsOf(TestData::read(QStringLiteral("ha-samples/states-real.json")))),
-      m_areas(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/areas-real.json"))).array()),
-      m_config(QJsonDocument::fromJson(TestData::read(QStringLiteral("ha-samples/config.json"))).object())
+      m_ws(new QWebSocketServer(u"fake-home-assistant"_s, QWebSocketServer::NonSecureMode, this)),
+      m_token(u"test-token"_s),
+      m_states(objectsOf(QJsonDocument::fromJson(TestData::read(u"fake-home/states.json"_s)).array())),
+      m_areas(QJsonDocument::fromJson(TestData::read(u"fake-home/areas.json"_s)).array()),
+      m_config(QJsonDocument::fromJson(TestData::read(u"fake-home/config.json"_s)).object())
 {
     m_serviceEffect = [this](const QString &domain, const QString &service, const QJsonObject &payload) {
         return applyService(domain, service, payload);
@@ -172,6 +175,19 @@ FakeHomeAssistant::~FakeHomeAssistant()
     QObject::disconnect(m_ws, nullptr, this, nullptr);
 }
 
+bool FakeHomeAssistant::useSamples()
+{
+    const QJsonDocument states = QJsonDocument::fromJson(TestData::readSample(u"states-real.json"_s));
+    const QJsonDocument areas = QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s));
+    const QJsonDocument config = QJsonDocument::fromJson(TestData::readSample(u"config.json"_s));
+    if (!states.isArray() || !areas.isArray() || !config.isObject())
+        return false;
+    m_states = objectsOf(states.array());
+    m_areas = areas.array();
+    m_config = config.object();
+    return true;
+}
+
 bool FakeHomeAssistant::listen()
 {
     return m_tcp->listen(QHostAddress::LocalHost, 0);
@@ -184,19 +200,25 @@ quint16 FakeHomeAssistant::port() const
 
 QString FakeHomeAssistant::baseURL() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return u"http://127.0.0.1:%1"_s.arg(port());
+}
+
+quint16 FakeHomeAssistant::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }
 
 QString FakeHomeAssistant::areasTemplate()
 {
-    return QStringLiteral(
-        R"({% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + [{"id": a, "name": area_name(a), "entities": area_entities(a)}] %}{% endfor %}{{ ns.areas | tojson }})");
+    return uR"({% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + [{"id": a, "name": area_name(a), "entities": area_entities(a)}] %}{% endfor %}{{ ns.areas | tojson }})"_s;
 }
 
 std::optional<QJsonObject> FakeHomeAssistant::state(const QString &entityId) const
 {
     for (const QJsonObject &state : m_states) {
-        if (state.value(QLatin1String("entity_id")).toString() == entityId)
+        if (state.value("entity_id"_L1).toString() == entityId)
             return state;
     }
     return std::nullopt;
@@ -396,7 +418,7 @@ void FakeHomeAssistant::normalAnswer(const Request &request, int &status, QByteA
     } else if (request.method == "GET" && path == "/api/") {
         body = R"({"message":"API running."})";
     } else if (request.method == "POST" && path == "/api/template") {
-        if (request.jsonObject().value(QLatin1String("template")).toString() != areasTemplate()) {
+        if (request.jsonObject().value("template"_L1).toString() != areasTemplate()) {
             status = 400;
             body = R"({"message":"Error rendering template: unexpected template"})";
             return;
@@ -428,15 +450,11 @@ QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const 
                                                    const QJsonObject &payload)
 {
     static const QHash<QString, QString> fixedStates{
-        {QStringLiteral("turn_on"), QStringLiteral("on")},
-        {QStringLiteral("turn_off"), QStringLiteral("off")},
-        {QStringLiteral("lock"), QStringLiteral("locked")},
-        {QStringLiteral("unlock"), QStringLiteral("unlocked")},
-        {QStringLiteral("open_cover"), QStringLiteral("open")},
-        {QStringLiteral("close_cover"), QStringLiteral("closed")},
+        {u"turn_on"_s, u"on"_s},      {u"turn_off"_s, u"off"_s},    {u"lock"_s, u"locked"_s},
+        {u"unlock"_s, u"unlocked"_s}, {u"open_cover"_s, u"open"_s}, {u"close_cover"_s, u"closed"_s},
     };
     QStringList ids;
-    const QJsonValue target = payload.value(QLatin1String("entity_id"));
+    const QJsonValue target = payload.value("entity_id"_L1);
     if (target.isString())
         ids.append(target.toString());
     for (const QJsonValue &id : target.toArray())
@@ -448,26 +466,25 @@ QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const 
         if (!current || !id.startsWith(domain + QLatin1Char('.')))
             continue;
         QString next;
-        if (service == QLatin1String("toggle"))
-            next = current->value(QLatin1String("state")).toString() == QLatin1String("on") ? QStringLiteral("off")
-                                                                                            : QStringLiteral("on");
+        if (service == "toggle"_L1)
+            next = current->value("state"_L1).toString() == "on"_L1 ? u"off"_s : u"on"_s;
         else
             next = fixedStates.value(service);
         if (next.isEmpty())
             continue;
         QJsonObject updated = *current;
-        updated.insert(QLatin1String("state"), next);
-        if (service == QLatin1String("turn_on")) {
-            QJsonObject attributes = updated.value(QLatin1String("attributes")).toObject();
+        updated.insert("state"_L1, next);
+        if (service == "turn_on"_L1) {
+            QJsonObject attributes = updated.value("attributes"_L1).toObject();
             for (auto it = payload.begin(); it != payload.end(); ++it) {
-                if (it.key() != QLatin1String("entity_id"))
+                if (it.key() != "entity_id"_L1)
                     attributes.insert(it.key(), it.value());
             }
-            updated.insert(QLatin1String("attributes"), attributes);
+            updated.insert("attributes"_L1, attributes);
         }
         const QString stamp = now();
-        updated.insert(QLatin1String("last_changed"), stamp);
-        updated.insert(QLatin1String("last_updated"), stamp);
+        updated.insert("last_changed"_L1, stamp);
+        updated.insert("last_updated"_L1, stamp);
         changed.append(updated);
     }
     return changed;
@@ -475,9 +492,9 @@ QList<QJsonObject> FakeHomeAssistant::applyService(const QString &domain, const 
 
 void FakeHomeAssistant::storeState(const QJsonObject &state)
 {
-    const QString id = state.value(QLatin1String("entity_id")).toString();
+    const QString id = state.value("entity_id"_L1).toString();
     for (QJsonObject &existing : m_states) {
-        if (existing.value(QLatin1String("entity_id")).toString() == id) {
+        if (existing.value("entity_id"_L1).toString() == id) {
             existing = state;
             return;
         }
@@ -487,7 +504,7 @@ void FakeHomeAssistant::storeState(const QJsonObject &state)
 
 void FakeHomeAssistant::changeState(const QJsonObject &newState)
 {
-    const QString id = newState.value(QLatin1String("entity_id")).toString();
+    const QString id = newState.value("entity_id"_L1).toString();
     const std::optional<QJsonObject> old = state(id);
     storeState(newState);
     for (int i = 0; i < int(m_sockets.size()); ++i) {
@@ -499,8 +516,7 @@ void FakeHomeAssistant::changeState(const QJsonObject &newState)
 void FakeHomeAssistant::removeEntity(const QString &entityId)
 {
     const std::optional<QJsonObject> old = state(entityId);
-    m_states.removeIf(
-        [&entityId](const QJsonObject &s) { return s.value(QLatin1String("entity_id")).toString() == entityId; });
+    m_states.removeIf([&entityId](const QJsonObject &s) { return s.value("entity_id"_L1).toString() == entityId; });
     for (int i = 0; i < int(m_sockets.size()); ++i) {
         if (m_sockets[i].subscriptionId && !m_sockets[i].closed)
             sendJSON(i, eventMessage(*m_sockets[i].subscriptionId, entityId, old, std::nullopt));
@@ -538,8 +554,7 @@ void FakeHomeAssistant::acceptSocket()
             Q_EMIT socketClosed(index);
         });
         if (m_sendsAuthRequired) {
-            sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_required")},
-                             {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
+            sendJSON(index, {{u"type"_s, u"auth_required"_s}, {u"ha_version"_s, m_config.value("version"_L1)}});
         }
     }
 }
@@ -548,49 +563,44 @@ void FakeHomeAssistant::handleSocketMessage(int index, const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     const QJsonObject message =
-        document.isObject() ? document.object() : QJsonObject{{QStringLiteral("raw"), QString::fromUtf8(bytes)}};
+        document.isObject() ? document.object() : QJsonObject{{u"raw"_s, QString::fromUtf8(bytes)}};
     m_socketMessages.append(message);
     Q_EMIT socketMessageReceived(message);
 
     SocketConnection &connection = m_sockets[index];
-    const QString type = message.value(QLatin1String("type")).toString();
-    const QJsonValue id = message.value(QLatin1String("id"));
-    if (type == QLatin1String("auth")) {
-        if (message.value(QLatin1String("access_token")).toString() == m_token) {
+    const QString type = message.value("type"_L1).toString();
+    const QJsonValue id = message.value("id"_L1);
+    if (type == "auth"_L1) {
+        if (message.value("access_token"_L1).toString() == m_token) {
             connection.authenticated = true;
-            sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_ok")},
-                             {QStringLiteral("ha_version"), m_config.value(QLatin1String("version"))}});
+            sendJSON(index, {{u"type"_s, u"auth_ok"_s}, {u"ha_version"_s, m_config.value("version"_L1)}});
         } else {
-            sendJSON(index, {{QStringLiteral("type"), QStringLiteral("auth_invalid")},
-                             {QStringLiteral("message"), QStringLiteral("Invalid access token or password")}});
+            sendJSON(index, {{u"type"_s, u"auth_invalid"_s}, {u"message"_s, u"Invalid access token or password"_s}});
             if (m_closesAfterAuthInvalid)
                 closeSocket(QWebSocketProtocol::CloseCodeNormal, index);
         }
-    } else if (type == QLatin1String("subscribe_events") && connection.authenticated) {
-        QJsonObject result{{QStringLiteral("type"), QStringLiteral("result")}, {QStringLiteral("id"), id}};
+    } else if (type == "subscribe_events"_L1 && connection.authenticated) {
+        QJsonObject result{{u"type"_s, u"result"_s}, {u"id"_s, id}};
         switch (m_subscriptionAnswer) {
         case SubscriptionAnswer::Confirm:
             connection.subscriptionId = id.toInteger();
-            result.insert(QStringLiteral("success"), true);
-            result.insert(QStringLiteral("result"), QJsonValue::Null);
+            result.insert(u"success"_s, true);
+            result.insert(u"result"_s, QJsonValue::Null);
             break;
         case SubscriptionAnswer::Refuse:
-            result.insert(QStringLiteral("success"), false);
-            result.insert(QStringLiteral("error"),
-                          QJsonObject{{QStringLiteral("code"), QStringLiteral("unauthorized")},
-                                      {QStringLiteral("message"), QStringLiteral("Unauthorized")}});
+            result.insert(u"success"_s, false);
+            result.insert(u"error"_s, QJsonObject{{u"code"_s, u"unauthorized"_s}, {u"message"_s, u"Unauthorized"_s}});
             break;
         case SubscriptionAnswer::WrongId:
-            result.insert(QStringLiteral("id"), id.toInteger() + 1000);
-            result.insert(QStringLiteral("success"), true);
+            result.insert(u"id"_s, id.toInteger() + 1000);
+            result.insert(u"success"_s, true);
             break;
         case SubscriptionAnswer::None:
             return;
         }
         sendJSON(index, result);
-    } else if (type == QLatin1String("ping") && connection.authenticated && m_answersPings) {
-        sendJSON(index, {{QStringLiteral("type"), QStringLiteral("pong")},
-                         {QStringLiteral("id"), id.toInteger() + m_pongIdOffset}});
+    } else if (type == "ping"_L1 && connection.authenticated && m_answersPings) {
+        sendJSON(index, {{u"type"_s, u"pong"_s}, {u"id"_s, id.toInteger() + m_pongIdOffset}});
     }
 }
 
@@ -615,17 +625,17 @@ QJsonObject FakeHomeAssistant::eventMessage(qint64 id, const QString &entityId,
                                             const std::optional<QJsonObject> &newState) const
 {
     const QJsonObject data{
-        {QStringLiteral("entity_id"), entityId},
-        {QStringLiteral("old_state"), oldState ? QJsonValue(*oldState) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("new_state"), newState ? QJsonValue(*newState) : QJsonValue(QJsonValue::Null)},
+        {u"entity_id"_s, entityId},
+        {u"old_state"_s, oldState ? QJsonValue(*oldState) : QJsonValue(QJsonValue::Null)},
+        {u"new_state"_s, newState ? QJsonValue(*newState) : QJsonValue(QJsonValue::Null)},
     };
     return {
-        {QStringLiteral("id"), id},
-        {QStringLiteral("type"), QStringLiteral("event")},
-        {QStringLiteral("event"), QJsonObject{{QStringLiteral("event_type"), QStringLiteral("state_changed")},
-                                              {QStringLiteral("data"), data},
-                                              {QStringLiteral("origin"), QStringLiteral("LOCAL")},
-                                              {QStringLiteral("time_fired"), now()}}},
+        {u"id"_s, id},
+        {u"type"_s, u"event"_s},
+        {u"event"_s, QJsonObject{{u"event_type"_s, u"state_changed"_s},
+                                 {u"data"_s, data},
+                                 {u"origin"_s, u"LOCAL"_s},
+                                 {u"time_fired"_s, now()}}},
     };
 }
 
@@ -693,7 +703,7 @@ QList<QJsonObject> FakeHomeAssistant::socketMessages(const QString &type) const
 {
     QList<QJsonObject> matching;
     for (const QJsonObject &message : m_socketMessages) {
-        if (message.value(QLatin1String("type")).toString() == type)
+        if (message.value("type"_L1).toString() == type)
             matching.append(message);
     }
     return matching;

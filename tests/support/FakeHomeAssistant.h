@@ -37,7 +37,8 @@ class QWebSocketServer;
 // WebSocket at /api/websocket: auth_required, auth -> auth_ok or
 // auth_invalid (then close), subscribe_events -> result, ping -> pong, events.
 //
-// Default data is the sample install under tests/data/ha-samples.
+// Its data is a small hand-made home (tests/data/fake-home) until a test sets
+// its own or asks for the real installation's samples (useSamples()).
 class FakeHomeAssistant : public QObject
 {
     Q_OBJECT
@@ -119,6 +120,9 @@ public:
     // "http://127.0.0.1:<port>"
     [[nodiscard]] QString baseURL() const;
     [[nodiscard]] static QString areasTemplate();
+    // A port on 127.0.0.1 that nothing listens on: one the system just gave
+    // out and took back.
+    [[nodiscard]] static quint16 closedPort();
 
     // --- Data ---
     [[nodiscard]] QString token() const { return m_token; } // "test-token" unless set
@@ -128,6 +132,10 @@ public:
     void setStates(const QList<QJsonObject> &states) { m_states = states; }
     void setAreas(const QJsonArray &areas) { m_areas = areas; }
     void setConfig(const QJsonObject &config) { m_config = config; }
+    // Serves the real Home Assistant samples (see TestData) in place of the
+    // current states, areas and configuration; false, changing nothing, when
+    // they cannot be read.
+    [[nodiscard]] bool useSamples();
     // Stores the state (by its "entity_id") and announces it on every subscribed socket.
     void changeState(const QJsonObject &newState);
     // Drops the entity and announces a null "new_state".
@@ -232,7 +240,7 @@ private:
     QHash<QTcpSocket *, HttpConnection> m_http;
     std::vector<SocketConnection> m_sockets;
 
-    QString m_token = QStringLiteral("test-token");
+    QString m_token;
     QList<QJsonObject> m_states;
     QJsonArray m_areas;
     QJsonObject m_config;

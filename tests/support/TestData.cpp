@@ -4,24 +4,72 @@
 #include "TestData.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QtGlobal>
 
-namespace TestData {
+using namespace Qt::Literals::StringLiterals;
 
-QString path(const QString &name)
-{
-    return QStringLiteral(MOXEL_TEST_DATA_DIR "/") + name;
-}
+namespace {
 
-QByteArray read(const QString &name)
+// The sample files that tests and the fake server read.
+const char *const kSampleFiles[] = {"states-real.json", "areas-real.json", "config.json"};
+
+QByteArray readWhole(const QString &path)
 {
-    QFile file(path(name));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("cannot read test data %s", qPrintable(file.fileName()));
         return {};
     }
     return file.readAll();
+}
+
+} // namespace
+
+namespace TestData {
+
+QString path(const QString &name)
+{
+    return u"" MOXEL_TEST_DATA_DIR "/"_s + name;
+}
+
+QByteArray read(const QString &name)
+{
+    return readWhole(path(name));
+}
+
+QString samplesFolder()
+{
+    return u"" MOXEL_HA_SAMPLES_DIR ""_s;
+}
+
+QString samplePath(const QString &name)
+{
+    return samplesFolder() + u'/' + name;
+}
+
+QByteArray readSample(const QString &name)
+{
+    if (samplesMissing())
+        return {};
+    return readWhole(samplePath(name));
+}
+
+std::optional<QString> samplesMissing()
+{
+    for (const char *name : kSampleFiles) {
+        const QFileInfo file(samplePath(QString::fromLatin1(name)));
+        if (!file.isFile() || !file.isReadable())
+            return u"the real Home Assistant samples are not in %1 (%2 is missing); point the CMake cache path "
+                   u"MOXEL_HA_SAMPLES_DIR at them"_s.arg(samplesFolder(), file.fileName());
+    }
+    return std::nullopt;
+}
+
+bool samplesRequired()
+{
+    return qEnvironmentVariable("CI") == "true"_L1;
 }
 
 QJsonArray jsonArray(const char *json)

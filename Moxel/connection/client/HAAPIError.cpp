@@ -5,31 +5,31 @@
 
 #include "model/L10n.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 QString HAAPIError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::Http:
-        return L10n::t(QStringLiteral("O servidor recusou a solicitação"),
-                       QStringLiteral("The server rejected the request")) +
-               QStringLiteral(" (HTTP %1).").arg(m_status);
+        return L10n::t(u"O servidor recusou a solicitação"_s, u"The server rejected the request"_s) +
+               u" (HTTP %1)."_s.arg(m_status);
     case Kind::InvalidURL:
-        return L10n::t(QStringLiteral("URL inválida. Use http:// ou https:// sem credenciais na URL."),
-                       QStringLiteral("Invalid URL. Use http:// or https:// without credentials in the URL."));
+        return L10n::t(u"URL inválida. Use http:// ou https:// sem credenciais na URL."_s,
+                       u"Invalid URL. Use http:// or https:// without credentials in the URL."_s);
     case Kind::Unauthorized:
-        return L10n::t(QStringLiteral("Token inválido ou expirado."), QStringLiteral("Invalid or expired token."));
+        return L10n::t(u"Token inválido ou expirado."_s, u"Invalid or expired token."_s);
     case Kind::Forbidden:
-        return L10n::t(QStringLiteral("Sua conta não tem permissão para esta ação."),
-                       QStringLiteral("Your account doesn't have permission for this action."));
+        return L10n::t(u"Sua conta não tem permissão para esta ação."_s,
+                       u"Your account doesn't have permission for this action."_s);
     case Kind::InvalidResponse:
-        return L10n::t(QStringLiteral("Resposta inválida do servidor."), QStringLiteral("Invalid server response."));
+        return L10n::t(u"Resposta inválida do servidor."_s, u"Invalid server response."_s);
     case Kind::Connection:
-        return L10n::t(QStringLiteral("Sem conexão com o servidor."),
-                       QStringLiteral("Couldn't connect to the server."));
+        return L10n::t(u"Sem conexão com o servidor."_s, u"Couldn't connect to the server."_s);
     case Kind::Uncertain:
-        return L10n::t(QStringLiteral("Sem confirmação. Verifique o dispositivo antes de tentar novamente."),
-                       QStringLiteral("No confirmation. Check the device before retrying."));
+        return L10n::t(u"Sem confirmação. Verifique o dispositivo antes de tentar novamente."_s,
+                       u"No confirmation. Check the device before retrying."_s);
     case Kind::Cancelled:
-        return L10n::t(QStringLiteral("Solicitação cancelada."), QStringLiteral("Request cancelled."));
+        return L10n::t(u"Solicitação cancelada."_s, u"Request cancelled."_s);
     }
     return {};
 }

@@ -5,18 +5,18 @@
 
 #include "model/L10n.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 QString HAClientError::errorDescription() const
 {
     switch (m_kind) {
     case Kind::Api:
         return m_api->errorDescription();
     case Kind::JsonReader:
-        return L10n::t(QStringLiteral("Resposta inválida do servidor (não é JSON)."),
-                       QStringLiteral("Invalid server response (not JSON)."));
+        return L10n::t(u"Resposta inválida do servidor (não é JSON)."_s, u"Invalid server response (not JSON)."_s);
     case Kind::JsonWriter:
-        return L10n::t(
-            QStringLiteral("Não foi possível montar a solicitação: ela contém um valor que JSON não representa."),
-            QStringLiteral("The request couldn't be built: it holds a value JSON can't represent."));
+        return L10n::t(u"Não foi possível montar a solicitação: ela contém um valor que JSON não representa."_s,
+                       u"The request couldn't be built: it holds a value JSON can't represent."_s);
     }
     return {};
 }

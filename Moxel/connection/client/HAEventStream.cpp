@@ -6,33 +6,14 @@
 #include "connection/ConnectionLogging.h"
 #include "connection/client/HomeAssistantClientDelegate.h"
 #include "connection/client/HomeAssistantURL.h"
+#include "model/HAJson.h"
 
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QWebSocket>
 
-#include <cmath>
-
-namespace {
-
-// A JSON number with a whole value in the signed 64-bit range.
-std::optional<qint64> integerValue(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const QVariant variant = value.toVariant();
-    if (variant.typeId() == QMetaType::LongLong)
-        return variant.toLongLong();
-    const double number = value.toDouble();
-    // 2^63 is exactly representable; anything at or above it is out of range.
-    if (!std::isfinite(number) || number != std::trunc(number) || number < -9223372036854775808.0 ||
-        number >= 9223372036854775808.0)
-        return std::nullopt;
-    return qint64(number);
-}
-
-} // namespace
+using namespace Qt::Literals::StringLiterals;
 
 HAEventStream::HAEventStream(const HomeAssistantClientTimings &timings, DelegateSource delegate, QObject *parent)
     : QObject(parent), m_timings(timings), m_delegate(std::move(delegate))
@@ -62,15 +43,17 @@ void HAEventStream::open(const QString &baseURL, const QString &token)
     const std::optional<QString> base = HomeAssistantURL::normalized(baseURL);
     QUrl url;
     if (base)
-        url = QUrl(*base + QStringLiteral("/api/websocket"), QUrl::StrictMode);
+        url = QUrl(*base + u"/api/websocket"_s, QUrl::StrictMode);
     if (!base || !url.isValid()) {
         qCInfo(lcConnection) << "WebSocket not opened: the server address is not usable";
         scheduleFailure(generation);
         return;
     }
-    url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    url.setScheme(url.scheme() == "https"_L1 ? u"wss"_s : u"ws"_s);
 
-    m_token = token;
+    // Trimmed as the REST header is: a token may keep the blanks it was
+    // typed or migrated with, and the server would refuse it here alone.
+    m_token = token.trimmed();
     m_host = QUrl(*base).host();
     if (m_host.isEmpty())
         m_host = *base;
@@ -149,33 +132,32 @@ void HAEventStream::handleFrame(qint64 generation, const QByteArray &bytes)
     if (!document.isObject())
         return;
     const QJsonObject message = document.object();
-    const QJsonValue type = message.value(QLatin1String("type"));
-    if (!type.isString())
+    const std::optional<QString> type = HAJson::text(message, u"type");
+    if (!type)
         return;
-    const QString kind = type.toString();
+    const QString &kind = *type;
 
-    if (kind == QLatin1String("auth_required")) {
-        sendJSON({{QStringLiteral("type"), QStringLiteral("auth")}, {QStringLiteral("access_token"), m_token}});
-    } else if (kind == QLatin1String("auth_ok")) {
+    if (kind == "auth_required"_L1) {
+        sendJSON({{u"type"_s, u"auth"_s}, {u"access_token"_s, m_token}});
+    } else if (kind == "auth_ok"_L1) {
         // A repeated auth_ok must not orphan the subscription already asked for.
         if (m_phase != Phase::Authenticating)
             return;
         m_phase = Phase::Subscribing;
         m_subscriptionId = ++m_messageId;
-        sendJSON({{QStringLiteral("id"), *m_subscriptionId},
-                  {QStringLiteral("type"), QStringLiteral("subscribe_events")},
-                  {QStringLiteral("event_type"), QStringLiteral("state_changed")}});
-    } else if (kind == QLatin1String("result")) {
+        sendJSON(
+            {{u"id"_s, *m_subscriptionId}, {u"type"_s, u"subscribe_events"_s}, {u"event_type"_s, u"state_changed"_s}});
+    } else if (kind == "result"_L1) {
         handleResult(message);
-    } else if (kind == QLatin1String("auth_invalid")) {
+    } else if (kind == "auth_invalid"_L1) {
         qCInfo(lcConnection) << "the server refused the token on the WebSocket";
         close();
         if (HomeAssistantClientDelegate *delegate = m_delegate())
             delegate->clientDidFailAuthentication();
-    } else if (kind == QLatin1String("pong")) {
-        if (m_pongId && integerValue(message.value(QLatin1String("id"))) == m_pongId)
+    } else if (kind == "pong"_L1) {
+        if (m_pongId && HAJson::integer(message, u"id") == m_pongId)
             m_pongId.reset();
-    } else if (kind == QLatin1String("event")) {
+    } else if (kind == "event"_L1) {
         handleEvent(message);
     }
 }
@@ -184,11 +166,9 @@ void HAEventStream::handleResult(const QJsonObject &message)
 {
     // Only the answer to the pending subscription counts; once live, a
     // repeated answer changes nothing.
-    if (m_phase != Phase::Subscribing || !m_subscriptionId ||
-        integerValue(message.value(QLatin1String("id"))) != m_subscriptionId)
+    if (m_phase != Phase::Subscribing || !m_subscriptionId || HAJson::integer(message, u"id") != m_subscriptionId)
         return;
-    const QJsonValue success = message.value(QLatin1String("success"));
-    if (!success.isBool() || !success.toBool()) {
+    if (!HAJson::boolean(message, u"success").value_or(false)) {
         qCInfo(lcConnection) << "the server refused the state_changed subscription";
         failNow();
         return;
@@ -204,23 +184,19 @@ void HAEventStream::handleResult(const QJsonObject &message)
 
 void HAEventStream::handleEvent(const QJsonObject &message)
 {
-    const QJsonValue event = message.value(QLatin1String("event"));
-    if (!event.isObject())
+    const std::optional<QJsonObject> event = HAJson::object(message, u"event");
+    const std::optional<QJsonObject> fields = event ? HAJson::object(*event, u"data") : std::nullopt;
+    if (!fields)
         return;
-    const QJsonValue data = event.toObject().value(QLatin1String("data"));
-    if (!data.isObject())
-        return;
-    const QJsonObject fields = data.toObject();
-    const QJsonValue newState = fields.value(QLatin1String("new_state"));
     HomeAssistantClientDelegate *delegate = m_delegate();
-    if (newState.isObject()) {
+    if (const std::optional<QJsonObject> newState = HAJson::object(*fields, u"new_state")) {
         if (delegate)
-            delegate->clientDidReceiveStateUpdate(newState.toObject());
+            delegate->clientDidReceiveStateUpdate(*newState);
         return;
     }
-    const QJsonValue entityId = fields.value(QLatin1String("entity_id"));
-    if (entityId.isString() && delegate)
-        delegate->clientDidRemoveEntity(entityId.toString());
+    const std::optional<QString> entityId = HAJson::text(*fields, u"entity_id");
+    if (entityId && delegate)
+        delegate->clientDidRemoveEntity(*entityId);
 }
 
 void HAEventStream::sendJSON(const QJsonObject &message)
@@ -240,7 +216,7 @@ void HAEventStream::sendPing()
     if (m_phase != Phase::Live)
         return;
     m_pongId = ++m_messageId;
-    sendJSON({{QStringLiteral("id"), *m_pongId}, {QStringLiteral("type"), QStringLiteral("ping")}});
+    sendJSON({{u"id"_s, *m_pongId}, {u"type"_s, u"ping"_s}});
     m_pongTimer.start(m_timings.pongTimeout);
 }
 

@@ -17,8 +17,9 @@ class HomeAssistantClientDelegate;
 class QWebSocket;
 
 // The live side of the client: one WebSocket to the server's
-// "/api/websocket" at a time, authenticated with the token, subscribed to
-// "state_changed", watched by a handshake timer and a ping/pong keep-alive.
+// "/api/websocket" at a time, authenticated with the token (trimmed, as REST
+// sends it), subscribed to "state_changed", watched by a handshake timer and
+// a ping/pong keep-alive.
 // It never reconnects by itself: an end it detects is reported to the
 // delegate once, an end the owner asks for (close(), a new open()) by none.
 //

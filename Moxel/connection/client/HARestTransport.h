@@ -18,9 +18,10 @@ class QNetworkReply;
 
 // The client's one network session for REST: a QNetworkAccessManager on the
 // main thread that follows no redirect, keeps and sends no cookie, caches
-// nothing and verifies TLS. At most four requests are on the wire at once;
-// later ones wait in order. It answers, for each request, whether a complete
-// HTTP response came back; what the response means is the client's business.
+// nothing and verifies TLS. At most maxConcurrentRequests are on the wire at
+// once; later ones wait in order. It answers, for each request, whether a
+// complete HTTP response came back; what the response means is the client's
+// business.
 class HARestTransport : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,8 @@
 
 #include "connection/client/HomeAssistantClientDelegate.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 HomeAssistantClientDelegate *HomeAssistantAPI::delegate() const
 {
     const auto self = m_delegate.lock();
@@ -24,6 +26,6 @@ void HomeAssistantAPI::resetSession()
 HARequestHandle HomeAssistantAPI::fetchTemperatureUnit(const QString &, const QString &, QObject *context,
                                                        TextCallback done)
 {
-    deliverLater<HAResult<QString>>(context, std::move(done), HAResult<QString>(QStringLiteral("°C")));
+    deliverLater<HAResult<QString>>(context, std::move(done), HAResult<QString>(u"°C"_s));
     return {};
 }

@@ -7,6 +7,7 @@
 #include "connection/client/HAEventStream.h"
 #include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantURL.h"
+#include "model/HAJson.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -16,6 +17,8 @@
 #include <QtConcurrent>
 
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 // One REST operation as its caller sees it, from the call to the one delivery.
 struct HomeAssistantClient::Operation {
@@ -42,7 +45,7 @@ bool isSendableToken(const QString &token)
 // names are slugs.
 bool isServiceName(const QString &name)
 {
-    static const QRegularExpression slug(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
+    static const QRegularExpression slug(u"\\A[A-Za-z0-9_]+\\z"_s);
     return slug.match(name).hasMatch();
 }
 
@@ -84,14 +87,11 @@ HAResult<QString> decodeTemperatureUnit(const QByteArray &body)
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
-    const QJsonValue unit =
-        document.object().value(QLatin1String("unit_system")).toObject().value(QLatin1String("temperature"));
-    if (!document.isObject() || !unit.isString())
+    const std::optional<QJsonObject> unitSystem = HAJson::object(document.object(), u"unit_system");
+    const std::optional<QString> unit = unitSystem ? HAJson::text(*unitSystem, u"temperature") : std::nullopt;
+    if (!unit || (*unit != u"°C" && *unit != u"°F" && *unit != u"K"))
         return HAAPIError(K::InvalidResponse);
-    const QString text = unit.toString();
-    if (text != QStringLiteral("°C") && text != QStringLiteral("°F") && text != QStringLiteral("K"))
-        return HAAPIError(K::InvalidResponse);
-    return text;
+    return *unit;
 }
 
 ConnectionTestResult testResultFor(const HAClientError &error)
@@ -108,11 +108,10 @@ ConnectionTestResult testResultFor(const HAClientError &error)
 
 ConnectionTestResult decodeConnectionTest(const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    const QJsonValue version = document.object().value(QLatin1String("version"));
-    if (!document.isObject() || !version.isString())
+    const std::optional<QString> version = HAJson::text(QJsonDocument::fromJson(body).object(), u"version");
+    if (!version)
         return ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
-    return ConnectionTestResult::success(version.toString());
+    return ConnectionTestResult::success(*version);
 }
 
 } // namespace
@@ -136,9 +135,9 @@ HomeAssistantClient::~HomeAssistantClient()
 
 QString HomeAssistantClient::areasTemplate()
 {
-    return QStringLiteral("{% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + "
-                          "[{\"id\": a, \"name\": area_name(a), \"entities\": area_entities(a)}] %}{% endfor %}"
-                          "{{ ns.areas | tojson }}");
+    return u"{% set ns = namespace(areas=[]) %}{% for a in areas() %}{% set ns.areas = ns.areas + "
+           u"[{\"id\": a, \"name\": area_name(a), \"entities\": area_entities(a)}] %}{% endfor %}"
+           u"{{ ns.areas | tojson }}"_s;
 }
 
 qint64 HomeAssistantClient::socketGeneration() const
@@ -279,15 +278,14 @@ HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteA
 HARequestHandle HomeAssistantClient::fetchStates(const QString &baseURL, const QString &token, QObject *context,
                                                  ListCallback done)
 {
-    return fetchList(QStringLiteral("/api/states"), "GET", {}, baseURL, token, context, std::move(done));
+    return fetchList(u"/api/states"_s, "GET", {}, baseURL, token, context, std::move(done));
 }
 
 HARequestHandle HomeAssistantClient::fetchAreas(const QString &baseURL, const QString &token, QObject *context,
                                                 ListCallback done)
 {
-    const QByteArray body =
-        QJsonDocument(QJsonObject{{QStringLiteral("template"), areasTemplate()}}).toJson(QJsonDocument::Compact);
-    return fetchList(QStringLiteral("/api/template"), "POST", body, baseURL, token, context, std::move(done));
+    const QByteArray body = QJsonDocument(QJsonObject{{u"template"_s, areasTemplate()}}).toJson(QJsonDocument::Compact);
+    return fetchList(u"/api/template"_s, "POST", body, baseURL, token, context, std::move(done));
 }
 
 HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const QString &token, const QString &domain,
@@ -301,15 +299,14 @@ HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const Q
         finish(HAAPIError(K::InvalidURL));
         return handleFor(operation);
     }
-    HAResult<QNetworkRequest> request =
-        buildRequest(baseURL, QStringLiteral("/api/services/%1/%2").arg(domain, service), token);
+    HAResult<QNetworkRequest> request = buildRequest(baseURL, u"/api/services/%1/%2"_s.arg(domain, service), token);
     if (!request) {
         finish(request.error());
         return handleFor(operation);
     }
     if (!holdsOnlyFiniteNumbers(payload)) {
         qCWarning(lcConnection) << "service call refused: the payload holds a number JSON cannot represent";
-        finish(HAClientError::jsonWriter(QStringLiteral("NaN or infinity in the payload")));
+        finish(HAClientError::jsonWriter(u"NaN or infinity in the payload"_s));
         return handleFor(operation);
     }
     const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
@@ -324,7 +321,7 @@ HARequestHandle HomeAssistantClient::fetchTemperatureUnit(const QString &baseURL
 {
     const auto operation = newOperation();
     const auto finish = finisher<HAResult<QString>>(operation, context, std::move(done), HAAPIError(K::Cancelled));
-    HAResult<QNetworkRequest> request = buildRequest(baseURL, QStringLiteral("/api/config"), token);
+    HAResult<QNetworkRequest> request = buildRequest(baseURL, u"/api/config"_s, token);
     if (!request) {
         finish(request.error());
         return handleFor(operation);
@@ -341,7 +338,7 @@ HARequestHandle HomeAssistantClient::testConnection(const QString &baseURL, cons
     const auto unreachable = ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
     const auto operation = newOperation();
     const auto finish = finisher<ConnectionTestResult>(operation, context, std::move(done), unreachable);
-    HAResult<QNetworkRequest> request = buildRequest(baseURL, QStringLiteral("/api/config"), token);
+    HAResult<QNetworkRequest> request = buildRequest(baseURL, u"/api/config"_s, token);
     if (!request) {
         finish(testResultFor(request.error()));
         return handleFor(operation);

@@ -21,8 +21,9 @@ class HARestTransport;
 // REST requests carry "Authorization: Bearer <trimmed token>" and
 // "Content-Type: application/json", follow no redirect (a 3xx is an `http`
 // error, so the token never reaches another host), send no cookies and use no
-// cache. Four at most are on the wire at once. A request gives up after 10 s
-// without data or 20 s in all; a transport failure is `connection`, or
+// cache. At most HARestTransport::maxConcurrentRequests are on the wire at
+// once. A request gives up after the timings' requestIdleTimeout without data
+// or requestTotalTimeout in all; a transport failure is `connection`, or
 // `uncertain` for a service call, which may have run.
 class HomeAssistantClient final : public HomeAssistantAPI
 {
@@ -61,7 +62,7 @@ public:
     [[nodiscard]] qint64 socketGeneration() const;
     // The last WebSocket message id used; never reset.
     [[nodiscard]] qint64 lastMessageId() const;
-    // Requests on the wire, and requests waiting for one of the four places.
+    // Requests on the wire, and requests waiting for a place there.
     [[nodiscard]] int requestsInFlight() const;
     [[nodiscard]] int requestsWaiting() const;
 

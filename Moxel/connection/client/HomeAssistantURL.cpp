@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace HomeAssistantURL {
 
 std::optional<QString> normalized(const QString &text)
@@ -18,7 +20,7 @@ std::optional<QString> normalized(const QString &text)
         return std::nullopt;
 
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (scheme != "http"_L1 && scheme != "https"_L1)
         return std::nullopt;
     if (url.host().isEmpty())
         return std::nullopt;

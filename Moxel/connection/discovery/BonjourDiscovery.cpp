@@ -7,10 +7,9 @@
 
 #include "connection/discovery/AvahiDiscoveryBackend.h"
 #include "model/L10n.h"
+#include "model/LocalizedOrder.h"
 
-#include <QCollator>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringDecoder>
@@ -21,10 +20,12 @@
 #include <algorithm>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString kServiceType = QStringLiteral("_home-assistant._tcp");
-const QString kDomain = QStringLiteral("local");
+const QString kServiceType = u"_home-assistant._tcp"_s;
+const QString kDomain = u"local"_s;
 
 // A DNS-SD instance name is one DNS label.
 constexpr qsizetype kMaxNameBytes = 63;
@@ -86,7 +87,7 @@ bool announcesHttps(const QList<QByteArray> &txtRecord)
         if (!text || !QUrl(*text, QUrl::StrictMode).isValid())
             return false;
         // QUrl lower-cases the scheme it parses, so the raw text decides.
-        return text->startsWith(QLatin1String("https:"));
+        return text->startsWith("https:"_L1);
     }
     return false;
 }
@@ -109,7 +110,7 @@ std::optional<DiscoveredServer> serverFrom(const ResolvedService &service)
         return std::nullopt;
 
     QUrl url;
-    url.setScheme(announcesHttps(service.txtRecord) ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setScheme(announcesHttps(service.txtRecord) ? u"https"_s : u"http"_s);
     url.setHost(*host, QUrl::StrictMode);
     // A rejected host leaves the host empty.
     if (url.host().isEmpty())
@@ -120,20 +121,6 @@ std::optional<DiscoveredServer> serverFrom(const ResolvedService &service)
     // Fully encoded: an international host is shown and used in its ASCII
     // form, which cannot pose as another name.
     return DiscoveredServer{*name, url.toString(QUrl::FullyEncoded)};
-}
-
-// Names sort as the user's locale sorts them, ignoring case, with runs of
-// digits compared by value ("Server 2" before "Server 10"). The C locale's
-// collator does neither, so it gives way to an English one.
-QCollator nameCollator()
-{
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    return collator;
 }
 
 void startQtTimer(std::chrono::milliseconds delay, QObject *context, std::function<void()> action)
@@ -246,8 +233,8 @@ void BonjourDiscovery::onBrowseFailed()
     if (!m_hasSearch || !m_isSearching)
         return;
     setSearching(false);
-    setErrorMessage(L10n::t(QStringLiteral("Não foi possível buscar na rede local. Informe a URL manualmente."),
-                            QStringLiteral("Couldn't search the local network. Enter the URL manually.")));
+    setErrorMessage(L10n::t(u"Não foi possível buscar na rede local. Informe a URL manualmente."_s,
+                            u"Couldn't search the local network. Enter the URL manually."_s));
 }
 
 void BonjourDiscovery::publish()
@@ -258,9 +245,10 @@ void BonjourDiscovery::publish()
         if (it != m_resolved.cend() && !servers.contains(*it))
             servers.append(*it);
     }
-    const QCollator collator = nameCollator();
-    std::stable_sort(servers.begin(), servers.end(), [&collator](const DiscoveredServer &a, const DiscoveredServer &b) {
-        return collator.compare(a.name, b.name) < 0;
+    // Listed as names are everywhere else: "Server 2" before "Server 10".
+    const LocalizedOrder order;
+    std::stable_sort(servers.begin(), servers.end(), [&order](const DiscoveredServer &a, const DiscoveredServer &b) {
+        return order.lessThan(a.name, b.name);
     });
     if (servers == m_discoveredServers)
         return;

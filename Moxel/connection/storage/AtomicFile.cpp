@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 FileError failure(FileError::Step step, const QString &path, int code)
@@ -85,7 +87,7 @@ std::optional<FileError> write(const QString &path, const QByteArray &bytes)
         return error;
 
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temporary = QFile::encodeName(folder + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    QByteArray temporary = QFile::encodeName(folder + u"/."_s + info.fileName() + u".XXXXXX"_s);
 
     // mkostemp creates the file exclusively with mode 0600: the content is
     // never readable by anyone else, not even for a moment.
@@ -163,11 +165,17 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
     return content;
 }
 
+std::optional<FileError> remove(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return failure(FileError::Step::Remove, path, errno);
+    return std::nullopt;
+}
+
 MovedAside moveAside(const QString &path)
 {
     const QByteArray source = QFile::encodeName(path);
-    const QString stem = path + QLatin1String(".invalid-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stem = path + u".invalid-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const QString candidate = attempt == 1 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
         const QByteArray destination = QFile::encodeName(candidate);

@@ -35,6 +35,9 @@ inline constexpr qint64 defaultReadLimit = 8 * 1024 * 1024;
 // cannot be read or when it is larger than `maxBytes`. Never blocks on a pipe.
 [[nodiscard]] std::optional<QByteArray> read(const QString &path, qint64 maxBytes = defaultReadLimit);
 
+// Deletes the file at `path`; nothing there counts as done.
+[[nodiscard]] std::optional<FileError> remove(const QString &path);
+
 // Renames whatever is at `path` to "<name>.invalid-<UTC time>" beside it
 // (with "-2", "-3", ... when that name is taken; an existing file is never
 // replaced), so that content Moxel could not read survives its next save.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace ConfigLocation {
 
 QString homeDirectory()
@@ -30,17 +32,22 @@ QString homeDirectory()
 
 QString folder()
 {
-    return homeDirectory() + QStringLiteral("/.config/moxel");
+    return homeDirectory() + u"/.config/moxel"_s;
 }
 
 QString configFile()
 {
-    return folder() + QStringLiteral("/config.json");
+    return folder() + u"/config.json"_s;
 }
 
 QString settingsFile()
 {
-    return folder() + QStringLiteral("/settings.json");
+    return folder() + u"/settings.json"_s;
+}
+
+QString auditFile()
+{
+    return folder() + QStringLiteral("/audit.json");
 }
 
 } // namespace ConfigLocation

@@ -15,5 +15,6 @@ namespace ConfigLocation {
 [[nodiscard]] QString folder(); // ~/.config/moxel
 [[nodiscard]] QString configFile(); // ~/.config/moxel/config.json, edited by hand
 [[nodiscard]] QString settingsFile(); // ~/.config/moxel/settings.json, the preferences
+[[nodiscard]] QString auditFile(); // ~/.config/moxel/audit.json, the command history
 
 } // namespace ConfigLocation

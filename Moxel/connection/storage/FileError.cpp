@@ -7,23 +7,27 @@
 
 #include <QtGlobal>
 
+using namespace Qt::Literals::StringLiterals;
+
 QString FileError::errorDescription() const
 {
     // The system's reason comes from the C library in its own locale; it is
     // what a person searches for, so it is shown as it is.
-    const QString reason = code != 0 ? qt_error_string(code) : QStringLiteral("?");
+    const QString reason = code != 0 ? qt_error_string(code) : u"?"_s;
     switch (step) {
     case Step::CreateFolder:
-        return L10n::t(QStringLiteral("Não foi possível criar a pasta %1: %2."),
-                       QStringLiteral("Couldn't create the folder %1: %2."))
+        return L10n::t(u"Não foi possível criar a pasta %1: %2."_s, u"Couldn't create the folder %1: %2."_s)
             .arg(path, reason);
     case Step::Write:
-        return L10n::t(QStringLiteral("Não foi possível salvar o arquivo %1: %2."),
-                       QStringLiteral("Couldn't save the file %1: %2."))
+        return L10n::t(u"Não foi possível salvar o arquivo %1: %2."_s, u"Couldn't save the file %1: %2."_s)
             .arg(path, reason);
     case Step::KeepInvalidCopy:
-        return L10n::t(QStringLiteral("Não foi possível guardar uma cópia do arquivo ilegível %1: %2."),
-                       QStringLiteral("Couldn't keep a copy of the unreadable file %1: %2."))
+        return L10n::t(u"Não foi possível guardar uma cópia do arquivo ilegível %1: %2."_s,
+                       u"Couldn't keep a copy of the unreadable file %1: %2."_s)
+            .arg(path, reason);
+    case Step::Remove:
+        return L10n::t(QStringLiteral("Não foi possível apagar o arquivo %1: %2."),
+                       QStringLiteral("Couldn't remove the file %1: %2."))
             .arg(path, reason);
     }
     return {};

@@ -6,13 +6,14 @@
 #include <QString>
 
 // A failed file-system step while Moxel writes one of its own files
-// (configuration, settings, history). Its description names the file and the
+// (configuration, settings, history) or removes it. Its description names the file and the
 // system's reason, in the current language, and never the file's content.
 struct FileError {
     enum class Step {
         CreateFolder,
         Write, // creating, filling, syncing or renaming the new file
         KeepInvalidCopy, // moving an unreadable file aside before it is replaced
+        Remove, // deleting a file that is no longer wanted
     };
 
     Step step = Step::Write;

@@ -9,7 +9,7 @@ std::optional<FileError> InMemoryPreferenceStore::setValue(const QString &key, c
         m_values.remove(key);
     else
         m_values.insert(key, value);
-    return m_writeFailure;
+    return std::nullopt;
 }
 
 std::optional<FileError> InMemoryPreferenceStore::remove(const QString &key)
@@ -17,5 +17,5 @@ std::optional<FileError> InMemoryPreferenceStore::remove(const QString &key)
     if (!m_values.contains(key))
         return std::nullopt;
     m_values.remove(key);
-    return m_writeFailure;
+    return std::nullopt;
 }

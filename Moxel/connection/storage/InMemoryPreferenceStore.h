@@ -7,8 +7,8 @@
 
 #include <QJsonObject>
 
-// Preferences that live only as long as the object: for the screenshot mode
-// and for tests, which can also make every write report a failure.
+// Preferences that live only as long as the object, for the screenshot mode.
+// Writes always succeed.
 class InMemoryPreferenceStore final : public PreferenceStore
 {
 public:
@@ -20,10 +20,7 @@ public:
     std::optional<FileError> remove(const QString &key) override;
 
     [[nodiscard]] const QJsonObject &values() const { return m_values; }
-    // Writes still change the values but report this error.
-    void setWriteFailure(std::optional<FileError> failure) { m_writeFailure = std::move(failure); }
 
 private:
     QJsonObject m_values;
-    std::optional<FileError> m_writeFailure;
 };

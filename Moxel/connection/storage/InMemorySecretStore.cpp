@@ -5,8 +5,6 @@
 
 SecretStore::Lookup InMemorySecretStore::read(const QString &service, const QString &account)
 {
-    if (m_readFailure)
-        return {std::nullopt, m_readFailure};
     const auto found = m_items.constFind(Key(service, account));
     if (found == m_items.constEnd())
         return {};
@@ -16,16 +14,12 @@ SecretStore::Lookup InMemorySecretStore::read(const QString &service, const QStr
 std::optional<SecretStore::Failure> InMemorySecretStore::write(const QString &service, const QString &account,
                                                                const QString &secret)
 {
-    if (m_writeFailure)
-        return m_writeFailure;
     m_items.insert(Key(service, account), secret);
     return std::nullopt;
 }
 
 std::optional<SecretStore::Failure> InMemorySecretStore::remove(const QString &service, const QString &account)
 {
-    if (m_removeFailure)
-        return m_removeFailure;
     m_items.remove(Key(service, account));
     return std::nullopt;
 }

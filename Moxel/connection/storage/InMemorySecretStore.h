@@ -9,8 +9,7 @@
 #include <QPair>
 
 // Secrets held in memory for the life of the object: the token table of the
-// isolated screenshot mode, and the keyring of unit tests, which can make
-// each kind of operation fail.
+// isolated screenshot mode. Every operation succeeds.
 class InMemorySecretStore final : public SecretStore
 {
 public:
@@ -24,13 +23,6 @@ public:
     [[nodiscard]] const QHash<Key, QString> &items() const { return m_items; }
     void clear() { m_items.clear(); }
 
-    void setReadFailure(std::optional<Failure> failure) { m_readFailure = std::move(failure); }
-    void setWriteFailure(std::optional<Failure> failure) { m_writeFailure = std::move(failure); }
-    void setRemoveFailure(std::optional<Failure> failure) { m_removeFailure = std::move(failure); }
-
 private:
     QHash<Key, QString> m_items;
-    std::optional<Failure> m_readFailure;
-    std::optional<Failure> m_writeFailure;
-    std::optional<Failure> m_removeFailure;
 };

@@ -19,6 +19,29 @@ bool somethingAt(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// Qt's parser lets a raw control character (U+0000 to U+001F) stand inside
+// a text, which JSON forbids: a NUL there would cut an address short further
+// on. Called on bytes the parser accepted, so quotes and escapes are paired.
+bool hasRawControlCharacterInText(QByteArrayView bytes)
+{
+    bool inText = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (!inText) {
+            inText = c == '"';
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            return true;
+        } else if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            inText = false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace JsonObjectFile {
@@ -33,7 +56,7 @@ Contents load(const QString &path)
     // runaway nesting.
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (error.error != QJsonParseError::NoError || !document.isObject() || hasRawControlCharacterInText(*bytes))
         return {State::Invalid, {}};
     return {State::Valid, document.object()};
 }

@@ -11,8 +11,9 @@
 #include <optional>
 
 // A file that holds one JSON object, such as config.json and settings.json.
-// Anything else found there (broken or truncated JSON, bytes that are not
-// UTF-8, an array, a pipe) reads as no object, and is kept under a new name
+// Anything else found there (broken or truncated JSON, a raw control
+// character inside a text, bytes that are not UTF-8, an array, a pipe) reads
+// as no object, and is kept under a new name
 // beside the file before a save replaces it, so a hand-edited file with a
 // typo is never silently lost.
 namespace JsonObjectFile {

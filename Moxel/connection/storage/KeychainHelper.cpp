@@ -9,10 +9,13 @@
 #include "connection/storage/JsonObjectFile.h"
 #include "connection/storage/PreferenceStore.h"
 #include "connection/storage/SecretStore.h"
+#include "model/HAJson.h"
 #include "model/L10n.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace KeychainHelper {
 
@@ -23,8 +26,8 @@ bool g_isolated = false;
 SecretStore *g_secretStore = nullptr;
 PreferenceStore *g_preferences = nullptr;
 
-const QString kServerURL = QStringLiteral("server_url");
-const QString kToken = QStringLiteral("token");
+const QString kServerURL = u"server_url"_s;
+const QString kToken = u"token"_s;
 
 QString service()
 {
@@ -94,30 +97,18 @@ std::optional<StorageError> saveToken(const QString &token, const std::optional<
     return std::nullopt;
 }
 
-QStringList stringList(const QString &key)
+QStringList textList(QStringView key)
 {
     const std::optional<QJsonObject> config = readConfigFile();
-    if (!config)
-        return {};
-    const QJsonValue value = config->value(key);
-    if (!value.isArray())
-        return {};
-    QStringList result;
-    for (const QJsonValue element : value.toArray()) {
-        if (!element.isString())
-            return {};
-        result.append(element.toString());
-    }
-    return result;
+    return config ? HAJson::textList(*config, key).value_or(QStringList()) : QStringList();
 }
 
 } // namespace
 
 QString StorageError::errorDescription() const
 {
-    return L10n::t(QStringLiteral("Não foi possível acessar o chaveiro do sistema"),
-                   QStringLiteral("Couldn't access the system keyring")) +
-           QStringLiteral(" (%1).").arg(status);
+    return L10n::t(u"Não foi possível acessar o chaveiro do sistema"_s, u"Couldn't access the system keyring"_s) +
+           u" (%1)."_s.arg(status);
 }
 
 QString SaveError::errorDescription() const
@@ -128,12 +119,9 @@ QString SaveError::errorDescription() const
 QString serverURLString()
 {
     if (const std::optional<QJsonObject> config = readConfigFile()) {
-        const QJsonValue value = config->value(kServerURL);
-        if (value.isString()) {
-            const QString trimmed = value.toString().trimmed();
-            if (!trimmed.isEmpty())
-                return trimmed;
-        }
+        const QString trimmed = HAJson::text(*config, kServerURL).value_or(QString()).trimmed();
+        if (!trimmed.isEmpty())
+            return trimmed;
     }
     if (!g_isolated) {
         const std::optional<QString> saved = preferences().stringValue(QString::fromLatin1(serverURLKey));
@@ -169,11 +157,8 @@ QString loadToken()
     // The older places are searched on every load, also when a current token
     // exists, so that no copy outside the keyring is left behind.
     std::optional<QString> legacy;
-    if (const std::optional<QJsonObject> config = readConfigFile()) {
-        const QJsonValue value = config->value(kToken);
-        if (value.isString())
-            legacy = value.toString();
-    }
+    if (const std::optional<QJsonObject> config = readConfigFile())
+        legacy = HAJson::text(*config, kToken);
     if (!legacy && !g_isolated)
         legacy = preferences().stringValue(QString::fromLatin1(tokenBackupKey));
     if (!legacy) {
@@ -230,31 +215,28 @@ std::optional<SaveError> saveConnection(const QString &url, const QString &token
 QList<ScriptCommand> scriptCommands()
 {
     const std::optional<QJsonObject> config = readConfigFile();
-    if (!config)
+    const std::optional<QJsonArray> elements = config ? HAJson::array(*config, u"script_commands") : std::nullopt;
+    if (!elements)
         return defaultScriptCommands();
-    const QJsonValue value = config->value(QStringLiteral("script_commands"));
-    if (!value.isArray())
-        return defaultScriptCommands();
-    const QJsonArray elements = value.toArray();
-    for (const QJsonValue element : elements) {
-        if (!element.isObject())
+    // One element that is not an object discards the whole list.
+    QList<QJsonObject> entries;
+    for (const QJsonValue &element : *elements) {
+        const std::optional<QJsonObject> entry = HAJson::object(element);
+        if (!entry)
             return defaultScriptCommands();
+        entries.append(*entry);
     }
 
     QList<ScriptCommand> commands;
-    for (const QJsonValue element : elements) {
-        const QJsonObject object = element.toObject();
-        const QJsonValue entityId = object.value(QStringLiteral("entity_id"));
-        if (!entityId.isString() || !entityId.toString().startsWith(QLatin1String("script.")))
+    for (const QJsonObject &entry : std::as_const(entries)) {
+        const std::optional<QString> entityId = HAJson::text(entry, u"entity_id");
+        if (!entityId || !entityId->startsWith("script."_L1))
             continue;
-        const QJsonValue name = object.value(QStringLiteral("name"));
-        const QJsonValue icon = object.value(QStringLiteral("icon"));
-        const QJsonValue room = object.value(QStringLiteral("room"));
         commands.append(ScriptCommand{
-            entityId.toString(),
-            name.isString() ? name.toString() : entityId.toString(),
-            icon.isString() ? icon.toString() : QStringLiteral("play.fill"),
-            room.isString() ? std::optional<QString>(room.toString()) : std::nullopt,
+            *entityId,
+            HAJson::text(entry, u"name").value_or(*entityId),
+            HAJson::text(entry, u"icon").value_or(u"play.fill"_s),
+            HAJson::text(entry, u"room"),
         });
     }
     return commands;
@@ -262,12 +244,12 @@ QList<ScriptCommand> scriptCommands()
 
 QStringList ignoredEntitySuffixes()
 {
-    return stringList(QStringLiteral("ignored_entity_suffixes"));
+    return textList(u"ignored_entity_suffixes");
 }
 
 QStringList stripScenePrefixes()
 {
-    return stringList(QStringLiteral("strip_scene_prefixes"));
+    return textList(u"strip_scene_prefixes");
 }
 
 const QList<ScriptCommand> &defaultScriptCommands()

@@ -10,6 +10,10 @@
 #include <libsecret/secret.h>
 #include <string.h>
 
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const SecretSchema *tokenSchema()
@@ -31,24 +35,46 @@ SecretStore::Failure takeFailure(GError *error, const char *operation)
 {
     SecretStore::Failure failure;
     failure.code = error ? error->code : -1;
-    failure.detail = error ? QStringLiteral("%1: %2").arg(QString::fromUtf8(g_quark_to_string(error->domain)),
-                                                          QString::fromUtf8(error->message))
-                           : QStringLiteral("unknown error");
+    failure.detail =
+        error ? u"%1: %2"_s.arg(QString::fromUtf8(g_quark_to_string(error->domain)), QString::fromUtf8(error->message))
+              : u"unknown error"_s;
     qCWarning(lcConnection) << "keyring" << operation << "failed:" << failure.detail;
     if (error)
         g_error_free(error);
     return failure;
 }
 
+// libsecret takes attributes as C strings, so one holding a NUL would end
+// there and name another item (the token of a shorter address). No control
+// character belongs in a service name or an address anyway.
+bool holdsControlCharacter(const QString &attribute)
+{
+    return std::any_of(attribute.cbegin(), attribute.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// A failure for attributes refused before the keyring is asked. The log does
+// not show them: an account holds the server address.
+std::optional<SecretStore::Failure> refusedAttributes(const QString &service, const QString &account,
+                                                      const char *operation)
+{
+    if (!holdsControlCharacter(service) && !holdsControlCharacter(account))
+        return std::nullopt;
+    qCWarning(lcConnection, "keyring %s refused: an attribute holds a control character", operation);
+    return SecretStore::Failure{G_IO_ERROR_INVALID_ARGUMENT, u"an attribute holds a control character"_s};
+}
+
 } // namespace
 
 QString LibsecretSecretStore::label(const QString &account)
 {
-    return QStringLiteral("Moxel: %1").arg(account);
+    return u"Moxel: %1"_s.arg(account);
 }
 
 SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QString &account)
 {
+    if (std::optional<Failure> refused = refusedAttributes(service, account, "lookup"))
+        return {std::nullopt, std::move(refused)};
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
     GError *error = nullptr;
@@ -76,6 +102,8 @@ SecretStore::Lookup LibsecretSecretStore::read(const QString &service, const QSt
 std::optional<SecretStore::Failure> LibsecretSecretStore::write(const QString &service, const QString &account,
                                                                 const QString &secret)
 {
+    if (std::optional<Failure> refused = refusedAttributes(service, account, "store"))
+        return refused;
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
     const QByteArray labelText = label(account).toUtf8();
@@ -99,6 +127,8 @@ std::optional<SecretStore::Failure> LibsecretSecretStore::write(const QString &s
 
 std::optional<SecretStore::Failure> LibsecretSecretStore::remove(const QString &service, const QString &account)
 {
+    if (std::optional<Failure> refused = refusedAttributes(service, account, "clear"))
+        return refused;
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
     GError *error = nullptr;

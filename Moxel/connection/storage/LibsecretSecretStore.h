@@ -8,7 +8,9 @@
 // Secrets in the Secret Service's default collection (the user's login
 // keyring, stored encrypted and kept across sessions; never the in-memory
 // session collection), under Moxel's own item schema "app.moxel.Token" with
-// the attributes "service" and "account".
+// the attributes "service" and "account". A service or account holding a
+// control character is refused before the keyring is asked: libsecret would
+// cut it short at a NUL, and so name another item.
 //
 // The calls are libsecret's synchronous ones: each blocks the calling thread
 // for a D-Bus round trip to the keyring daemon. Moxel makes them only at

@@ -5,31 +5,28 @@
 
 #include "connection/storage/ConfigLocation.h"
 #include "connection/storage/JsonFilePreferenceStore.h"
+#include "model/HAJson.h"
 
 PreferenceStore::~PreferenceStore() = default;
 
 std::optional<bool> PreferenceStore::boolValue(const QString &key) const
 {
-    const QJsonValue v = value(key);
-    return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+    return HAJson::boolean(value(key));
 }
 
 std::optional<double> PreferenceStore::numberValue(const QString &key) const
 {
-    const QJsonValue v = value(key);
-    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+    return HAJson::number(value(key));
 }
 
 std::optional<QString> PreferenceStore::stringValue(const QString &key) const
 {
-    const QJsonValue v = value(key);
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+    return HAJson::text(value(key));
 }
 
 std::optional<QJsonObject> PreferenceStore::objectValue(const QString &key) const
 {
-    const QJsonValue v = value(key);
-    return v.isObject() ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
+    return HAJson::object(value(key));
 }
 
 PreferenceStore &PreferenceStore::standard()

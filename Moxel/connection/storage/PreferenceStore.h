@@ -15,8 +15,8 @@
 // a dictionary as an object. Reads never fail; a key that is missing or holds
 // another type reads as absent through the typed getters.
 //
-// The application uses the one file-backed store of standard(); tests and the
-// screenshot mode use an InMemoryPreferenceStore.
+// The application uses the one file-backed store of standard(); the
+// screenshot mode uses an InMemoryPreferenceStore.
 class PreferenceStore
 {
 public:

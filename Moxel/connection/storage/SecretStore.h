@@ -7,8 +7,8 @@
 #include <optional>
 
 // Where tokens are kept: one secret text per service and account. The
-// application uses the system keyring (system()); tests and the screenshot
-// mode use an InMemorySecretStore. There is deliberately no store that writes
+// application uses the system keyring (system()); the screenshot mode uses
+// an InMemorySecretStore. There is deliberately no store that writes
 // secrets to a plain file.
 class SecretStore
 {
