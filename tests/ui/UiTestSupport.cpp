@@ -68,7 +68,8 @@ std::unique_ptr<QQuickView> show(const QByteArray &qml, QSize size, QString *err
 {
     // A file, so QML reports errors with line numbers.
     static int serial = 0;
-    const QString path = QDir::temp().filePath(u"moxel-ui-test-%1-%2.qml"_s.arg(QCoreApplication::applicationPid()).arg(++serial));
+    const QString path =
+        QDir::temp().filePath(u"moxel-ui-test-%1-%2.qml"_s.arg(QCoreApplication::applicationPid()).arg(++serial));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(qml) != qml.size()) {
@@ -119,7 +120,10 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName)
 QImage grab(QQuickView &view)
 {
     settle(view);
-    return view.grabWindow();
+    QImage image = view.grabWindow();
+    if (view.width() > 0)
+        image.setDevicePixelRatio(qreal(image.width()) / view.width());
+    return image;
 }
 
 void settle(QQuickView &view)

@@ -26,8 +26,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("paletteIsDark");
         QTest::addColumn<bool>("dark");
 
-        QTest::newRow("dark ignores a light desktop") << Mode::Dark << OptionalScheme(Scheme::PreferLight) << false << true;
-        QTest::newRow("light ignores a dark desktop") << Mode::Light << OptionalScheme(Scheme::PreferDark) << true << false;
+        QTest::newRow("dark ignores a light desktop")
+            << Mode::Dark << OptionalScheme(Scheme::PreferLight) << false << true;
+        QTest::newRow("light ignores a dark desktop")
+            << Mode::Light << OptionalScheme(Scheme::PreferDark) << true << false;
         QTest::newRow("system follows a dark desktop over a light palette")
             << Mode::System << OptionalScheme(Scheme::PreferDark) << false << true;
         QTest::newRow("system follows a light desktop over a dark palette")
@@ -107,8 +109,8 @@ private Q_SLOTS:
     void accentsAndGradients()
     {
         const auto same = [](const QColor &color, double r, double g, double b, double a) {
-            return qAbs(color.redF() - r) < 0.002 && qAbs(color.greenF() - g) < 0.002 && qAbs(color.blueF() - b) < 0.002
-                   && qAbs(color.alphaF() - a) < 0.002;
+            return qAbs(color.redF() - r) < 0.002 && qAbs(color.greenF() - g) < 0.002 &&
+                   qAbs(color.blueF() - b) < 0.002 && qAbs(color.alphaF() - a) < 0.002;
         };
         QVERIFY(same(AppTheme::amberAccent(), 0.96, 0.70, 0.27, 1));
         QVERIFY(same(AppTheme::cyanClimate(), 0.20, 0.68, 0.90, 1));

@@ -37,8 +37,7 @@ private Q_SLOTS:
         QTest::newRow("just above 1 takes F, the height") << 1.01 << 200.0 << 22.0 << 22.0 << u"1%"_s << false << 5.0;
         QTest::newRow("1 on a very wide slider stays a circle")
             << 1.0 << 10000.0 << 22.0 << 22.0 << u"1%"_s << false << 83.0;
-        QTest::newRow("2 on a very wide slider is 2 %")
-            << 2.0 << 10000.0 << 22.0 << 200.0 << u"2%"_s << false << 183.0;
+        QTest::newRow("2 on a very wide slider is 2 %") << 2.0 << 10000.0 << 22.0 << 200.0 << u"2%"_s << false << 183.0;
         QTest::newRow("half of 200") << 50.0 << 200.0 << 22.0 << 100.0 << u"50%"_s << true << 83.0;
         QTest::newRow("full") << 100.0 << 200.0 << 22.0 << 200.0 << u"100%"_s << true << 166.0;
         QTest::newRow("tall slider keeps a tall circle") << 10.0 << 200.0 << 44.0 << 44.0 << u"10%"_s << false << 27.0;

@@ -23,15 +23,16 @@ private Q_SLOTS:
 
         QTest::newRow("fits") << true << u"Cinema"_s << u"Cinema"_s << 40.0 << 100.0 << false;
         QTest::newRow("exactly as wide") << true << u"Cinema"_s << u"Cinema"_s << 100.0 << 100.0 << false;
-        QTest::newRow("1.5 over still counts as fitting") << true << u"Cinema"_s << u"Cinema"_s << 101.5 << 100.0 << false;
+        QTest::newRow("1.5 over still counts as fitting")
+            << true << u"Cinema"_s << u"Cinema"_s << 101.5 << 100.0 << false;
         QTest::newRow("1.6 over is cut") << true << u"Cinema"_s << u"Cinema"_s << 101.6 << 100.0 << true;
         QTest::newRow("far over is cut") << true << u"A long scene name"_s << u"A long scene name"_s << 300.0 << 100.0
                                          << true;
         QTest::newRow("abbreviated shows although it fits")
             << true << u"Living…"_s << u"Living room"_s << 40.0 << 100.0 << true;
         QTest::newRow("abbreviated before any measurement") << true << u"Liv"_s << u"Living"_s << 0.0 << 0.0 << true;
-        QTest::newRow("not measured yet counts as fitting") << true << u"Cinema"_s << u"Cinema"_s << 300.0 << 0.0
-                                                            << false;
+        QTest::newRow("not measured yet counts as fitting")
+            << true << u"Cinema"_s << u"Cinema"_s << 300.0 << 0.0 << false;
         QTest::newRow("not hovered, cut") << false << u"Cinema"_s << u"Cinema"_s << 300.0 << 100.0 << false;
         QTest::newRow("not hovered, abbreviated") << false << u"Liv"_s << u"Living"_s << 40.0 << 100.0 << false;
         QTest::newRow("empty text") << true << QString() << QString() << 0.0 << 100.0 << false;

@@ -7,8 +7,8 @@
 #include "ui/kit/ThemeGradient.h"
 
 #include <QColor>
-#include <QPalette>
 #include <QObject>
+#include <QPalette>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>

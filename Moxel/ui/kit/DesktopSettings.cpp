@@ -38,8 +38,8 @@ QString settingKey(const QString &group, const QString &key)
 
 bool isWatched(const QString &group, const QString &key)
 {
-    return (group == kAppearance && key == kColorScheme) || (group == kGnomeInterface && key == kEnableAnimations)
-           || (group == kKdeGlobals && key == kAnimationFactor);
+    return (group == kAppearance && key == kColorScheme) || (group == kGnomeInterface && key == kEnableAnimations) ||
+           (group == kKdeGlobals && key == kAnimationFactor);
 }
 
 // Read() wraps the value in one more variant than ReadOne(); signals carry
@@ -62,8 +62,8 @@ std::optional<bool> booleanFromValue(const QVariant &value)
 std::optional<bool> animationFactorFromValue(const QVariant &value)
 {
     bool ok = false;
-    const double factor = value.metaType() == QMetaType::fromType<QString>() ? value.toString().toDouble(&ok)
-                                                                             : value.toDouble(&ok);
+    const double factor =
+        value.metaType() == QMetaType::fromType<QString>() ? value.toString().toDouble(&ok) : value.toDouble(&ok);
     if (!ok || !std::isfinite(factor))
         return std::nullopt;
     return factor > 0.0;

@@ -25,8 +25,7 @@ class L10nBinding : public QObject
     Q_PROPERTY(bool isPortuguese READ isPortuguese NOTIFY languageChanged)
 
 public:
-    explicit L10nBinding(QObject *parent = nullptr);
-
+    // The one binding of the process; QML's singleton is this same object.
     [[nodiscard]] static L10nBinding *instance();
     [[nodiscard]] static L10nBinding *create(QQmlEngine *, QJSEngine *);
 
@@ -46,5 +45,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    explicit L10nBinding(QObject *parent);
+
     bool m_isPortuguese = false;
 };

@@ -103,9 +103,14 @@ QImage render(QSizeF shape, double cornerRadius, double blurRadius, const QColor
     const double margin = reach(blurRadius);
     const double width = std::clamp(shape.width(), 0.0, 8192.0);
     const double height = std::clamp(shape.height(), 0.0, 8192.0);
-    const double radius = std::clamp(std::isfinite(cornerRadius) ? cornerRadius : 0.0, 0.0, std::min(width, height) / 2);
-    const Key key{int(std::lround(width * 64)), int(std::lround(height * 64)), int(std::lround(radius * 64)),
-                  int(std::lround(margin * 64)), color.rgba(), int(std::lround(ratio * 64))};
+    const double radius =
+        std::clamp(std::isfinite(cornerRadius) ? cornerRadius : 0.0, 0.0, std::min(width, height) / 2);
+    const Key key{int(std::lround(width * 64)),
+                  int(std::lround(height * 64)),
+                  int(std::lround(radius * 64)),
+                  int(std::lround(margin * 64)),
+                  color.rgba(),
+                  int(std::lround(ratio * 64))};
     if (const QImage *cached = cache().object(key))
         return *cached;
 

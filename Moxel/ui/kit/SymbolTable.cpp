@@ -34,7 +34,7 @@ constexpr std::array kEntries{
     SymbolTable::Entry{"exclamationmark.triangle.fill", "warning", 0xe002},
     SymbolTable::Entry{"eye", "visibility", 0xe8f4},
     SymbolTable::Entry{"eye.slash", "visibility_off", 0xe8f5},
-    SymbolTable::Entry{"fan.fill", "toys", 0xe332},
+    SymbolTable::Entry{"fan.fill", "air", 0xefd8},
     SymbolTable::Entry{"figure.stand", "man", 0xe4eb},
     SymbolTable::Entry{"figure.walk.motion", "directions_walk", 0xe536},
     SymbolTable::Entry{"film.stack.fill", "movie", 0xe02c},

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-Symbols::Symbols(QObject *parent) : QObject(parent)
+Symbols::Symbols()
 {
     KitFonts::ensureLoaded();
 }

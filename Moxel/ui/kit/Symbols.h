@@ -22,7 +22,6 @@ class Symbols : public QObject
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
-    explicit Symbols(QObject *parent = nullptr);
     [[nodiscard]] static Symbols *create(QQmlEngine *engine, QJSEngine *);
 
     [[nodiscard]] static QString fontFamily();
@@ -31,4 +30,8 @@ public:
     Q_INVOKABLE [[nodiscard]] static bool contains(const QString &name);
     // "image://moxelsymbol/<name>/<colour>" for an Image or a menu icon.
     Q_INVOKABLE [[nodiscard]] static QUrl imageSource(const QString &name, const QColor &color);
+
+private:
+    // Made only through create(), so every engine gets the image provider.
+    Symbols();
 };

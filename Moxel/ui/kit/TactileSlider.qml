@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Templates as T
 import Moxel.UI
 
 // The brightness control: a capsule that fills from the left in the device's
@@ -16,7 +15,7 @@ import Moxel.UI
 //
 // The slider takes the width it is given and is 22 high unless `height` is
 // set; the maths lives in SliderMetrics.
-T.Control {
+Item {
     id: slider
 
     required property real percentage
@@ -34,8 +33,7 @@ T.Control {
 
     implicitWidth: 200
     implicitHeight: 22
-    padding: 0
-    focusPolicy: Qt.StrongFocus
+    activeFocusOnTab: true
 
     Accessible.role: Accessible.Slider
     Accessible.name: L10n.isPortuguese ? "Brilho" : "Brightness"
@@ -212,8 +210,9 @@ T.Control {
         onCanceled: dragging = false
     }
 
+    // Only the Tab key gives the slider focus, so this shows for the keyboard.
     FocusRing {
-        shown: slider.visualFocus
+        shown: slider.activeFocus
         cornerRadius: slider.height / 2
     }
 }

@@ -50,7 +50,8 @@ QPalette controlsPalette(bool isDark)
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::AlternateBase, isDark ? QColor(0x2a, 0x2a, 0x2a) : QColor(0xf4, 0xf4, 0xf4));
     palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::PlaceholderText, opaque(QColor::fromRgbF(text.redF(), text.greenF(), text.blueF(), 0.45f), base));
+    palette.setColor(QPalette::PlaceholderText,
+                     opaque(QColor::fromRgbF(text.redF(), text.greenF(), text.blueF(), 0.45f), base));
     palette.setColor(QPalette::Button, button);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, isDark ? QColor(Qt::white) : QColor(Qt::black));

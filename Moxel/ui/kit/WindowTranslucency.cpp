@@ -4,18 +4,12 @@
 #include "ui/kit/WindowTranslucency.h"
 
 #include <QGuiApplication>
-#include <QJSEngine>
 
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
 
 WindowTranslucency::WindowTranslucency(QObject *parent) : QObject(parent), m_available(displayComposites()) { }
-
-WindowTranslucency *WindowTranslucency::create(QQmlEngine *, QJSEngine *)
-{
-    return new WindowTranslucency;
-}
 
 void WindowTranslucency::refresh()
 {
@@ -39,8 +33,8 @@ bool WindowTranslucency::displayComposites()
         return false;
 
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
     if (!atom)
         return false;
     const xcb_atom_t selection = atom->atom;

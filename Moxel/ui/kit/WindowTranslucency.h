@@ -6,9 +6,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 // Whether a window may be see-through here: on Wayland always, on X11 only
 // while a compositing manager runs (it owns the _NET_WM_CM_Sn selection),
 // elsewhere (offscreen rendering included) never. Without a compositor a
@@ -25,7 +22,6 @@ class WindowTranslucency : public QObject
 
 public:
     explicit WindowTranslucency(QObject *parent = nullptr);
-    [[nodiscard]] static WindowTranslucency *create(QQmlEngine *, QJSEngine *);
 
     [[nodiscard]] bool available() const { return m_available; }
 
