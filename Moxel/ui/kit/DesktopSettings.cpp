@@ -118,8 +118,10 @@ void DesktopSettings::read(const QString &group, const QString &key, bool readOn
         QDBusMessage::createMethodCall(kService, kPath, kInterface, readOne ? u"ReadOne"_s : u"Read"_s);
     message << group << key;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
+    ++m_pendingReads;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [=, this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
+        --m_pendingReads;
         const QDBusPendingReply<QDBusVariant> reply = *call;
         if (reply.isError()) {
             // Portals older than version 2 have only Read().

@@ -35,6 +35,9 @@ public:
     // is 0; absent when neither desktop answered.
     [[nodiscard]] std::optional<bool> animationsEnabled() const;
 
+    // Reads sent and not answered yet.
+    [[nodiscard]] int pendingReads() const { return m_pendingReads; }
+
     // The portal's value (a D-Bus variant, possibly nested) read as a colour
     // scheme; absent for anything but 0, 1 or 2.
     [[nodiscard]] static std::optional<ColorScheme> colorSchemeFromValue(const QVariant &value);
@@ -52,6 +55,7 @@ private:
 
     QDBusConnection m_bus;
     bool m_started = false;
+    int m_pendingReads = 0;
     // One counter per setting: a reply applies only if no newer value (a
     // change signal) arrived while it was under way.
     QHash<QString, quint64> m_generations;
