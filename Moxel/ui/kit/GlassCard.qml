@@ -39,13 +39,13 @@ T.Control {
         radius: card.cornerRadius
         color: card.fill
         gradient: card.fillGradient ? horizontalFill : null
+    }
 
-        Gradient {
-            id: horizontalFill
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: card.fillGradient ? card.fillGradient.start : "transparent" }
-            GradientStop { position: 1; color: card.fillGradient ? card.fillGradient.end : "transparent" }
-        }
+    Gradient {
+        id: horizontalFill
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: card.fillGradient ? card.fillGradient.start : "transparent" }
+        GradientStop { position: 1; color: card.fillGradient ? card.fillGradient.end : "transparent" }
     }
 
     Rectangle {
