@@ -139,6 +139,7 @@ Rectangle {
         }
 
         TactileSlider {
+            objectName: "draggedSlider"
             Layout.fillWidth: true
             percentage: page.brightness
             fillColor: AppTheme.amberAccent

@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -51,6 +53,14 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
+
+    // Hold the pointer down on the first slider, so its value bubble shows.
+    if (auto *slider = view.rootObject()->findChild<QQuickItem *>(u"draggedSlider"_s)) {
+        const QPointF at = slider->mapToScene(QPointF(slider->width() * 0.64, slider->height() / 2));
+        auto *press = new QMouseEvent(QEvent::MouseButtonPress, at, at, view.mapToGlobal(at.toPoint()), Qt::LeftButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::postEvent(&view, press);
+    }
 
     for (const auto &[mode, name] :
          {std::pair{AppTheme::Mode::Dark, "kit-dark.png"}, std::pair{AppTheme::Mode::Light, "kit-light.png"}}) {
