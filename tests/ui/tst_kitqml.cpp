@@ -26,7 +26,8 @@ using UiTestSupport::findItem;
 
 namespace {
 
-// A plausible value for every required property a kit type has.
+// A plausible value for every required property a type of the module has.
+// A QML file that adds a required property of another name adds it here.
 QVariantMap requiredValues()
 {
     return {

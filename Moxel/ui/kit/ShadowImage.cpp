@@ -4,6 +4,7 @@
 #include "ui/kit/ShadowImage.h"
 
 #include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -82,6 +83,9 @@ size_t qHash(const Key &key, size_t seed = 0)
 
 // Shadows of equal cards are made once. The cost is the picture's size in
 // kilobytes; 8 MB of shadows is far more than any screen shows at once.
+// Windows may paint on render threads of their own, hence the lock.
+QMutex s_cacheMutex;
+
 QCache<Key, QImage> &cache()
 {
     static QCache<Key, QImage> shadows(8 * 1024);
@@ -111,8 +115,11 @@ QImage render(QSizeF shape, double cornerRadius, double blurRadius, const QColor
                   int(std::lround(margin * 64)),
                   color.rgba(),
                   int(std::lround(ratio * 64))};
-    if (const QImage *cached = cache().object(key))
-        return *cached;
+    {
+        QMutexLocker lock(&s_cacheMutex);
+        if (const QImage *cached = cache().object(key))
+            return *cached;
+    }
 
     const QSize pixels(int(std::ceil((width + 2 * margin) * ratio)), int(std::ceil((height + 2 * margin) * ratio)));
     if (pixels.isEmpty())
@@ -137,6 +144,7 @@ QImage render(QSizeF shape, double cornerRadius, double blurRadius, const QColor
         painter.drawImage(0, 0, alpha);
     }
     shadow.setDevicePixelRatio(ratio);
+    QMutexLocker lock(&s_cacheMutex);
     cache().insert(key, new QImage(shadow), int(std::max<qsizetype>(1, shadow.sizeInBytes() / 1024)));
     return shadow;
 }

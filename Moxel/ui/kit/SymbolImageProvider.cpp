@@ -6,6 +6,9 @@
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/SymbolRenderer.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +19,11 @@ QImage SymbolImageProvider::requestImage(const QString &id, QSize *size, const Q
 {
     const qsizetype slash = id.indexOf(u'/');
     const QString name = slash < 0 ? id : id.left(slash);
-    QColor color = AppTheme::instance()->text();
+    // Without a colour in the address: the theme's text colour, which only the
+    // GUI thread may read; an Image loading asynchronously gets black.
+    QColor color = Qt::black;
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        color = AppTheme::instance()->text();
     if (slash >= 0) {
         const QColor asked = QColor::fromString(u"#"_s + id.mid(slash + 1));
         if (asked.isValid())

@@ -6,7 +6,7 @@
 #include <QQuickImageProvider>
 
 // Symbols as images for QML places that take an image source, such as menu
-// items: "image://moxelsymbol/<name>" in the text colour of the moment, or
+// items: "image://moxelsymbol/<name>" in the theme's text colour, or
 // "image://moxelsymbol/<name>/<colour>" with a colour in #AARRGGBB or #RRGGBB
 // form, the '#' left out. The requested size is the symbol's size (16 when
 // none is asked for).
