@@ -568,6 +568,13 @@ PlainLabel { text: L10n.isPortuguese ? "Cenas Rápidas" : "Quick scenes" }
         L10nBinding::instance()->refresh();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(L10nBinding::instance()->t(u"Sim"_s, u"Yes"_s), u"Sim"_s);
+
+        // The store, which cannot see the UI, announces its change with Qt's
+        // own language-change event.
+        L10n::setForcedLanguage(u"en"_s);
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LanguageChange));
+        QTRY_COMPARE(view->rootObject()->property("text").toString(), u"Quick scenes"_s);
+        QCOMPARE(changed.count(), 2);
     }
 
     // Outside text is shown as typed, never as markup.

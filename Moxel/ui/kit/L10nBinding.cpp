@@ -47,7 +47,8 @@ void L10nBinding::refresh()
 
 bool L10nBinding::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
+    if (watched == QCoreApplication::instance() &&
+        (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange))
         refresh();
     return QObject::eventFilter(watched, event);
 }

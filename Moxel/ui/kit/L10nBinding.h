@@ -13,9 +13,11 @@ class QQmlEngine;
 // text written as `L10n.isPortuguese ? "..." : "..."` is produced again the
 // moment the language changes. QML knows it as the singleton `L10n`.
 //
-// The rule itself keeps no state to watch: whoever changes the forced
-// language (the store, the screenshot mode) calls refresh() afterwards. A
-// change of the system's languages arrives as a locale-change event.
+// The rule itself keeps no state to watch, so whoever changes the forced
+// language tells this binding afterwards: directly through refresh(), or,
+// from a layer that cannot see the UI (the store), by sending the
+// application Qt's own QEvent::LanguageChange. A change of the system's
+// languages arrives as QEvent::LocaleChange. Both re-read the rule.
 class L10nBinding : public QObject
 {
     Q_OBJECT
