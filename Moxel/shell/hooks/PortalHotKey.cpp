@@ -86,8 +86,12 @@ PortalHotKey::PortalHotKey(QDBusConnection bus, QObject *parent) : GlobalHotKey(
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcutList>();
-    m_bus.connect(portalService, portalPath, shortcutsInterface, u"Activated"_s, this,
-                  SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // Connecting by signature looks the argument types up by name, which
+    // works only once they are registered with the meta-type system.
+    qRegisterMetaType<QDBusObjectPath>();
+    if (!m_bus.connect(portalService, portalPath, shortcutsInterface, u"Activated"_s, this,
+                       SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap))))
+        qCWarning(lcShell) << "Cannot listen to the desktop portal's shortcut activations";
 }
 
 PortalHotKey::~PortalHotKey()
