@@ -15,6 +15,7 @@
 #include "model/HASceneItem.h"
 #include "store/Scheduler.h"
 #include "store/merge/LiveUpdateBuffer.h"
+#include "store/merge/Snapshot.h"
 #include "store/merge/StateMapping.h"
 #include "store/queries/StatusFigures.h"
 #include "store/settings/CredentialStorage.h"
@@ -336,8 +337,7 @@ private:
     // Connection life cycle (HomeAssistantStoreConnection.cpp).
     void performSync(const std::shared_ptr<SyncRun> &run, const QString &baseURL, const QString &token);
     void finishSync(const std::shared_ptr<SyncRun> &run);
-    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit,
-                   const std::optional<HAEntityMapper::Areas> &areas, HAEntityMapper::MappedStates mapped);
+    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit, Snapshot snapshot);
     void syncFailed(const HAClientError &error);
     // Re-reads all states and applies them; `done` runs once it has ended
     // either way (the confirmation watchdog waits for it).
@@ -360,7 +360,7 @@ private:
     // Live-state merge (HomeAssistantStoreMerge.cpp).
     void flushPendingStateUpdates();
     void handleSceneStateUpdate(const QString &entityId, const QJsonObject &state);
-    void applyStates(HAEntityMapper::MappedStates mapped);
+    void applyStates(Snapshot snapshot);
     void applyScenes(QList<HASceneItem> scenes);
     void updateRoomList();
     void refreshDetail();
@@ -368,7 +368,12 @@ private:
 
     // Publication helpers.
     void publishRooms(const QList<HARoom> &rooms);
-    void publishDevices(QList<HADeviceItem> devices);
+    // Publishes a whole new device list; the list it replaces goes to
+    // `replaced` when given.
+    void publishDevices(QList<HADeviceItem> devices, QList<HADeviceItem> *replaced = nullptr);
+    // Frees a snapshot's worth of old lists on a worker, then hands the freed
+    // heap back to the system when the snapshot was large.
+    void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
     void setIsLoading(bool loading);
