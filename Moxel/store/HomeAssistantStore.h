@@ -14,6 +14,7 @@
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
 #include "store/Scheduler.h"
+#include "store/commands/CommandCoordinator.h"
 #include "store/merge/LiveUpdateBuffer.h"
 #include "store/merge/Snapshot.h"
 #include "store/merge/StateMapping.h"
@@ -425,6 +426,7 @@ private:
     QHash<QString, DeviceCommandStatus> m_commandStatuses;
     QHash<QString, HADeviceItem> m_confirmedDevices; // the last state the server reported
     QHash<QString, QUuid> m_commandIds;
+    QHash<QString, CommandCoordinator::Command> m_lastCommands; // kept for retry; survives removal
     QHash<QString, Scheduler::TaskId> m_confirmationTasks;
     QSet<QString> m_authenticationInProgress;
     qint64 m_sessionEpoch = 0;

@@ -351,6 +351,7 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     const QStringList withStatus = m_commandStatuses.keys();
     for (const QString &id : withStatus)
         setCommandStatus(id, std::nullopt);
+    m_lastCommands.clear();
     m_authenticationInProgress.clear();
     setPendingConfirmation(std::nullopt);
     setSelectedDeviceForDetail(std::nullopt);
