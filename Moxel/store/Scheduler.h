@@ -35,4 +35,12 @@ public:
     virtual TaskId schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> task) = 0;
     // Forgets a task that has not run yet. Unknown or finished ids are ignored.
     virtual void cancel(TaskId id) = 0;
+
+    // What a piece of background work hands back to the main thread.
+    using Finish = std::function<void()>;
+    // Runs `work` on a worker thread (the shared thread pool), then the Finish
+    // it returns on the main thread, on a later turn of the event loop, unless
+    // `context` is destroyed first. `work` must touch nothing the main thread
+    // uses meanwhile: it gets copies, and its Finish applies the result.
+    virtual void runInBackground(QObject *context, std::function<Finish()> work);
 };

@@ -23,6 +23,14 @@ void FakeScheduler::cancel(TaskId id)
         m_tasks.erase(it);
 }
 
+void FakeScheduler::runInBackground(QObject *context, std::function<Finish()> work)
+{
+    schedule(std::chrono::milliseconds(0), context, [work = std::move(work)] {
+        if (const Finish finish = work())
+            finish();
+    });
+}
+
 void FakeScheduler::advance(std::chrono::milliseconds by)
 {
     const qint64 end = m_now + std::max<qint64>(0, by.count());

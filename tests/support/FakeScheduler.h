@@ -23,6 +23,9 @@ public:
     [[nodiscard]] QDateTime wallClock() const override { return m_start.addMSecs(m_now); }
     TaskId schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> task) override;
     void cancel(TaskId id) override;
+    // The work and its finish both run as one zero-delay task, in order with
+    // the other tasks: background work takes no virtual time.
+    void runInBackground(QObject *context, std::function<Finish()> work) override;
 
     // Moves the clock forward by `by`, running every task that falls due.
     void advance(std::chrono::milliseconds by);

@@ -15,11 +15,13 @@ JsonFilePreferenceStore::JsonFilePreferenceStore(QString path)
 
 QJsonValue JsonFilePreferenceStore::value(const QString &key) const
 {
+    const QMutexLocker lock(&m_mutex);
     return m_values.value(key);
 }
 
 std::optional<FileError> JsonFilePreferenceStore::setValue(const QString &key, const QJsonValue &value)
 {
+    const QMutexLocker lock(&m_mutex);
     if (value.isUndefined())
         m_values.remove(key);
     else
@@ -29,6 +31,7 @@ std::optional<FileError> JsonFilePreferenceStore::setValue(const QString &key, c
 
 std::optional<FileError> JsonFilePreferenceStore::remove(const QString &key)
 {
+    const QMutexLocker lock(&m_mutex);
     if (!m_values.contains(key))
         return std::nullopt;
     m_values.remove(key);

@@ -6,6 +6,7 @@
 #include "connection/storage/PreferenceStore.h"
 
 #include <QJsonObject>
+#include <QMutex>
 #include <QString>
 
 // Preferences kept in one JSON object file (settings.json). The file is read
@@ -13,6 +14,10 @@
 // mode 0600, keeping keys this version does not know. A file that cannot be
 // read as a JSON object gives no values and is left alone until the first
 // change, which keeps it under a new name beside the new file.
+//
+// Safe to share between threads: the store's credential storage reads and
+// writes the server-address setting on its keyring worker while the store
+// writes its own settings on the main thread.
 class JsonFilePreferenceStore final : public PreferenceStore
 {
 public:
@@ -28,5 +33,6 @@ private:
     std::optional<FileError> persist();
 
     QString m_path;
+    mutable QMutex m_mutex; // guards m_values and the file
     QJsonObject m_values;
 };

@@ -1,0 +1,451 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "connection/client/HAAPIError.h"
+#include "connection/client/HAClientError.h"
+#include "connection/client/HARequestHandle.h"
+#include "connection/client/HAResult.h"
+#include "connection/client/HomeAssistantAPI.h"
+#include "connection/client/HomeAssistantClientDelegate.h"
+#include "model/HADeviceItem.h"
+#include "model/HAEntityMapper.h"
+#include "model/HARoom.h"
+#include "model/HASceneItem.h"
+#include "store/Scheduler.h"
+#include "store/commands/CommandCoordinator.h"
+#include "store/merge/LiveUpdateBuffer.h"
+#include "store/merge/Snapshot.h"
+#include "store/merge/StateMapping.h"
+#include "store/queries/StatusFigures.h"
+#include "store/settings/CredentialStorage.h"
+#include "store/settings/PersistedSettings.h"
+#include "store/state/ConfirmationRequest.h"
+#include "store/state/DeviceCommandStatus.h"
+#include "store/state/HAConnectionStatus.h"
+#include "store/state/ToastMessage.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DeviceListModel;
+class FilteredDeviceModel;
+class PreferenceStore;
+class RoomListModel;
+class SceneListModel;
+class UrlOpener;
+
+// The one observable store of everything the tray and its screens show:
+// rooms, devices and scenes as list models, the connection status, the
+// user's settings, the per-device command state, and the transient toast and
+// confirmation. It keeps the one connection to the server (sync, live
+// updates, reconnect with back-off, demo mode without a token).
+//
+// Main thread only. Every published property notifies after its new value is
+// stored. Work that starts "later" (a sync, a reconnect, a flush of live
+// updates, a toast's dismissal) runs through the Scheduler on a later turn of
+// the event loop, never inside the call that starts it; late results carry
+// the session epoch they started under and are dropped when it moved on.
+class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("store/models/DeviceListModel.h")
+    Q_MOC_INCLUDE("store/models/FilteredDeviceModel.h")
+    Q_MOC_INCLUDE("store/models/RoomListModel.h")
+    Q_MOC_INCLUDE("store/models/SceneListModel.h")
+
+    // Lists. The filtered devices are the grid of the selected room or search.
+    Q_PROPERTY(RoomListModel *rooms READ roomModel CONSTANT)
+    Q_PROPERTY(DeviceListModel *devices READ deviceModel CONSTANT)
+    Q_PROPERTY(SceneListModel *scenes READ sceneModel CONSTANT)
+    Q_PROPERTY(FilteredDeviceModel *filteredDevices READ filteredDeviceModel CONSTANT)
+
+    // Interface state the views write.
+    Q_PROPERTY(HARoom selectedRoom READ selectedRoom WRITE setSelectedRoom NOTIFY selectedRoomChanged)
+    Q_PROPERTY(QString selectedRoomId READ selectedRoomId WRITE selectRoomById NOTIFY selectedRoomChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isSearchVisible READ isSearchVisible WRITE setSearchVisible NOTIFY isSearchVisibleChanged)
+    Q_PROPERTY(QVariant selectedDeviceForDetail READ selectedDeviceForDetailValue NOTIFY selectedDeviceForDetailChanged)
+    Q_PROPERTY(QString selectedDeviceForDetailId READ selectedDeviceForDetailId WRITE showDetailForDevice NOTIFY
+                   selectedDeviceForDetailChanged)
+    Q_PROPERTY(bool isShowingSettings READ isShowingSettings WRITE setShowingSettings NOTIFY isShowingSettingsChanged)
+    Q_PROPERTY(QString serverURLString READ serverURLString WRITE setServerURLString NOTIFY serverURLStringChanged)
+
+    // Published state.
+    Q_PROPERTY(HAConnectionStatus connectionStatus READ connectionStatus NOTIFY connectionStatusChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QVariant toast READ toastValue NOTIFY toastChanged)
+    Q_PROPERTY(QVariant pendingConfirmation READ pendingConfirmationValue NOTIFY pendingConfirmationChanged)
+    Q_PROPERTY(bool isPopoverPresented READ isPopoverPresented NOTIFY isPopoverPresentedChanged)
+    Q_PROPERTY(QDateTime lastSyncAt READ lastSyncAtValue NOTIFY lastSyncAtChanged)
+    Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY hasCredentialsChanged)
+    Q_PROPERTY(bool hasLoadedCredentials READ hasLoadedCredentials NOTIFY hasLoadedCredentialsChanged)
+    Q_PROPERTY(bool isSavingConnection READ isSavingConnection NOTIFY isSavingConnectionChanged)
+    Q_PROPERTY(bool isScreenshotPreview READ isScreenshotPreview CONSTANT)
+
+    // Settings: persisted on every assignment.
+    Q_PROPERTY(bool hotKeyEnabled READ hotKeyEnabled WRITE setHotKeyEnabled NOTIFY hotKeyEnabledChanged)
+    Q_PROPERTY(bool autoCheckUpdates READ autoCheckUpdates WRITE setAutoCheckUpdates NOTIFY autoCheckUpdatesChanged)
+    Q_PROPERTY(AppThemeMode themeMode READ themeMode WRITE setThemeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(AppLanguage language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString defaultOpeningRoomId READ defaultOpeningRoomId WRITE setDefaultOpeningRoomId NOTIFY
+                   defaultOpeningRoomIdChanged)
+    Q_PROPERTY(MenuBarDisplayMode menuBarDisplayMode READ menuBarDisplayMode WRITE setMenuBarDisplayMode NOTIFY
+                   menuBarDisplayModeChanged)
+    Q_PROPERTY(bool requireBiometricsForSensitiveActions READ requireBiometricsForSensitiveActions WRITE
+                   setRequireBiometricsForSensitiveActions NOTIFY requireBiometricsForSensitiveActionsChanged)
+    Q_PROPERTY(bool confirmTurnOffAll READ confirmTurnOffAll WRITE setConfirmTurnOffAll NOTIFY confirmTurnOffAllChanged)
+    Q_PROPERTY(QString temperatureSensorId READ temperatureSensorId WRITE setTemperatureSensorId NOTIFY
+                   temperatureSensorIdChanged)
+    Q_PROPERTY(QString powerSensorId READ powerSensorId WRITE setPowerSensorId NOTIFY powerSensorIdChanged)
+
+    // Figures of the tray title and the footer; undefined readings are absent.
+    Q_PROPERTY(int activeLightsCount READ activeLightsCount NOTIFY figuresChanged)
+    Q_PROPERTY(int activeDevicesCount READ activeDevicesCount NOTIFY figuresChanged)
+    Q_PROPERTY(QVariant powerReadingWatts READ powerReadingWattsValue NOTIFY figuresChanged)
+    Q_PROPERTY(double totalPowerWatts READ totalPowerWatts NOTIFY figuresChanged)
+    Q_PROPERTY(QVariant primaryTemperatureCelsius READ primaryTemperatureCelsiusValue NOTIFY figuresChanged)
+
+public:
+    // What the store is built on. The client becomes the store's child; the
+    // others are borrowed and must outlive the store. Without a URL opener
+    // the server's page is never opened.
+    struct Services {
+        HomeAssistantAPI *client = nullptr;
+        PreferenceStore *defaults = nullptr;
+        CredentialStorage *credentials = nullptr;
+        Scheduler *scheduler = nullptr;
+        UrlOpener *urlOpener = nullptr;
+    };
+
+    // Reads the settings at once and asks the credential storage for the
+    // address and token; until it answers, the store shows `connecting` with
+    // only the favourites room. Then, with a token, it connects (when
+    // `autoConnect`); without one it shows the sample home in demo mode and
+    // asks for the settings window (when `autoConnect`).
+    HomeAssistantStore(const Services &services, bool autoConnect, QObject *parent = nullptr);
+    ~HomeAssistantStore() override;
+
+    // --- Lists ---
+    [[nodiscard]] RoomListModel *roomModel() const { return m_rooms; }
+    [[nodiscard]] DeviceListModel *deviceModel() const { return m_devices; }
+    [[nodiscard]] SceneListModel *sceneModel() const { return m_scenes; }
+    [[nodiscard]] FilteredDeviceModel *filteredDeviceModel() const { return m_filtered; }
+    [[nodiscard]] const QList<HARoom> &rooms() const;
+    [[nodiscard]] const QList<HADeviceItem> &devices() const;
+    [[nodiscard]] const QList<HASceneItem> &scenes() const;
+
+    // --- Device index and local edits ---
+    // The current device with this id, checked against the list.
+    [[nodiscard]] std::optional<HADeviceItem> device(const QString &id) const;
+    // Edits one device in place (one row changes, one device-list
+    // notification); the detail screen follows when it shows that device.
+    // Absent, and no change, for an unknown id.
+    std::optional<HADeviceItem> mutateDevice(const QString &id, const std::function<void(HADeviceItem &)> &mutation);
+
+    // --- Interface state ---
+    [[nodiscard]] HARoom selectedRoom() const { return m_selectedRoom; }
+    void setSelectedRoom(const HARoom &room);
+    [[nodiscard]] QString selectedRoomId() const { return m_selectedRoom.id; }
+    // Selects the listed room with this id; an unknown id changes nothing.
+    void selectRoomById(const QString &id);
+    [[nodiscard]] QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    [[nodiscard]] bool isSearchVisible() const { return m_isSearchVisible; }
+    void setSearchVisible(bool visible);
+    [[nodiscard]] const std::optional<HADeviceItem> &selectedDeviceForDetail() const { return m_detail; }
+    void setSelectedDeviceForDetail(const std::optional<HADeviceItem> &device);
+    [[nodiscard]] QString selectedDeviceForDetailId() const { return m_detail ? m_detail->id : QString(); }
+    // Shows the detail screen of the device with this id; an empty or
+    // unknown id closes it.
+    void showDetailForDevice(const QString &id);
+    [[nodiscard]] bool isShowingSettings() const { return m_isShowingSettings; }
+    void setShowingSettings(bool showing);
+    [[nodiscard]] QString serverURLString() const { return m_serverURLString; }
+    void setServerURLString(const QString &address);
+
+    // The token in use. Plain: assigning it announces nothing but
+    // hasCredentials.
+    [[nodiscard]] QString accessToken() const { return m_accessToken; }
+    void setAccessToken(const QString &token);
+
+    // --- Published state ---
+    [[nodiscard]] HAConnectionStatus connectionStatus() const { return m_connectionStatus; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const std::optional<ToastMessage> &toast() const { return m_toast; }
+    [[nodiscard]] const std::optional<ConfirmationRequest> &pendingConfirmation() const
+    {
+        return m_pendingConfirmation;
+    }
+    void setPendingConfirmation(std::optional<ConfirmationRequest> request);
+    [[nodiscard]] bool isPopoverPresented() const { return m_isPopoverPresented; }
+    [[nodiscard]] const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
+    [[nodiscard]] bool hasCredentials() const { return !m_accessToken.trimmed().isEmpty(); }
+    [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
+    [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
+    [[nodiscard]] bool isScreenshotPreview() const { return false; }
+    // Entity id (device or scene) -> where its last command stands; absent
+    // means idle.
+    [[nodiscard]] const QHash<QString, DeviceCommandStatus> &commandStatuses() const { return m_commandStatuses; }
+    // For the command road: sets or clears one entity's status.
+    void setCommandStatus(const QString &id, const std::optional<DeviceCommandStatus> &status);
+
+    // --- Settings ---
+    [[nodiscard]] bool hotKeyEnabled() const { return m_settings.hotKeyEnabled; }
+    void setHotKeyEnabled(bool enabled);
+    [[nodiscard]] bool autoCheckUpdates() const { return m_settings.autoCheckUpdates; }
+    void setAutoCheckUpdates(bool enabled);
+    [[nodiscard]] AppThemeMode themeMode() const { return m_settings.themeMode; }
+    void setThemeMode(AppThemeMode mode);
+    [[nodiscard]] AppLanguage language() const { return m_settings.language; }
+    // Sets the text language first, then announces it: whatever reads texts
+    // on the notification already gets the new language.
+    void setLanguage(AppLanguage language);
+    [[nodiscard]] QString defaultOpeningRoomId() const { return m_settings.defaultOpeningRoomId; }
+    void setDefaultOpeningRoomId(const QString &id);
+    [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const { return m_settings.menuBarDisplayMode; }
+    void setMenuBarDisplayMode(MenuBarDisplayMode mode);
+    [[nodiscard]] bool requireBiometricsForSensitiveActions() const
+    {
+        return m_settings.requireBiometricsForSensitiveActions;
+    }
+    void setRequireBiometricsForSensitiveActions(bool required);
+    [[nodiscard]] bool confirmTurnOffAll() const { return m_settings.confirmTurnOffAll; }
+    void setConfirmTurnOffAll(bool confirm);
+    [[nodiscard]] QString temperatureSensorId() const { return m_settings.temperatureSensorId; }
+    void setTemperatureSensorId(const QString &id);
+    [[nodiscard]] QString powerSensorId() const { return m_settings.powerSensorId; }
+    void setPowerSensorId(const QString &id);
+    [[nodiscard]] const QHash<QString, bool> &favoriteOverrides() const { return m_settings.favoriteOverrides; }
+
+    // --- Derived queries (cached per version of the device list) ---
+    [[nodiscard]] int activeLightsCount() const { return figures().activeLightsCount; }
+    [[nodiscard]] int activeDevicesCount() const { return figures().activeDevicesCount; }
+    [[nodiscard]] std::optional<double> powerReadingWatts() const { return figures().powerReadingWatts; }
+    [[nodiscard]] double totalPowerWatts() const { return figures().totalPowerWatts(); }
+    [[nodiscard]] std::optional<double> primaryTemperatureCelsius() const
+    {
+        return figures().primaryTemperatureCelsius;
+    }
+    Q_INVOKABLE bool hasActiveDevice(const QString &roomId) const;
+    [[nodiscard]] bool hasActiveDevice(const HARoom &room) const { return figures().hasActiveDevice(room); }
+    // The devices the grid shows, in device order (what filteredDevices lists).
+    [[nodiscard]] QList<HADeviceItem> filteredDevices() const;
+    [[nodiscard]] const QList<HASceneItem> &filteredScenes() const { return scenes(); }
+
+    // --- Operations ---
+    // (Re)starts the connection: demo mode without a token; otherwise closes
+    // the socket, shows `connecting` unless silent, and syncs on a later turn.
+    Q_INVOKABLE void connectToHomeAssistant(bool silent = false);
+    // Cancels the running sync and the pending reconnect.
+    void cancelConnectionWork();
+    // Checks the address at once: false, with an error toast, when it is not
+    // a server address. Otherwise saves address and token through the
+    // credential storage and answers with connectionSettingsSaved(): on
+    // success the store starts afresh on the new settings; on failure it
+    // shows the failure as an error toast and changes nothing else.
+    Q_INVOKABLE bool saveSettingsAndConnect(const QString &url, const QString &token);
+    // The machine woke up: with a token, a silent reconnect.
+    Q_INVOKABLE void resyncAfterWake();
+    // The network came back: with a token, a silent reconnect from the
+    // reconnecting, connecting and demo states.
+    Q_INVOKABLE void networkDidBecomeAvailable();
+    // Back-off of the n-th reconnect in a row: 2, 4, 8, 16, then 30 seconds.
+    [[nodiscard]] static int reconnectDelay(qint64 attempt);
+
+    Q_INVOKABLE void showToast(const QString &text, bool isError);
+    Q_INVOKABLE void dismissToast();
+    // The popover opened or closed; a closed one drops the detail screen and
+    // an unanswered confirmation (whose action then never runs).
+    Q_INVOKABLE void setPopoverPresented(bool presented);
+    // Selects the room chosen as the opening room, when it is listed.
+    Q_INVOKABLE void applyOpeningRoomPreference();
+    // Opens the server's own web page in the browser, only when the address
+    // is an http or https address with a host.
+    Q_INVOKABLE void openHomeAssistantInBrowser();
+    // The dialog's answer: clears the question, then runs its action when
+    // confirmed.
+    Q_INVOKABLE void answerConfirmation(bool confirmed);
+
+    // --- HomeAssistantClientDelegate ---
+    void clientDidAuthenticate(const QString &host) override;
+    void clientDidFailAuthentication() override;
+    void clientDidReceiveStateUpdate(const QJsonObject &state) override;
+    void clientDidRemoveEntity(const QString &entityId) override;
+    void clientDidDisconnect() override;
+
+    // The session counter: raised when settings are saved and access refused.
+    [[nodiscard]] qint64 sessionEpoch() const { return m_sessionEpoch; }
+    [[nodiscard]] qint64 reconnectAttempt() const { return m_reconnectAttempt; }
+    [[nodiscard]] QString climateTemperatureUnit() const { return m_climateTemperatureUnit; }
+    [[nodiscard]] const QHash<QString, HADeviceItem> &confirmedDevices() const { return m_confirmedDevices; }
+    [[nodiscard]] const std::optional<QString> &activeSceneId() const { return m_activeSceneId; }
+    [[nodiscard]] qsizetype pendingStateUpdateCount() const { return m_pendingUpdates.size(); }
+
+Q_SIGNALS:
+    void selectedRoomChanged();
+    void searchQueryChanged();
+    void isSearchVisibleChanged();
+    void selectedDeviceForDetailChanged();
+    void isShowingSettingsChanged();
+    void serverURLStringChanged();
+    // Emitted on every assignment, also of an equal status.
+    void connectionStatusChanged();
+    void isLoadingChanged();
+    void toastChanged();
+    void pendingConfirmationChanged();
+    void isPopoverPresentedChanged();
+    void lastSyncAtChanged();
+    void hasCredentialsChanged();
+    void hasLoadedCredentialsChanged();
+    void isSavingConnectionChanged();
+    void commandStatusesChanged();
+    // One per publication of the device list: a snapshot, a batch of live
+    // updates, a removal or one local edit.
+    void devicesChanged();
+    void roomsChanged();
+    void scenesChanged();
+    void figuresChanged();
+    void connectionSettingsSaved(bool saved);
+
+    void hotKeyEnabledChanged();
+    void autoCheckUpdatesChanged();
+    void themeModeChanged();
+    void languageChanged();
+    void defaultOpeningRoomIdChanged();
+    void menuBarDisplayModeChanged();
+    void requireBiometricsForSensitiveActionsChanged();
+    void confirmTurnOffAllChanged();
+    void temperatureSensorIdChanged();
+    void powerSensorIdChanged();
+
+private:
+    struct SyncRun;
+
+    // Construction.
+    void credentialsLoaded(CredentialStorage::Loaded loaded);
+    void showSampleHome();
+
+    // Connection life cycle (HomeAssistantStoreConnection.cpp).
+    void performSync(const std::shared_ptr<SyncRun> &run, const QString &baseURL, const QString &token);
+    void finishSync(const std::shared_ptr<SyncRun> &run);
+    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit, Snapshot snapshot);
+    void syncFailed(const HAClientError &error);
+    // Re-reads all states and applies them; `done` runs once it has ended
+    // either way (the confirmation watchdog waits for it).
+    void refreshStatesSnapshot(std::function<void()> done = {});
+    void scheduleReconnect();
+    void failAccess(HAAPIError::Kind kind);
+    void applySavedConnection(const QString &url, const QString &token);
+    [[nodiscard]] QString displayHost() const;
+    // The one place each of these requests is made.
+    HARequestHandle requestStates(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
+    HARequestHandle requestAreas(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
+
+    // Seams of the command road: the merge's re-check of a device's pending
+    // command, the failure of every command with a status when access is
+    // refused, and the reset of the pipeline's per-session state.
+    void recheckPendingCommand(const QString &id, const HADeviceItem &reported);
+    void failAllPendingCommands(const HAAPIError &error);
+    void resetCommandPipeline();
+
+    // Live-state merge (HomeAssistantStoreMerge.cpp).
+    void flushPendingStateUpdates();
+    void handleSceneStateUpdate(const QString &entityId, const QJsonObject &state);
+    void applyStates(Snapshot snapshot);
+    void applyScenes(QList<HASceneItem> scenes);
+    void updateRoomList();
+    void refreshDetail();
+    [[nodiscard]] StateMapping::Inputs mappingInputs() const;
+
+    // Publication helpers.
+    void publishRooms(const QList<HARoom> &rooms);
+    // Publishes a whole new device list; the list it replaces goes to
+    // `replaced` when given.
+    void publishDevices(QList<HADeviceItem> devices, QList<HADeviceItem> *replaced = nullptr);
+    // Frees a snapshot's worth of old lists on a worker, then hands the freed
+    // heap back to the system when the snapshot was large.
+    void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
+    void devicesPublished();
+    void setConnectionStatus(const HAConnectionStatus &status);
+    void setIsLoading(bool loading);
+    void setLastSyncAt(const std::optional<QDateTime> &time);
+    void setToast(std::optional<ToastMessage> toast);
+    void writeSetting(const QString &key, const QJsonValue &value);
+    void updateFilter();
+    [[nodiscard]] const StatusFigures &figures() const;
+    [[nodiscard]] HATimestamp now() const;
+
+    [[nodiscard]] QVariant selectedDeviceForDetailValue() const;
+    [[nodiscard]] QVariant toastValue() const;
+    [[nodiscard]] QVariant pendingConfirmationValue() const;
+    [[nodiscard]] QDateTime lastSyncAtValue() const { return m_lastSyncAt.value_or(QDateTime()); }
+    [[nodiscard]] QVariant powerReadingWattsValue() const;
+    [[nodiscard]] QVariant primaryTemperatureCelsiusValue() const;
+
+    // Services.
+    HomeAssistantAPI *m_client;
+    PreferenceStore *m_defaults;
+    CredentialStorage *m_credentials;
+    Scheduler *m_scheduler;
+    UrlOpener *m_urlOpener;
+    const bool m_autoConnect;
+
+    // Lists.
+    DeviceListModel *m_devices;
+    RoomListModel *m_rooms;
+    SceneListModel *m_scenes;
+    FilteredDeviceModel *m_filtered;
+
+    // Interface state.
+    HARoom m_selectedRoom;
+    QString m_searchQuery;
+    bool m_isSearchVisible = false;
+    std::optional<HADeviceItem> m_detail;
+    bool m_isShowingSettings = false;
+    QString m_serverURLString;
+    QString m_accessToken;
+    HAConnectionStatus m_connectionStatus;
+    bool m_isLoading = false;
+    std::optional<ToastMessage> m_toast;
+    std::optional<ConfirmationRequest> m_pendingConfirmation;
+    bool m_isPopoverPresented = false;
+    std::optional<QDateTime> m_lastSyncAt;
+    PersistedSettings m_settings;
+
+    // Per-session command state (the command road's).
+    QHash<QString, DeviceCommandStatus> m_commandStatuses;
+    QHash<QString, HADeviceItem> m_confirmedDevices; // the last state the server reported
+    QHash<QString, QUuid> m_commandIds;
+    QHash<QString, CommandCoordinator::Command> m_lastCommands; // kept for retry; survives removal
+    QHash<QString, Scheduler::TaskId> m_confirmationTasks;
+    QSet<QString> m_authenticationInProgress;
+    qint64 m_sessionEpoch = 0;
+
+    // Connection and merge.
+    QHash<QString, HARoom> m_entityToRoom;
+    QString m_climateTemperatureUnit = QStringLiteral("°C");
+    HAEntityMapper::UserLists m_userLists; // read once, when the credentials load
+    std::shared_ptr<SyncRun> m_sync;
+    Scheduler::TaskId m_reconnectTask = 0;
+    Scheduler::TaskId m_toastTask = 0;
+    Scheduler::TaskId m_flushTask = 0;
+    qint64 m_reconnectAttempt = 0;
+    bool m_hasLoadedOnce = false;
+    std::optional<QString> m_activeSceneId;
+    LiveUpdateBuffer m_pendingUpdates;
+    bool m_credentialsLoaded = false;
+    int m_savesInFlight = 0;
+
+    mutable std::optional<StatusFigures> m_figures;
+    mutable quint64 m_figuresVersion = 0;
+};

@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The live-state merge: full snapshots from a sync or refresh, and the
+// single states and removals of the live socket, buffered and applied in
+// batches. Known devices are updated in place through the id index; only new
+// entities go through the full mapper.
+
+#include "store/HomeAssistantStore.h"
+
+#include "model/HATimestamp.h"
+#include "store/merge/RoomListRule.h"
+#include "store/merge/SceneActivity.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/RoomListModel.h"
+#include "store/models/SceneListModel.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+StateMapping::Inputs HomeAssistantStore::mappingInputs() const
+{
+    StateMapping::Inputs inputs;
+    inputs.areas.rooms = rooms();
+    inputs.areas.entityToRoom = m_entityToRoom;
+    inputs.lists = m_userLists;
+    inputs.temperatureUnit = m_climateTemperatureUnit;
+    inputs.now = now();
+    return inputs;
+}
+
+void HomeAssistantStore::clientDidReceiveStateUpdate(const QJsonObject &state)
+{
+    if (m_pendingUpdates.append(state) >= LiveUpdateBuffer::flushThreshold) {
+        flushPendingStateUpdates();
+        return;
+    }
+    if (m_flushTask)
+        return;
+    m_flushTask = m_scheduler->schedule(LiveUpdateBuffer::flushDelay, this, [this] {
+        m_flushTask = 0;
+        flushPendingStateUpdates();
+    });
+}
+
+void HomeAssistantStore::flushPendingStateUpdates()
+{
+    if (m_flushTask)
+        m_scheduler->cancel(std::exchange(m_flushTask, 0));
+    if (m_pendingUpdates.isEmpty())
+        return;
+    LiveUpdateBuffer::Batch batch = m_pendingUpdates.take();
+
+    for (const auto &[id, state] : std::as_const(batch.scenes))
+        handleSceneStateUpdate(id, state);
+
+    // Every known device is rebuilt from its state; its row changes only
+    // when the device did.
+    const quint64 before = m_devices->version();
+    const qsizetype countBefore = m_devices->size();
+    QList<HADeviceItem> reported;
+    QList<HADeviceItem> added;
+    for (const auto &[id, state] : std::as_const(batch.devices)) {
+        if (const std::optional<qsizetype> row = m_devices->rowOf(id)) {
+            HADeviceItem device = m_devices->items().at(*row);
+            HAEntityMapper::applyStateUpdate(state, device);
+            m_confirmedDevices.insert(id, device);
+            m_devices->replaceAt(*row, device);
+            reported.append(std::move(device));
+            continue;
+        }
+        const HAEntityMapper::MappedStates mapped = StateMapping::map(QJsonArray{state}, mappingInputs());
+        for (HADeviceItem device : mapped.devices) {
+            if (const auto favorite = m_settings.favoriteOverrides.constFind(device.id);
+                favorite != m_settings.favoriteOverrides.cend())
+                device.isFavorite = favorite.value();
+            m_confirmedDevices.insert(device.id, device);
+            added.append(std::move(device));
+        }
+    }
+    m_devices->appendItems(std::move(added));
+
+    if (m_devices->version() != before) {
+        devicesPublished(); // once for the whole batch
+        if (m_devices->size() != countBefore)
+            updateRoomList();
+    }
+    for (const HADeviceItem &device : std::as_const(reported))
+        recheckPendingCommand(device.id, device);
+    refreshDetail();
+    setLastSyncAt(m_scheduler->wallClock());
+}
+
+void HomeAssistantStore::handleSceneStateUpdate(const QString &entityId, const QJsonObject &state)
+{
+    const QJsonValue text = state.value("state"_L1);
+    if (!text.isString())
+        return;
+    const std::optional<HATimestamp> activated = HATimestamp::parse(text.toString());
+    if (!activated)
+        return;
+
+    QList<HASceneItem> scenes = this->scenes();
+    const auto known =
+        std::find_if(scenes.begin(), scenes.end(), [&](const HASceneItem &scene) { return scene.id == entityId; });
+    if (known != scenes.end()) {
+        if (known->lastActivated && *activated < *known->lastActivated)
+            return; // an older report never moves the time back
+        known->lastActivated = *activated;
+    } else {
+        scenes.append(StateMapping::map(QJsonArray{state}, mappingInputs()).scenes);
+    }
+    applyScenes(std::move(scenes));
+}
+
+void HomeAssistantStore::applyScenes(QList<HASceneItem> scenes)
+{
+    SceneActivity::Result result = SceneActivity::apply(std::move(scenes));
+    m_activeSceneId = result.activeSceneId;
+    if (m_scenes->publish(std::move(result.scenes)))
+        Q_EMIT scenesChanged();
+}
+
+void HomeAssistantStore::applyStates(Snapshot snapshot)
+{
+    // The user may have changed a favourite while the snapshot was prepared.
+    if (snapshot.favorites != m_settings.favoriteOverrides)
+        Snapshot::applyFavorites(snapshot.devices, m_settings.favoriteOverrides);
+    // A device that a live update already moved past this snapshot keeps
+    // the newer state, with the user's favourite choice; its reported copy
+    // follows.
+    for (HADeviceItem &device : snapshot.devices) {
+        const auto confirmed = m_confirmedDevices.constFind(device.id);
+        if (confirmed == m_confirmedDevices.cend() || !confirmed->updatedAt || !device.updatedAt ||
+            *confirmed->updatedAt <= *device.updatedAt)
+            continue;
+        device = confirmed.value();
+        if (const auto favorite = m_settings.favoriteOverrides.constFind(device.id);
+            favorite != m_settings.favoriteOverrides.cend())
+            device.isFavorite = favorite.value();
+        snapshot.reported.insert(device.id, device);
+    }
+    if (snapshot.favorites != m_settings.favoriteOverrides) {
+        for (const HADeviceItem &device : std::as_const(snapshot.devices))
+            snapshot.reported.insert(device.id, device);
+    }
+
+    QList<HADeviceItem> replaced;
+    publishDevices(std::move(snapshot.devices), &replaced);
+    std::swap(m_confirmedDevices, snapshot.reported);
+    disposeLater(std::move(replaced), std::move(snapshot.reported), snapshot.isLarge);
+    for (const HADeviceItem &device : devices())
+        recheckPendingCommand(device.id, device);
+
+    setLastSyncAt(m_scheduler->wallClock());
+    applyScenes(std::move(snapshot.scenes));
+    updateRoomList();
+    refreshDetail();
+}
+
+void HomeAssistantStore::updateRoomList()
+{
+    publishRooms(RoomListRule::withPseudoRooms(rooms(), devices()));
+    if (!m_rooms->find(m_selectedRoom.id))
+        setSelectedRoom(HARoom::favorites());
+}
+
+void HomeAssistantStore::refreshDetail()
+{
+    if (m_detail)
+        setSelectedDeviceForDetail(device(m_detail->id));
+}
+
+void HomeAssistantStore::clientDidRemoveEntity(const QString &entityId)
+{
+    m_pendingUpdates.removeEntity(entityId);
+    if (m_devices->removeId(entityId) > 0)
+        devicesPublished();
+    if (m_scenes->removeId(entityId) > 0)
+        Q_EMIT scenesChanged();
+    m_confirmedDevices.remove(entityId);
+    setCommandStatus(entityId, std::nullopt);
+    m_commandIds.remove(entityId);
+    if (const auto task = m_confirmationTasks.constFind(entityId); task != m_confirmationTasks.cend()) {
+        m_scheduler->cancel(task.value());
+        m_confirmationTasks.erase(task);
+    }
+    updateRoomList();
+    if (m_detail && m_detail->id == entityId)
+        setSelectedDeviceForDetail(std::nullopt);
+}

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/merge/RoomListRule.h"
+
+namespace RoomListRule {
+
+QList<HARoom> withPseudoRooms(const QList<HARoom> &rooms, const QList<HADeviceItem> &devices)
+{
+    QList<HARoom> result;
+    result.reserve(rooms.size() + 2);
+    bool hasFavorites = false;
+    for (const HARoom &room : rooms) {
+        if (room.isUnassigned())
+            continue;
+        hasFavorites = hasFavorites || room.isFavorites();
+        result.append(room);
+    }
+    if (!hasFavorites)
+        result.prepend(HARoom::favorites());
+    const bool someDeviceWithoutRoom = std::any_of(
+        devices.cbegin(), devices.cend(), [](const HADeviceItem &device) { return device.room.isUnassigned(); });
+    if (someDeviceWithoutRoom)
+        result.append(HARoom::unassigned());
+    return result;
+}
+
+} // namespace RoomListRule

@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "store/merge/StateMapping.h"
+
+namespace StateMapping {
+
+HAEntityMapper::MappedStates map(const QJsonArray &states, const Inputs &inputs)
+{
+    return HAEntityMapper::mapStates(states, inputs.areas, inputs.lists, inputs.now, inputs.temperatureUnit);
+}
+
+HAEntityMapper::Areas parseAreas(const QJsonArray &areas)
+{
+    return HAEntityMapper::parseAreasResponse(areas);
+}
+
+} // namespace StateMapping

@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "model/HADeviceItem.h"
+#include "store/models/KeyedListModel.h"
+#include "store/state/DeviceCommandStatus.h"
+
+#include <functional>
+
+// The store's devices in display order, one row per device, every field the
+// cards and the detail screen read as a role (the derived ones included:
+// status line, accent colour, capabilities, readings, presets and the
+// device's command status). The store is its only writer.
+class DeviceListModel : public KeyedListModel<HADeviceItem>
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        DomainRole, // ModelEnums::Domain
+        DomainNameRole, // Home Assistant's domain text, e.g. "media_player"
+        RoomIdRole,
+        RoomNameRole, // in the current language for the two pseudo-rooms
+        IsFavoriteRole,
+        IsOnRole,
+        SupportsBrightnessRole,
+        SupportsColorRole,
+        SupportsRGBRole,
+        SupportsColorTemperatureRole,
+        BrightnessPctRole,
+        RgbColorRole, // RGBColor
+        ColorTempKelvinRole, // undefined when absent
+        MinKelvinRole,
+        MaxKelvinRole,
+        ActivePresetIdRole, // undefined when absent
+        PresetsRole, // list of {id, name, subtitle, rgb, kelvin, color}; empty without colour support
+        ActiveEffectRole,
+        AvailableEffectsRole,
+        IconRole,
+        StatusSubtitleRole,
+        PowerWattsRole,
+        TargetTemperatureRole,
+        MinTemperatureRole,
+        MaxTemperatureRole,
+        TemperatureStepRole,
+        TemperatureUnitRole,
+        HvacModeRole,
+        HvacModesRole,
+        HvacModeTitlesRole, // the modes' titles in the current language
+        FanModeRole,
+        FanModesRole,
+        FanModeTitlesRole,
+        IsAssumedStateRole,
+        DeviceClassRole,
+        CoverPositionRole,
+        RawStateRole,
+        UpdatedAtRole, // QDateTime (UTC), undefined when absent
+        AvailabilityRole, // ModelEnums::Availability
+        SensorValueRole,
+        SensorUnitRole,
+        MemberEntityIdsRole,
+        SupportedFeaturesRole,
+        ReportedFeaturesRole,
+        MediaAttributesRole, // map of text attributes
+        StatusLineRole,
+        TemperatureLabelRole,
+        AccentColorRole, // {red, green, blue, opacity}, each 0...1
+        IsTransitioningRole,
+        IsReadOnlyRole,
+        CanControlRole,
+        CanToggleRole,
+        TemperatureCelsiusRole,
+        MeasuredWattsRole,
+        CommandStatusRole, // DeviceCommandStatus, undefined when idle
+        CommandStatusLabelRole, // empty when idle
+        HasFailedCommandRole,
+        DeviceRole, // the whole HADeviceItem
+    };
+    Q_ENUM(Role)
+
+    // Where a device's command status is looked up; none means idle.
+    using StatusLookup = std::function<const DeviceCommandStatus *(const QString &id)>;
+
+    explicit DeviceListModel(QObject *parent = nullptr);
+
+    void setStatusLookup(StatusLookup lookup) { m_statusLookup = std::move(lookup); }
+
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    // The row of a device for the detail screen, or -1.
+    Q_INVOKABLE int rowOfDevice(const QString &id) const;
+
+    // The value of one role for a device, as data() gives it.
+    [[nodiscard]] QVariant roleValue(const HADeviceItem &device, int role) const;
+
+    // --- Writing (the store) ---
+    using KeyedListModel::appendItems;
+    using KeyedListModel::publish;
+    using KeyedListModel::removeId;
+    using KeyedListModel::replaceAt;
+    // Applies `mutation` to the device in place; its one row changes.
+    // Nothing (and no change) for an unknown id or a stale index.
+    std::optional<HADeviceItem> mutate(const QString &id, const std::function<void(HADeviceItem &)> &mutation);
+    // The device's command status changed.
+    void commandStatusChanged(const QString &id);
+    // The language changed: every text role is read again.
+    void languageChanged();
+
+    // Roles whose texts follow the current language.
+    [[nodiscard]] static QList<int> textRoles();
+
+protected:
+    [[nodiscard]] QList<int> changedRoles(const HADeviceItem &before, const HADeviceItem &after) const override;
+
+private:
+    StatusLookup m_statusLookup;
+};

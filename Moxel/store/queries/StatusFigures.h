@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "model/HADeviceItem.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The figures the tray title, the footer and the room tabs show, computed
+// in one pass over the devices. The store keeps one set per version of its
+// device list and sensor settings, so reading a figure costs nothing.
+struct StatusFigures {
+    // Lights that are on and available; a light group (a light with another
+    // listed light among its members) is never counted itself.
+    int activeLightsCount = 0;
+    // Lights, climate devices, switches, fans and media players that are on
+    // and available.
+    int activeDevicesCount = 0;
+    // The chosen power sensor's reading in watts (see chosenSensor()).
+    std::optional<double> powerReadingWatts;
+    // The chosen temperature sensor's reading in degrees Celsius.
+    std::optional<double> primaryTemperatureCelsius;
+    // Ids of rooms that hold an active device; favourites counted apart.
+    QSet<QString> roomsWithActiveDevice;
+    bool favoritesHaveActiveDevice = false;
+
+    [[nodiscard]] static StatusFigures compute(const QList<HADeviceItem> &devices, const QString &powerSensorId,
+                                               const QString &temperatureSensorId);
+
+    [[nodiscard]] double totalPowerWatts() const { return powerReadingWatts.value_or(0.0); }
+    [[nodiscard]] bool hasActiveDevice(const HARoom &room) const;
+
+    // The sensor in use among the devices of this device class: the one
+    // named by `chosenId`, or, when none is chosen, the only one of the
+    // class; nothing when the choice names no device of the class or when
+    // there are none or several to choose from.
+    [[nodiscard]] static const HADeviceItem *chosenSensor(const QList<HADeviceItem> &devices,
+                                                          const QString &deviceClass, const QString &chosenId);
+    [[nodiscard]] static bool isActive(const HADeviceItem &device);
+};

@@ -1,0 +1,427 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Times the home store on a synthetic installation (10,000 entities unless
+// sizes are given on the command line): merging a batch of live updates,
+// applying a full snapshot (parse, map and model update, each alone and in
+// all), the derived figures, the store's resident memory once the snapshot's
+// JSON is gone, the longest main-thread stall of a snapshot through the real
+// client from the fake server, and a storm of live events through the real
+// client. One line per figure.
+
+#include "FakeCredentialStorage.h"
+#include "FakeHomeAssistant.h"
+#include "FakeHomeAssistantAPI.h"
+#include "FakeScheduler.h"
+#include "SyntheticHome.h"
+#include "connection/client/HomeAssistantClient.h"
+#include "connection/storage/InMemoryPreferenceStore.h"
+#include "model/L10n.h"
+#include "store/EventLoopScheduler.h"
+#include "store/HomeAssistantStore.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/FilteredDeviceModel.h"
+#include "store/queries/StatusFigures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRuns = 9;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Resident memory and its peak, in megabytes.
+double residentMB()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+double peakResidentMB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void releaseFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Virtual time whose background work is timed apart from the part that
+// applies its result on the main thread.
+class TimingScheduler final : public FakeScheduler
+{
+public:
+    // Per background task since the last clear(), in the order they ran.
+    std::vector<double> workMs;
+    std::vector<double> finishMs;
+    void clear()
+    {
+        workMs.clear();
+        finishMs.clear();
+    }
+
+    void runInBackground(QObject *context, std::function<Finish()> work) override
+    {
+        schedule(0ms, context, [this, work = std::move(work)] {
+            QElapsedTimer timer;
+            timer.start();
+            const Finish finish = work();
+            workMs.push_back(elapsedMs(timer));
+            timer.restart();
+            if (finish)
+                finish();
+            finishMs.push_back(elapsedMs(timer));
+        });
+    }
+};
+
+// A store on fakes, with a token, waiting for its first sync.
+struct BenchStore {
+    TimingScheduler scheduler;
+    InMemoryPreferenceStore defaults;
+    FakeCredentialStorage credentials{&scheduler};
+    FakeHomeAssistantAPI *client = new FakeHomeAssistantAPI;
+    std::unique_ptr<HomeAssistantStore> store;
+
+    BenchStore()
+    {
+        credentials.stored.token = u"token"_s;
+        store = std::make_unique<HomeAssistantStore>(
+            HomeAssistantStore::Services{client, &defaults, &credentials, &scheduler, nullptr}, true);
+        scheduler.runDue();
+    }
+
+    void sync(const QJsonArray &states, const QJsonArray &areas)
+    {
+        client->answerSync(states, areas);
+        scheduler.runDue();
+    }
+};
+
+QJsonArray arrayOf(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+void benchMerge(QTextStream &out, int size, const SyntheticHome::Installation &home)
+{
+    BenchStore bench;
+    const QJsonArray states = arrayOf(home.statesJson);
+    bench.sync(states, arrayOf(home.areasJson));
+    HomeAssistantStore &store = *bench.store;
+
+    // Forty distinct devices, each moving on by one step per run.
+    QList<QJsonObject> current;
+    for (const HADeviceItem &device : store.devices()) {
+        for (const QJsonValue &value : states) {
+            if (value.toObject().value("entity_id"_L1).toString() == device.id) {
+                current.append(value.toObject());
+                break;
+            }
+        }
+        if (current.size() == 40)
+            break;
+    }
+
+    int publications = 0;
+    QObject::connect(&store, &HomeAssistantStore::devicesChanged, [&] { ++publications; });
+    std::vector<double> times;
+    std::vector<int> perFlush;
+    for (int run = 0; run < kRuns; ++run) {
+        QList<QJsonObject> next;
+        for (const QJsonObject &state : std::as_const(current))
+            next.append(SyntheticHome::nextState(state, run + 1));
+        publications = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (const QJsonObject &state : std::as_const(next))
+            store.clientDidReceiveStateUpdate(state); // the fortieth flushes at once
+        times.push_back(elapsedMs(timer));
+        perFlush.push_back(publications);
+        current = next;
+    }
+    out << "merge n=" << size << " updates=40: " << median(times) << " ms\n";
+    out << "merge publications per flush n=" << size << ": " << *std::max_element(perFlush.begin(), perFlush.end())
+        << " count\n";
+
+    // The derived figures: one pass when the list changed, then cached.
+    std::vector<double> compute, cached, grid;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const StatusFigures figures = StatusFigures::compute(store.devices(), {}, {});
+        compute.push_back(elapsedMs(timer));
+        (void)figures;
+        timer.restart();
+        int sink = 0;
+        for (int read = 0; read < 100; ++read)
+            sink += store.activeLightsCount() + store.activeDevicesCount() + int(store.totalPowerWatts()) +
+                    int(store.primaryTemperatureCelsius().value_or(0));
+        cached.push_back(elapsedMs(timer) / 100.0);
+        timer.restart();
+        store.setSearchQuery(run % 2 ? u"light"_s : u"sala"_s);
+        grid.push_back(elapsedMs(timer));
+        (void)sink;
+    }
+    out << "figures compute n=" << size << ": " << median(compute) << " ms\n";
+    out << "figures cached read n=" << size << ": " << median(cached) * 1000.0 << " us\n";
+    out << "grid search filter n=" << size << ": " << median(grid) << " ms\n";
+}
+
+void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation &home)
+{
+    std::vector<double> parse, map, publish, total;
+    const QJsonArray areas = arrayOf(home.areasJson);
+    for (int run = 0; run < kRuns; ++run) {
+        BenchStore bench;
+        if (run % 2) {
+            // Every other run replaces an existing list, as a refresh does.
+            bench.sync(arrayOf(home.statesJson), areas);
+            bench.store->connectToHomeAssistant(true);
+            bench.scheduler.runDue();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QJsonArray states = arrayOf(home.statesJson);
+        parse.push_back(elapsedMs(timer));
+        bench.scheduler.clear();
+        bench.client->answerSync(states, areas);
+        states = {};
+        bench.scheduler.runDue();
+        // The first background task maps; the next one frees the old lists.
+        map.push_back(bench.scheduler.workMs.at(0));
+        publish.push_back(bench.scheduler.finishMs.at(0));
+        total.push_back(parse.back() + map.back() + publish.back());
+    }
+    out << "snapshot parse n=" << size << ": " << median(parse) << " ms\n";
+    out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
+    out << "snapshot model update n=" << size << ": " << median(publish) << " ms\n";
+    out << "snapshot total n=" << size << ": " << median(total) << " ms\n";
+}
+
+void benchMemory(QTextStream &out, int size)
+{
+    releaseFreedHeap();
+    const double empty = residentMB();
+    auto bench = std::make_unique<BenchStore>();
+    {
+        const SyntheticHome::Installation home = SyntheticHome::generate(size, 7);
+        bench->sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
+    }
+    releaseFreedHeap();
+    out << "store resident n=" << size << ": " << residentMB() - empty << " MB\n";
+    out << "peak resident n=" << size << ": " << peakResidentMB() - empty << " MB\n";
+}
+
+// The fake server on a thread of its own, so that its own JSON work does not
+// count as a stall of the store's main thread.
+class ServerThread
+{
+public:
+    explicit ServerThread(const QByteArray &statesJson)
+    {
+        m_anchor.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [&] {
+                m_server = new FakeHomeAssistant;
+                QList<QJsonObject> states;
+                for (const QJsonValue &value : arrayOf(statesJson))
+                    states.append(value.toObject());
+                m_server->setStates(states);
+                m_listening = m_server->listen();
+                m_baseURL = m_server->baseURL();
+                m_token = m_server->token();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_anchor, [&] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    [[nodiscard]] bool listening() const { return m_listening; }
+    [[nodiscard]] QString baseURL() const { return m_baseURL; }
+    [[nodiscard]] QString token() const { return m_token; }
+
+    // Sends one state_changed event per millisecond until `count` are out.
+    void startStorm(const QList<QJsonObject> &states, int count)
+    {
+        QMetaObject::invokeMethod(&m_anchor, [this, states, count] {
+            auto *timer = new QTimer(m_server);
+            timer->setTimerType(Qt::PreciseTimer);
+            auto sent = std::make_shared<int>(0);
+            QObject::connect(timer, &QTimer::timeout, m_server, [this, timer, states, count, sent] {
+                const QJsonObject &base = states.at(*sent % states.size());
+                m_server->changeState(SyntheticHome::nextState(base, *sent / states.size() + 1));
+                if (++*sent == count)
+                    timer->stop();
+            });
+            timer->start(1);
+        });
+    }
+
+private:
+    QThread m_thread;
+    QObject m_anchor;
+    FakeHomeAssistant *m_server = nullptr;
+    bool m_listening = false;
+    QString m_baseURL;
+    QString m_token;
+};
+
+// Lateness of a 1 ms timer on the main thread while `busy` holds.
+std::vector<double> timerLateness(const std::function<bool()> &busy)
+{
+    std::vector<double> lateness;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        lateness.push_back(std::max(0.0, double(now - last) / 1e6 - 1.0));
+        last = now;
+    });
+    tick.start(1);
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return lateness;
+}
+
+void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &home)
+{
+    ServerThread server(home.statesJson);
+    if (!server.listening()) {
+        out << "live n=" << size << ": server did not listen\n";
+        return;
+    }
+    EventLoopScheduler scheduler;
+    InMemoryPreferenceStore defaults;
+    FakeCredentialStorage credentials(&scheduler);
+    credentials.stored.serverURL = server.baseURL();
+    credentials.stored.token = server.token();
+    HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
+
+    // The first connection: sync, socket, authentication and the refresh
+    // that follows it. Its stall includes the process's first socket.
+    int synced = 0;
+    QObject::connect(&store, &HomeAssistantStore::lastSyncAtChanged, [&] { ++synced; });
+    QElapsedTimer deadline;
+    deadline.start();
+    const auto connectedAndRefreshed = [&] {
+        return (store.connectionStatus().kind() != HAConnectionStatus::Kind::Connected || synced < 2) &&
+               deadline.elapsed() < 60000;
+    };
+    std::vector<double> stalls = timerLateness(connectedAndRefreshed);
+    out << "first connect main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
+        << " ms\n";
+
+    // A reconnect: the whole sync again, a new socket, and the refresh.
+    synced = 0;
+    deadline.restart();
+    store.connectToHomeAssistant(true);
+    stalls = timerLateness(connectedAndRefreshed);
+    out << "snapshot main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
+        << " ms\n";
+
+    // A storm of 1,000 events a second for 5 s.
+    QList<QJsonObject> states;
+    for (const QJsonValue &value : arrayOf(home.statesJson))
+        states.append(value.toObject());
+    states.resize(std::min<qsizetype>(states.size(), 2000));
+    int publications = 0;
+    QObject::connect(&store, &HomeAssistantStore::devicesChanged, [&] { ++publications; });
+    releaseFreedHeap();
+    const double before = residentMB();
+    constexpr int kEvents = 5000;
+    server.startStorm(states, kEvents);
+    deadline.restart();
+    const std::vector<double> lateness = timerLateness([&] { return deadline.elapsed() < 5500; });
+    releaseFreedHeap();
+    out << "storm timer lateness p99 n=" << size << " rate=1000/s: " << percentile(lateness, 0.99) << " ms\n";
+    out << "storm timer lateness max n=" << size
+        << " rate=1000/s: " << *std::max_element(lateness.begin(), lateness.end()) << " ms\n";
+    out << "storm publications n=" << size << " events=" << kEvents << ": " << publications << " count\n";
+    out << "storm resident growth n=" << size << ": " << residentMB() - before << " MB\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    L10n::setForcedLanguage(u"en"_s);
+    QTextStream out(stdout);
+
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {10000};
+
+    for (const int size : std::as_const(sizes)) {
+        benchMemory(out, size); // first, on a heap that has not grown yet
+        out.flush();
+        const SyntheticHome::Installation home = SyntheticHome::generate(size, 1);
+        benchMerge(out, size, home);
+        benchSnapshot(out, size, home);
+        out.flush();
+        benchLive(out, size, home);
+        out.flush();
+    }
+    return 0;
+}

@@ -1,0 +1,554 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "StoreFixture.h"
+#include "model/L10n.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/RoomListModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using Op = FakeHomeAssistantAPI::Operation;
+using Kind = HAConnectionStatus::Kind;
+
+namespace {
+
+const QString kHost = u"ha.test"_s;
+
+QJsonArray someStates()
+{
+    return {StoreFixture::state(u"light.sala"_s, u"on"_s, {{u"friendly_name"_s, u"Sala"_s}}),
+            StoreFixture::state(u"switch.cafe"_s, u"off"_s, {{u"friendly_name"_s, u"Café"_s}})};
+}
+
+QStringList idsOf(const QList<HADeviceItem> &devices)
+{
+    QStringList ids;
+    for (const HADeviceItem &device : devices)
+        ids << device.id;
+    return ids;
+}
+
+QStringList idsOf(const QList<HARoom> &rooms)
+{
+    QStringList ids;
+    for (const HARoom &room : rooms)
+        ids << room.id;
+    return ids;
+}
+
+} // namespace
+
+class StoreConnectionTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A store with a token for kHost, its first sync waiting.
+    static void startConnecting(StoreFixture &fx, const QString &token = u"token"_s)
+    {
+        fx.credentials.stored.serverURL = u"http://ha.test:8123"_s;
+        fx.credentials.stored.token = token;
+        fx.start();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
+
+    void aConnectionSyncsThenOpensTheSocket()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &store = *fx.store;
+        QCOMPARE(store.connectionStatus(), HAConnectionStatus::connecting());
+        QVERIFY(store.isLoading());
+        QCOMPARE(fx.client->waiting(Op::States), 1);
+        QCOMPARE(fx.client->waiting(Op::Areas), 1);
+        QCOMPARE(fx.client->waiting(Op::TemperatureUnit), 1);
+        QCOMPARE(fx.client->lastCall(Op::States).baseURL, u"http://ha.test:8123"_s);
+
+        fx.client->answerSync(someStates(), {StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.sala"_s})}, u"°F"_s);
+        QVERIFY2(store.devices().isEmpty(), "mapping runs on a later turn, off the caller's stack");
+        fx.runDue();
+
+        QCOMPARE(idsOf(store.devices()), (QStringList{u"switch.cafe"_s, u"light.sala"_s})); // the mapper's order
+        QCOMPARE(idsOf(store.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"__unassigned__"_s}));
+        QCOMPARE(store.climateTemperatureUnit(), u"°F"_s);
+        QVERIFY(!store.isLoading());
+        QVERIFY(store.lastSyncAt().has_value());
+        QCOMPARE(fx.client->socketConnects(), 1);
+        QCOMPARE(fx.client->socketToken(), u"token"_s);
+        QCOMPARE(store.connectionStatus(), HAConnectionStatus::connecting()); // until the socket authenticates
+    }
+
+    void statusTransitions_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("host");
+
+        const auto row = [](const char *name, const QString &event, Kind kind, const QString &host = {}) {
+            QTest::newRow(name) << event << int(kind) << host;
+        };
+        row("a sync that succeeds waits for the socket", u"sync ok"_s, Kind::Connecting);
+        row("states answered 401 give unauthorized", u"states 401"_s, Kind::Unauthorized);
+        row("states answered 403 give forbidden", u"states 403"_s, Kind::Forbidden);
+        row("states answered 500 give reconnecting", u"states 500"_s, Kind::Reconnecting, kHost);
+        row("states that time out give reconnecting", u"states timeout"_s, Kind::Reconnecting, kHost);
+        row("a failed unit fails the sync", u"unit fails"_s, Kind::Reconnecting, kHost);
+        row("a unit answered 401 gives unauthorized", u"unit 401"_s, Kind::Unauthorized);
+        row("failed areas do not fail the sync", u"areas fail"_s, Kind::Connecting);
+        row("an authenticated socket gives connected", u"authenticate"_s, Kind::Connected, u"socket.host"_s);
+        row("a refused socket gives unauthorized", u"socket refused"_s, Kind::Unauthorized);
+        row("a drop with a token gives reconnecting", u"disconnect"_s, Kind::Reconnecting, kHost);
+        row("a drop without a token changes nothing", u"disconnect without token"_s, Kind::DemoMode, kHost);
+        row("saving with a token connects", u"save with token"_s, Kind::Connecting);
+        row("saving without a token shows the new host in demo mode", u"save without token"_s, Kind::DemoMode,
+            u"new.host"_s);
+        row("saving a bad address changes nothing", u"save bad address"_s, Kind::Connecting);
+        row("a save the keyring refuses changes nothing", u"save fails"_s, Kind::Connecting);
+        row("a snapshot refresh answered 403 gives forbidden", u"refresh 403"_s, Kind::Forbidden);
+        row("a snapshot refresh answered 500 changes nothing", u"refresh 500"_s, Kind::Connected, u"socket.host"_s);
+    }
+
+    void statusTransitions()
+    {
+        QFETCH(QString, event);
+        QFETCH(int, expected);
+        QFETCH(QString, host);
+
+        StoreFixture fx;
+        if (event == u"disconnect without token") {
+            fx.credentials.stored.serverURL = u"http://ha.test:8123"_s;
+            fx.start();
+            fx.store->clientDidDisconnect();
+        } else {
+            startConnecting(fx);
+        }
+        HomeAssistantStore &store = *fx.store;
+        QSignalSpy saved(&store, &HomeAssistantStore::connectionSettingsSaved);
+
+        if (event == u"disconnect without token") {
+            // done above
+        } else if (event == u"sync ok") {
+            fx.completeSync(someStates());
+        } else if (event == u"states 401") {
+            fx.client->fail(Op::States, HAAPIError::Kind::Unauthorized);
+        } else if (event == u"states 403") {
+            fx.client->fail(Op::States, HAAPIError::Kind::Forbidden);
+        } else if (event == u"states 500") {
+            fx.client->fail(Op::States, HAAPIError::http(500));
+        } else if (event == u"states timeout") {
+            fx.client->fail(Op::States, HAAPIError::Kind::Connection);
+        } else if (event == u"unit fails") {
+            fx.client->fail(Op::TemperatureUnit, HAAPIError::Kind::InvalidResponse);
+            fx.client->answerAreas({});
+            fx.client->answerStates(someStates());
+        } else if (event == u"unit 401") {
+            fx.client->fail(Op::TemperatureUnit, HAAPIError::Kind::Unauthorized);
+            fx.client->answerAreas({});
+            fx.client->answerStates(someStates());
+        } else if (event == u"areas fail") {
+            fx.client->answerTemperatureUnit();
+            fx.client->fail(Op::Areas, HAAPIError::http(500));
+            fx.client->answerStates(someStates());
+            fx.runDue();
+            QCOMPARE(fx.client->socketConnects(), 1);
+        } else if (event == u"authenticate") {
+            fx.completeSync(someStates());
+            store.clientDidAuthenticate(u"socket.host"_s);
+        } else if (event == u"socket refused") {
+            fx.completeSync(someStates());
+            store.clientDidFailAuthentication();
+        } else if (event == u"disconnect") {
+            fx.completeSync(someStates());
+            store.clientDidDisconnect();
+        } else if (event == u"save with token") {
+            QVERIFY(store.saveSettingsAndConnect(u"http://new.host:8123"_s, u"new"_s));
+            fx.runDue();
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(saved.first().first().toBool(), true);
+        } else if (event == u"save without token") {
+            QVERIFY(store.saveSettingsAndConnect(u"http://new.host:8123/"_s, u"  "_s));
+            fx.runDue();
+            QCOMPARE(store.serverURLString(), u"http://new.host:8123"_s);
+        } else if (event == u"save bad address") {
+            QVERIFY(!store.saveSettingsAndConnect(u"ftp://new.host"_s, u"new"_s));
+            fx.runDue();
+            QVERIFY(store.toast() && store.toast()->isError);
+            QVERIFY(fx.credentials.saves().isEmpty());
+            QCOMPARE(store.serverURLString(), u"http://ha.test:8123"_s);
+        } else if (event == u"save fails") {
+            fx.credentials.saveError = u"Couldn't access the system keyring (7)."_s;
+            QVERIFY(store.saveSettingsAndConnect(u"http://new.host:8123"_s, u"new"_s));
+            fx.runDue();
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(saved.first().first().toBool(), false);
+            QCOMPARE(store.toast()->text, u"Couldn't access the system keyring (7)."_s);
+            QCOMPARE(store.accessToken(), u"token"_s);
+            QCOMPARE(fx.client->sessionResets(), 0);
+        } else if (event == u"refresh 403" || event == u"refresh 500") {
+            fx.completeSync(someStates());
+            store.clientDidAuthenticate(u"socket.host"_s);
+            fx.runDue();
+            QCOMPARE(fx.client->waiting(Op::States), 1);
+            if (event == u"refresh 403")
+                fx.client->fail(Op::States, HAAPIError::Kind::Forbidden);
+            else
+                fx.client->fail(Op::States, HAAPIError::http(500));
+        } else {
+            QFAIL("unknown event");
+        }
+        fx.runDue();
+
+        QCOMPARE(int(store.connectionStatus().kind()), expected);
+        QCOMPARE(store.connectionStatus().host(), host);
+    }
+
+    void aBlankTokenIsNoTokenAndAsksNothing()
+    {
+        StoreFixture fx;
+        startConnecting(fx, u" \n\t"_s);
+        // Construction takes a blank token as a token; the connection does not.
+        QCOMPARE(store(fx).connectionStatus(), HAConnectionStatus::demoMode(kHost));
+        QCOMPARE(fx.client->waitingTotal(), 0);
+        QVERIFY(!store(fx).hasCredentials());
+    }
+
+    void reconnectsBackOffAndAuthenticationResetsThem()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+
+        QList<qint64> waits;
+        for (int drop = 0; drop < 6; ++drop) {
+            // Each attempt's sync fails; the next one comes after the back-off.
+            fx.client->fail(Op::States, HAAPIError::Kind::Connection);
+            fx.runDue();
+            QCOMPARE(s.connectionStatus(), HAConnectionStatus::reconnecting(kHost));
+            waits << fx.scheduler.nextDueInMs();
+            fx.scheduler.advance(std::chrono::milliseconds(waits.last() - 1));
+            QCOMPARE(fx.client->waiting(Op::States), 0);
+            fx.scheduler.advance(1ms);
+            QCOMPARE(fx.client->waiting(Op::States), 1);
+            QCOMPARE(s.connectionStatus(), HAConnectionStatus::reconnecting(kHost)); // a silent connect
+        }
+        QCOMPARE(waits, (QList<qint64>{2000, 4000, 8000, 16000, 30000, 30000}));
+
+        fx.completeSync(someStates());
+        s.clientDidAuthenticate(kHost);
+        QCOMPARE(s.reconnectAttempt(), 0);
+        s.clientDidDisconnect();
+        QCOMPARE(fx.scheduler.nextDueInMs(), 0); // the refresh after authentication
+        fx.runDue();
+        QCOMPARE(fx.scheduler.nextDueInMs(), 2000);
+    }
+
+    void reconnectDelayTable_data()
+    {
+        QTest::addColumn<qint64>("attempt");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("negative counts as the first") << qint64(-3) << 2;
+        QTest::newRow("first") << qint64(0) << 2;
+        QTest::newRow("second") << qint64(1) << 4;
+        QTest::newRow("fourth") << qint64(3) << 16;
+        QTest::newRow("fifth is capped") << qint64(4) << 30;
+        QTest::newRow("far later stays capped") << qint64(1000) << 30;
+    }
+
+    void reconnectDelayTable()
+    {
+        QFETCH(qint64, attempt);
+        QFETCH(int, seconds);
+        QCOMPARE(HomeAssistantStore::reconnectDelay(attempt), seconds);
+    }
+
+    void aSyncOvertakenByANewConnectChangesNothing()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+        s.connectToHomeAssistant(false); // the first sync is cancelled
+        fx.runDue();
+        // The first sync's requests were cancelled; the second's wait.
+        QCOMPARE(fx.client->waiting(Op::States), 1);
+        fx.client->fail(Op::States, HAAPIError::Kind::Unauthorized);
+        fx.runDue();
+        QCOMPARE(s.connectionStatus(), HAConnectionStatus::unauthorized());
+    }
+
+    void aSyncStillMappingWhenSettingsAreSavedIsDropped()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+        QVERIFY(s.saveSettingsAndConnect(u"http://other.host"_s, u"other"_s));
+        fx.client->answerSync(someStates()); // mapped after the save has answered
+        fx.runDue();
+        QCOMPARE(s.sessionEpoch(), 1);
+        QVERIFY(s.devices().isEmpty());
+        QCOMPARE(idsOf(s.rooms()), QStringList{u"__favorites__"_s});
+        QCOMPARE(fx.client->socketConnects(), 0);
+        QCOMPARE(s.serverURLString(), u"http://other.host"_s);
+        QCOMPARE(fx.client->waiting(Op::States), 1); // the new session's sync
+        QCOMPARE(fx.client->lastCall(Op::States).token, u"other"_s);
+    }
+
+    void aSyncStillMappingWhenANewConnectStartsIsDropped()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+        fx.client->answerSync(someStates());
+        s.connectToHomeAssistant(true);
+        fx.runDue();
+        QVERIFY(s.devices().isEmpty());
+        QVERIFY(s.isLoading());
+        QCOMPARE(fx.client->socketConnects(), 0);
+        QCOMPARE(fx.client->waiting(Op::States), 1);
+        fx.completeSync(someStates());
+        QCOMPARE(s.devices().size(), 2);
+    }
+
+    void failedAreasKeepThePreviousRooms()
+    {
+        StoreFixture fx;
+        fx.startSynced(someStates(), {StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.sala"_s})});
+        HomeAssistantStore &s = *fx.store;
+        QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"__unassigned__"_s}));
+
+        s.connectToHomeAssistant(true);
+        fx.runDue();
+        fx.client->answerTemperatureUnit();
+        fx.client->fail(Op::Areas, HAAPIError::Kind::Connection);
+        fx.client->answerStates(someStates());
+        fx.runDue();
+        QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"__unassigned__"_s}));
+        QCOMPARE(s.device(u"light.sala"_s)->room.id, u"sala"_s); // mapped with the previous map
+    }
+
+    void aRefreshWithABlankPaddedTokenIsApplied()
+    {
+        // The token was stored with blanks around it; requests carry it
+        // trimmed, and the refresh compares it trimmed.
+        StoreFixture fx;
+        startConnecting(fx, u"  token \n"_s);
+        HomeAssistantStore &s = *fx.store;
+        QCOMPARE(fx.client->lastCall(Op::States).token, u"token"_s);
+        fx.completeSync(someStates());
+        s.clientDidAuthenticate(kHost);
+        fx.runDue();
+        QJsonArray later = someStates();
+        later[1] = StoreFixture::state(u"switch.cafe"_s, u"on"_s, {{u"friendly_name"_s, u"Café"_s}});
+        fx.client->answerStates(later);
+        fx.runDue();
+        QVERIFY(s.device(u"switch.cafe"_s)->isOn);
+    }
+
+    void aRefreshAfterTheTokenChangedIsDropped()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+        fx.completeSync(someStates());
+        s.clientDidAuthenticate(kHost);
+        fx.runDue();
+        s.setAccessToken(u"another"_s);
+        QJsonArray later = someStates();
+        later[1] = StoreFixture::state(u"switch.cafe"_s, u"on"_s);
+        fx.client->answerStates(later);
+        fx.runDue();
+        QVERIFY(!s.device(u"switch.cafe"_s)->isOn);
+    }
+
+    void refusedAccessRollsBackAndFailsEveryCommand()
+    {
+        StoreFixture fx;
+        fx.startSynced(someStates());
+        HomeAssistantStore &s = *fx.store;
+        // An optimistic edit with a command on its way, and an idle device.
+        s.mutateDevice(u"switch.cafe"_s, [](HADeviceItem &device) { device.isOn = true; });
+        s.setCommandStatus(u"switch.cafe"_s, DeviceCommandStatus::sending());
+        s.setCommandStatus(u"scene.gone"_s, DeviceCommandStatus::awaitingConfirmation());
+        ConfirmationRequest question;
+        question.id = QUuid::createUuid();
+        s.setPendingConfirmation(question);
+
+        s.clientDidFailAuthentication();
+
+        QCOMPARE(s.sessionEpoch(), 1);
+        QVERIFY(!s.device(u"switch.cafe"_s)->isOn);
+        const QString message = HAAPIError(HAAPIError::Kind::Unauthorized).errorDescription();
+        QCOMPARE(s.commandStatuses().value(u"switch.cafe"_s), DeviceCommandStatus::failed(message));
+        QCOMPARE(s.commandStatuses().value(u"scene.gone"_s), DeviceCommandStatus::failed(message));
+        QVERIFY(!s.commandStatuses().contains(u"light.sala"_s));
+        QVERIFY(!s.pendingConfirmation());
+        QCOMPARE(fx.client->sessionResets(), 1);
+        QCOMPARE(s.deviceModel()->data(s.deviceModel()->index(s.deviceModel()->rowOfDevice(u"switch.cafe"_s)),
+                                       DeviceListModel::CommandStatusLabelRole),
+                 message);
+
+        // Nothing reconnects from here on its own.
+        s.networkDidBecomeAvailable();
+        fx.scheduler.advance(60s);
+        QCOMPARE(s.connectionStatus(), HAConnectionStatus::unauthorized());
+        QCOMPARE(fx.client->waitingTotal(), 0);
+        s.resyncAfterWake();
+        fx.runDue();
+        QCOMPARE(fx.client->waiting(Op::States), 1);
+    }
+
+    void networkReturnReconnectsOnlyFromSomeStates_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("reconnects");
+        QTest::newRow("reconnecting") << u"reconnecting"_s << true;
+        QTest::newRow("connecting") << u"connecting"_s << true;
+        QTest::newRow("connected") << u"connected"_s << false;
+        QTest::newRow("unauthorized") << u"unauthorized"_s << false;
+        QTest::newRow("forbidden") << u"forbidden"_s << false;
+    }
+
+    void networkReturnReconnectsOnlyFromSomeStates()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, reconnects);
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+        if (state != u"connecting") {
+            fx.completeSync(someStates());
+            if (state == u"reconnecting")
+                s.clientDidDisconnect();
+            else if (state == u"connected")
+                s.clientDidAuthenticate(kHost);
+            else if (state == u"unauthorized")
+                s.clientDidFailAuthentication();
+            else {
+                s.clientDidAuthenticate(kHost);
+                fx.runDue();
+                fx.client->fail(Op::States, HAAPIError::Kind::Forbidden); // the refresh
+            }
+            fx.runDue();
+        }
+        const int before = fx.client->callCount(Op::States);
+        const HAConnectionStatus status = s.connectionStatus();
+        s.networkDidBecomeAvailable();
+        fx.runDue();
+        QCOMPARE(fx.client->callCount(Op::States) > before, reconnects);
+        QCOMPARE(s.connectionStatus(), status); // a silent connect
+    }
+
+    void wakeReconnectsSilentlyOnlyWithAToken()
+    {
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &s = *fx.store;
+        fx.completeSync(someStates());
+        s.clientDidAuthenticate(kHost);
+        fx.runDue();
+        fx.client->answerStates(someStates());
+        fx.runDue();
+        s.resyncAfterWake();
+        fx.runDue();
+        QCOMPARE(s.connectionStatus(), HAConnectionStatus::connected(kHost));
+        QCOMPARE(fx.client->waiting(Op::States), 1);
+        QVERIFY(!s.isLoading()); // loaded once already
+
+        StoreFixture demo;
+        demo.start();
+        demo.store->resyncAfterWake();
+        demo.runDue();
+        QCOMPARE(demo.client->waitingTotal(), 0);
+    }
+
+    void savingStartsAfreshButKeepsTheRoomChoiceAndFavourites()
+    {
+        StoreFixture fx;
+        fx.defaults.setValue(u"moxel.favoriteOverrides"_s, QJsonObject{{u"light.sala"_s, false}});
+        fx.startSynced(someStates(), {StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.sala"_s})});
+        HomeAssistantStore &s = *fx.store;
+        s.setSelectedRoom(s.rooms().at(1));
+        s.showDetailForDevice(u"light.sala"_s);
+        s.setCommandStatus(u"light.sala"_s, DeviceCommandStatus::sending());
+        s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.cafe"_s, u"on"_s));
+        QVERIFY(s.pendingStateUpdateCount() == 1);
+
+        QVERIFY(s.saveSettingsAndConnect(u"HTTP://Other.Host:8123/"_s, u" new-token "_s));
+        fx.runDue();
+
+        QCOMPARE(fx.credentials.saves().first(), (std::pair{u"http://other.host:8123"_s, u" new-token "_s}));
+        QCOMPARE(s.accessToken(), u"new-token"_s);
+        QCOMPARE(idsOf(s.rooms()), QStringList{u"__favorites__"_s});
+        QVERIFY(s.devices().isEmpty());
+        QVERIFY(s.scenes().isEmpty());
+        QVERIFY(s.commandStatuses().isEmpty());
+        QVERIFY(!s.selectedDeviceForDetail());
+        QVERIFY(!s.lastSyncAt());
+        QCOMPARE(s.pendingStateUpdateCount(), 0);
+        QCOMPARE(s.selectedRoom().id, u"sala"_s);
+        QCOMPARE(s.favoriteOverrides().value(u"light.sala"_s, true), false);
+        QVERIFY(s.isLoading());
+        fx.scheduler.advance(1s); // the cancelled flush never runs
+        QVERIFY(s.devices().isEmpty());
+    }
+
+    void openingTheServerPageHandsOnlyWebAddressesOn_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("http with host") << u"http://homeassistant.local:8123"_s << u"http://homeassistant.local:8123"_s;
+        QTest::newRow("https with path") << u"https://ha.example.org/lovelace"_s
+                                         << u"https://ha.example.org/lovelace"_s;
+        QTest::newRow("a local file") << u"file:///etc/passwd"_s << QString();
+        QTest::newRow("script") << u"javascript:alert(1)"_s << QString();
+        QTest::newRow("a program's scheme") << u"steam://run/1"_s << QString();
+        QTest::newRow("no host") << u"http://"_s << QString();
+        QTest::newRow("not an address") << u"not an address"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void openingTheServerPageHandsOnlyWebAddressesOn()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        StoreFixture fx;
+        fx.credentials.stored.serverURL = address; // config.json may hold anything
+        HomeAssistantStore &s = fx.start();
+        s.openHomeAssistantInBrowser();
+        if (opened.isEmpty()) {
+            QVERIFY(fx.opener.opened.isEmpty());
+        } else {
+            QCOMPARE(fx.opener.opened.size(), 1);
+            QCOMPARE(fx.opener.opened.first().toString(), opened);
+        }
+    }
+
+    void demoAndReconnectingShowTheAddressHost_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("with a host") << u"http://casa.lan:8123"_s << u"casa.lan"_s;
+        QTest::newRow("not an address") << u"::::"_s << u"homeassistant.local"_s;
+        QTest::newRow("without a host") << u"file:///x"_s << u"homeassistant.local"_s;
+    }
+
+    void demoAndReconnectingShowTheAddressHost()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        StoreFixture fx;
+        fx.credentials.stored.serverURL = address;
+        QCOMPARE(fx.start().connectionStatus(), HAConnectionStatus::demoMode(host));
+    }
+
+private:
+    static HomeAssistantStore &store(StoreFixture &fx) { return *fx.store; }
+};
+
+QTEST_GUILESS_MAIN(StoreConnectionTest)
+#include "tst_storeconnection.moc"

@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The store on the real client against the fake Home Assistant server on
+// 127.0.0.1, with the real 444-entity sample: connect, sync, authenticate the
+// socket, then live events change single rows.
+
+#include "FakeCredentialStorage.h"
+#include "FakeHomeAssistant.h"
+#include "TestData.h"
+#include "connection/client/HomeAssistantClient.h"
+#include "connection/storage/InMemoryPreferenceStore.h"
+#include "model/L10n.h"
+#include "store/EventLoopScheduler.h"
+#include "store/HomeAssistantStore.h"
+#include "store/merge/StateMapping.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/FilteredDeviceModel.h"
+#include "store/models/RoomListModel.h"
+#include "store/models/SceneListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using R = DeviceListModel::Role;
+using Tester = QAbstractItemModelTester;
+
+namespace {
+
+QStringList idsOf(const QList<HADeviceItem> &devices)
+{
+    QStringList ids;
+    for (const HADeviceItem &device : devices)
+        ids << device.id;
+    return ids;
+}
+
+} // namespace
+
+class StoreEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
+
+    void theRealSampleSyncsAndLiveEventsChangeSingleRows()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        FakeHomeAssistant server;
+        QVERIFY(server.useSamples());
+        QVERIFY(server.listen());
+        QCOMPARE(server.states().size(), 444);
+
+        EventLoopScheduler scheduler;
+        InMemoryPreferenceStore defaults;
+        FakeCredentialStorage credentials(&scheduler);
+        credentials.stored.serverURL = server.baseURL();
+        credentials.stored.token = server.token();
+        HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
+        Tester devicesTester(store.deviceModel(), Tester::FailureReportingMode::QtTest);
+        Tester roomsTester(store.roomModel(), Tester::FailureReportingMode::QtTest);
+        Tester scenesTester(store.sceneModel(), Tester::FailureReportingMode::QtTest);
+        Tester gridTester(store.filteredDeviceModel(), Tester::FailureReportingMode::QtTest);
+        QSignalSpy synced(&store, &HomeAssistantStore::lastSyncAtChanged);
+
+        // Sync, socket, authentication, then the refresh that follows it.
+        QTRY_COMPARE_WITH_TIMEOUT(store.connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.isSubscribed(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/api/states"), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(synced.count(), 2, 10000);
+        QVERIFY(!store.isLoading());
+
+        // What the mapper makes of the same sample is what the store shows.
+        QJsonArray states;
+        for (const QJsonObject &state : server.states())
+            states.append(state);
+        StateMapping::Inputs inputs;
+        inputs.areas =
+            StateMapping::parseAreas(QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s)).array());
+        inputs.temperatureUnit = store.climateTemperatureUnit();
+        inputs.now = HATimestamp::now();
+        const HAEntityMapper::MappedStates expected = StateMapping::map(states, inputs);
+        QVERIFY(expected.devices.size() > 50);
+        QCOMPARE(idsOf(store.devices()), idsOf(expected.devices));
+        QCOMPARE(store.rooms().first().id, HARoom::favoritesId);
+        QVERIFY(store.rooms().size() > 2);
+        QCOMPARE(store.scenes().size(), expected.scenes.size());
+
+        // One light turns on: one row changes, nothing else.
+        const auto light = std::find_if(store.devices().cbegin(), store.devices().cend(), [](const HADeviceItem &d) {
+            return d.domain == HADomain::Light && d.canToggle();
+        });
+        QVERIFY(light != store.devices().cend());
+        const QString lightId = light->id;
+        const bool wasOn = light->isOn;
+        const int row = store.deviceModel()->rowOfDevice(lightId);
+        QSignalSpy rows(store.deviceModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(store.deviceModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy published(&store, &HomeAssistantStore::devicesChanged);
+
+        QJsonObject changed = *server.state(lightId);
+        changed.insert(u"state"_s, wasOn ? u"off"_s : u"on"_s);
+        changed.insert(u"last_updated"_s, u"2099-01-01T00:00:00.000001+00:00"_s);
+        server.changeState(changed);
+
+        QTRY_COMPARE_WITH_TIMEOUT(published.count(), 1, 5000);
+        QCOMPARE(store.device(lightId)->isOn, !wasOn);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().at(0).toModelIndex().row(), row);
+        QVERIFY(rows.first().at(2).value<QList<int>>().contains(R::IsOnRole));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(store.deviceModel()->index(row).data(R::IsOnRole).toBool(), !wasOn);
+
+        // A new entity adds one row; its removal takes it away again.
+        QSignalSpy inserted(store.deviceModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(store.deviceModel(), &QAbstractItemModel::rowsRemoved);
+        server.changeState(QJsonObject{{u"entity_id"_s, u"switch.e2e_new"_s},
+                                       {u"state"_s, u"on"_s},
+                                       {u"attributes"_s, QJsonObject{{u"friendly_name"_s, u"New"_s}}}});
+        QTRY_COMPARE_WITH_TIMEOUT(inserted.count(), 1, 5000);
+        QCOMPARE(store.devices().last().id, u"switch.e2e_new"_s);
+        server.removeEntity(u"switch.e2e_new"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 5000);
+        QVERIFY(!store.device(u"switch.e2e_new"_s));
+        QCOMPARE(resets.count(), 0);
+
+        // The server drops the socket: the store waits to reconnect.
+        server.closeSocket();
+        QTRY_COMPARE_WITH_TIMEOUT(store.connectionStatus(), HAConnectionStatus::reconnecting(u"127.0.0.1"_s), 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreEndToEndTest)
+#include "tst_storeendtoend.moc"

@@ -1,0 +1,322 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "StoreFixture.h"
+#include "model/L10n.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/FilteredDeviceModel.h"
+#include "store/models/RoomListModel.h"
+#include "store/models/SceneListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using R = DeviceListModel::Role;
+
+namespace {
+
+QJsonObject light(const QString &id, const QString &state, int brightness = 255, const QString &updated = {})
+{
+    return StoreFixture::state(id, state,
+                               {{u"friendly_name"_s, id.section(u'.', 1)},
+                                {u"brightness"_s, brightness},
+                                {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}}},
+                               updated);
+}
+
+QJsonObject scene(const QString &id, const QString &activated)
+{
+    return StoreFixture::state(id, activated, {{u"friendly_name"_s, id.section(u'.', 1)}});
+}
+
+QJsonArray home()
+{
+    return {light(u"light.sala"_s, u"off"_s, 255, u"2026-01-01T10:00:00.000000+00:00"_s),
+            light(u"light.quarto"_s, u"off"_s), light(u"light.varanda"_s, u"off"_s),
+            scene(u"scene.cinema"_s, u"2026-01-01T09:00:00+00:00"_s),
+            scene(u"scene.jantar"_s, u"2026-01-01T08:00:00+00:00"_s)};
+}
+
+QJsonArray areas()
+{
+    return {StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.sala"_s}),
+            StoreFixture::area(u"quarto"_s, u"Quarto"_s, {u"light.quarto"_s, u"light.varanda"_s})};
+}
+
+QStringList roomIds(const HomeAssistantStore &store)
+{
+    QStringList ids;
+    for (const HARoom &room : store.rooms())
+        ids << room.id;
+    return ids;
+}
+
+// Keeps every model of a store under QAbstractItemModelTester.
+struct Testers {
+    explicit Testers(HomeAssistantStore &store)
+        : devices(store.deviceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
+          rooms(store.roomModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
+          scenes(store.sceneModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
+          filtered(store.filteredDeviceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest)
+    { }
+    QAbstractItemModelTester devices, rooms, scenes, filtered;
+};
+
+} // namespace
+
+class StoreMergeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
+    void cleanup() { L10n::setForcedLanguage(u"en"_s); }
+
+    void aBurstOfOneLightIsAppliedOnceWithItsLastState()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        QSignalSpy published(&s, &HomeAssistantStore::devicesChanged);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
+
+        s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 50));
+        fx.scheduler.advance(10ms);
+        s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 100));
+        fx.scheduler.advance(10ms);
+        s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 200));
+        fx.scheduler.advance(14ms);
+        QCOMPARE(published.count(), 0);
+        fx.scheduler.advance(1ms); // 35 ms after the first
+
+        QCOMPARE(published.count(), 1);
+        QCOMPARE(rows.count(), 1);
+        const int row = s.deviceModel()->rowOfDevice(u"light.sala"_s);
+        QCOMPARE(rows.first().at(0).toModelIndex().row(), row);
+        QCOMPARE(rows.first().at(1).toModelIndex().row(), row);
+        const QList<int> roles = rows.first().at(2).value<QList<int>>();
+        QVERIFY(roles.contains(R::IsOnRole));
+        QVERIFY(roles.contains(R::BrightnessPctRole));
+        QVERIFY(roles.contains(R::StatusLineRole));
+        QVERIFY(!roles.contains(R::NameRole));
+        QVERIFY(!roles.contains(R::RoomIdRole));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 200 / 2.55);
+        QCOMPARE(s.confirmedDevices().value(u"light.sala"_s), *s.device(u"light.sala"_s));
+        QCOMPARE(s.lastSyncAt(), fx.scheduler.wallClock());
+    }
+
+    void theFortiethUpdateFlushesAtOnceAndTheNextWaitsAgain()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        QSignalSpy published(&s, &HomeAssistantStore::devicesChanged);
+        for (int i = 1; i <= 39; ++i)
+            s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, i % 2 ? u"on"_s : u"off"_s, i));
+        QCOMPARE(published.count(), 0);
+        s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, u"on"_s, 40));
+        QCOMPARE(published.count(), 1);
+        QCOMPARE(s.pendingStateUpdateCount(), 0);
+        QCOMPARE(fx.scheduler.pendingCount(), 0); // the scheduled flush was cancelled
+
+        s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, u"off"_s));
+        QCOMPARE(fx.scheduler.nextDueInMs(), 35);
+        fx.scheduler.advance(35ms);
+        QCOMPARE(published.count(), 2);
+        QVERIFY(!s.device(u"light.quarto"_s)->isOn);
+    }
+
+    void aBatchAppliesItsScenesFirstInArrivalOrder()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        QCOMPARE(s.activeSceneId(), u"scene.cinema"_s);
+
+        s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s));
+        s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"2026-01-01T11:00:00+00:00"_s));
+        s.clientDidReceiveStateUpdate(scene(u"scene.cinema"_s, u"2026-01-01T12:00:00+00:00"_s));
+        s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"2026-01-01T10:30:00+00:00"_s)); // older: ignored
+        fx.scheduler.advance(35ms);
+        QCOMPARE(s.activeSceneId(), u"scene.cinema"_s);
+        int active = 0;
+        for (const HASceneItem &item : s.scenes())
+            active += item.isActive;
+        QCOMPARE(active, 1);
+
+        s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"2026-01-01T13:00:00.5+00:00"_s));
+        s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"not a time"_s));
+        fx.scheduler.advance(35ms);
+        QCOMPARE(s.activeSceneId(), u"scene.jantar"_s);
+        const int row = int(std::find_if(s.scenes().begin(), s.scenes().end(),
+                                         [](const HASceneItem &item) { return item.id == u"scene.jantar"; }) -
+                            s.scenes().begin());
+        QVERIFY(s.sceneModel()->data(s.sceneModel()->index(row), SceneListModel::IsActiveRole).toBool());
+    }
+
+    void equalActivationTimesMakeTheFirstSceneActive()
+    {
+        StoreFixture fx;
+        QJsonArray states{scene(u"scene.b"_s, u"2026-01-01T09:00:00+00:00"_s),
+                          scene(u"scene.a"_s, u"2026-01-01T09:00:00+00:00"_s)};
+        HomeAssistantStore &s = fx.startSynced(states);
+        QCOMPARE(s.activeSceneId(), s.scenes().first().id);
+    }
+
+    void aNewEntityJoinsAtTheEndWithTheUsersFavouriteChoice()
+    {
+        StoreFixture fx;
+        fx.defaults.setValue(u"moxel.favoriteOverrides"_s, QJsonObject{{u"switch.novo"_s, false}});
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        QCOMPARE(roomIds(s), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s}));
+        QSignalSpy inserted(s.deviceModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
+
+        s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.novo"_s, u"on"_s));
+        fx.scheduler.advance(35ms);
+
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(s.devices().last().id, u"switch.novo"_s);
+        QVERIFY(!s.devices().last().isFavorite);
+        QCOMPARE(roomIds(s), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s, u"__unassigned__"_s}));
+        QCOMPARE(s.rooms().last().name, u"No room"_s);
+        QVERIFY(s.confirmedDevices().contains(u"switch.novo"_s));
+    }
+
+    void aSnapshotOlderThanALiveUpdateKeepsTheLiveDevice()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 255, u"2026-01-01T10:05:00.000001+00:00"_s));
+        fx.scheduler.advance(35ms);
+        QVERIFY(s.device(u"light.sala"_s)->isOn);
+
+        s.connectToHomeAssistant(true);
+        fx.completeSync(home(), areas()); // still says off, as of 10:00
+        QVERIFY(s.device(u"light.sala"_s)->isOn);
+        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn); // the rollback target follows
+
+        QJsonArray newer = home();
+        newer[0] = light(u"light.sala"_s, u"off"_s, 255, u"2026-01-01T10:06:00+00:00"_s);
+        s.connectToHomeAssistant(true);
+        fx.completeSync(newer, areas());
+        QVERIFY(!s.device(u"light.sala"_s)->isOn);
+    }
+
+    void aSnapshotWithTheSameIdsChangesRowsNotTheModel()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        QJsonArray changed = home();
+        changed[1] = light(u"light.quarto"_s, u"on"_s);
+        s.connectToHomeAssistant(true);
+        fx.completeSync(changed, areas());
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
+
+        QJsonArray fewer = changed;
+        fewer.removeAt(2);
+        s.connectToHomeAssistant(true);
+        fx.completeSync(fewer, areas());
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(s.devices().size(), 2);
+    }
+
+    void removingTheLastDeviceWithoutARoomRemovesThatRoom()
+    {
+        StoreFixture fx;
+        QJsonArray states = home();
+        states.append(StoreFixture::state(u"switch.solto"_s, u"on"_s));
+        HomeAssistantStore &s = fx.startSynced(states, areas());
+        Testers testers(s);
+        QCOMPARE(roomIds(s).last(), u"__unassigned__"_s);
+        s.setSelectedRoom(s.rooms().last());
+        QCOMPARE(s.filteredDeviceModel()->rowCount(), 1);
+        s.showDetailForDevice(u"switch.solto"_s);
+        s.setCommandStatus(u"switch.solto"_s, DeviceCommandStatus::sending());
+        s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.solto"_s, u"off"_s));
+        QSignalSpy removed(s.deviceModel(), &QAbstractItemModel::rowsRemoved);
+
+        s.clientDidRemoveEntity(u"switch.solto"_s);
+
+        QCOMPARE(removed.count(), 1);
+        QVERIFY(!s.device(u"switch.solto"_s));
+        QVERIFY(!roomIds(s).contains(u"__unassigned__"_s));
+        QCOMPARE(s.selectedRoom().id, u"__favorites__"_s);
+        QVERIFY(!s.selectedDeviceForDetail());
+        QVERIFY(!s.commandStatuses().contains(u"switch.solto"_s));
+        QVERIFY(!s.confirmedDevices().contains(u"switch.solto"_s));
+        QCOMPARE(s.pendingStateUpdateCount(), 0);
+        fx.scheduler.advance(35ms);
+        QVERIFY(!s.device(u"switch.solto"_s)); // the buffered state did not bring it back
+    }
+
+    void theDetailScreenFollowsLiveUpdates()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        s.showDetailForDevice(u"light.quarto"_s);
+        QSignalSpy detail(&s, &HomeAssistantStore::selectedDeviceForDetailChanged);
+        s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, u"on"_s, 128));
+        fx.scheduler.advance(35ms);
+        QCOMPARE(detail.count(), 1);
+        QVERIFY(s.selectedDeviceForDetail()->isOn);
+        QCOMPARE(s.selectedDeviceForDetailId(), u"light.quarto"_s);
+
+        s.clientDidRemoveEntity(u"scene.cinema"_s);
+        QCOMPARE(s.scenes().size(), 1);
+        QCOMPARE(detail.count(), 1);
+    }
+
+    void aBatchThatChangesNothingStillMarksTheSync()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        QSignalSpy published(&s, &HomeAssistantStore::devicesChanged);
+        fx.scheduler.advance(10s);
+        s.clientDidReceiveStateUpdate(home().at(1).toObject());
+        s.clientDidReceiveStateUpdate(QJsonObject{{u"state"_s, u"on"_s}}); // no entity id: dropped
+        fx.scheduler.advance(35ms);
+        QCOMPARE(published.count(), 0);
+        QCOMPARE(s.lastSyncAt(), fx.scheduler.wallClock());
+    }
+
+    void aLanguageChangeIsInPlaceBeforeAnyoneHearsOfIt()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.solto"_s, u"on"_s));
+        fx.scheduler.advance(35ms);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy roomRows(s.roomModel(), &QAbstractItemModel::dataChanged);
+        QString seenInSlot;
+        connect(&s, &HomeAssistantStore::languageChanged, this,
+                [&] { seenInSlot = s.deviceModel()->data(s.deviceModel()->index(0), R::StatusLineRole).toString(); });
+
+        s.setLanguage(AppLanguage::Pt);
+
+        QCOMPARE(seenInSlot, s.devices().first().formattedStatusLine());
+        QVERIFY(L10n::isPortuguese());
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().at(1).toModelIndex().row(), s.devices().size() - 1);
+        QVERIFY(rows.first().at(2).value<QList<int>>().contains(R::StatusLineRole));
+        QCOMPARE(roomRows.count(), 1);
+        QCOMPARE(s.roomModel()->data(s.roomModel()->index(s.rooms().size() - 1), RoomListModel::NameRole),
+                 u"Sem cômodo"_s);
+        QCOMPARE(s.connectionStatus().labelText(), u"Conectando ao Home Assistant…"_s);
+        QCOMPARE(fx.defaults.stringValue(u"moxel.language"_s), u"pt"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreMergeTest)
+#include "tst_storemerge.moc"

@@ -1,0 +1,259 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "model/HAColorPreset.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/FilteredDeviceModel.h"
+#include "store/models/RoomListModel.h"
+#include "store/queries/DeviceFilter.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using R = DeviceListModel::Role;
+using Tester = QAbstractItemModelTester;
+
+namespace {
+
+const HARoom kSala{u"sala"_s, u"Sala"_s};
+const HARoom kQuarto{u"quarto"_s, u"Quarto"_s};
+
+HADeviceItem device(const QString &id, const QString &name, const HARoom &room = kSala, bool favorite = false)
+{
+    return HADeviceItem{.id = id, .name = name, .domain = HADomain::Light, .room = room, .isFavorite = favorite};
+}
+
+QList<HADeviceItem> home()
+{
+    return {device(u"light.sala"_s, u"Sala"_s, kSala, true), device(u"light.quarto"_s, u"Quarto"_s, kQuarto),
+            device(u"switch.cafeteira"_s, u"Cafeteira"_s, HARoom::unassigned()),
+            device(u"light.abajur"_s, u"Abajur do Quarto"_s, kQuarto, true)};
+}
+
+// A device list whose index a test can leave behind, as an edit that forgot
+// to rebuild it would.
+class DriftingDeviceList : public DeviceListModel
+{
+public:
+    void renameBehindTheIndex(qsizetype row, const QString &id) { itemAt(row).id = id; }
+};
+
+QStringList idsOf(const QAbstractItemModel &model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.data(model.index(row, 0), R::IdRole).toString();
+    return ids;
+}
+
+} // namespace
+
+class StoreModelsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aStaleIndexNeverNamesAnotherDevice()
+    {
+        DriftingDeviceList model;
+        Tester tester(&model, Tester::FailureReportingMode::QtTest);
+        model.publish(home());
+        QCOMPARE(model.rowOf(u"light.quarto"_s), 1);
+
+        model.renameBehindTheIndex(1, u"light.outra"_s);
+        QCOMPARE(model.rowOf(u"light.quarto"_s), std::nullopt);
+        QCOMPARE(model.rowOfDevice(u"light.quarto"_s), -1);
+        QVERIFY(!model.find(u"light.quarto"_s));
+        bool ran = false;
+        QVERIFY(!model.mutate(u"light.quarto"_s, [&](HADeviceItem &) { ran = true; }));
+        QVERIFY(!ran);
+        QCOMPARE(model.items().at(1).id, u"light.outra"_s);
+    }
+
+    void twoDevicesWithOneIdIndexTheLaterOne()
+    {
+        DeviceListModel model;
+        QList<HADeviceItem> twice = home();
+        twice.append(device(u"light.sala"_s, u"Sala de novo"_s));
+        model.publish(twice);
+        QCOMPARE(model.rowOf(u"light.sala"_s), 4);
+        QCOMPARE(model.find(u"light.sala"_s)->name, u"Sala de novo"_s);
+    }
+
+    void anEditChangesOneRowWithItsRoles()
+    {
+        DeviceListModel model;
+        Tester tester(&model, Tester::FailureReportingMode::QtTest);
+        model.publish(home());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const auto edited = model.mutate(u"light.quarto"_s, [](HADeviceItem &d) { d.isOn = true; });
+        QVERIFY(edited && edited->isOn);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        const QList<int> roles = changed.first().at(2).value<QList<int>>();
+        QVERIFY(roles.contains(R::IsOnRole));
+        QVERIFY(roles.contains(R::StatusLineRole));
+        QVERIFY(roles.contains(R::AccentColorRole));
+        QVERIFY(roles.contains(R::DeviceRole));
+        QVERIFY(!roles.contains(R::NameRole));
+        QVERIFY(!roles.contains(R::CanToggleRole)); // did not change
+
+        QVERIFY(!model.mutate(u"light.nenhuma"_s, [](HADeviceItem &d) { d.isOn = true; }));
+        QVERIFY(model.mutate(u"light.quarto"_s, [](HADeviceItem &d) { d.isOn = true; }));
+        QCOMPARE(changed.count(), 1); // an edit that changes nothing announces nothing
+    }
+
+    void sameIdsInAnotherOrderMoveRowsWithoutAReset()
+    {
+        DeviceListModel model;
+        Tester tester(&model, Tester::FailureReportingMode::QtTest);
+        model.publish(home());
+        QPersistentModelIndex quarto(model.index(1));
+        QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        QList<HADeviceItem> reordered = home();
+        std::reverse(reordered.begin(), reordered.end());
+        reordered[0].name = u"Abajur"_s;
+        model.publish(reordered);
+
+        QCOMPARE(layout.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(quarto.row(), 2);
+        QCOMPARE(quarto.data(R::IdRole).toString(), u"light.quarto"_s);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.rowOf(u"light.abajur"_s), 0);
+        QCOMPARE(model.data(model.index(0), R::NameRole).toString(), u"Abajur"_s);
+    }
+
+    void everyFieldTheViewsReadIsARole()
+    {
+        DeviceListModel model;
+        HADeviceItem climate{.id = u"climate.sala"_s,
+                             .name = u"Ar"_s,
+                             .domain = HADomain::Climate,
+                             .targetTemperature = 21.5,
+                             .hvacMode = u"cool"_s,
+                             .hvacModes = {u"off"_s, u"cool"_s},
+                             .fanMode = u"auto"_s,
+                             .fanModes = {u"auto"_s},
+                             .deviceClass = std::nullopt,
+                             .availability = HAAvailability::Unavailable};
+        HADeviceItem colour = device(u"light.cor"_s, u"Cor"_s);
+        colour.supportsColor = true;
+        colour.supportsRGB = true;
+        model.publish({climate, colour});
+        const QHash<int, QByteArray> names = model.roleNames();
+        QCOMPARE(names.size(), int(R::DeviceRole - R::IdRole + 1));
+        QCOMPARE(names.value(R::IdRole), "entityId");
+
+        const QModelIndex ar = model.index(0);
+        QCOMPARE(ar.data(R::TargetTemperatureRole).toDouble(), 21.5);
+        QCOMPARE(ar.data(R::HvacModeRole).toString(), u"cool"_s);
+        QCOMPARE(ar.data(R::HvacModesRole).toStringList(), (QStringList{u"off"_s, u"cool"_s}));
+        QCOMPARE(ar.data(R::FanModeRole).toString(), u"auto"_s);
+        QCOMPARE(ar.data(R::AvailabilityRole).toInt(), int(HAAvailability::Unavailable));
+        QCOMPARE(ar.data(R::DomainRole).toInt(), int(HADomain::Climate));
+        QCOMPARE(ar.data(R::DomainNameRole).toString(), u"climate"_s);
+        QVERIFY(!ar.data(R::DeviceClassRole).isValid());
+        QVERIFY(!ar.data(R::CommandStatusRole).isValid());
+        QCOMPARE(ar.data(R::DeviceRole).value<HADeviceItem>(), climate);
+        QVERIFY(ar.data(R::PresetsRole).toList().isEmpty());
+
+        const QVariantList presets = model.index(1).data(R::PresetsRole).toList();
+        QCOMPARE(presets.size(), HAColorPreset::defaultPresets().size());
+        const QVariantMap first = presets.first().toMap();
+        QVERIFY(first.contains(u"subtitle"_s));
+        QVERIFY(first.contains(u"kelvin"_s));
+        QVERIFY(first.value(u"rgb"_s).canConvert<RGBColor>());
+    }
+
+    void theCommandStatusIsARoleOfItsDevice()
+    {
+        DeviceListModel model;
+        Tester tester(&model, Tester::FailureReportingMode::QtTest);
+        QHash<QString, DeviceCommandStatus> statuses;
+        model.setStatusLookup([&](const QString &id) -> const DeviceCommandStatus * {
+            const auto it = statuses.constFind(id);
+            return it == statuses.cend() ? nullptr : &it.value();
+        });
+        model.publish(home());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        statuses.insert(u"light.sala"_s, DeviceCommandStatus::failed(u"Nope."_s));
+        model.commandStatusChanged(u"light.sala"_s);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(model.index(0).data(R::CommandStatusLabelRole).toString(), u"Nope."_s);
+        QVERIFY(model.index(0).data(R::HasFailedCommandRole).toBool());
+        QCOMPARE(model.index(0).data(R::CommandStatusRole).value<DeviceCommandStatus>().kind(),
+                 DeviceCommandStatus::Kind::Failed);
+    }
+
+    void theGridFilter_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("favourites in device order")
+            << QString() << u"__favorites__"_s << QStringList{u"light.sala"_s, u"light.abajur"_s};
+        QTest::newRow("one room") << QString() << u"quarto"_s << QStringList{u"light.quarto"_s, u"light.abajur"_s};
+        QTest::newRow("devices without a room")
+            << QString() << u"__unassigned__"_s << QStringList{u"switch.cafeteira"_s};
+        QTest::newRow("a room that does not exist") << QString() << u"garagem"_s << QStringList{};
+        QTest::newRow("a search spans every room, ignoring case and blanks")
+            << u"  QUARTO "_s << u"sala"_s << QStringList{u"light.quarto"_s, u"light.abajur"_s};
+        QTest::newRow("a search matches the entity id too")
+            << u"switch."_s << u"sala"_s << QStringList{u"switch.cafeteira"_s};
+        QTest::newRow("a search of blanks shows the room") << u"   "_s << u"sala"_s << QStringList{u"light.sala"_s};
+        QTest::newRow("accents and case") << u"CAFÉ"_s << u"sala"_s << QStringList{};
+    }
+
+    void theGridFilter()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, room);
+        QFETCH(QStringList, shown);
+        DeviceListModel devices;
+        FilteredDeviceModel grid(&devices);
+        Tester tester(&grid, Tester::FailureReportingMode::QtTest);
+        devices.publish(home());
+        grid.setFilter(DeviceFilter(search, room));
+        QCOMPARE(idsOf(grid), shown);
+    }
+
+    void theGridFollowsEditsOfItsDevices()
+    {
+        DeviceListModel devices;
+        FilteredDeviceModel grid(&devices);
+        Tester tester(&grid, Tester::FailureReportingMode::QtTest);
+        devices.publish(home());
+        grid.setFilter(DeviceFilter({}, HARoom::favoritesId));
+        QCOMPARE(grid.rowCount(), 2);
+        devices.mutate(u"light.quarto"_s, [](HADeviceItem &d) { d.isFavorite = true; });
+        QCOMPARE(idsOf(grid), (QStringList{u"light.sala"_s, u"light.quarto"_s, u"light.abajur"_s}));
+        devices.removeId(u"light.sala"_s);
+        QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.abajur"_s}));
+    }
+
+    void roomsAnnounceOnlyTheActivityThatFlipped()
+    {
+        RoomListModel rooms;
+        Tester tester(&rooms, Tester::FailureReportingMode::QtTest);
+        QSet<QString> active{u"sala"_s};
+        rooms.setActivityProbe([&](const HARoom &room) { return active.contains(room.id); });
+        rooms.publish({HARoom::favorites(), kSala, kQuarto});
+        rooms.refreshActivity();
+        QSignalSpy changed(&rooms, &QAbstractItemModel::dataChanged);
+        active = {u"quarto"_s, u"sala"_s};
+        rooms.refreshActivity();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        QVERIFY(rooms.index(2).data(RoomListModel::HasActiveDeviceRole).toBool());
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreModelsTest)
+#include "tst_storemodels.moc"

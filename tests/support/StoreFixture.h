@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "FailingPreferenceStore.h"
+#include "FakeCredentialStorage.h"
+#include "FakeHomeAssistantAPI.h"
+#include "FakeScheduler.h"
+#include "RecordingUrlOpener.h"
+#include "store/HomeAssistantStore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+// A store on fakes for the store's own logic: virtual time, settings in
+// memory (whose writes can fail), credentials in memory answered on the next turn, a client whose
+// answers the test gives, and a URL opener that records.
+struct StoreFixture {
+    StoreFixture();
+    ~StoreFixture();
+
+    FakeScheduler scheduler;
+    FailingPreferenceStore defaults; // can make every write fail
+    FakeCredentialStorage credentials{&scheduler};
+    RecordingUrlOpener opener;
+    FakeHomeAssistantAPI *client; // owned by the store once it is built
+    std::unique_ptr<HomeAssistantStore> store;
+
+    // Builds the store; unless told otherwise, lets the credential load answer.
+    HomeAssistantStore &start(bool autoConnect = true, bool answerLoad = true);
+    // With a token stored: builds the store, answers its first sync with
+    // these states and areas, and lets the result be applied.
+    HomeAssistantStore &startSynced(const QJsonArray &states, const QJsonArray &areas = {});
+    // Answers the waiting sync and applies it (the mapping's background turn).
+    void completeSync(const QJsonArray &states, const QJsonArray &areas = {},
+                      const QString &unit = QStringLiteral("°C"));
+    void runDue() { scheduler.runDue(); }
+
+    // A state object as the server sends it.
+    [[nodiscard]] static QJsonObject state(const QString &entityId, const QString &state,
+                                           const QJsonObject &attributes = {}, const QString &lastUpdated = {});
+    // An area as the areas template renders it.
+    [[nodiscard]] static QJsonObject area(const QString &id, const QString &name, const QStringList &entities);
+};
