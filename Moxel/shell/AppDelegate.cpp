@@ -182,8 +182,8 @@ void AppDelegate::updateStatusItem()
 {
     if (!m_statusItem)
         return;
-    const StatusItemAppearance appearance = StatusItemAppearance::make(
-        m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->statusFigures());
+    const StatusItemAppearance appearance =
+        StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures());
     m_statusItem->setAppearance(appearance);
     m_statusItem->refreshMenu();
     if (m_popover) {
@@ -194,7 +194,7 @@ void AppDelegate::updateStatusItem()
 
 QList<ContextMenuEntry> AppDelegate::contextMenu() const
 {
-    return ContextMenuEntry::menu(m_store->statusFigures().activeLightsCount);
+    return ContextMenuEntry::menu(m_store->trayFigures().activeLightsCount);
 }
 
 void AppDelegate::togglePopover(const ScreenAnchor &anchor)

@@ -6,8 +6,8 @@
 #include "model/AppInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/DisplayCheck.h"
+#include "shell/HomeAssistantShellStore.h"
 #include "shell/LaunchMode.h"
-#include "shell/SampleShellStore.h"
 #include "shell/ScreenshotExportMode.h"
 #include "shell/SingleInstance.h"
 #include "shell/UnixSignalQuitter.h"
@@ -87,7 +87,7 @@ int runTrayApplication(int argc, char **argv)
     }
 
     UnixSignalQuitter quitter;
-    AppDelegate delegate(std::make_unique<SampleShellStore>(), AppDelegate::systemServices());
+    AppDelegate delegate(std::make_unique<HomeAssistantShellStore>(), AppDelegate::systemServices());
     QObject::connect(&instance, &SingleInstance::openPopoverRequested, &delegate, [&delegate] {
         if (!delegate.popover()->isOpen())
             delegate.showPopover(delegate.statusItem()->anchor());

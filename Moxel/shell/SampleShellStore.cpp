@@ -39,9 +39,9 @@ SampleShellStore::SampleShellStore(QObject *parent)
       m_devices(HADeviceItem::defaultMockupDevices())
 { }
 
-StatusFigures SampleShellStore::statusFigures() const
+TrayFigures SampleShellStore::trayFigures() const
 {
-    StatusFigures figures;
+    TrayFigures figures;
     figures.activeLightsCount = std::ranges::count_if(m_devices, [](const HADeviceItem &device) {
         return device.domain == HADomain::Light && device.isOn && device.availability == HAAvailability::Available &&
                !isLightGroup(device);

@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] ShellConnectionStatus connectionStatus() const override { return m_status; }
     [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const override { return m_mode; }
-    [[nodiscard]] StatusFigures statusFigures() const override;
+    [[nodiscard]] TrayFigures trayFigures() const override;
     [[nodiscard]] bool isShowingSettings() const override { return m_showingSettings; }
     void setShowingSettings(bool showing) override;
     [[nodiscard]] bool hotKeyEnabled() const override { return true; }

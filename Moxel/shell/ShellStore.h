@@ -5,7 +5,7 @@
 
 #include "model/MenuBarDisplayMode.h"
 #include "shell/ShellConnectionStatus.h"
-#include "shell/StatusFigures.h"
+#include "shell/TrayFigures.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] virtual ShellConnectionStatus connectionStatus() const = 0;
     [[nodiscard]] virtual MenuBarDisplayMode menuBarDisplayMode() const = 0;
     // Read at every redraw of the tray item; cheap.
-    [[nodiscard]] virtual StatusFigures statusFigures() const = 0;
+    [[nodiscard]] virtual TrayFigures trayFigures() const = 0;
 
     // True asks the shell to show the settings window, false to close it; the
     // shell sets it when it opens the window itself and clears it when the

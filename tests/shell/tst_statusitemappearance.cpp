@@ -20,7 +20,7 @@ using Icon = StatusItemAppearance::Icon;
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-StatusFigures figures(qint64 lights, std::optional<double> watts = {}, std::optional<double> celsius = {})
+TrayFigures figures(qint64 lights, std::optional<double> watts = {}, std::optional<double> celsius = {})
 {
     return {lights, watts, celsius};
 }
@@ -38,7 +38,7 @@ private Q_SLOTS:
     void title_data()
     {
         QTest::addColumn<Mode>("mode");
-        QTest::addColumn<StatusFigures>("figures");
+        QTest::addColumn<TrayFigures>("figures");
         QTest::addColumn<QString>("title");
 
         QTest::newRow("active lights: none on shows the icon alone") << Mode::ActiveLights << figures(0) << u""_s;
@@ -96,7 +96,7 @@ private Q_SLOTS:
     void title()
     {
         QFETCH(Mode, mode);
-        QFETCH(StatusFigures, figures);
+        QFETCH(TrayFigures, figures);
         QFETCH(QString, title);
         QCOMPARE(StatusTitle::title(mode, figures), title);
     }

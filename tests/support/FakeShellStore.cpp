@@ -64,7 +64,7 @@ void FakeShellStore::setMode(MenuBarDisplayMode mode)
     Q_EMIT menuBarDisplayModeChanged();
 }
 
-void FakeShellStore::setFigures(const StatusFigures &figures)
+void FakeShellStore::setFigures(const TrayFigures &figures)
 {
     m_figures = figures;
     Q_EMIT devicesChanged();

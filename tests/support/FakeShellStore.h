@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] ShellConnectionStatus connectionStatus() const override { return m_status; }
     [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const override { return m_mode; }
-    [[nodiscard]] StatusFigures statusFigures() const override { return m_figures; }
+    [[nodiscard]] TrayFigures trayFigures() const override { return m_figures; }
     [[nodiscard]] bool isShowingSettings() const override { return m_showingSettings; }
     void setShowingSettings(bool showing) override;
     [[nodiscard]] bool hotKeyEnabled() const override { return m_hotKeyEnabled; }
@@ -41,7 +41,7 @@ public:
     // Changes as the store would make them, each with its signal.
     void setStatus(const ShellConnectionStatus &status);
     void setMode(MenuBarDisplayMode mode);
-    void setFigures(const StatusFigures &figures); // a new device list
+    void setFigures(const TrayFigures &figures); // a new device list
     void setHotKeyEnabled(bool enabled);
     void setConfirmTurnOffAll(bool confirm) { m_confirmTurnOffAll = confirm; }
     void setAutoCheckUpdates(bool check) { m_autoCheckUpdates = check; }
@@ -60,7 +60,7 @@ public:
 private:
     ShellConnectionStatus m_status = ShellConnectionStatus::demoMode(QStringLiteral("homeassistant.local"));
     MenuBarDisplayMode m_mode = MenuBarDisplayMode::ActiveLights;
-    StatusFigures m_figures;
+    TrayFigures m_figures;
     bool m_showingSettings = false;
     bool m_hotKeyEnabled = true;
     bool m_confirmTurnOffAll = false;

@@ -53,7 +53,7 @@ QString toolTipFor(const ShellConnectionStatus &status)
 } // namespace
 
 StatusItemAppearance StatusItemAppearance::make(const ShellConnectionStatus &status, MenuBarDisplayMode mode,
-                                                const StatusFigures &figures)
+                                                const TrayFigures &figures)
 {
     return {.icon = iconFor(status.kind), .toolTip = toolTipFor(status), .title = StatusTitle::title(mode, figures)};
 }

@@ -5,7 +5,7 @@
 
 #include "model/MenuBarDisplayMode.h"
 #include "shell/ShellConnectionStatus.h"
-#include "shell/StatusFigures.h"
+#include "shell/TrayFigures.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ struct StatusItemAppearance {
     // Built from the status, the mode and the figures, with the texts in the
     // current language.
     [[nodiscard]] static StatusItemAppearance make(const ShellConnectionStatus &status, MenuBarDisplayMode mode,
-                                                   const StatusFigures &figures);
+                                                   const TrayFigures &figures);
 
     // The icon's name in the icon theme ("moxel-connected-symbolic", ...),
     // which is also the name of its SVG in the resources.

@@ -54,7 +54,7 @@ std::optional<QString> temperatureFigure(double celsius)
     return text;
 }
 
-QString title(MenuBarDisplayMode mode, const StatusFigures &figures)
+QString title(MenuBarDisplayMode mode, const TrayFigures &figures)
 {
     const qint64 lights = figures.activeLightsCount;
     const std::optional<double> watts = usableWatts(figures.powerReadingWatts);

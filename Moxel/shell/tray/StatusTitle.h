@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/MenuBarDisplayMode.h"
-#include "shell/StatusFigures.h"
+#include "shell/TrayFigures.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace StatusTitle {
 
 // Empty, or the figure led by one space that separates it from the icon:
 // " 3", " 1250W", " -120W", " —W", " 21.5°C", " —°C", " 3 • 1250W".
-[[nodiscard]] QString title(MenuBarDisplayMode mode, const StatusFigures &figures);
+[[nodiscard]] QString title(MenuBarDisplayMode mode, const TrayFigures &figures);
 
 // A reading in watts truncated toward zero and written in decimal ("1499",
 // "-120"); absent for a reading that is not finite or whose whole-watt value

@@ -9,10 +9,10 @@
 
 // The three live figures the tray title can show, read from the store at the
 // moment the title is drawn.
-struct StatusFigures {
+struct TrayFigures {
     qint64 activeLightsCount = 0;
     std::optional<double> powerReadingWatts; // watts, any sign
     std::optional<double> primaryTemperatureCelsius;
 
-    friend bool operator==(const StatusFigures &, const StatusFigures &) = default;
+    friend bool operator==(const TrayFigures &, const TrayFigures &) = default;
 };
