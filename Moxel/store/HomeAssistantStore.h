@@ -18,6 +18,7 @@
 #include "store/audit/AuditOutcome.h"
 #include "store/commands/CommandCoordinator.h"
 #include "store/merge/LiveUpdateBuffer.h"
+#include "store/merge/Snapshot.h"
 #include "store/merge/StateMapping.h"
 #include "store/queries/StatusFigures.h"
 #include "store/settings/CredentialStorage.h"
@@ -391,8 +392,7 @@ private:
     // Connection life cycle (HomeAssistantStoreConnection.cpp).
     void performSync(const std::shared_ptr<SyncRun> &run, const QString &baseURL, const QString &token);
     void finishSync(const std::shared_ptr<SyncRun> &run);
-    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit,
-                   const std::optional<HAEntityMapper::Areas> &areas, HAEntityMapper::MappedStates mapped);
+    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit, Snapshot snapshot);
     void syncFailed(const HAClientError &error);
     // Re-reads all states and applies them; `done` runs once it has ended
     // either way (the confirmation watchdog waits for it).
@@ -435,7 +435,7 @@ private:
     // Live-state merge (HomeAssistantStoreMerge.cpp).
     void flushPendingStateUpdates();
     void handleSceneStateUpdate(const QString &entityId, const QJsonObject &state);
-    void applyStates(HAEntityMapper::MappedStates mapped);
+    void applyStates(Snapshot snapshot);
     void applyScenes(QList<HASceneItem> scenes);
     void updateRoomList();
     void refreshDetail();
@@ -443,7 +443,12 @@ private:
 
     // Publication helpers.
     void publishRooms(const QList<HARoom> &rooms);
-    void publishDevices(QList<HADeviceItem> devices);
+    // Publishes a whole new device list; the list it replaces goes to
+    // `replaced` when given.
+    void publishDevices(QList<HADeviceItem> devices, QList<HADeviceItem> *replaced = nullptr);
+    // Frees a snapshot's worth of old lists on a worker, then hands the freed
+    // heap back to the system when the snapshot was large.
+    void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
     void setIsLoading(bool loading);
@@ -495,8 +500,8 @@ private:
     QHash<QString, DeviceCommandStatus> m_commandStatuses;
     QHash<QString, HADeviceItem> m_confirmedDevices; // the last state the server reported
     QHash<QString, QUuid> m_commandIds;
+    QHash<QString, Command> m_lastCommands; // what a retry resends; survives removal
     QHash<QString, Scheduler::TaskId> m_confirmationTasks;
-    QHash<QString, Command> m_lastCommands; // what a retry resends
     qint64 m_sessionEpoch = 0;
     CommandCoordinator *m_commands = nullptr; // a child
     SensitiveActionGate *m_sensitiveActions = nullptr; // a child
