@@ -12,8 +12,10 @@ EventLoopScheduler::EventLoopScheduler(QObject *parent) : QObject(parent)
 
 EventLoopScheduler::~EventLoopScheduler()
 {
-    for (QTimer *timer : std::as_const(m_timers))
-        delete timer;
+    for (const Pending &pending : std::as_const(m_timers)) {
+        disconnect(pending.contextWatch);
+        delete pending.timer;
+    }
 }
 
 qint64 EventLoopScheduler::monotonicMs() const
@@ -37,24 +39,35 @@ Scheduler::TaskId EventLoopScheduler::schedule(std::chrono::milliseconds delay, 
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
     connect(timer, &QTimer::timeout, this, [this, id, guard, hasContext, task = std::move(task)] {
-        QTimer *done = m_timers.take(id);
-        if (done)
-            done->deleteLater();
+        if (!release(id))
+            return;
         if (hasContext && !guard)
             return;
         task();
     });
+    Pending pending{timer, {}};
     if (context)
-        connect(context, &QObject::destroyed, this, [this, id] { cancel(id); });
-    m_timers.insert(id, timer);
+        pending.contextWatch = connect(context, &QObject::destroyed, this, [this, id] { cancel(id); });
+    m_timers.insert(id, pending);
     timer->start();
     return id;
 }
 
+bool EventLoopScheduler::release(TaskId id)
+{
+    const auto it = m_timers.constFind(id);
+    if (it == m_timers.cend())
+        return false;
+    const Pending pending = it.value();
+    m_timers.erase(it);
+    disconnect(pending.contextWatch);
+    pending.timer->stop();
+    // Possibly the timer whose timeout is being delivered right now.
+    pending.timer->deleteLater();
+    return true;
+}
+
 void EventLoopScheduler::cancel(TaskId id)
 {
-    if (QTimer *timer = m_timers.take(id)) {
-        timer->stop();
-        timer->deleteLater();
-    }
+    (void)release(id);
 }

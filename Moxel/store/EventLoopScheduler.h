@@ -29,7 +29,17 @@ public:
     [[nodiscard]] int pendingCount() const { return int(m_timers.size()); }
 
 private:
+    // A waiting task: its timer and the watch on its context's destruction,
+    // both undone once the task has run or been cancelled (a context such as
+    // the store lives for the whole process and schedules without end).
+    struct Pending {
+        QTimer *timer = nullptr;
+        QMetaObject::Connection contextWatch;
+    };
+    // Forgets a waiting task; false when it is unknown or already gone.
+    bool release(TaskId id);
+
     QElapsedTimer m_clock;
     TaskId m_lastId = 0;
-    QHash<TaskId, QTimer *> m_timers;
+    QHash<TaskId, Pending> m_timers;
 };

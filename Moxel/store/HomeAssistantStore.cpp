@@ -492,7 +492,8 @@ void HomeAssistantStore::setPowerSensorId(const QString &id)
 const StatusFigures &HomeAssistantStore::figures() const
 {
     if (!m_figures || m_figuresVersion != m_devices->version()) {
-        m_figures = StatusFigures::compute(devices(), m_settings.powerSensorId, m_settings.temperatureSensorId);
+        m_figures = StatusFigures::compute(devices(), m_settings.powerSensorId, m_settings.temperatureSensorId,
+                                           [this](const QString &id) { return m_devices->find(id); });
         m_figuresVersion = m_devices->version();
     }
     return *m_figures;

@@ -43,6 +43,26 @@ private Q_SLOTS:
         QCOMPARE(scheduler.pendingCount(), 0);
     }
 
+    void aContextOutlivingItsTasksKeepsNoWatchOnThem()
+    {
+        // The store schedules for the life of the process: what a task
+        // leaves behind once it has run or been cancelled must not add up.
+        struct Context : QObject {
+            [[nodiscard]] int watchers() const { return receivers(SIGNAL(destroyed(QObject *))); }
+        } context;
+        EventLoopScheduler scheduler;
+        const int before = context.watchers();
+        int ran = 0;
+        for (int i = 0; i < 100; ++i)
+            scheduler.schedule(0ms, &context, [&] { ++ran; });
+        for (int i = 0; i < 100; ++i)
+            scheduler.cancel(scheduler.schedule(1h, &context, [] {}));
+        QCOMPARE(context.watchers(), before + 100);
+        QTRY_COMPARE(ran, 100);
+        QCOMPARE(context.watchers(), before);
+        QCOMPARE(scheduler.pendingCount(), 0);
+    }
+
     void virtualTimeRunsWhatFallsDueInOrder()
     {
         FakeScheduler scheduler;

@@ -83,6 +83,15 @@ private Q_SLOTS:
         const StatusFigures figures = StatusFigures::compute(devices, {}, {});
         QCOMPARE(figures.activeLightsCount, lights);
         QCOMPARE(figures.activeDevicesCount, active);
+
+        // The same through a lookup of members, as the store counts.
+        const StatusFigures looked = StatusFigures::compute(devices, {}, {}, [&devices](const QString &id) {
+            const auto found = std::find_if(devices.cbegin(), devices.cend(),
+                                            [&id](const HADeviceItem &device) { return device.id == id; });
+            return found == devices.cend() ? nullptr : &*found;
+        });
+        QCOMPARE(looked.activeLightsCount, lights);
+        QCOMPARE(looked.activeDevicesCount, active);
     }
 
     void sensorChoice_data()

@@ -30,15 +30,23 @@ const HADeviceItem *StatusFigures::chosenSensor(const QList<HADeviceItem> &devic
 }
 
 StatusFigures StatusFigures::compute(const QList<HADeviceItem> &devices, const QString &powerSensorId,
-                                     const QString &temperatureSensorId)
+                                     const QString &temperatureSensorId, const DeviceLookup &find)
 {
     StatusFigures figures;
 
     QSet<QString> lightIds;
-    for (const HADeviceItem &device : devices) {
-        if (device.domain == HADomain::Light)
-            lightIds.insert(device.id);
+    if (!find) {
+        for (const HADeviceItem &device : devices) {
+            if (device.domain == HADomain::Light)
+                lightIds.insert(device.id);
+        }
     }
+    const auto isListedLight = [&](const QString &id) {
+        if (!find)
+            return lightIds.contains(id);
+        const HADeviceItem *member = find(id);
+        return member && member->domain == HADomain::Light;
+    };
     for (const HADeviceItem &device : devices) {
         if (!isActive(device))
             continue;
@@ -47,9 +55,7 @@ StatusFigures StatusFigures::compute(const QList<HADeviceItem> &devices, const Q
         figures.favoritesHaveActiveDevice = figures.favoritesHaveActiveDevice || device.isFavorite;
         if (device.domain != HADomain::Light)
             continue;
-        const bool isGroup = std::any_of(device.memberEntityIds.cbegin(), device.memberEntityIds.cend(),
-                                         [&](const QString &member) { return lightIds.contains(member); });
-        if (!isGroup)
+        if (std::none_of(device.memberEntityIds.cbegin(), device.memberEntityIds.cend(), isListedLight))
             ++figures.activeLightsCount;
     }
 

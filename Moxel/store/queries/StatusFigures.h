@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The figures the tray title, the footer and the room tabs show, computed
@@ -29,8 +30,14 @@ struct StatusFigures {
     QSet<QString> roomsWithActiveDevice;
     bool favoritesHaveActiveDevice = false;
 
+    // Finds a listed device by id; null when there is none.
+    using DeviceLookup = std::function<const HADeviceItem *(const QString &id)>;
+
+    // With `find` (the store's index), a light's members are looked up one
+    // by one; without, an index of every light is built first, which costs
+    // more than the rest of the pass on a large home.
     [[nodiscard]] static StatusFigures compute(const QList<HADeviceItem> &devices, const QString &powerSensorId,
-                                               const QString &temperatureSensorId);
+                                               const QString &temperatureSensorId, const DeviceLookup &find = {});
 
     [[nodiscard]] double totalPowerWatts() const { return powerReadingWatts.value_or(0.0); }
     [[nodiscard]] bool hasActiveDevice(const HARoom &room) const;
