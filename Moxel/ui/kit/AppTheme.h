@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "ui/kit/DesktopSettings.h"
+#include "ui/kit/ThemeGradient.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The palette and sizes every screen draws with, and the one source of
+// animation durations. QML reads it as the singleton `AppTheme`.
+//
+// `text` and `surface` are one colour under two names: `text` where something
+// is read, `surface` where something is filled or outlined, always at an
+// opacity the view picks. They and the two backgrounds follow the appearance;
+// the accents, gradients and sizes never change. The accents are the model's
+// own theme colours (model/ThemeColors.h).
+//
+// The appearance is dark, light, or the system's: the desktop portal's
+// colour-scheme setting, else the lightness of the desktop's palette as it was
+// when the theme was created.
+class AppTheme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor popoverBackground READ popoverBackground NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor solidBackground READ solidBackground NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor text READ text NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor surface READ surface NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor amberAccent READ amberAccent CONSTANT)
+    Q_PROPERTY(QColor cyanClimate READ cyanClimate CONSTANT)
+    Q_PROPERTY(QColor greenOnline READ greenOnline CONSTANT)
+    Q_PROPERTY(QColor dangerRed READ dangerRed CONSTANT)
+    Q_PROPERTY(ThemeGradient activeSceneFill READ activeSceneFill CONSTANT)
+    Q_PROPERTY(ThemeGradient activeSceneBorder READ activeSceneBorder CONSTANT)
+    Q_PROPERTY(qreal popoverWidth READ popoverWidth CONSTANT)
+    Q_PROPERTY(qreal cardCornerRadius READ cardCornerRadius CONSTANT)
+    Q_PROPERTY(qreal controlCornerRadius READ controlCornerRadius CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY reduceMotionChanged)
+
+public:
+    // The appearance setting: follows the store's theme mode.
+    enum class Mode { Dark, Light, System };
+    Q_ENUM(Mode)
+
+    // `desktop` (may be null) supplies the system's colour scheme and
+    // animation setting; it is started here. `paletteIsDark` is the fallback
+    // for "system" when the desktop gives no colour scheme.
+    AppTheme(DesktopSettings *desktop, bool paletteIsDark, QObject *parent = nullptr);
+
+    // The process-wide theme QML uses, created on first use with the portal
+    // on the session bus.
+    [[nodiscard]] static AppTheme *instance();
+    [[nodiscard]] static AppTheme *create(QQmlEngine *, QJSEngine *);
+
+    // Dark or light, from the setting, the desktop's scheme and the palette.
+    [[nodiscard]] static bool resolvesToDark(Mode mode, std::optional<DesktopSettings::ColorScheme> desktop,
+                                             bool paletteIsDark);
+
+    [[nodiscard]] Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+    [[nodiscard]] bool isDark() const { return m_isDark; }
+
+    [[nodiscard]] QColor popoverBackground() const;
+    [[nodiscard]] QColor solidBackground() const;
+    [[nodiscard]] QColor text() const;
+    [[nodiscard]] QColor surface() const { return text(); }
+    [[nodiscard]] static QColor amberAccent();
+    [[nodiscard]] static QColor cyanClimate();
+    [[nodiscard]] static QColor greenOnline();
+    [[nodiscard]] static QColor dangerRed();
+    [[nodiscard]] static ThemeGradient activeSceneFill();
+    [[nodiscard]] static ThemeGradient activeSceneBorder();
+    [[nodiscard]] static constexpr qreal popoverWidth() { return 430; }
+    [[nodiscard]] static constexpr qreal cardCornerRadius() { return 13; }
+    [[nodiscard]] static constexpr qreal controlCornerRadius() { return 9; }
+    [[nodiscard]] static QString fontFamily();
+
+    // True when the desktop turned animations off, or a caller (the
+    // screenshot mode, a test) asked for still pictures.
+    [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
+    [[nodiscard]] bool animationsEnabled() const { return !m_reduceMotion; }
+    // Overrides the desktop's setting; std::nullopt follows it again.
+    void setReduceMotionOverride(std::optional<bool> reduce);
+
+    // Every animation's length in milliseconds: `seconds`, or 0 when motion
+    // is reduced.
+    Q_INVOKABLE [[nodiscard]] int duration(qreal seconds) const;
+    // `color` with its opacity multiplied by `opacity` (0...1).
+    Q_INVOKABLE [[nodiscard]] static QColor withOpacity(const QColor &color, qreal opacity);
+
+    // The palette the Controls style should use now.
+    [[nodiscard]] QPalette controlsPalette() const;
+
+Q_SIGNALS:
+    void modeChanged();
+    void appearanceChanged();
+    void reduceMotionChanged();
+
+private:
+    void update();
+
+    DesktopSettings *m_desktop = nullptr;
+    bool m_paletteIsDark = false;
+    Mode m_mode = Mode::Dark;
+    bool m_isDark = true;
+    std::optional<bool> m_reduceMotionOverride;
+    bool m_reduceMotion = false;
+};

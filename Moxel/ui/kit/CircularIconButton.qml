@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A round 32 × 32 button showing one symbol. `helpText` is its tooltip and
+// its name for assistive technology; `isHighlighted` gives a stronger fill
+// for a button whose function is on. The action is the clicked() signal.
+// Space, Return and Enter press it when it has keyboard focus.
+T.AbstractButton {
+    id: control
+
+    required property string systemName
+    required property bool isHighlighted
+    required property string helpText
+
+    implicitWidth: 32
+    implicitHeight: 32
+    padding: 0
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    text: helpText
+    display: T.AbstractButton.IconOnly
+
+    Accessible.role: Accessible.Button
+    Accessible.name: helpText
+    Accessible.onPressAction: control.clicked()
+
+    ToolTip.visible: hovered && helpText.length > 0
+    ToolTip.text: helpText
+    ToolTip.delay: 700
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    background: Item {
+        implicitWidth: 32
+        implicitHeight: 32
+
+        Rectangle {
+            objectName: "circleFill"
+            anchors.fill: parent
+            radius: width / 2
+            color: AppTheme.withOpacity(AppTheme.surface, control.isHighlighted ? 0.2 : 0.08)
+        }
+
+        Rectangle {
+            x: -0.5
+            y: -0.5
+            width: parent.width + 1
+            height: parent.height + 1
+            radius: width / 2
+            color: "transparent"
+            border.width: 1
+            border.color: AppTheme.withOpacity(AppTheme.surface, 0.1)
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            cornerRadius: 16
+        }
+    }
+
+    contentItem: SymbolIcon {
+        name: control.systemName
+        size: 14
+        color: AppTheme.withOpacity(AppTheme.text, 0.82)
+    }
+}

@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/kit/KitFonts.h"
+
+#include "ui/kit/UiLogging.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Families {
+    QString interface = u"Inter"_s;
+    QString symbols = u"Material Icons"_s;
+};
+
+QString addFont(const QString &resource)
+{
+    const int id = QFontDatabase::addApplicationFont(resource);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty()) {
+        qCWarning(lcUi) << "cannot load the embedded font" << resource;
+        return {};
+    }
+    return families.first();
+}
+
+const Families &families()
+{
+    static const Families loaded = [] {
+        Families result;
+        for (const char *weight : {"Regular", "Medium", "SemiBold", "Bold"}) {
+            const QString family = addFont(u":/Moxel/UI/fonts/Inter-%1.otf"_s.arg(QLatin1StringView(weight)));
+            if (!family.isEmpty())
+                result.interface = family;
+        }
+        if (const QString family = addFont(u":/Moxel/UI/fonts/MaterialIcons-Regular.ttf"_s); !family.isEmpty())
+            result.symbols = family;
+        return result;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+namespace KitFonts {
+
+void ensureLoaded()
+{
+    (void)families();
+}
+
+QString interfaceFamily()
+{
+    return families().interface;
+}
+
+QString symbolFamily()
+{
+    return families().symbols;
+}
+
+} // namespace KitFonts

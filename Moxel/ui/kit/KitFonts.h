@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+// The two font families built into the UI's resources, so text and symbols
+// look the same on every machine: Inter for text (regular, medium, semibold
+// and bold) and Google's Material Icons for symbols. Both come from Debian's
+// font packages at build time.
+namespace KitFonts {
+
+// Registers the embedded fonts with the font database once; later calls do
+// nothing. Needs a QGuiApplication.
+void ensureLoaded();
+
+// The families' names as the font database knows them (loads them first).
+[[nodiscard]] QString interfaceFamily();
+[[nodiscard]] QString symbolFamily();
+
+} // namespace KitFonts

@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/kit/KitSetup.h"
+
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/KitFonts.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace KitSetup {
+
+void prepareApplication()
+{
+    QQuickStyle::setStyle(u"Basic"_s);
+    KitFonts::ensureLoaded();
+    QFont font(KitFonts::interfaceFamily());
+    font.setPixelSize(13);
+    QGuiApplication::setFont(font);
+
+    // The theme reads the desktop's own palette first, as its fallback for
+    // the system appearance, and only then replaces it.
+    AppTheme *theme = AppTheme::instance();
+    const auto applyPalette = [theme] { QGuiApplication::setPalette(theme->controlsPalette()); };
+    applyPalette();
+    static bool following = false;
+    if (!following) {
+        following = true;
+        QObject::connect(theme, &AppTheme::appearanceChanged, qGuiApp, applyPalette);
+    }
+}
+
+void prepareEngine(QQmlEngine &engine)
+{
+    if (!engine.importPathList().contains(u"qrc:/"_s))
+        engine.addImportPath(u"qrc:/"_s);
+}
+
+} // namespace KitSetup

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+import Moxel.UI
+
+// The "back" control of a sub-page: a left chevron and a text. The action is
+// the clicked() signal; Space, Return and Enter press it when focused.
+T.AbstractButton {
+    id: control
+
+    required property string label
+
+    padding: 0
+    focusPolicy: Qt.StrongFocus
+    text: label
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: control.clicked()
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Row {
+        spacing: 5
+
+        SymbolIcon {
+            objectName: "backChevron"
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.left"
+            size: 12
+            color: AppTheme.withOpacity(AppTheme.text, 0.68)
+        }
+
+        PlainLabel {
+            objectName: "backLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.label
+            elide: Text.ElideNone
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: AppTheme.withOpacity(AppTheme.text, 0.68)
+        }
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        cornerRadius: 4
+    }
+}

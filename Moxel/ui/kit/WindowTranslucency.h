@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// Whether a window may be see-through here: on Wayland always, on X11 only
+// while a compositing manager runs (it owns the _NET_WM_CM_Sn selection),
+// elsewhere (offscreen rendering included) never. Without a compositor a
+// translucent window shows black where it should show the desktop, so the
+// popover then draws the solid background instead. QML reads the singleton
+// `WindowTranslucency`.
+class WindowTranslucency : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+
+public:
+    explicit WindowTranslucency(QObject *parent = nullptr);
+
+    [[nodiscard]] bool available() const { return m_available; }
+
+    // Asks the display server again (before showing a window, say).
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void availableChanged();
+
+private:
+    [[nodiscard]] static bool displayComposites();
+
+    bool m_available = false;
+};

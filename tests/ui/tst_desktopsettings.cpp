@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/DesktopSettings.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kService = u"org.freedesktop.portal.Desktop"_s;
+const QString kPath = u"/org/freedesktop/portal/desktop"_s;
+
+// The desktop portal's Settings interface with values the test sets. Lives on
+// a connection of its own, as a real portal is another process.
+class FakePortal : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    explicit FakePortal(QDBusConnection bus) : m_bus(bus) { }
+
+    QHash<QString, QVariant> values; // "group/key" -> value
+    bool hasReadOne = true; // false: an old portal with Read() only
+    bool holdReplies = false; // keep replies until release()
+
+    void change(const QString &group, const QString &key, const QVariant &value)
+    {
+        values.insert(group + u'/' + key, value);
+        QDBusMessage signal =
+            QDBusMessage::createSignal(kPath, u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s);
+        signal << group << key << QVariant::fromValue(QDBusVariant(value));
+        m_bus.send(signal);
+    }
+
+    [[nodiscard]] qsizetype heldReplies() const { return m_held.size(); }
+
+    void release()
+    {
+        for (const auto &[message, reply] : std::as_const(m_held))
+            m_bus.send(message.createReply(reply));
+        m_held.clear();
+    }
+
+public Q_SLOTS:
+    QDBusVariant ReadOne(const QString &group, const QString &key)
+    {
+        if (!hasReadOne) {
+            sendErrorReply(QDBusError::UnknownMethod, u"No such method"_s);
+            return {};
+        }
+        return answer(group, key, false);
+    }
+
+    QDBusVariant Read(const QString &group, const QString &key) { return answer(group, key, true); }
+
+Q_SIGNALS:
+    void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
+private:
+    QDBusVariant answer(const QString &group, const QString &key, bool wrapTwice)
+    {
+        const auto it = values.constFind(group + u'/' + key);
+        if (it == values.constEnd()) {
+            sendErrorReply(u"org.freedesktop.portal.Error.NotFound"_s, u"Requested setting not found"_s);
+            return {};
+        }
+        QVariant value = *it;
+        if (wrapTwice)
+            value = QVariant::fromValue(QDBusVariant(value));
+        if (holdReplies) {
+            setDelayedReply(true);
+            m_held.append({message(), QVariant::fromValue(QDBusVariant(value))});
+            return {};
+        }
+        return QDBusVariant(value);
+    }
+
+    QDBusConnection m_bus;
+    QList<std::pair<QDBusMessage, QVariant>> m_held;
+};
+
+const QString kAppearance = u"org.freedesktop.appearance"_s;
+
+} // namespace
+
+class TestDesktopSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakePortal> m_portal;
+    QString m_connectionName;
+    int m_serial = 0;
+
+    FakePortal &startPortal()
+    {
+        m_connectionName = u"fake-portal-%1"_s.arg(++m_serial);
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+        m_portal = std::make_unique<FakePortal>(bus);
+        bus.registerObject(kPath, m_portal.get(), QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+        bus.registerService(kService);
+        return *m_portal;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a private session bus (run-with-session-bus.sh)");
+    }
+
+    void cleanup()
+    {
+        if (m_portal) {
+            QDBusConnection bus(m_connectionName);
+            bus.unregisterService(kService);
+            bus.unregisterObject(kPath);
+            m_portal.reset();
+            QDBusConnection::disconnectFromBus(m_connectionName);
+        }
+    }
+
+    void withoutAPortalNothingIsKnown()
+    {
+        DesktopSettings settings(QDBusConnection::sessionBus());
+        QSignalSpy scheme(&settings, &DesktopSettings::colorSchemeChanged);
+        settings.start();
+        QTRY_COMPARE(settings.pendingReads(), 0);
+        QCOMPARE(settings.colorScheme(), std::nullopt);
+        QCOMPARE(settings.animationsEnabled(), std::nullopt);
+        QCOMPARE(scheme.count(), 0);
+
+        // The theme falls back to the palette's lightness.
+        AppTheme darkPalette(&settings, true);
+        darkPalette.setMode(AppTheme::Mode::System);
+        QVERIFY(darkPalette.isDark());
+        QVERIFY(!darkPalette.reduceMotion());
+    }
+
+    void followsThePortalsColourScheme_data()
+    {
+        QTest::addColumn<bool>("hasReadOne");
+        QTest::newRow("ReadOne") << true;
+        QTest::newRow("an older portal with Read only") << false;
+    }
+
+    void followsThePortalsColourScheme()
+    {
+        QFETCH(bool, hasReadOne);
+        FakePortal &portal = startPortal();
+        portal.hasReadOne = hasReadOne;
+        portal.values.insert(kAppearance + u"/color-scheme"_s, QVariant::fromValue(uint(1)));
+
+        DesktopSettings settings(QDBusConnection::sessionBus());
+        AppTheme theme(&settings, false);
+        theme.setMode(AppTheme::Mode::System);
+        QVERIFY(!theme.isDark()); // the light palette until the portal answers
+        QSignalSpy appearance(&theme, &AppTheme::appearanceChanged);
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+        QVERIFY(theme.isDark());
+        QCOMPARE(appearance.count(), 1);
+
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(2)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferLight);
+        QVERIFY(!theme.isDark());
+        // A forced appearance ignores the desktop.
+        theme.setMode(AppTheme::Mode::Dark);
+        QVERIFY(theme.isDark());
+        // No preference: the palette decides.
+        theme.setMode(AppTheme::Mode::System);
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(0)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::NoPreference);
+        QVERIFY(!theme.isDark());
+    }
+
+    // A reply that was under way when the setting changed does not undo the
+    // change.
+    void aLateReplyLosesToANewerChange()
+    {
+        FakePortal &portal = startPortal();
+        portal.values.insert(kAppearance + u"/color-scheme"_s, QVariant::fromValue(uint(1)));
+        portal.holdReplies = true;
+        DesktopSettings settings(QDBusConnection::sessionBus());
+        settings.start();
+        QTRY_COMPARE(portal.heldReplies(), 1); // the one read whose value is set
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(2)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferLight);
+        portal.release();
+        QTRY_COMPARE(settings.pendingReads(), 0);
+        QCOMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferLight);
+    }
+
+    void animations_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("GNOME animations off")
+            << u"org.gnome.desktop.interface"_s << u"enable-animations"_s << QVariant(false) << true;
+        QTest::newRow("GNOME animations on")
+            << u"org.gnome.desktop.interface"_s << u"enable-animations"_s << QVariant(true) << false;
+        QTest::newRow("KDE speed 0 as text")
+            << u"org.kde.kdeglobals.KDE"_s << u"AnimationDurationFactor"_s << QVariant(u"0"_s) << true;
+        QTest::newRow("KDE speed 0.5") << u"org.kde.kdeglobals.KDE"_s << u"AnimationDurationFactor"_s << QVariant(0.5)
+                                       << false;
+    }
+
+    void animations()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, reduced);
+        FakePortal &portal = startPortal();
+        portal.values.insert(group + u'/' + key, value);
+        DesktopSettings settings(QDBusConnection::sessionBus());
+        AppTheme theme(&settings, false);
+        QTRY_COMPARE(settings.pendingReads(), 0);
+        QCOMPARE(settings.animationsEnabled(), std::optional<bool>(!reduced));
+        QCOMPARE(theme.reduceMotion(), reduced);
+        QCOMPARE(theme.duration(0.2), reduced ? 0 : 200);
+    }
+
+    void unreadableValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text") << QVariant(u"dark"_s);
+        QTest::newRow("out of range") << QVariant::fromValue(uint(7));
+        QTest::newRow("boolean") << QVariant(true);
+    }
+
+    void unreadableValues()
+    {
+        QFETCH(QVariant, value);
+        QCOMPARE(DesktopSettings::colorSchemeFromValue(value), std::nullopt);
+        QCOMPARE(DesktopSettings::colorSchemeFromValue(QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(1))))),
+                 DesktopSettings::ColorScheme::PreferDark);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopSettings)
+#include "tst_desktopsettings.moc"
