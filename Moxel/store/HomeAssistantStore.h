@@ -274,6 +274,18 @@ public:
     // confirmed.
     Q_INVOKABLE void answerConfirmation(bool confirmed);
 
+    // --- Commands the popover issues ---
+    // TEMPORARY: minimal local stand-ins (HomeAssistantStoreViewStubs.cpp)
+    // until the command intents land; they edit the local model only and
+    // send nothing. Drop this block and that file when they do.
+    void requestToggle(const HADeviceItem &device);
+    void setBrightness(const QString &entityId, double percentage);
+    void activateScene(const QString &sceneId);
+    void requestTurnOffAllLights();
+    void retryCommand(const QString &entityId);
+    void toggleFavorite(const QString &entityId);
+    void setRoomPower(const HARoom &room, bool on);
+
     // --- HomeAssistantClientDelegate ---
     void clientDidAuthenticate(const QString &host) override;
     void clientDidFailAuthentication() override;
