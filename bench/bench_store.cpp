@@ -100,8 +100,14 @@ void releaseFreedHeap()
 class TimingScheduler final : public FakeScheduler
 {
 public:
-    double lastWorkMs = 0;
-    double lastFinishMs = 0;
+    // Per background task since the last clear(), in the order they ran.
+    std::vector<double> workMs;
+    std::vector<double> finishMs;
+    void clear()
+    {
+        workMs.clear();
+        finishMs.clear();
+    }
 
     void runInBackground(QObject *context, std::function<Finish()> work) override
     {
@@ -109,11 +115,11 @@ public:
             QElapsedTimer timer;
             timer.start();
             const Finish finish = work();
-            lastWorkMs = elapsedMs(timer);
+            workMs.push_back(elapsedMs(timer));
             timer.restart();
             if (finish)
                 finish();
-            lastFinishMs = elapsedMs(timer);
+            finishMs.push_back(elapsedMs(timer));
         });
     }
 };
@@ -227,11 +233,13 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         timer.start();
         QJsonArray states = arrayOf(home.statesJson);
         parse.push_back(elapsedMs(timer));
+        bench.scheduler.clear();
         bench.client->answerSync(states, areas);
         states = {};
         bench.scheduler.runDue();
-        map.push_back(bench.scheduler.lastWorkMs);
-        publish.push_back(bench.scheduler.lastFinishMs);
+        // The first background task maps; the next one frees the old lists.
+        map.push_back(bench.scheduler.workMs.at(0));
+        publish.push_back(bench.scheduler.finishMs.at(0));
         total.push_back(parse.back() + map.back() + publish.back());
     }
     out << "snapshot parse n=" << size << ": " << median(parse) << " ms\n";
@@ -348,15 +356,25 @@ void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &ho
     credentials.stored.token = server.token();
     HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
 
-    // The first sync, with its stall, and the authentication.
+    // The first connection: sync, socket, authentication and the refresh
+    // that follows it. Its stall includes the process's first socket.
     int synced = 0;
     QObject::connect(&store, &HomeAssistantStore::lastSyncAtChanged, [&] { ++synced; });
     QElapsedTimer deadline;
     deadline.start();
-    const std::vector<double> stalls = timerLateness([&] {
+    const auto connectedAndRefreshed = [&] {
         return (store.connectionStatus().kind() != HAConnectionStatus::Kind::Connected || synced < 2) &&
                deadline.elapsed() < 60000;
-    });
+    };
+    std::vector<double> stalls = timerLateness(connectedAndRefreshed);
+    out << "first connect main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
+        << " ms\n";
+
+    // A reconnect: the whole sync again, a new socket, and the refresh.
+    synced = 0;
+    deadline.restart();
+    store.connectToHomeAssistant(true);
+    stalls = timerLateness(connectedAndRefreshed);
     out << "snapshot main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
         << " ms\n";
 

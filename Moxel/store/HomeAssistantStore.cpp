@@ -16,6 +16,10 @@
 #include "store/models/RoomListModel.h"
 #include "store/models/SceneListModel.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace std::chrono_literals;
 using Keys = PersistedSettings::Keys;
 
@@ -152,10 +156,28 @@ void HomeAssistantStore::publishRooms(const QList<HARoom> &rooms)
     Q_EMIT roomsChanged();
 }
 
-void HomeAssistantStore::publishDevices(QList<HADeviceItem> devices)
+void HomeAssistantStore::publishDevices(QList<HADeviceItem> devices, QList<HADeviceItem> *replaced)
 {
-    if (m_devices->publish(std::move(devices)))
+    if (m_devices->publish(std::move(devices), replaced))
         devicesPublished();
+}
+
+void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap)
+{
+    m_scheduler->runInBackground(
+        this, [devices = std::move(devices), reported = std::move(reported), trimHeap]() mutable -> Scheduler::Finish {
+            devices = {};
+            reported = {};
+#if defined(__GLIBC__)
+            // glibc keeps the freed JSON tree and lists of a large snapshot in
+            // its arenas; hand them back so a big home does not keep its peak.
+            if (trimHeap)
+                malloc_trim(0);
+#else
+        Q_UNUSED(trimHeap)
+#endif
+            return {};
+        });
 }
 
 void HomeAssistantStore::devicesPublished()

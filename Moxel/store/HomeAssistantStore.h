@@ -14,7 +14,9 @@
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
 #include "store/Scheduler.h"
+#include "store/commands/CommandCoordinator.h"
 #include "store/merge/LiveUpdateBuffer.h"
+#include "store/merge/Snapshot.h"
 #include "store/merge/StateMapping.h"
 #include "store/queries/StatusFigures.h"
 #include "store/settings/CredentialStorage.h"
@@ -348,8 +350,7 @@ private:
     // Connection life cycle (HomeAssistantStoreConnection.cpp).
     void performSync(const std::shared_ptr<SyncRun> &run, const QString &baseURL, const QString &token);
     void finishSync(const std::shared_ptr<SyncRun> &run);
-    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit,
-                   const std::optional<HAEntityMapper::Areas> &areas, HAEntityMapper::MappedStates mapped);
+    void applySync(const std::shared_ptr<SyncRun> &run, const QString &unit, Snapshot snapshot);
     void syncFailed(const HAClientError &error);
     // Re-reads all states and applies them; `done` runs once it has ended
     // either way (the confirmation watchdog waits for it).
@@ -372,7 +373,7 @@ private:
     // Live-state merge (HomeAssistantStoreMerge.cpp).
     void flushPendingStateUpdates();
     void handleSceneStateUpdate(const QString &entityId, const QJsonObject &state);
-    void applyStates(HAEntityMapper::MappedStates mapped);
+    void applyStates(Snapshot snapshot);
     void applyScenes(QList<HASceneItem> scenes);
     void updateRoomList();
     void refreshDetail();
@@ -380,7 +381,12 @@ private:
 
     // Publication helpers.
     void publishRooms(const QList<HARoom> &rooms);
-    void publishDevices(QList<HADeviceItem> devices);
+    // Publishes a whole new device list; the list it replaces goes to
+    // `replaced` when given.
+    void publishDevices(QList<HADeviceItem> devices, QList<HADeviceItem> *replaced = nullptr);
+    // Frees a snapshot's worth of old lists on a worker, then hands the freed
+    // heap back to the system when the snapshot was large.
+    void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
     void setIsLoading(bool loading);
@@ -432,6 +438,7 @@ private:
     QHash<QString, DeviceCommandStatus> m_commandStatuses;
     QHash<QString, HADeviceItem> m_confirmedDevices; // the last state the server reported
     QHash<QString, QUuid> m_commandIds;
+    QHash<QString, CommandCoordinator::Command> m_lastCommands; // kept for retry; survives removal
     QHash<QString, Scheduler::TaskId> m_confirmationTasks;
     QSet<QString> m_authenticationInProgress;
     qint64 m_sessionEpoch = 0;

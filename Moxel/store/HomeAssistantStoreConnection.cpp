@@ -11,53 +11,13 @@
 #include "connection/client/HomeAssistantURL.h"
 #include "store/ServerAddress.h"
 #include "store/StoreLogging.h"
+#include "store/merge/Snapshot.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/SceneListModel.h"
 
 #include <QJsonArray>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using namespace std::chrono_literals;
-
-namespace {
-
-// States lists from this size on are large enough to return their memory.
-constexpr qsizetype kLargeSnapshot = 2000;
-
-struct MappedSync {
-    std::optional<HAEntityMapper::Areas> areas; // when the areas were received
-    HAEntityMapper::MappedStates mapped;
-};
-
-// Runs on a worker, on copies: parses the areas, when there are any, and maps
-// the states with them (else with the rooms the store had). The parsed JSON
-// goes as soon as it has been mapped.
-MappedSync mapSync(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs)
-{
-    MappedSync result;
-    if (areas) {
-        result.areas = StateMapping::parseAreas(*areas);
-        inputs.areas = *result.areas;
-        areas.reset();
-    }
-    result.mapped = StateMapping::map(states, inputs);
-    const bool large = states.size() >= kLargeSnapshot;
-    states = {};
-#if defined(__GLIBC__)
-    // glibc keeps the freed tree of a large body in its arenas; hand it back
-    // so a big home does not keep its peak for the life of the process.
-    if (large)
-        malloc_trim(0);
-#else
-    Q_UNUSED(large)
-#endif
-    return result;
-}
-
-} // namespace
 
 // One connection attempt's sync: its three requests and what they answered.
 // Cancelled by the next connect, a refusal of access or a save of settings;
@@ -199,26 +159,25 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     run->states.reset();
     m_scheduler->runInBackground(
         this,
-        [this, run, unit, inputs = std::move(inputs), areas = std::move(areas),
-         states = std::move(states)]() mutable -> Scheduler::Finish {
-            auto result = std::make_shared<MappedSync>(mapSync(std::move(states), std::move(areas), std::move(inputs)));
-            return [this, run, unit, result] { applySync(run, unit, result->areas, std::move(result->mapped)); };
+        [this, run, unit, inputs = std::move(inputs), areas = std::move(areas), states = std::move(states),
+         favorites = m_settings.favoriteOverrides]() mutable -> Scheduler::Finish {
+            auto snapshot = std::make_shared<Snapshot>(
+                Snapshot::prepare(std::move(states), std::move(areas), std::move(inputs), std::move(favorites)));
+            return [this, run, unit, snapshot] { applySync(run, unit, std::move(*snapshot)); };
         });
 }
 
-void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QString &unit,
-                                   const std::optional<HAEntityMapper::Areas> &areas,
-                                   HAEntityMapper::MappedStates mapped)
+void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QString &unit, Snapshot snapshot)
 {
     if (run->cancelled || run->epoch != m_sessionEpoch)
         return;
     setIsLoading(false);
     m_climateTemperatureUnit = unit;
-    if (areas) {
-        m_entityToRoom = areas->entityToRoom;
-        publishRooms(areas->rooms);
+    if (snapshot.areas) {
+        m_entityToRoom = snapshot.areas->entityToRoom;
+        publishRooms(snapshot.areas->rooms);
     }
-    applyStates(std::move(mapped));
+    applyStates(std::move(snapshot));
     m_hasLoadedOnce = true;
     m_client->connectWebSocket(run->baseURL, run->token);
 }
@@ -255,23 +214,24 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
                 done();
             return;
         }
-        const auto apply = [this, epoch, token](HAEntityMapper::MappedStates mapped) {
+        const auto apply = [this, epoch, token](Snapshot snapshot) {
             // Compared trimmed with trimmed: a token stored with surrounding
             // blanks must not make every refresh stale.
             if (epoch == m_sessionEpoch && token == m_accessToken.trimmed())
-                applyStates(std::move(mapped));
+                applyStates(std::move(snapshot));
         };
-        m_scheduler->runInBackground(this,
-                                     [apply, done = std::move(done), inputs = mappingInputs(),
-                                      states = std::move(states).value()]() mutable -> Scheduler::Finish {
-                                         auto result = std::make_shared<MappedSync>(
-                                             mapSync(std::move(states), std::nullopt, std::move(inputs)));
-                                         return [apply, done = std::move(done), result] {
-                                             apply(std::move(result->mapped));
-                                             if (done)
-                                                 done();
-                                         };
-                                     });
+        m_scheduler->runInBackground(
+            this,
+            [apply, done = std::move(done), inputs = mappingInputs(), favorites = m_settings.favoriteOverrides,
+             states = std::move(states).value()]() mutable -> Scheduler::Finish {
+                auto snapshot = std::make_shared<Snapshot>(
+                    Snapshot::prepare(std::move(states), std::nullopt, std::move(inputs), std::move(favorites)));
+                return [apply, done = std::move(done), snapshot] {
+                    apply(std::move(*snapshot));
+                    if (done)
+                        done();
+                };
+            });
     });
 }
 
@@ -391,6 +351,7 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     const QStringList withStatus = m_commandStatuses.keys();
     for (const QString &id : withStatus)
         setCommandStatus(id, std::nullopt);
+    m_lastCommands.clear();
     m_authenticationInProgress.clear();
     setPendingConfirmation(std::nullopt);
     setSelectedDeviceForDetail(std::nullopt);

@@ -122,30 +122,39 @@ void HomeAssistantStore::applyScenes(QList<HASceneItem> scenes)
         Q_EMIT scenesChanged();
 }
 
-void HomeAssistantStore::applyStates(HAEntityMapper::MappedStates mapped)
+void HomeAssistantStore::applyStates(Snapshot snapshot)
 {
+    // The user may have changed a favourite while the snapshot was prepared.
+    if (snapshot.favorites != m_settings.favoriteOverrides)
+        Snapshot::applyFavorites(snapshot.devices, m_settings.favoriteOverrides);
     // A device that a live update already moved past this snapshot keeps
-    // the newer state; the user's favourite choices win over the mapper's.
-    for (HADeviceItem &device : mapped.devices) {
+    // the newer state, with the user's favourite choice; its reported copy
+    // follows.
+    for (HADeviceItem &device : snapshot.devices) {
         const auto confirmed = m_confirmedDevices.constFind(device.id);
-        if (confirmed != m_confirmedDevices.cend() && confirmed->updatedAt && device.updatedAt &&
-            *confirmed->updatedAt > *device.updatedAt)
-            device = confirmed.value();
+        if (confirmed == m_confirmedDevices.cend() || !confirmed->updatedAt || !device.updatedAt ||
+            *confirmed->updatedAt <= *device.updatedAt)
+            continue;
+        device = confirmed.value();
         if (const auto favorite = m_settings.favoriteOverrides.constFind(device.id);
             favorite != m_settings.favoriteOverrides.cend())
             device.isFavorite = favorite.value();
+        snapshot.reported.insert(device.id, device);
     }
-    publishDevices(std::move(mapped.devices));
+    if (snapshot.favorites != m_settings.favoriteOverrides) {
+        for (const HADeviceItem &device : std::as_const(snapshot.devices))
+            snapshot.reported.insert(device.id, device);
+    }
 
-    m_confirmedDevices.clear();
-    m_confirmedDevices.reserve(devices().size());
-    for (const HADeviceItem &device : devices())
-        m_confirmedDevices.insert(device.id, device);
+    QList<HADeviceItem> replaced;
+    publishDevices(std::move(snapshot.devices), &replaced);
+    std::swap(m_confirmedDevices, snapshot.reported);
+    disposeLater(std::move(replaced), std::move(snapshot.reported), snapshot.isLarge);
     for (const HADeviceItem &device : devices())
         recheckPendingCommand(device.id, device);
 
     setLastSyncAt(m_scheduler->wallClock());
-    applyScenes(std::move(mapped.scenes));
+    applyScenes(std::move(snapshot.scenes));
     updateRoomList();
     refreshDetail();
 }

@@ -199,6 +199,7 @@ private Q_SLOTS:
         s.connectToHomeAssistant(true);
         fx.completeSync(home(), areas()); // still says off, as of 10:00
         QVERIFY(s.device(u"light.sala"_s)->isOn);
+        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn); // the rollback target follows
 
         QJsonArray newer = home();
         newer[0] = light(u"light.sala"_s, u"off"_s, 255, u"2026-01-01T10:06:00+00:00"_s);

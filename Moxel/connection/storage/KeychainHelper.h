@@ -25,8 +25,9 @@ class SecretStore;
 // account "ha_long_lived_token") into the current item.
 //
 // Stateless apart from three process-wide values (lastError, the isolation
-// switch and the isolated token table); main thread only. Keyring and file
-// calls block briefly; they happen at start-up and on an explicit save.
+// switch and the isolated token table). Keyring and file calls block, up to
+// the D-Bus time-out on a hung keyring, so the app makes them one at a time on
+// a worker thread of their own, never on the main thread.
 namespace KeychainHelper {
 
 // The keyring item's "service" attribute: the application's identifier.

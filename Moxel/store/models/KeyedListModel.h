@@ -60,19 +60,30 @@ protected:
     // The roles whose data differ between two values of the same id.
     [[nodiscard]] virtual QList<int> changedRoles(const Item &before, const Item &after) const = 0;
 
-    // Replaces the whole list (see the class comment). True when anything changed.
-    bool publish(QList<Item> items)
+    // Replaces the whole list (see the class comment). True when anything
+    // changed. The list it replaced goes to `replaced` when given, so that a
+    // large one can be freed elsewhere.
+    bool publish(QList<Item> items, QList<Item> *replaced = nullptr)
     {
-        if (sameIdsInOrder(items))
-            return updateRowsInPlace(std::move(items));
-        if (sameIdSet(items))
-            return reorder(std::move(items));
-        beginResetModel();
-        m_items = std::move(items);
-        rebuildIndex();
-        ++m_version;
-        endResetModel();
-        return true;
+        QList<Item> previous;
+        bool changed = true;
+        if (sameIdsInOrder(items)) {
+            changed = updateRowsInPlace(items);
+            previous = changed ? std::exchange(m_items, std::move(items)) : std::move(items);
+            if (changed)
+                emitRuns();
+        } else if (sameIdSet(items)) {
+            previous = reorder(std::move(items));
+        } else {
+            beginResetModel();
+            previous = std::exchange(m_items, std::move(items));
+            rebuildIndex();
+            ++m_version;
+            endResetModel();
+        }
+        if (replaced)
+            *replaced = std::move(previous);
+        return changed;
     }
 
     // Replaces the value at `row` (same id). True when it differed.
@@ -174,15 +185,12 @@ private:
         return true;
     }
 
-    // Same ids, same order: one dataChanged per run of changed rows.
-    bool updateRowsInPlace(QList<Item> items)
+    // Same ids, same order: finds the runs of changed rows, each announced
+    // with one dataChanged by emitRuns() once the new list is in place.
+    bool updateRowsInPlace(const QList<Item> &items)
     {
-        struct Run {
-            qsizetype first;
-            qsizetype last;
-            QList<int> roles;
-        };
-        QList<Run> runs;
+        QList<Run> &runs = m_runs;
+        runs.clear();
         for (qsizetype row = 0; row < items.size(); ++row) {
             if (m_items.at(row) == items.at(row))
                 continue;
@@ -197,18 +205,20 @@ private:
                 runs.append({row, row, roles});
             }
         }
-        if (runs.isEmpty())
-            return false;
-        m_items = std::move(items);
+        return !runs.isEmpty();
+    }
+
+    void emitRuns()
+    {
         ++m_version;
-        for (const Run &run : std::as_const(runs))
+        const QList<Run> runs = std::exchange(m_runs, {});
+        for (const Run &run : runs)
             Q_EMIT dataChanged(index(int(run.first)), index(int(run.last)), run.roles);
-        return true;
     }
 
     // Same ids in another order: the rows move (a layout change), then the
     // values that also changed announce it.
-    bool reorder(QList<Item> items)
+    QList<Item> reorder(QList<Item> items)
     {
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         QList<Item> before = std::exchange(m_items, std::move(items));
@@ -230,10 +240,17 @@ private:
                 Q_EMIT dataChanged(at, at, changedRoles(previous, m_items.at(row)));
             }
         }
-        return true;
+        return before;
     }
+
+    struct Run {
+        qsizetype first;
+        qsizetype last;
+        QList<int> roles;
+    };
 
     QList<Item> m_items;
     QHash<QString, qsizetype> m_index;
+    QList<Run> m_runs; // found by updateRowsInPlace(), announced by emitRuns()
     quint64 m_version = 0;
 };
