@@ -13,13 +13,38 @@
 #include "ui/popover/PopoverController.h"
 #include "ui/popover/PopoverRules.h"
 
+#include <QAccessible>
 #include <QQuickItem>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Every control of the tree under `item` that is on screen: whatever the
+// keyboard can reach or a pointer can press.
+void collectControls(QQuickItem *item, QList<QQuickItem *> &controls)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    const bool button =
+        item->metaObject()->indexOfSignal("clicked()") >= 0 && item->metaObject()->indexOfProperty("focusPolicy") >= 0;
+    if (button || item->activeFocusOnTab())
+        controls.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectControls(child, controls);
+}
+
+// Whether the item lies inside the window's area (a list builds a little
+// more than it shows).
+bool inView(QQuickItem *item, QQuickWindow *window)
+{
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return area.intersects(QRectF(QPointF(0, 0), window->size()));
+}
 
 QJsonObject light(const QString &id, const QString &name, bool on)
 {
@@ -491,6 +516,45 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(turnOff, "triggered");
         popover.settle();
         QVERIFY(!store.device(u"light.a"_s)->isOn && !store.device(u"light.b"_s)->isOn);
+    }
+
+    // Every control is named for assistive technology, and Tab reaches
+    // every one in view.
+    void everyControlIsNamedAndReachable()
+    {
+        QAccessible::setActive(true);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.store().showToast(u"Saved"_s, false);
+        popover.store().setCommandStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
+        popover.click(u"searchButton"_s);
+        QList<QQuickItem *> controls;
+        collectControls(popover.root(), controls);
+        QVERIFY2(controls.size() > 20, qPrintable(QString::number(controls.size())));
+        QSet<QQuickItem *> unreached;
+        for (QQuickItem *control : std::as_const(controls)) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QVERIFY2(
+                !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                qPrintable(control->objectName() + u' ' + QString::fromLatin1(control->metaObject()->className())));
+            if (inView(control, popover.view.get()))
+                unreached.insert(control);
+        }
+        // Tab round the whole popover; the search field has the focus first.
+        QQuickItem *first = popover.view->activeFocusItem();
+        for (int presses = 0; presses < 200; ++presses) {
+            popover.press(Qt::Key_Tab);
+            QQuickItem *focused = popover.view->activeFocusItem();
+            unreached.remove(focused);
+            if (focused == first)
+                break;
+        }
+        QStringList names;
+        for (QQuickItem *control : std::as_const(unreached))
+            names.append(control->objectName());
+        QVERIFY2(unreached.isEmpty(), qPrintable(names.join(u", "_s)));
+        QAccessible::setActive(false);
     }
 
     // Every text follows a change of language at once.
