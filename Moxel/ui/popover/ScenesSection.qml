@@ -41,12 +41,13 @@ Column {
             spacing: 10
 
             PlainTextButton {
+                id: expandButton
                 objectName: "expandScenesButton"
                 visible: section.expandTitle.length > 0
                 text: section.expandTitle
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                textColor: AppTheme.amberAccent
+                textColor: expandButton.amberText
                 onClicked: section.controller.toggleShowAllScenes()
             }
 

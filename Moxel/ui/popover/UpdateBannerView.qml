@@ -67,12 +67,13 @@ GlassCard {
             }
 
             PlainTextButton {
+                id: pageLink
                 objectName: "updatePageLink"
                 visible: banner.model ? banner.model.offersPageLink : false
                 text: banner.model ? banner.model.pageLinkTitle : ""
                 font.pixelSize: 10
                 font.weight: Font.Bold
-                textColor: AppTheme.amberAccent
+                textColor: pageLink.amberText
                 onClicked: banner.controller.openWebPage(banner.model.pageURL)
             }
 
