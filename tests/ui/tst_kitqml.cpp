@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "StoreFixture.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
+#include "store/models/DeviceListModel.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
+#include "ui/popover/DeviceGridModel.h"
+#include "ui/popover/PopoverController.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -26,11 +30,38 @@ using UiTestSupport::findItem;
 
 namespace {
 
+// The popover's files take the store (in demo mode here), the controller
+// that ties them to it, and the device cells the grid works out.
+struct PopoverValues {
+    StoreFixture fixture;
+    PopoverController controller;
+    DeviceGridModel grid;
+
+    PopoverValues()
+    {
+        HomeAssistantStore &store = fixture.start();
+        controller.setStore(&store);
+        grid.setSourceModel(store.deviceModel());
+    }
+};
+
+std::unique_ptr<PopoverValues> s_popover;
+
 // A plausible value for every required property a type of the module has.
 // A QML file that adds a required property of another name adds it here.
 QVariantMap requiredValues()
 {
     return {
+        {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
+        {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
+        {u"cell"_s, s_popover->grid.cell(0)},
+        {u"first"_s, s_popover->grid.cell(0)},
+        {u"second"_s, s_popover->grid.cell(1)},
+        {u"deviceCount"_s, 4},
+        {u"sceneName"_s, u"Movie night"_s},
+        {u"iconName"_s, u"film.stack.fill"_s},
+        {u"isActive"_s, true},
+        {u"isError"_s, true},
         {u"displayText"_s, u"Living room"_s},
         {u"text"_s, u"Living room"_s},
         {u"label"_s, u"Back"_s},
@@ -115,7 +146,10 @@ private Q_SLOTS:
         UiTestSupport::prepareApplication();
         AppTheme::instance()->setReduceMotionOverride(true);
         QAccessible::setActive(true);
+        s_popover = std::make_unique<PopoverValues>();
     }
+
+    void cleanupTestCase() { s_popover.reset(); }
 
     void cleanup()
     {

@@ -26,6 +26,7 @@ struct DashboardSections {
     Q_PROPERTY(bool searchField MEMBER searchField CONSTANT)
     Q_PROPERTY(bool scenes MEMBER scenes CONSTANT)
     Q_PROPERTY(StatusDot statusDot MEMBER statusDot CONSTANT)
+    Q_PROPERTY(bool statusDotIsGreen READ statusDotIsGreen CONSTANT)
 
 public:
     enum class StatusDot { Green, Orange };
@@ -40,6 +41,8 @@ public:
     // Hidden while searching, so the results sit right under the field.
     bool scenes = false;
     StatusDot statusDot = StatusDot::Orange;
+
+    [[nodiscard]] bool statusDotIsGreen() const { return statusDot == StatusDot::Green; }
 
     [[nodiscard]] static DashboardSections forState(const DashboardInput &input);
 

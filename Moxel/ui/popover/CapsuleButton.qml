@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+import Moxel.UI
+
+// The update banner's amber capsule: a symbol and a short text in black.
+T.AbstractButton {
+    id: control
+
+    required property string systemName
+
+    leftPadding: 7
+    rightPadding: 7
+    topPadding: 3
+    bottomPadding: 3
+    focusPolicy: Qt.StrongFocus
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: Row {
+        spacing: 3
+
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.systemName
+            size: 10
+            color: "black"
+        }
+
+        PlainLabel {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            elide: Text.ElideNone
+            font.pixelSize: 10
+            font.weight: Font.Bold
+            color: "black"
+        }
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: control.down ? Qt.darker(AppTheme.amberAccent, 1.15) : AppTheme.amberAccent
+
+        FocusRing {
+            shown: control.visualFocus
+            cornerRadius: parent.radius
+        }
+    }
+}

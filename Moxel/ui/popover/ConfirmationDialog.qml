@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Moxel.UI
+
+// The store's pending confirmation as a modal alert over the popover: the
+// request's title and message, "Cancel" and the request's own confirm button.
+// It answers for the request it shows, by id, so an answer can never reach a
+// newer question that replaced it. The popover's Escape cancels it.
+Item {
+    id: dialog
+
+    required property HomeAssistantStore store
+    required property PopoverController controller
+
+    readonly property var request: store.pendingConfirmation
+    readonly property bool shown: request !== undefined && request !== null
+    // The id of the request on screen.
+    property var shownId: shown ? request.id : undefined
+
+    visible: shown
+    enabled: shown
+
+    onShownChanged: {
+        if (shown)
+            confirmButton.forceActiveFocus()
+    }
+
+    // Dims the popover and keeps every click and wheel turn from it.
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, AppTheme.isDark ? 0.45 : 0.25)
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+
+    Item {
+        id: box
+        objectName: "confirmationBox"
+        anchors.centerIn: parent
+        width: Math.min(300, dialog.width - 48)
+        height: content.implicitHeight + 32
+
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: dialog.shown ? dialog.request.title : ""
+        Accessible.description: dialog.shown ? dialog.request.message : ""
+
+        RoundedShadow {
+            anchors.fill: parent
+            anchors.margins: -margin
+            cornerRadius: 12
+            blurRadius: 12
+            offsetY: 4
+            color: Qt.rgba(0, 0, 0, 0.45)
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: AppTheme.solidBackground
+            border.width: 1
+            border.color: AppTheme.withOpacity(AppTheme.surface, 0.12)
+        }
+
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+
+            PlainLabel {
+                objectName: "confirmationTitle"
+                width: parent.width
+                text: dialog.shown ? dialog.request.title : ""
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                font.pixelSize: 13
+                font.weight: Font.Bold
+            }
+
+            PlainLabel {
+                objectName: "confirmationMessage"
+                width: parent.width
+                visible: text.length > 0
+                text: dialog.shown ? dialog.request.message : ""
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                font.pixelSize: 12
+                color: AppTheme.withOpacity(AppTheme.text, 0.8)
+            }
+
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                PopoverPushButton {
+                    objectName: "confirmationCancel"
+                    text: PopoverRules.tr.cancel()
+                    onClicked: dialog.controller.answerConfirmation(dialog.shownId, false)
+                }
+
+                PopoverPushButton {
+                    id: confirmButton
+                    objectName: "confirmationConfirm"
+                    prominent: true
+                    text: dialog.shown ? dialog.request.confirmTitle : ""
+                    onClicked: dialog.controller.answerConfirmation(dialog.shownId, true)
+                }
+            }
+        }
+    }
+}

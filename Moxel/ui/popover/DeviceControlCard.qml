@@ -1,0 +1,277 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Moxel.UI
+
+// One tile of the device grid: the icon (a tap switches the device), name and
+// status (a tap opens the detail page), the progress or failure of its last
+// command with a retry button, a brightness slider for a dimmable light that
+// is on, and a context menu (secondary click, or the Menu key). It shows the
+// cell it is given and reports every action through its signals; it keeps no
+// device state of its own.
+GlassCard {
+    id: card
+
+    // What the card shows, as DeviceGridModel works it out.
+    required property var cell
+
+    readonly property string deviceId: cell.id
+    readonly property bool isOn: cell.isOn
+    readonly property color accent: cell.accent
+    readonly property bool isHovered: hover.hovered
+    // The device whose slider the pointer holds; a drag never reaches another
+    // device, even if the grid moves this card's place to it meanwhile.
+    property string dragDeviceId: ""
+
+    signal toggleRequested()
+    signal detailRequested()
+    signal brightnessEdited(real percentage)
+    signal retryRequested()
+    signal favoriteRequested()
+    signal webPageRequested(url address)
+
+    objectName: "deviceCard:" + deviceId
+    z: isHovered ? 100 : 1
+    cornerRadius: 13
+    lineWidth: 1.1
+    fill: isOn ? AppTheme.withOpacity(accent, 0.14) : AppTheme.withOpacity(AppTheme.surface, 0.05)
+    borderColor: isOn ? AppTheme.withOpacity(accent, 0.42) : AppTheme.withOpacity(AppTheme.surface, 0.09)
+    padding: 11
+    implicitHeight: Math.max(cell.minimumHeight, implicitContentHeight + topPadding + bottomPadding)
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: cell.name
+    Accessible.description: cell.accessibilityHint.length > 0 ? cell.statusLine + ". " + cell.accessibilityHint
+                                                               : cell.statusLine
+
+    function openMenu(x, y) {
+        menu.popup(card, x, y)
+    }
+
+    function menuEntry(action) {
+        const items = card.cell.menu
+        for (let i = 0; i < items.length; ++i) {
+            if (items[i].action === action)
+                return items[i]
+        }
+        return null
+    }
+
+    Keys.onMenuPressed: openMenu(12, 12)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            openMenu(12, 12)
+            event.accepted = true
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    // Secondary clicks anywhere on the card, under its buttons.
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => card.openMenu(point.position.x, point.position.y)
+    }
+
+    contentItem: Item {
+        implicitHeight: column.implicitHeight
+
+        Column {
+            id: column
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 9
+
+            RowLayout {
+                width: parent.width
+                spacing: 9
+
+                T.AbstractButton {
+                    id: iconButton
+                    objectName: "toggleButton"
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    enabled: card.cell.canToggle
+                    focusPolicy: Qt.StrongFocus
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: card.cell.toggleLabel
+                    Accessible.onPressAction: iconButton.clicked()
+                    Keys.onReturnPressed: iconButton.clicked()
+                    Keys.onEnterPressed: iconButton.clicked()
+
+                    onClicked: card.toggleRequested()
+
+                    background: Rectangle {
+                        radius: 16
+                        color: card.isOn ? AppTheme.withOpacity(card.accent, 0.26)
+                                         : AppTheme.withOpacity(AppTheme.surface, 0.08)
+
+                        FocusRing {
+                            shown: iconButton.visualFocus
+                            cornerRadius: 16
+                        }
+                    }
+
+                    contentItem: SymbolIcon {
+                        name: card.cell.icon
+                        size: 13
+                        color: card.isOn ? (AppTheme.isDark ? card.accent : AppTheme.withOpacity(AppTheme.text, 0.85))
+                                         : AppTheme.withOpacity(AppTheme.text, 0.45)
+                    }
+                }
+
+                T.AbstractButton {
+                    id: nameButton
+                    objectName: "detailArea"
+                    Layout.fillWidth: true
+                    implicitHeight: nameColumn.implicitHeight
+                    focusPolicy: Qt.StrongFocus
+                    hoverEnabled: true
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: card.cell.name
+                    Accessible.description: card.cell.statusLine
+                    Accessible.onPressAction: nameButton.clicked()
+                    Keys.onReturnPressed: nameButton.clicked()
+                    Keys.onEnterPressed: nameButton.clicked()
+
+                    ToolTip.visible: hovered
+                    ToolTip.text: card.cell.name
+                    ToolTip.delay: 700
+
+                    onClicked: card.detailRequested()
+
+                    contentItem: Column {
+                        id: nameColumn
+                        spacing: 2
+
+                        PlainLabel {
+                            objectName: "deviceName"
+                            width: parent.width
+                            text: card.cell.name
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            Accessible.ignored: true
+                        }
+
+                        PlainLabel {
+                            objectName: "deviceStatusLine"
+                            width: parent.width
+                            text: card.cell.statusLine
+                            maximumLineCount: 1
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                            Accessible.ignored: true
+                        }
+                    }
+
+                    FocusRing {
+                        shown: nameButton.visualFocus
+                        cornerRadius: 4
+                    }
+                }
+
+                SymbolButton {
+                    objectName: "chevronButton"
+                    systemName: "chevron.right"
+                    symbolSize: 10
+                    symbolColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    accessibleName: card.cell.detailsLabel
+                    onClicked: card.detailRequested()
+                }
+            }
+
+            RowLayout {
+                objectName: "commandStatusRow"
+                visible: card.cell.statusText.length > 0
+                width: parent.width
+                spacing: 8
+
+                PlainLabel {
+                    objectName: "commandStatusText"
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    text: card.cell.statusText
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideNone
+                    font.pixelSize: 10
+                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                }
+
+                PopoverPushButton {
+                    objectName: "retryButton"
+                    Layout.alignment: Qt.AlignTop
+                    visible: card.cell.statusFailed
+                    systemName: "arrow.clockwise"
+                    Accessible.name: card.cell.retryLabel
+                    onClicked: card.retryRequested()
+                }
+            }
+
+            TactileSlider {
+                id: slider
+                objectName: "brightnessSlider"
+                // Hidden, never destroyed, when the light goes off mid-drag:
+                // the press it holds ends cleanly.
+                visible: card.cell.showsSlider
+                width: parent.width
+                height: 20
+                percentage: card.cell.brightness
+                fillColor: card.accent
+
+                onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
+                onPercentageEdited: (value) => {
+                    if (!isDragging || card.dragDeviceId === card.deviceId)
+                        card.brightnessEdited(value)
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "deviceMenu"
+
+        MenuItem {
+            objectName: "menuPower"
+            readonly property var entry: card.menuEntry("toggle")
+            visible: entry !== null
+            height: visible ? implicitHeight : 0
+            text: entry ? entry.title : ""
+            icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+            icon.color: "transparent"
+            onTriggered: card.toggleRequested()
+        }
+
+        MenuItem {
+            objectName: "menuFavorite"
+            readonly property var entry: card.menuEntry("favorite")
+            visible: entry !== null
+            height: visible ? implicitHeight : 0
+            text: entry ? entry.title : ""
+            icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+            icon.color: "transparent"
+            onTriggered: card.favoriteRequested()
+        }
+
+        MenuItem {
+            objectName: "menuWebPage"
+            readonly property var entry: card.menuEntry("webPage")
+            visible: entry !== null
+            height: visible ? implicitHeight : 0
+            text: entry ? entry.title : ""
+            icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+            icon.color: "transparent"
+            onTriggered: card.webPageRequested(entry.url)
+        }
+    }
+}

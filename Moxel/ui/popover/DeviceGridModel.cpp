@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/popover/DeviceGridModel.h"
+
+#include "model/HADeviceItem.h"
+#include "store/state/DeviceCommandStatus.h"
+#include "ui/kit/L10nBinding.h"
+#include "ui/popover/DeviceCard.h"
+
+#include <QColor>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor colorOf(const DisplayColor &color)
+{
+    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.opacity));
+}
+
+QString actionName(DeviceCardMenuItem::Action action)
+{
+    switch (action) {
+    case DeviceCardMenuItem::Action::Toggle:
+        return u"toggle"_s;
+    case DeviceCardMenuItem::Action::ToggleFavorite:
+        return u"favorite"_s;
+    case DeviceCardMenuItem::Action::OpenWebPage:
+        return u"webPage"_s;
+    }
+    return {};
+}
+
+QVariantList menuOf(const HADeviceItem &device, const QString &serverURLString)
+{
+    QVariantList menu;
+    const QList<DeviceCardMenuItem> items = DeviceCard::contextMenu(device, serverURLString);
+    for (const DeviceCardMenuItem &item : items) {
+        menu.append(QVariantMap{
+            {u"action"_s, actionName(item.action)},
+            {u"title"_s, item.title},
+            {u"symbolName"_s, item.symbolName},
+            {u"url"_s, item.url},
+        });
+    }
+    return menu;
+}
+
+} // namespace
+
+DeviceGridModel::DeviceGridModel(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(L10nBinding::instance(), &L10nBinding::languageChanged, this, &DeviceGridModel::allCellsChanged);
+}
+
+void DeviceGridModel::setSourceModel(QAbstractItemModel *source)
+{
+    if (source == m_source)
+        return;
+    beginResetModel();
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    m_deviceRole = -1;
+    m_commandStatusRole = -1;
+    if (m_source) {
+        const QHash<int, QByteArray> names = m_source->roleNames();
+        m_deviceRole = names.key("device", -1);
+        m_commandStatusRole = names.key("commandStatus", -1);
+        connect(m_source, &QAbstractItemModel::dataChanged, this, &DeviceGridModel::sourceDataChanged);
+        connect(m_source, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &parent, int first) { sourceRowsChanged(parent.isValid() ? 0 : first); });
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &parent, int first) { sourceRowsChanged(parent.isValid() ? 0 : first); });
+        connect(m_source, &QAbstractItemModel::rowsMoved, this, [this] { sourceRowsChanged(0); });
+        connect(m_source, &QAbstractItemModel::layoutChanged, this, [this] { sourceRowsChanged(0); });
+        connect(m_source, &QAbstractItemModel::modelReset, this, [this] { sourceRowsChanged(0); });
+    }
+    const int devices = m_source ? m_source->rowCount() : 0;
+    m_rowCount = rowsFor(devices);
+    const bool countChanged = devices != m_deviceCount;
+    m_deviceCount = devices;
+    endResetModel();
+    Q_EMIT sourceModelChanged();
+    if (countChanged)
+        Q_EMIT deviceCountChanged();
+}
+
+void DeviceGridModel::setServerURLString(const QString &address)
+{
+    if (address == m_serverURLString)
+        return;
+    m_serverURLString = address;
+    Q_EMIT serverURLStringChanged();
+    allCellsChanged();
+}
+
+int DeviceGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+QVariant DeviceGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != FirstRole && role != SecondRole)
+        return {};
+    const int sourceRow = index.row() * columns + (role == SecondRole ? 1 : 0);
+    if (sourceRow >= m_deviceCount)
+        return {};
+    return cell(sourceRow);
+}
+
+QHash<int, QByteArray> DeviceGridModel::roleNames() const
+{
+    return {{FirstRole, "first"}, {SecondRole, "second"}};
+}
+
+QVariantMap DeviceGridModel::cell(int sourceRow) const
+{
+    if (!m_source || m_deviceRole < 0 || sourceRow < 0 || sourceRow >= m_source->rowCount())
+        return {};
+    const QModelIndex at = m_source->index(sourceRow, 0);
+    const HADeviceItem device = at.data(m_deviceRole).value<HADeviceItem>();
+    const QVariant statusValue = m_commandStatusRole >= 0 ? at.data(m_commandStatusRole) : QVariant();
+    const std::optional<DeviceCommandStatus> status =
+        statusValue.isValid() ? std::optional(statusValue.value<DeviceCommandStatus>()) : std::nullopt;
+    return {
+        {u"id"_s, device.id},
+        {u"name"_s, device.name},
+        {u"icon"_s, device.iconSystemName},
+        {u"isOn"_s, device.isOn},
+        {u"isFavorite"_s, device.isFavorite},
+        {u"canToggle"_s, device.canToggle()},
+        {u"isReadOnly"_s, device.isReadOnly()},
+        {u"statusLine"_s, device.formattedStatusLine()},
+        {u"accent"_s, colorOf(device.accentColor())},
+        {u"brightness"_s, device.brightnessPct},
+        {u"showsSlider"_s, DeviceCard::showsBrightnessSlider(device)},
+        {u"minimumHeight"_s, DeviceCard::minimumHeightFor(device)},
+        {u"statusText"_s, status ? status->label() : QString()},
+        {u"statusFailed"_s, status && status->kind() == DeviceCommandStatus::Kind::Failed},
+        {u"toggleLabel"_s, DeviceCard::toggleAccessibilityLabel(device.name)},
+        {u"detailsLabel"_s, DeviceCard::detailsAccessibilityLabel(device.name)},
+        {u"retryLabel"_s, DeviceCard::retryAccessibilityLabel()},
+        {u"accessibilityHint"_s, DeviceCard::accessibilityHint(device)},
+        {u"menu"_s, menuOf(device, m_serverURLString)},
+    };
+}
+
+void DeviceGridModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid() || m_rowCount == 0)
+        return;
+    const int first = std::max(0, topLeft.row());
+    const int last = std::min(bottomRight.row(), m_deviceCount - 1);
+    if (first > last)
+        return;
+    // One device: only its own cell changes, so its neighbour's card is left alone.
+    const QList<int> roles = first == last ? QList<int>{first % columns == 0 ? int(FirstRole) : int(SecondRole)}
+                                           : QList<int>{FirstRole, SecondRole};
+    Q_EMIT dataChanged(index(first / columns), index(last / columns), roles);
+}
+
+void DeviceGridModel::sourceRowsChanged(int firstSourceRow)
+{
+    const int devices = m_source ? m_source->rowCount() : 0;
+    const int rows = rowsFor(devices);
+    const int oldRows = m_rowCount;
+    const bool countChanged = devices != m_deviceCount;
+    if (rows > oldRows) {
+        beginInsertRows({}, oldRows, rows - 1);
+        m_rowCount = rows;
+        m_deviceCount = devices;
+        endInsertRows();
+    } else if (rows < oldRows) {
+        beginRemoveRows({}, rows, oldRows - 1);
+        m_rowCount = rows;
+        m_deviceCount = devices;
+        endRemoveRows();
+    }
+    m_deviceCount = devices;
+    // The rows that were already there and show other devices now.
+    const int firstRow = std::max(0, firstSourceRow) / columns;
+    const int lastRow = std::min(rows, oldRows) - 1;
+    if (firstRow <= lastRow)
+        Q_EMIT dataChanged(index(firstRow), index(lastRow), {FirstRole, SecondRole});
+    if (countChanged)
+        Q_EMIT deviceCountChanged();
+}
+
+void DeviceGridModel::allCellsChanged()
+{
+    if (m_rowCount > 0)
+        Q_EMIT dataChanged(index(0), index(m_rowCount - 1), {FirstRole, SecondRole});
+}

@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// The popover's two-column device grid as rows of two cards, over the store's
+// filtered device list (any model with the device list's roles). A list view
+// over it creates only the rows that come into view.
+//
+// Rows stay in place. A change of one device changes only the row that shows
+// it (and only that device's cell): the row's delegate, and a slider being
+// dragged in it, live on. A device that enters or leaves the list changes the
+// cells from its place on, and rows are added or removed only at the end, so
+// the delegates in view are kept and show their new devices.
+//
+// Each cell is what a device card shows, worked out by the card's rules:
+// texts in the current language, whether the slider shows, the minimum
+// height, the accent colour and the context menu.
+class DeviceGridModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
+    // The server's address, for the cards' "View in Home Assistant" item.
+    Q_PROPERTY(QString serverURLString READ serverURLString WRITE setServerURLString NOTIFY serverURLStringChanged)
+    Q_PROPERTY(int deviceCount READ deviceCount NOTIFY deviceCountChanged)
+
+public:
+    enum Role {
+        FirstRole = Qt::UserRole + 1, // the left card's cell
+        SecondRole, // the right card's cell; undefined on a last row of one
+    };
+    Q_ENUM(Role)
+
+    static constexpr int columns = 2;
+
+    explicit DeviceGridModel(QObject *parent = nullptr);
+
+    [[nodiscard]] QAbstractItemModel *sourceModel() const { return m_source; }
+    void setSourceModel(QAbstractItemModel *source);
+    [[nodiscard]] QString serverURLString() const { return m_serverURLString; }
+    void setServerURLString(const QString &address);
+    [[nodiscard]] int deviceCount() const { return m_deviceCount; }
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    // The cell of the source's row `sourceRow`: id, name, icon, isOn,
+    // isFavorite, canToggle, isReadOnly, statusLine, accent (a colour),
+    // brightness, showsSlider, minimumHeight, statusText (empty when no
+    // command is pending or failed), statusFailed, toggleLabel, detailsLabel,
+    // retryLabel, accessibilityHint and menu (a list of {action: "toggle",
+    // "favorite" or "webPage", title, symbolName, url}). Empty for a row the
+    // source does not have.
+    [[nodiscard]] QVariantMap cell(int sourceRow) const;
+
+Q_SIGNALS:
+    void sourceModelChanged();
+    void serverURLStringChanged();
+    void deviceCountChanged();
+
+private:
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // The source's rows changed from `firstSourceRow` on.
+    void sourceRowsChanged(int firstSourceRow);
+    void allCellsChanged();
+    [[nodiscard]] static int rowsFor(int deviceCount) { return (deviceCount + columns - 1) / columns; }
+
+    QPointer<QAbstractItemModel> m_source;
+    QString m_serverURLString;
+    int m_deviceCount = 0;
+    int m_rowCount = 0;
+    // The source's roles by name, looked up once per source.
+    int m_deviceRole = -1;
+    int m_commandStatusRole = -1;
+};

@@ -1,0 +1,207 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Moxel.UI
+
+// The popover: 430 wide and as high as the screen allows (between 320 and
+// 680), in the store's theme, showing the device detail page while the store
+// has one selected, else the dashboard (header, scrolling content, footer).
+// Above everything the store's toast, and its pending confirmation as a modal
+// dialog. Keys for the whole popover: Escape steps back one layer (dialog,
+// search, detail page) and at last asks the host to close the popover
+// (closeRequested); the digits 1 to 9 pick a room while no dialog, search or
+// detail page claims them. The host gives this item the keyboard focus when
+// the popover opens.
+//
+// Hosts load it as qrc:/Moxel/UI/MainPopoverView.qml with the `store`.
+FocusScope {
+    id: root
+
+    required property HomeAssistantStore store
+    // The self-updater's state, which the update banner mirrors; idle (no
+    // banner) until its owner sets one.
+    property UpdateBannerState updateState: UpdateBannerState {}
+    // The application's icon at the start of the header; none by default.
+    property url applicationIcon: ""
+
+    readonly property PopoverController controller: PopoverController {
+        objectName: "popoverController"
+        store: root.store
+        updateState: root.updateState
+        onCloseRequested: root.closeRequested()
+    }
+
+    // Escape found nothing else to close.
+    signal closeRequested()
+
+    implicitWidth: PopoverRules.popoverWidth()
+    implicitHeight: PopoverRules.popoverHeight(Screen.desktopAvailableHeight)
+    focus: true
+
+    Accessible.role: Accessible.Window
+    Accessible.name: "Moxel"
+
+    // The popover follows the store's appearance setting.
+    Binding {
+        target: AppTheme
+        property: "mode"
+        value: root.store.themeMode
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Escape) {
+            root.controller.handleEscape()
+            event.accepted = true
+        } else if (event.text.length > 0) {
+            event.accepted = root.controller.handleDigitKey(event.text)
+        }
+    }
+
+    // Showing the search focuses its field; hiding it gives the keyboard back
+    // to the popover.
+    Connections {
+        target: root.store
+        function onIsSearchVisibleChanged() {
+            if (!root.store.isSearchVisible)
+                root.forceActiveFocus()
+        }
+        function onSelectedDeviceForDetailChanged() {
+            if (root.store.selectedDeviceForDetail === undefined)
+                root.forceActiveFocus()
+        }
+        function onPendingConfirmationChanged() {
+            if (root.store.pendingConfirmation === undefined)
+                root.forceActiveFocus()
+        }
+    }
+
+    Rectangle {
+        objectName: "background"
+        anchors.fill: parent
+        color: root.store.isScreenshotPreview ? AppTheme.solidBackground : "transparent"
+
+        TranslucentBackground {
+            anchors.fill: parent
+            visible: !root.store.isScreenshotPreview
+        }
+    }
+
+    Item {
+        objectName: "dashboardColumn"
+        anchors.fill: parent
+        visible: root.store.selectedDeviceForDetail === undefined
+
+        PopoverHeader {
+            id: header
+            objectName: "header"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
+            store: root.store
+            controller: root.controller
+            applicationIcon: root.applicationIcon
+        }
+
+        Rectangle {
+            id: topDivider
+            anchors.left: parent.left
+            anchors.right: parent.right
+            y: header.y + header.height + 16
+            height: 1
+            color: AppTheme.withOpacity(AppTheme.surface, 0.1)
+        }
+
+        DashboardView {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: topDivider.bottom
+            anchors.bottom: bottomDivider.top
+            store: root.store
+            controller: root.controller
+        }
+
+        Rectangle {
+            id: bottomDivider
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: footer.top
+            anchors.bottomMargin: 12
+            height: 1
+            color: AppTheme.withOpacity(AppTheme.surface, 0.1)
+        }
+
+        PopoverFooter {
+            id: footer
+            objectName: "footer"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 12
+            store: root.store
+            controller: root.controller
+        }
+    }
+
+    Loader {
+        objectName: "detailPage"
+        anchors.fill: parent
+        anchors.margins: 16
+        active: root.store.selectedDeviceForDetail !== undefined
+        sourceComponent: DeviceDetailPlaceholder {
+            store: root.store
+            controller: root.controller
+        }
+    }
+
+    // The toast, at the top above everything; it slides in from the top edge
+    // and leaves the same way.
+    Item {
+        id: toastLayer
+        objectName: "toastLayer"
+        anchors.fill: parent
+        z: 200
+
+        readonly property var toast: root.store.toast
+        readonly property bool shown: toast !== undefined
+        property string text: ""
+        property bool isError: false
+
+        // Kept after the toast is cleared, for the card on its way out.
+        onToastChanged: {
+            if (toast !== undefined) {
+                text = toast.text
+                isError = toast.isError
+            }
+        }
+
+        ToastCard {
+            id: toastCard
+            objectName: "toast"
+            x: 16
+            width: parent.width - 32
+            y: toastLayer.shown ? 10 : -height - 10
+            opacity: toastLayer.shown ? 1 : 0
+            visible: opacity > 0
+            text: toastLayer.text
+            isError: toastLayer.isError
+
+            Behavior on y {
+                enabled: AppTheme.animationsEnabled
+                NumberAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
+            }
+            Behavior on opacity {
+                enabled: AppTheme.animationsEnabled
+                NumberAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+
+    ConfirmationDialog {
+        objectName: "confirmationDialog"
+        anchors.fill: parent
+        z: 300
+        store: root.store
+        controller: root.controller
+    }
+}

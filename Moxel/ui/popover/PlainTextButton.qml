@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A button drawn as its text alone, for links and light actions ("Show all",
+// "Open Home Assistant ↗"). Set the label's look through `font` and
+// `textColor`. Space, Return and Enter press it when it has keyboard focus.
+T.AbstractButton {
+    id: control
+
+    property color textColor: AppTheme.text
+    // The amber accent as a text colour: the accent itself on the dark
+    // background, a deeper amber on the light one, where the bright accent
+    // would be too faint to read.
+    readonly property color amberText: AppTheme.isDark ? AppTheme.amberAccent : Qt.darker(AppTheme.amberAccent, 1.7)
+
+    padding: 0
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
+    font.family: AppTheme.fontFamily
+    font.pixelSize: 11
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: PlainLabel {
+        text: control.text
+        font: control.font
+        color: control.textColor
+        opacity: control.down ? 0.7 : 1
+        maximumLineCount: 1
+        elide: Text.ElideNone
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        cornerRadius: 3
+    }
+}

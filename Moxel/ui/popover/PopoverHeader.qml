@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Moxel.UI
+
+// The row at the top of the dashboard: the application's icon (when the
+// host gives one), the title with the connection status under it, and the
+// refresh, settings and search buttons.
+RowLayout {
+    id: header
+
+    required property HomeAssistantStore store
+    required property PopoverController controller
+    property url applicationIcon: ""
+
+    readonly property bool healthy: controller.sections.statusDotIsGreen
+    readonly property string statusText: store.connectionStatus.labelText
+
+    spacing: 10
+
+    Item {
+        objectName: "applicationIcon"
+        visible: header.applicationIcon.toString().length > 0
+        Layout.preferredWidth: 36
+        Layout.preferredHeight: 36
+
+        RoundedShadow {
+            anchors.fill: parent
+            anchors.margins: -margin
+            cornerRadius: 8
+            blurRadius: 3
+            offsetY: 1
+            color: Qt.rgba(0, 0, 0, 0.35)
+        }
+
+        Image {
+            anchors.fill: parent
+            source: header.applicationIcon
+            sourceSize: Qt.size(72, 72)
+            smooth: true
+            mipmap: true
+        }
+    }
+
+    Column {
+        Layout.fillWidth: true
+        spacing: 3
+
+        PlainLabel {
+            text: "Moxel"
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+        }
+
+        Row {
+            width: parent.width
+            spacing: 6
+
+            Item {
+                width: 8
+                height: 8
+                anchors.verticalCenter: parent.verticalCenter
+
+                RoundedShadow {
+                    anchors.fill: parent
+                    anchors.margins: -margin
+                    cornerRadius: 4
+                    blurRadius: 4
+                    color: AppTheme.withOpacity(dot.color, 0.8)
+                }
+
+                Rectangle {
+                    id: dot
+                    objectName: "statusDot"
+                    anchors.fill: parent
+                    radius: 4
+                    color: header.healthy ? AppTheme.greenOnline : "#ff9f0a"
+                }
+            }
+
+            PlainLabel {
+                id: status
+                objectName: "statusText"
+                width: parent.width - x
+                anchors.verticalCenter: parent.verticalCenter
+                text: header.statusText
+                maximumLineCount: 1
+                elide: Text.ElideMiddle
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: AppTheme.withOpacity(AppTheme.text, 0.62)
+
+                HoverHandler {
+                    id: statusHover
+                }
+
+                ToolTip.visible: statusHover.hovered
+                ToolTip.text: header.statusText
+                ToolTip.delay: 700
+            }
+        }
+    }
+
+    Row {
+        spacing: 8
+
+        CircularIconButton {
+            objectName: "refreshButton"
+            systemName: "arrow.clockwise"
+            isHighlighted: false
+            helpText: PopoverRules.tr.refreshHelp()
+            onClicked: header.controller.refresh()
+        }
+
+        CircularIconButton {
+            objectName: "settingsButton"
+            systemName: "gearshape"
+            isHighlighted: false
+            helpText: PopoverRules.tr.settingsHelp()
+            onClicked: header.controller.openSettings()
+        }
+
+        CircularIconButton {
+            objectName: "searchButton"
+            systemName: "magnifyingglass"
+            isHighlighted: header.store.isSearchVisible
+            helpText: PopoverRules.tr.searchHelp()
+            onClicked: header.controller.toggleSearch()
+        }
+    }
+}

@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Moxel.UI
+
+// "Quick scenes": the expand or collapse button from five scenes on, "Turn
+// off lights" while a light is on, and the scene pills two to a row, each
+// with its caption (the command's progress or failure, else "Last
+// activated" for the active scene).
+Column {
+    id: section
+
+    required property HomeAssistantStore store
+    required property PopoverController controller
+
+    readonly property int sceneCount: scenesRepeater.count
+    readonly property int visibleCount: PopoverRules.visibleSceneCount(sceneCount, controller.showAllScenes)
+    readonly property string expandTitle: PopoverRules.tr.sceneExpandTitle(sceneCount, controller.showAllScenes)
+    readonly property real cellWidth: Math.max(0, (width - 10) / 2)
+
+    spacing: 9
+
+    Item {
+        width: parent.width
+        height: Math.max(title.implicitHeight, buttons.implicitHeight)
+
+        PlainLabel {
+            id: title
+            anchors.verticalCenter: parent.verticalCenter
+            text: PopoverRules.tr.scenesTitle()
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            Accessible.role: Accessible.Heading
+        }
+
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+
+            PlainTextButton {
+                id: expandButton
+                objectName: "expandScenesButton"
+                visible: section.expandTitle.length > 0
+                text: section.expandTitle
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                textColor: expandButton.amberText
+                onClicked: section.controller.toggleShowAllScenes()
+            }
+
+            PlainTextButton {
+                objectName: "turnOffLightsButton"
+                visible: PopoverRules.offersTurnOffLights(section.store.activeLightsCount)
+                text: PopoverRules.tr.turnOffLightsTitle()
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                textColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                onClicked: section.controller.turnOffAllLights()
+            }
+        }
+    }
+
+    Grid {
+        objectName: "sceneGrid"
+        width: parent.width
+        columns: 2
+        columnSpacing: 10
+        rowSpacing: 8
+
+        Repeater {
+            id: scenesRepeater
+            model: section.store.scenes
+
+            delegate: Column {
+                id: cell
+
+                required property int index
+                required property string entityId
+                required property string name
+                required property string iconSystemName
+                required property bool isActive
+                required property string commandStatusLabel
+
+                readonly property string caption: PopoverRules.tr.sceneCaption(commandStatusLabel, isActive)
+
+                objectName: "sceneCell:" + entityId
+                visible: index < section.visibleCount
+                width: section.cellWidth
+                spacing: 4
+                z: pill.isHovered ? 100 : 1
+
+                ScenePillCard {
+                    id: pill
+                    objectName: "scenePill:" + cell.entityId
+                    width: parent.width
+                    sceneName: cell.name
+                    iconName: cell.iconSystemName
+                    isActive: cell.isActive
+                    onClicked: section.controller.activateScene(cell.entityId)
+                }
+
+                PlainLabel {
+                    objectName: "sceneCaption"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: cell.caption
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 10
+                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,161 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Moxel.UI
+
+// The search bar: one field whose text is the store's search text (the
+// device grid narrows to it) and is also read as a command. Under the field,
+// one row per action the text describes; a click runs it, Return runs it
+// when it is the only one. Exists only while the search is shown; it takes
+// the keyboard focus when it appears.
+Column {
+    id: section
+
+    required property HomeAssistantStore store
+    required property PopoverController controller
+
+    // The field, for the popover's focus rule.
+    readonly property Item field: field
+
+    spacing: 6
+
+    Component.onCompleted: field.forceActiveFocus()
+
+    SpotlightSearch {
+        id: spotlight
+        objectName: "spotlight"
+        store: section.store
+    }
+
+    GlassCard {
+        width: parent.width
+        cornerRadius: AppTheme.controlCornerRadius
+        fill: AppTheme.withOpacity(AppTheme.surface, 0.06)
+        borderColor: AppTheme.withOpacity(AppTheme.surface, field.activeFocus ? 0.22 : 0.12)
+        lineWidth: 1
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 7
+        bottomPadding: 7
+
+        contentItem: RowLayout {
+            spacing: 8
+
+            SymbolIcon {
+                name: "magnifyingglass"
+                size: 12
+                color: AppTheme.withOpacity(AppTheme.text, 0.5)
+            }
+
+            T.TextField {
+                id: field
+                objectName: "searchField"
+                Layout.fillWidth: true
+                implicitHeight: Math.max(contentHeight, placeholder.implicitHeight) + topPadding + bottomPadding
+                padding: 0
+                text: section.store.searchQuery
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                color: AppTheme.text
+                selectionColor: AppTheme.withOpacity(AppTheme.amberAccent, 0.45)
+                selectedTextColor: AppTheme.text
+                verticalAlignment: TextInput.AlignVCenter
+                selectByMouse: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: placeholder.text
+
+                onTextEdited: section.store.searchQuery = text
+                onAccepted: spotlight.submit()
+
+                PlainLabel {
+                    id: placeholder
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    visible: field.length === 0 && field.preeditText.length === 0
+                    text: PopoverRules.tr.searchPlaceholder()
+                    font: field.font
+                    color: AppTheme.withOpacity(AppTheme.text, 0.4)
+                    Accessible.ignored: true
+                }
+            }
+
+            SymbolButton {
+                objectName: "clearSearchButton"
+                visible: section.store.searchQuery.length > 0
+                systemName: "xmark.circle.fill"
+                symbolSize: 12
+                symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)
+                accessibleName: PopoverRules.tr.clearSearchLabel()
+                onClicked: section.controller.clearSearchText()
+            }
+        }
+    }
+
+    Repeater {
+        objectName: "spotlightRows"
+        model: spotlight.actions
+
+        delegate: T.AbstractButton {
+            id: row
+
+            required property var modelData
+            required property int index
+
+            objectName: "spotlightRow" + index
+            width: section.width
+            focusPolicy: Qt.StrongFocus
+            implicitHeight: rowContent.implicitHeight + 12
+            text: modelData.title
+
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: row.clicked()
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
+
+            onClicked: spotlight.run(index)
+
+            background: GlassCard {
+                cornerRadius: 6
+                fill: AppTheme.withOpacity(AppTheme.amberAccent, row.down ? 0.28 : 0.18)
+                borderColor: AppTheme.withOpacity(AppTheme.amberAccent, 0.35)
+                lineWidth: 1
+
+                FocusRing {
+                    shown: row.visualFocus
+                    cornerRadius: 6
+                }
+            }
+
+            contentItem: Item {
+                implicitHeight: rowContent.implicitHeight
+
+                Row {
+                    id: rowContent
+                    x: 10
+                    width: parent.width - 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: row.modelData.symbolName
+                        size: 11
+                        color: AppTheme.amberAccent
+                    }
+
+                    PlainLabel {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: rowContent.width - x
+                        text: row.modelData.title
+                        maximumLineCount: 1
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+        }
+    }
+}

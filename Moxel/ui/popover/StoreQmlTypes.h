@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "store/HomeAssistantStore.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The store as the popover's QML names it, so a view can declare
+// `required property HomeAssistantStore store` and tools know its members.
+// The application builds the one store; QML never creates one.
+struct HomeAssistantStoreQmlType {
+    Q_GADGET
+    QML_FOREIGN(HomeAssistantStore)
+    QML_NAMED_ELEMENT(HomeAssistantStore)
+    QML_UNCREATABLE("The application builds the one store.")
+};

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A button drawn as one symbol alone (clear, dismiss, chevron). It needs a
+// name for assistive technology: `accessibleName`, also its tooltip.
+T.AbstractButton {
+    id: control
+
+    required property string systemName
+    property string accessibleName: ""
+    property real symbolSize: 12
+    property color symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)
+
+    padding: 2
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: control.clicked()
+
+    ToolTip.visible: hovered && accessibleName.length > 0
+    ToolTip.text: accessibleName
+    ToolTip.delay: 700
+
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    contentItem: SymbolIcon {
+        name: control.systemName
+        size: control.symbolSize
+        color: control.symbolColor
+        opacity: control.down ? 0.7 : 1
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        cornerRadius: width / 2
+    }
+}

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Moxel.UI
+
+// The store's transient message: a check mark and a green rim for a success,
+// a warning triangle and a red rim for an error, on the solid background with
+// a shadow. The text is shown as given and wraps; it never takes the pointer.
+Item {
+    id: toast
+
+    required property string text
+    required property bool isError
+
+    readonly property color accent: isError ? AppTheme.dangerRed : AppTheme.greenOnline
+
+    implicitWidth: 300
+    implicitHeight: body.implicitHeight + 16
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+
+    RoundedShadow {
+        anchors.fill: parent
+        anchors.margins: -margin
+        cornerRadius: 8
+        blurRadius: 8
+        offsetY: 3
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: AppTheme.solidBackground
+    }
+
+    Rectangle {
+        objectName: "toastBorder"
+        x: -0.5
+        y: -0.5
+        width: parent.width + 1
+        height: parent.height + 1
+        radius: 8.5
+        color: "transparent"
+        border.width: 1
+        border.color: AppTheme.withOpacity(toast.accent, 0.6)
+    }
+
+    Row {
+        id: body
+        x: 12
+        y: 8
+        width: parent.width - 24
+        spacing: 8
+
+        SymbolIcon {
+            objectName: "toastSymbol"
+            anchors.verticalCenter: parent.verticalCenter
+            name: toast.isError ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
+            size: 13
+            color: toast.accent
+        }
+
+        PlainLabel {
+            objectName: "toastText"
+            anchors.verticalCenter: parent.verticalCenter
+            width: body.width - x
+            text: toast.text
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            Accessible.ignored: true
+        }
+    }
+}

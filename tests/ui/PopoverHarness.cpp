@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "PopoverHarness.h"
+
+#include "UiTestSupport.h"
+#include "ui/kit/KitSetup.h"
+#include "ui/popover/PopoverController.h"
+#include "ui/popover/UpdateBannerState.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+PopoverHarness::PopoverHarness() = default;
+
+PopoverHarness::~PopoverHarness()
+{
+    // The view goes before the store it shows.
+    view.reset();
+}
+
+bool PopoverHarness::showDemo()
+{
+    fixture.start();
+    return show();
+}
+
+bool PopoverHarness::showSynced(const QJsonArray &states, const QJsonArray &areas)
+{
+    fixture.startSynced(states, areas);
+    return show();
+}
+
+bool PopoverHarness::show()
+{
+    view = std::make_unique<QQuickView>();
+    KitSetup::prepareEngine(*view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
+    view->setSource(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s));
+    if (view->status() != QQuickView::Ready) {
+        QStringList lines;
+        for (const QQmlError &e : view->errors())
+            lines.append(e.toString());
+        m_error = lines.join(u'\n');
+        return false;
+    }
+    view->resize(430, 680);
+    view->show();
+    view->requestActivate();
+    if (!QTest::qWaitForWindowActive(view.get())) {
+        m_error = u"the popover's window did not become active"_s;
+        return false;
+    }
+    controller()->setUrlOpener(&pages);
+    settle();
+    return true;
+}
+
+QQuickItem *PopoverHarness::root() const
+{
+    return view ? view->rootObject() : nullptr;
+}
+
+PopoverController *PopoverHarness::controller() const
+{
+    return root() ? root()->property("controller").value<PopoverController *>() : nullptr;
+}
+
+UpdateBannerState *PopoverHarness::updateState() const
+{
+    return root() ? root()->property("updateState").value<UpdateBannerState *>() : nullptr;
+}
+
+QQuickItem *PopoverHarness::item(const QString &objectName) const
+{
+    return UiTestSupport::findItem(root(), objectName);
+}
+
+QQuickItem *PopoverHarness::card(const QString &deviceId) const
+{
+    return item(u"deviceCard:"_s + deviceId);
+}
+
+bool PopoverHarness::isShown(const QString &objectName) const
+{
+    QQuickItem *found = item(objectName);
+    return found && found->isVisible();
+}
+
+QString PopoverHarness::text(const QString &objectName) const
+{
+    QQuickItem *found = item(objectName);
+    return found ? found->property("text").toString() : QString();
+}
+
+void PopoverHarness::settle()
+{
+    fixture.runDue();
+    if (view)
+        UiTestSupport::settle(*view);
+}
+
+void PopoverHarness::press(Qt::Key key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(view.get(), &down);
+    QCoreApplication::sendEvent(view.get(), &up);
+    settle();
+}
+
+void PopoverHarness::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(view.get(), c.toLatin1());
+    settle();
+}
+
+void PopoverHarness::click(QQuickItem *item)
+{
+    QVERIFY2(item, "no such item to click");
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}

@@ -1,0 +1,353 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The device grid on the real store: rows that stay in place, the cards'
+// slider, heights, status and menu, and dragging a slider.
+
+#include "PopoverHarness.h"
+#include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "store/models/DeviceListModel.h"
+#include "store/models/FilteredDeviceModel.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/popover/DeviceGridModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject dimmer(const QString &id, const QString &name, bool on, int brightness = 128)
+{
+    QJsonObject attributes{{u"friendly_name"_s, name}, {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}}};
+    if (on)
+        attributes.insert(u"brightness"_s, brightness);
+    return StoreFixture::state(id, on ? u"on"_s : u"off"_s, attributes);
+}
+
+QJsonObject entity(const QString &id, const QString &state, const QString &name, const QJsonObject &more = {})
+{
+    QJsonObject attributes = more;
+    attributes.insert(u"friendly_name"_s, name);
+    return StoreFixture::state(id, state, attributes);
+}
+
+// Every entity in the one area "Hall", so the grid lists them all.
+QJsonArray hallOf(const QJsonArray &states)
+{
+    QStringList ids;
+    for (const QJsonValue &state : states)
+        ids.append(state[u"entity_id"_s].toString());
+    return {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)};
+}
+
+bool showHall(PopoverHarness &popover, const QJsonArray &states)
+{
+    if (!popover.showSynced(states, hallOf(states)))
+        return false;
+    popover.store().selectRoomById(u"hall"_s);
+    popover.settle();
+    return true;
+}
+
+QQuickItem *child(QQuickItem *card, const QString &name)
+{
+    return card ? UiTestSupport::findItem(card, name) : nullptr;
+}
+
+} // namespace
+
+class PopoverGridTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UiTestSupport::prepareApplication();
+        AppTheme::instance()->setReduceMotionOverride(true);
+        L10n::setForcedLanguage(u"en"_s);
+    }
+
+    // The rows model stays consistent while the list it pairs changes in
+    // every way, and one device's change touches one cell of one row.
+    void gridRowsStayInPlace()
+    {
+        StoreFixture fixture;
+        QJsonArray states;
+        for (int n = 0; n < 7; ++n)
+            states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), n % 2 == 0));
+        HomeAssistantStore &store = fixture.startSynced(states, hallOf(states));
+        store.selectRoomById(u"hall"_s);
+        DeviceGridModel grid;
+        QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid.setSourceModel(store.filteredDeviceModel());
+        QCOMPARE(grid.rowCount(), 4);
+        QCOMPARE(grid.deviceCount(), 7);
+        QCOMPARE(grid.index(3).data(DeviceGridModel::SecondRole), QVariant());
+
+        QSignalSpy changes(&grid, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
+        QSignalSpy removals(&grid, &QAbstractItemModel::rowsRemoved);
+        store.setBrightness(u"light.l2"_s, 30);
+        // The optimistic edit and the command status each change that one row.
+        QVERIFY(changes.count() >= 1);
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            QCOMPARE(change.at(0).toModelIndex().row(), 1);
+            QCOMPARE(change.at(1).toModelIndex().row(), 1);
+        }
+        QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
+        QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).toMap().value(u"brightness"_s).toDouble(), 30.0);
+
+        // A search narrows the list: rows go from the end, the rest show
+        // their new devices; nothing is reset.
+        store.setSearchQuery(u"Lamp 6"_s);
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.index(0).data(DeviceGridModel::FirstRole).toMap().value(u"id"_s).toString(), u"light.l6"_s);
+        store.setSearchQuery({});
+        QCOMPARE(grid.rowCount(), 4);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(removals.count() > 0);
+    }
+
+    void sliderShowsForDimmableLightsThatAreOn_data()
+    {
+        QTest::addColumn<QJsonObject>("state");
+        QTest::addColumn<bool>("slider");
+        QTest::newRow("dimmable light on") << dimmer(u"light.a"_s, u"A"_s, true) << true;
+        QTest::newRow("dimmable light off") << dimmer(u"light.a"_s, u"A"_s, false) << false;
+        QTest::newRow("light without brightness")
+            << entity(u"light.a"_s, u"on"_s, u"A"_s, {{u"supported_color_modes"_s, QJsonArray{u"onoff"_s}}}) << false;
+        QTest::newRow("unavailable light") << entity(u"light.a"_s, u"unavailable"_s, u"A"_s) << false;
+        QTest::newRow("switch on") << entity(u"switch.a"_s, u"on"_s, u"A"_s) << false;
+        QTest::newRow("cover opening") << entity(u"cover.a"_s, u"opening"_s, u"A"_s) << false;
+        QTest::newRow("temperature sensor")
+            << entity(u"sensor.a"_s, u"21.5"_s, u"A"_s,
+                      {{u"device_class"_s, u"temperature"_s}, {u"unit_of_measurement"_s, u"°C"_s}})
+            << false;
+    }
+
+    // The slider, and the card's minimum height that goes with it.
+    void sliderShowsForDimmableLightsThatAreOn()
+    {
+        QFETCH(QJsonObject, state);
+        QFETCH(bool, slider);
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {state}), qPrintable(popover.error()));
+        QQuickItem *card = popover.card(state[u"entity_id"_s].toString());
+        QVERIFY(card);
+        QCOMPARE(child(card, u"brightnessSlider"_s)->isVisible(), slider);
+        QVERIFY(card->height() >= (slider ? 84.0 : 56.0));
+        if (!slider)
+            QVERIFY(card->implicitHeight() < 84.0);
+    }
+
+    // A sensor: nothing to switch, no hint, but still a favourite item.
+    void readOnlyDevicesOfferNoToggle()
+    {
+        const QJsonObject sensor = entity(u"sensor.t"_s, u"21.5"_s, u"Hall temperature"_s,
+                                          {{u"device_class"_s, u"temperature"_s}, {u"unit_of_measurement"_s, u"°C"_s}});
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {sensor}), qPrintable(popover.error()));
+        QQuickItem *card = popover.card(u"sensor.t"_s);
+        QVERIFY(!child(card, u"toggleButton"_s)->isEnabled());
+        QCOMPARE(card->property("cell").toMap().value(u"accessibilityHint"_s).toString(), QString());
+        QVERIFY(QMetaObject::invokeMethod(card, "openMenu", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
+        QObject *menu = card->findChild<QObject *>(u"deviceMenu"_s);
+        QVERIFY(menu->property("visible").toBool());
+        QVERIFY(!menu->findChild<QObject *>(u"menuPower"_s)->property("visible").toBool());
+        QVERIFY(menu->findChild<QObject *>(u"menuFavorite"_s)->property("visible").toBool());
+    }
+
+    void contextMenu_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("power");
+        QTest::addColumn<bool>("webPage");
+        QTest::newRow("on, with a server page") << true << u"http://casa.lan:8123"_s << u"Turn off / close"_s << true;
+        QTest::newRow("off, with a server page") << false << u"https://ha.example.org"_s << u"Turn on / open"_s << true;
+        QTest::newRow("a server address that is no web page")
+            << true << u"file:///etc"_s << u"Turn off / close"_s << false;
+    }
+
+    // The card's context menu, opened from the keyboard (the Menu key).
+    void contextMenu()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, server);
+        QFETCH(QString, power);
+        QFETCH(bool, webPage);
+        PopoverHarness popover;
+        popover.fixture.credentials.stored.serverURL = server;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, on)}), qPrintable(popover.error()));
+        QQuickItem *card = popover.card(u"light.a"_s);
+        child(card, u"toggleButton"_s)->forceActiveFocus();
+        popover.press(Qt::Key_Menu);
+        QObject *menu = card->findChild<QObject *>(u"deviceMenu"_s);
+        QVERIFY(menu->property("visible").toBool());
+        QObject *powerItem = menu->findChild<QObject *>(u"menuPower"_s);
+        QObject *favoriteItem = menu->findChild<QObject *>(u"menuFavorite"_s);
+        QObject *pageItem = menu->findChild<QObject *>(u"menuWebPage"_s);
+        QCOMPARE(powerItem->property("text").toString(), power);
+        // A light with brightness alone starts as no favourite.
+        QCOMPARE(favoriteItem->property("text").toString(), u"Add to favorites"_s);
+        QCOMPARE(pageItem->property("visible").toBool(), webPage);
+
+        QMetaObject::invokeMethod(favoriteItem, "triggered");
+        popover.settle();
+        QVERIFY(popover.store().device(u"light.a"_s)->isFavorite);
+        QCOMPARE(favoriteItem->property("text").toString(), u"Remove from favorites"_s);
+        if (webPage) {
+            QMetaObject::invokeMethod(pageItem, "triggered");
+            QCOMPARE(popover.pages.opened, QList<QUrl>{QUrl(server + u"/config/entities"_s)});
+        }
+        QMetaObject::invokeMethod(powerItem, "triggered");
+        popover.settle();
+        QCOMPARE(popover.store().device(u"light.a"_s)->isOn, !on);
+    }
+
+    // A failed command shows its message and the retry button; a command on
+    // its way shows only its progress.
+    void commandStatusRow()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
+        QQuickItem *card = popover.card(u"light.a"_s);
+        QVERIFY(!child(card, u"commandStatusRow"_s)->isVisible());
+
+        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::failed(u"Desk did not answer"_s));
+        popover.settle();
+        QVERIFY(child(card, u"commandStatusRow"_s)->isVisible());
+        QCOMPARE(child(card, u"commandStatusText"_s)->property("text").toString(), u"Desk did not answer"_s);
+        QVERIFY(child(card, u"retryButton"_s)->isVisible());
+
+        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::sending());
+        popover.settle();
+        QCOMPARE(child(card, u"commandStatusText"_s)->property("text").toString(), u"Sending…"_s);
+        QVERIFY(!child(card, u"retryButton"_s)->isVisible());
+        QCOMPARE(popover.card(u"light.a"_s), card);
+    }
+
+    // The regression test for rebuilding: a drag reaches the store with every
+    // move, and the card under the pointer is the same item all along.
+    void draggingASliderKeepsItsCard()
+    {
+        const QJsonArray states{dimmer(u"light.a"_s, u"Desk"_s, true, 128), dimmer(u"light.b"_s, u"Shelf"_s, true),
+                                dimmer(u"light.c"_s, u"Floor"_s, false)};
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, states), qPrintable(popover.error()));
+        QPointer<QQuickItem> card = popover.card(u"light.a"_s);
+        QPointer<QQuickItem> neighbour = popover.card(u"light.b"_s);
+        QPointer<QQuickItem> row = card->parentItem();
+        QQuickItem *slider = child(card, u"brightnessSlider"_s);
+        const auto at = [slider](double fraction) {
+            return slider->mapToScene(QPointF(slider->width() * fraction, slider->height() / 2)).toPoint();
+        };
+
+        QTest::mousePress(popover.view.get(), Qt::LeftButton, Qt::NoModifier, at(0.5));
+        popover.settle();
+        QCOMPARE(popover.store().device(u"light.a"_s)->brightnessPct, 50.0);
+        for (const double fraction : {0.6, 0.7, 0.8}) {
+            QTest::mouseMove(popover.view.get(), at(fraction));
+            popover.settle();
+            QCOMPARE(popover.store().device(u"light.a"_s)->brightnessPct, std::round(fraction * 100));
+            QVERIFY(slider->property("isDragging").toBool());
+        }
+        // A live update of another light meanwhile changes nothing here.
+        popover.store().clientDidReceiveStateUpdate(dimmer(u"light.b"_s, u"Shelf"_s, true, 20));
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(50));
+        popover.settle();
+        QTest::mouseRelease(popover.view.get(), Qt::LeftButton, Qt::NoModifier, at(0.8));
+        popover.settle();
+
+        QVERIFY(card && neighbour && row);
+        QCOMPARE(popover.card(u"light.a"_s), card.data());
+        QCOMPARE(popover.card(u"light.b"_s), neighbour.data());
+        QCOMPARE(card->parentItem(), row.data());
+        QCOMPARE(slider->property("percentage").toDouble(), 80.0);
+        QVERIFY(!slider->property("isDragging").toBool());
+        QCOMPARE(popover.store().device(u"light.b"_s)->brightnessPct, 20 / 255.0 * 100);
+    }
+
+    // Down to 0 the light goes off and its slider goes away under the
+    // pointer; the press ends cleanly and the card lives on.
+    void draggingToZeroTurnsTheLightOff()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
+        QPointer<QQuickItem> card = popover.card(u"light.a"_s);
+        QQuickItem *slider = child(card, u"brightnessSlider"_s);
+        const QPoint middle = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
+        const QPoint beyondLeft = slider->mapToScene(QPointF(-30, slider->height() / 2)).toPoint();
+
+        QTest::mousePress(popover.view.get(), Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseMove(popover.view.get(), beyondLeft);
+        popover.settle();
+        QVERIFY(!popover.store().device(u"light.a"_s)->isOn);
+        QCOMPARE(popover.store().device(u"light.a"_s)->brightnessPct, 0.0);
+        QVERIFY(!slider->isVisible());
+        QTest::mouseMove(popover.view.get(), beyondLeft - QPoint(10, 0));
+        QTest::mouseRelease(popover.view.get(), Qt::LeftButton, Qt::NoModifier, beyondLeft);
+        popover.settle();
+        QVERIFY(card);
+        QCOMPARE(popover.card(u"light.a"_s), card.data());
+        QVERIFY(card->implicitHeight() < 84.0);
+    }
+
+    // A live update of one device redraws its card; no card is built anew.
+    void aLiveUpdateChangesOneCard()
+    {
+        QJsonArray states;
+        for (int n = 0; n < 6; ++n)
+            states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), true, 100));
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, states), qPrintable(popover.error()));
+        QList<QPointer<QQuickItem>> cards;
+        for (int n = 0; n < 6; ++n)
+            cards.append(popover.card(u"light.l%1"_s.arg(n)));
+
+        popover.store().clientDidReceiveStateUpdate(dimmer(u"light.l3"_s, u"Lamp 3"_s, false));
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(50));
+        popover.settle();
+
+        for (int n = 0; n < 6; ++n)
+            QCOMPARE(popover.card(u"light.l%1"_s.arg(n)), cards.at(n).data());
+        QCOMPARE(child(cards.at(3), u"deviceStatusLine"_s)->property("text").toString(), u"Off"_s);
+        QVERIFY(!child(cards.at(3), u"brightnessSlider"_s)->isVisible());
+    }
+
+    // The icon switches the device; the name and the chevron open its page.
+    void cardButtons()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
+        QQuickItem *card = popover.card(u"light.a"_s);
+        popover.click(child(card, u"toggleButton"_s));
+        QVERIFY(popover.store().device(u"light.a"_s)->isOn);
+        popover.click(child(card, u"chevronButton"_s));
+        QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.a"_s);
+        popover.press(Qt::Key_Escape);
+        popover.click(child(popover.card(u"light.a"_s), u"detailArea"_s));
+        QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.a"_s);
+    }
+
+    // Server names are shown as they are, never as markup.
+    void namesArePlainText()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"<img src=\"http://x/y.png\"><b>Desk</b>"_s, true)}),
+                 qPrintable(popover.error()));
+        QQuickItem *name = child(popover.card(u"light.a"_s), u"deviceName"_s);
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(name->property("text").toString(), u"<img src=\"http://x/y.png\"><b>Desk</b>"_s);
+    }
+};
+
+QTEST_MAIN(PopoverGridTest)
+#include "tst_popovergrid.moc"

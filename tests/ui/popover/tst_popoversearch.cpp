@@ -1,0 +1,219 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The search field's commands and the update banner, on the real store in
+// demo mode (the sample home).
+
+#include "PopoverHarness.h"
+#include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/popover/UpdateBannerState.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Phase = UpdateBannerState::Phase;
+
+namespace {
+
+// The sample home's lights.
+const QString kDining = u"light.spots_sala_jantar"_s; // on, 80 %
+const QString kOffice = u"light.escritorio"_s; // on, 100 %, the only device of "Escritório"
+const QString kBedroom = u"light.luz_quarto"_s; // off
+
+} // namespace
+
+class PopoverSearchTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UiTestSupport::prepareApplication();
+        AppTheme::instance()->setReduceMotionOverride(true);
+        L10n::setForcedLanguage(u"en"_s);
+    }
+
+    void init()
+    {
+        m_popover = std::make_unique<PopoverHarness>();
+        QVERIFY2(m_popover->showDemo(), qPrintable(m_popover->error()));
+        m_popover->click(u"searchButton"_s);
+    }
+
+    void cleanup() { m_popover.reset(); }
+
+    // Return runs the action only when it is the one listed; then the search
+    // closes empty. With more than one listed it runs nothing.
+    void returnRunsOnlyASoleAction_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("one light") << u"dining 30"_s << QStringList{u"Set Dining Room Spots to 30%"_s} << true;
+        QTest::newRow("a room, accents ignored")
+            << u"escritorio 40"_s << QStringList{u"Room: Escritório → 40%"_s} << true;
+        QTest::newRow("two lights") << u"light 50"_s
+                                    << QStringList{u"Set Office Light to 50%"_s, u"Set Bedroom Light to 50%"_s}
+                                    << false;
+        QTest::newRow("nothing matches") << u"garage 10"_s << QStringList() << false;
+    }
+
+    void returnRunsOnlyASoleAction()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, runs);
+        PopoverHarness &popover = *m_popover;
+        HomeAssistantStore &store = popover.store();
+        popover.type(typed);
+        QStringList shown;
+        for (int n = 0; QQuickItem *row = popover.item(u"spotlightRow%1"_s.arg(n)); ++n)
+            shown.append(row->property("text").toString());
+        QCOMPARE(shown, rows);
+        const double dining = store.device(kDining)->brightnessPct;
+        const double office = store.device(kOffice)->brightnessPct;
+
+        popover.press(Qt::Key_Return);
+        QCOMPARE(store.isSearchVisible(), !runs);
+        QCOMPARE(store.searchQuery(), runs ? QString() : typed);
+        if (!runs) {
+            QCOMPARE(store.device(kDining)->brightnessPct, dining);
+            QCOMPARE(store.device(kOffice)->brightnessPct, office);
+        } else if (typed.startsWith(u"dining"_s)) {
+            QCOMPARE(store.device(kDining)->brightnessPct, 30.0);
+        } else {
+            QCOMPARE(store.device(kOffice)->brightnessPct, 40.0);
+        }
+        if (runs)
+            QVERIFY(popover.root()->hasActiveFocus());
+    }
+
+    // A click runs the row it lands on, whatever else is listed.
+    void clickingARowRunsIt()
+    {
+        PopoverHarness &popover = *m_popover;
+        popover.type(u"light 50"_s);
+        popover.click(u"spotlightRow1"_s);
+        QCOMPARE(popover.store().device(kBedroom)->brightnessPct, 50.0);
+        QCOMPARE(popover.store().device(kOffice)->brightnessPct, 100.0);
+        QVERIFY(!popover.store().isSearchVisible());
+        QCOMPARE(popover.store().searchQuery(), QString());
+    }
+
+    void scenesAndTurningEverythingOff()
+    {
+        PopoverHarness &popover = *m_popover;
+        HomeAssistantStore &store = popover.store();
+        popover.type(u"cinema"_s);
+        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Activate scene: Cinema"_s);
+        popover.press(Qt::Key_Return);
+        QTRY_VERIFY(store.lastCommand(u"scene.cinema"_s).has_value()); // demo mode completes it locally
+        QVERIFY(!store.isSearchVisible());
+
+        popover.click(u"searchButton"_s);
+        popover.type(u"Turn Off All"_s);
+        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Turn off all lights"_s);
+        QVERIFY(!popover.item(u"spotlightRow1"_s));
+        popover.press(Qt::Key_Enter);
+        QCOMPARE(store.activeLightsCount(), 0);
+        QVERIFY(!store.isSearchVisible());
+    }
+
+    // The update banner mirrors the update state alone.
+    void updateBanner_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("dismissed");
+        QTest::addColumn<bool>("downloadURL");
+        QTest::addColumn<bool>("keyUsable");
+        QTest::addColumn<QString>("knownRelease"); // the page of the newer release the store knows
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("message"); // empty: no banner
+        QTest::addColumn<QStringList>("buttons");
+
+        const QString page = u"https://example.org/moxel/2.0"_s;
+        QTest::newRow("idle") << int(Phase::Idle) << false << true << true << page << 0.0 << QString() << QStringList();
+        QTest::newRow("checking") << int(Phase::Checking) << false << true << true << page << 0.0 << QString()
+                                  << QStringList();
+        QTest::newRow("up to date") << int(Phase::UpToDate) << false << true << true << page << 0.0 << QString()
+                                    << QStringList();
+        QTest::newRow("installing") << int(Phase::Installing) << false << true << true << page << 0.0 << QString()
+                                    << QStringList();
+        QTest::newRow("available, verifiable")
+            << int(Phase::Available) << false << true << true << page << 0.0 << u"Moxel v2.0 available!"_s
+            << QStringList{u"updateButton"_s, u"updatePageLink"_s, u"dismissUpdateButton"_s};
+        QTest::newRow("available without a download")
+            << int(Phase::Available) << false << false << true << page << 0.0 << u"Moxel v2.0 available!"_s
+            << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
+        QTest::newRow("available, the built-in key unusable")
+            << int(Phase::Available) << false << true << false << page << 0.0 << u"Moxel v2.0 available!"_s
+            << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
+        QTest::newRow("available, dismissed")
+            << int(Phase::Available) << true << true << true << page << 0.0 << QString() << QStringList();
+        QTest::newRow("downloading 0") << int(Phase::Downloading) << false << true << true << page << 0.0
+                                       << u"Downloading update... 0%"_s << QStringList();
+        QTest::newRow("downloading 0.999 shows 99") << int(Phase::Downloading) << false << true << true << page << 0.999
+                                                    << u"Downloading update... 99%"_s << QStringList();
+        QTest::newRow("downloading, dismissed")
+            << int(Phase::Downloading) << true << true << true << page << 0.5 << QString() << QStringList();
+        QTest::newRow("ready to install") << int(Phase::ReadyToInstall) << false << true << true << page << 0.0
+                                          << u"v2.0 ready to restart!"_s << QStringList{u"restartButton"_s};
+        QTest::newRow("failed with a known release")
+            << int(Phase::Failed) << false << true << true << page << 0.0 << u"Update failed."_s
+            << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
+        QTest::newRow("failed without a known release")
+            << int(Phase::Failed) << false << true << true << QString() << 0.0 << u"Update failed."_s
+            << QStringList{u"dismissUpdateButton"_s};
+    }
+
+    void updateBanner()
+    {
+        QFETCH(int, phase);
+        QFETCH(bool, dismissed);
+        QFETCH(bool, downloadURL);
+        QFETCH(bool, keyUsable);
+        QFETCH(QString, knownRelease);
+        QFETCH(double, progress);
+        QFETCH(QString, message);
+        QFETCH(QStringList, buttons);
+        PopoverHarness &popover = *m_popover;
+        UpdateBannerState *state = popover.updateState();
+        state->setReleaseVersion(u"2.0"_s);
+        state->setReleasePageURL(u"https://example.org/moxel/2.0"_s);
+        state->setReleaseHasDownloadURL(downloadURL);
+        state->setUpdateKeyUsable(keyUsable);
+        state->setAvailableUpdatePageURL(knownRelease);
+        state->setProgress(progress);
+        state->setDismissed(dismissed);
+        state->setPhase(Phase(phase));
+        popover.settle();
+
+        QCOMPARE(popover.isShown(u"updateBanner"_s), !message.isEmpty());
+        if (message.isEmpty())
+            return;
+        QCOMPARE(popover.text(u"updateBannerMessage"_s), message);
+        const QStringList all{u"updateButton"_s, u"updatePageLink"_s, u"restartButton"_s, u"dismissUpdateButton"_s};
+        for (const QString &button : all)
+            QVERIFY2(popover.isShown(button) == buttons.contains(button), qPrintable(button));
+        QCOMPARE(popover.isShown(u"updateProgress"_s), Phase(phase) == Phase::Downloading);
+
+        if (buttons.contains(u"updatePageLink"_s)) {
+            popover.click(u"updatePageLink"_s);
+            QCOMPARE(popover.pages.opened, QList<QUrl>{QUrl(u"https://example.org/moxel/2.0"_s)});
+        }
+        if (buttons.contains(u"dismissUpdateButton"_s)) {
+            popover.click(u"dismissUpdateButton"_s);
+            QVERIFY(!popover.isShown(u"updateBanner"_s));
+        }
+    }
+
+private:
+    std::unique_ptr<PopoverHarness> m_popover;
+};
+
+QTEST_MAIN(PopoverSearchTest)
+#include "tst_popoversearch.moc"

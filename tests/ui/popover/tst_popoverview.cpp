@@ -1,0 +1,578 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The popover's frame on the real store: keys, toast, confirmation dialog,
+// header and banners, search button, scenes and room tabs.
+
+#include "PopoverHarness.h"
+#include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "store/models/RoomListModel.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/L10nBinding.h"
+#include "ui/popover/PopoverController.h"
+#include "ui/popover/PopoverRules.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QSet>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every control of the tree under `item` that is on screen: whatever the
+// keyboard can reach or a pointer can press.
+void collectControls(QQuickItem *item, QList<QQuickItem *> &controls)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    const bool button =
+        item->metaObject()->indexOfSignal("clicked()") >= 0 && item->metaObject()->indexOfProperty("focusPolicy") >= 0;
+    if (button || item->activeFocusOnTab())
+        controls.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectControls(child, controls);
+}
+
+// Whether the item lies inside the window's area (a list builds a little
+// more than it shows).
+bool inView(QQuickItem *item, QQuickWindow *window)
+{
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return area.intersects(QRectF(QPointF(0, 0), window->size()));
+}
+
+QJsonObject light(const QString &id, const QString &name, bool on)
+{
+    return StoreFixture::state(id, on ? u"on"_s : u"off"_s,
+                               {{u"friendly_name"_s, name},
+                                {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                                {u"brightness"_s, on ? 128 : 0}});
+}
+
+QJsonObject scene(int n)
+{
+    return StoreFixture::state(u"scene.number_%1"_s.arg(n), u"scening"_s, {{u"friendly_name"_s, u"Scene %1"_s.arg(n)}});
+}
+
+ConfirmationRequest request(int *runs)
+{
+    return {.id = QUuid::createUuid(),
+            .title = u"Unlock the front door?"_s,
+            .message = u"It is late."_s,
+            .confirmTitle = u"Unlock"_s,
+            .action = [runs] { ++*runs; }};
+}
+
+} // namespace
+
+class PopoverViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UiTestSupport::prepareApplication();
+        AppTheme::instance()->setReduceMotionOverride(true);
+        L10n::setForcedLanguage(u"en"_s);
+    }
+
+    void cleanup()
+    {
+        L10n::setForcedLanguage(u"en"_s);
+        L10nBinding::instance()->refresh();
+    }
+
+    // The whole popover loads on the demo store without a single warning.
+    void loadsWithoutWarnings()
+    {
+        UiTestSupport::WarningRecorder recorder;
+        {
+            PopoverHarness popover;
+            QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+            QCOMPARE(popover.root()->implicitWidth(), 430.0);
+        }
+        QCOMPARE(recorder.warnings(), QStringList());
+    }
+
+    // Each Escape undoes one layer, in order, and the last one asks the host
+    // to close the popover.
+    void escapeStepsBackOneLayerAtATime()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        QSignalSpy closes(popover.root(), SIGNAL(closeRequested()));
+        int runs = 0;
+        store.setSearchVisible(true);
+        store.setSearchQuery(u"lamp"_s);
+        store.showDetailForDevice(u"light.escritorio"_s);
+        store.setPendingConfirmation(request(&runs));
+        popover.settle();
+
+        popover.press(Qt::Key_Escape);
+        QVERIFY(!store.pendingConfirmation());
+        QVERIFY(store.isSearchVisible());
+        QVERIFY(store.selectedDeviceForDetail());
+        QCOMPARE(runs, 0);
+
+        popover.press(Qt::Key_Escape);
+        QVERIFY(!store.isSearchVisible());
+        QCOMPARE(store.searchQuery(), QString());
+        QVERIFY(store.selectedDeviceForDetail());
+
+        popover.press(Qt::Key_Escape);
+        QVERIFY(!store.selectedDeviceForDetail());
+        QVERIFY(popover.isShown(u"dashboardColumn"_s));
+        QCOMPARE(closes.count(), 0);
+
+        popover.press(Qt::Key_Escape);
+        QCOMPARE(closes.count(), 1);
+        QCOMPARE(runs, 0);
+    }
+
+    void digitKeysPickRooms_data()
+    {
+        QTest::addColumn<QString>("digit");
+        QTest::addColumn<QString>("layer"); // what claims the keyboard
+        QTest::addColumn<int>("selectedIndex"); // -1: the selection stays
+
+        // The sample home has seven rooms, the favourites first.
+        QTest::newRow("1 picks the favourites") << u"1"_s << QString() << 0;
+        QTest::newRow("3 picks the third room") << u"3"_s << QString() << 2;
+        QTest::newRow("7 picks the last room") << u"7"_s << QString() << 6;
+        QTest::newRow("8 is beyond the rooms") << u"8"_s << QString() << -1;
+        QTest::newRow("0 is no room") << u"0"_s << QString() << -1;
+        QTest::newRow("a visible search field takes the digit") << u"3"_s << u"search"_s << -1;
+        QTest::newRow("an open detail page keeps the room") << u"3"_s << u"detail"_s << -1;
+        QTest::newRow("a pending confirmation keeps the room") << u"3"_s << u"confirmation"_s << -1;
+    }
+
+    void digitKeysPickRooms()
+    {
+        QFETCH(QString, digit);
+        QFETCH(QString, layer);
+        QFETCH(int, selectedIndex);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        QCOMPARE(store.rooms().size(), 7);
+        store.selectRoomById(u"cozinha"_s);
+        int runs = 0;
+        if (layer == u"search"_s)
+            popover.click(u"searchButton"_s);
+        else if (layer == u"detail"_s)
+            store.showDetailForDevice(u"light.escritorio"_s);
+        else if (layer == u"confirmation"_s)
+            store.setPendingConfirmation(request(&runs));
+        popover.settle();
+
+        popover.press(Qt::Key(Qt::Key_0 + digit.toInt()), digit);
+
+        const QString expected = selectedIndex >= 0 ? store.rooms().at(selectedIndex).id : u"cozinha"_s;
+        QCOMPARE(store.selectedRoomId(), expected);
+        if (layer == u"search"_s)
+            QCOMPARE(store.searchQuery(), digit);
+        QCOMPARE(runs, 0);
+    }
+
+    void popoverHeight_data()
+    {
+        QTest::addColumn<QVariant>("screenHeight");
+        QTest::addColumn<double>("height");
+        QTest::newRow("a tall screen is capped") << QVariant(1000.0) << 680.0;
+        QTest::newRow("600 leaves 530") << QVariant(600.0) << 530.0;
+        QTest::newRow("a short screen is raised") << QVariant(350.0) << 320.0;
+        QTest::newRow("no screen") << QVariant() << 680.0;
+        QTest::newRow("a screen with no height yet") << QVariant(0.0) << 680.0;
+    }
+
+    void popoverHeight()
+    {
+        QFETCH(QVariant, screenHeight);
+        QFETCH(double, height);
+        QCOMPARE(PopoverRules::popoverHeight(screenHeight), height);
+    }
+
+    void toastLooks_data()
+    {
+        QTest::addColumn<bool>("isError");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QColor>("border");
+        QTest::newRow("error") << true << u"exclamationmark.triangle.fill"_s << AppTheme::dangerRed();
+        QTest::newRow("success") << false << u"checkmark.circle.fill"_s << AppTheme::greenOnline();
+    }
+
+    void toastLooks()
+    {
+        QFETCH(bool, isError);
+        QFETCH(QString, symbol);
+        QFETCH(QColor, border);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        QVERIFY(!popover.isShown(u"toast"_s));
+        // Server text is shown as it is: no markup, and a long one wraps.
+        const QString text = u"<b>Kitchen</b> could not be reached because the server did not answer in time"_s;
+        popover.store().showToast(text, isError);
+        popover.settle();
+
+        QVERIFY(popover.isShown(u"toast"_s));
+        QCOMPARE(popover.text(u"toastText"_s), text);
+        QCOMPARE(popover.item(u"toastText"_s)->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(popover.item(u"toastText"_s)->property("lineCount").toInt() > 1);
+        QCOMPARE(popover.item(u"toastSymbol"_s)->property("name").toString(), symbol);
+        const QObject *outline = popover.item(u"toastBorder"_s)->property("border").value<QObject *>();
+        const QColor drawn = outline->property("color").value<QColor>();
+        QCOMPARE(drawn.rgb(), border.rgb());
+        QVERIFY(qAbs(drawn.alphaF() - 0.6) < 0.01);
+
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(3500));
+        popover.settle();
+        QVERIFY(!popover.isShown(u"toast"_s));
+    }
+
+    // The dialog's buttons answer the request it shows, once.
+    void confirmRunsOnceCancelRunsNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("confirm") << u"confirmationConfirm"_s << 1;
+        QTest::newRow("cancel") << u"confirmationCancel"_s << 0;
+    }
+
+    void confirmRunsOnceCancelRunsNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, runs);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        int ran = 0;
+        popover.store().setPendingConfirmation(request(&ran));
+        popover.settle();
+        QVERIFY(popover.isShown(u"confirmationDialog"_s));
+        QCOMPARE(popover.text(u"confirmationTitle"_s), u"Unlock the front door?"_s);
+        QCOMPARE(popover.text(u"confirmationMessage"_s), u"It is late."_s);
+        QCOMPARE(popover.text(u"confirmationConfirm"_s), u"Unlock"_s);
+        QCOMPARE(popover.text(u"confirmationCancel"_s), u"Cancel"_s);
+
+        popover.click(button);
+        QCOMPARE(ran, runs);
+        QVERIFY(!popover.store().pendingConfirmation());
+        QVERIFY(!popover.isShown(u"confirmationDialog"_s));
+        // A second click lands on a closed dialog.
+        popover.click(popover.item(button));
+        QCOMPARE(ran, runs);
+    }
+
+    // An answer for a request that was replaced meanwhile touches neither.
+    void aLateAnswerNeverReachesANewerRequest()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        int firstRuns = 0;
+        int secondRuns = 0;
+        const ConfirmationRequest first = request(&firstRuns);
+        store.setPendingConfirmation(first);
+        const ConfirmationRequest second = request(&secondRuns);
+        store.setPendingConfirmation(second);
+
+        for (const bool confirmed : {true, false})
+            QVERIFY(!popover.controller()->answerConfirmation(QVariant::fromValue(first.id), confirmed));
+        QVERIFY(!popover.controller()->answerConfirmation(QVariant(), true));
+        QCOMPARE(store.pendingConfirmation()->id, second.id);
+        QCOMPARE(firstRuns + secondRuns, 0);
+
+        QVERIFY(popover.controller()->answerConfirmation(QVariant::fromValue(second.id), true));
+        QCOMPARE(secondRuns, 1);
+        QVERIFY(!popover.controller()->answerConfirmation(QVariant::fromValue(second.id), true));
+        QCOMPARE(secondRuns, 1);
+        QCOMPARE(firstRuns, 0);
+    }
+
+    void headerAndBannersFollowTokenAndStatus_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("event"); // what the connection did
+        QTest::addColumn<bool>("demoCard");
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<bool>("greenDot");
+        QTest::addColumn<QString>("status");
+
+        QTest::newRow("no token: demo mode")
+            << QString() << QString() << true << false << true << u"homeassistant.local • Demo mode"_s;
+        QTest::newRow("a token of blanks counts as none")
+            << u"   "_s << QString() << true << false << true << u"homeassistant.local • Demo mode"_s;
+        QTest::newRow("connecting") << u"token"_s << QString() << false << true << false
+                                    << u"Connecting to Home Assistant…"_s;
+        QTest::newRow("connected") << u"token"_s << u"authenticated"_s << false << false << true
+                                   << u"casa.lan • Connected"_s;
+        QTest::newRow("token refused") << u"token"_s << u"refused"_s << false << true << false
+                                       << u"Invalid or expired token"_s;
+    }
+
+    void headerAndBannersFollowTokenAndStatus()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, event);
+        QFETCH(bool, demoCard);
+        QFETCH(bool, banner);
+        QFETCH(bool, greenDot);
+        QFETCH(QString, status);
+        PopoverHarness popover;
+        popover.fixture.credentials.stored.token = token;
+        popover.fixture.start();
+        QVERIFY2(popover.show(), qPrintable(popover.error()));
+        if (event == u"authenticated"_s)
+            popover.store().clientDidAuthenticate(u"casa.lan"_s);
+        else if (event == u"refused"_s)
+            popover.store().clientDidFailAuthentication();
+        popover.settle();
+
+        QCOMPARE(popover.isShown(u"demoCard"_s), demoCard);
+        QCOMPARE(popover.isShown(u"connectionBanner"_s), banner);
+        QCOMPARE(popover.text(u"statusText"_s), status);
+        if (banner)
+            QCOMPARE(popover.text(u"connectionBannerText"_s), status);
+        const QColor dot = popover.item(u"statusDot"_s)->property("color").value<QColor>();
+        QCOMPARE(dot.rgb() == AppTheme::greenOnline().rgb(), greenDot);
+    }
+
+    // The banner's and the demo card's buttons open the settings; neither
+    // starts a connection.
+    void connectButtonsOpenTheSettings()
+    {
+        PopoverHarness popover;
+        popover.fixture.credentials.stored.token = u"token"_s;
+        popover.fixture.start();
+        QVERIFY2(popover.show(), qPrintable(popover.error()));
+        popover.store().clientDidFailAuthentication();
+        popover.settle();
+        const int fetches = popover.fixture.client->callCount(FakeHomeAssistantAPI::Operation::States);
+        popover.click(u"connectionBannerButton"_s);
+        QVERIFY(popover.store().isShowingSettings());
+        QCOMPARE(popover.fixture.client->callCount(FakeHomeAssistantAPI::Operation::States), fetches);
+    }
+
+    // The magnifying glass shows the field (focused, the button highlighted)
+    // and, pressed again, hides it and forgets the text.
+    void searchButtonTogglesAndClears()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        QVERIFY(popover.isShown(u"scenesSection"_s));
+
+        popover.click(u"searchButton"_s);
+        QVERIFY(store.isSearchVisible());
+        QVERIFY(popover.item(u"searchButton"_s)->property("isHighlighted").toBool());
+        QQuickItem *field = popover.item(u"searchField"_s);
+        QVERIFY(field && field->hasActiveFocus());
+        QVERIFY(!popover.isShown(u"scenesSection"_s));
+        popover.type(u"desk"_s);
+        QCOMPARE(store.searchQuery(), u"desk"_s);
+
+        popover.click(u"clearSearchButton"_s);
+        QCOMPARE(store.searchQuery(), QString());
+        QVERIFY(store.isSearchVisible());
+
+        popover.type(u"lamp"_s);
+        popover.click(u"searchButton"_s);
+        QVERIFY(!store.isSearchVisible());
+        QCOMPARE(store.searchQuery(), QString());
+        QVERIFY(!popover.item(u"searchField"_s));
+        QVERIFY(popover.root()->hasActiveFocus());
+        QVERIFY(popover.isShown(u"scenesSection"_s));
+    }
+
+    void sceneCounts_data()
+    {
+        QTest::addColumn<int>("scenes");
+        QTest::addColumn<int>("collapsed"); // pills shown
+        QTest::addColumn<QString>("expandTitle"); // empty: no button
+        QTest::newRow("4 scenes: all, no button") << 4 << 4 << QString();
+        QTest::newRow("5 scenes: 4 and Show all (5)") << 5 << 4 << u"Show all (5)"_s;
+        QTest::newRow("6 scenes: 4 and Show all (6)") << 6 << 4 << u"Show all (6)"_s;
+    }
+
+    void sceneCounts()
+    {
+        QFETCH(int, scenes);
+        QFETCH(int, collapsed);
+        QFETCH(QString, expandTitle);
+        QJsonArray states;
+        for (int n = 1; n <= scenes; ++n)
+            states.append(scene(n));
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states), qPrintable(popover.error()));
+        const auto shownPills = [&popover, scenes] {
+            int shown = 0;
+            for (int n = 1; n <= scenes; ++n)
+                shown += popover.isShown(u"sceneCell:scene.number_%1"_s.arg(n)) ? 1 : 0;
+            return shown;
+        };
+        QCOMPARE(shownPills(), collapsed);
+        QCOMPARE(popover.isShown(u"expandScenesButton"_s), !expandTitle.isEmpty());
+        if (expandTitle.isEmpty())
+            return;
+        QCOMPARE(popover.text(u"expandScenesButton"_s), expandTitle);
+        popover.click(u"expandScenesButton"_s);
+        QCOMPARE(shownPills(), scenes);
+        QCOMPARE(popover.text(u"expandScenesButton"_s), u"Show 4"_s);
+        popover.click(u"expandScenesButton"_s);
+        QCOMPARE(shownPills(), collapsed);
+    }
+
+    // The caption under a pill: the command's progress or failure before
+    // "Last activated".
+    void sceneCaptionPriority()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        const QString id = store.scenes().first().id;
+        QQuickItem *cell = popover.item(u"sceneCell:"_s + id);
+        const auto caption = [&popover, cell] {
+            QQuickItem *label = UiTestSupport::findItem(cell, u"sceneCaption"_s);
+            return label->isVisible() ? label->property("text").toString() : QString();
+        };
+        QCOMPARE(caption(), QString());
+
+        popover.click(u"scenePill:"_s + id);
+        QTRY_VERIFY(store.lastCommand(id).has_value()); // demo mode completes it locally
+        store.setCommandStatus(id, DeviceCommandStatus::sending());
+        popover.settle();
+        QCOMPARE(caption(), u"Sending…"_s);
+        store.setCommandStatus(id, DeviceCommandStatus::failed(u"Scene refused"_s));
+        popover.settle();
+        QCOMPARE(caption(), u"Scene refused"_s);
+    }
+
+    // "Turn off lights" is offered only while a light is on.
+    void turnOffLightsAppearsWhenALightTurnsOn()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced({light(u"light.desk"_s, u"Desk"_s, false), scene(1)}), qPrintable(popover.error()));
+        QVERIFY(!popover.isShown(u"turnOffLightsButton"_s));
+        popover.store().selectRoomById(HARoom::unassignedId);
+        popover.settle();
+        popover.click(UiTestSupport::findItem(popover.card(u"light.desk"_s), u"toggleButton"_s));
+        QVERIFY(popover.store().device(u"light.desk"_s)->isOn);
+        QVERIFY(popover.isShown(u"turnOffLightsButton"_s));
+
+        popover.click(u"turnOffLightsButton"_s);
+        QVERIFY(!popover.store().device(u"light.desk"_s)->isOn);
+        QVERIFY(!popover.isShown(u"turnOffLightsButton"_s));
+    }
+
+    // Two areas may share a name: the tabs compare ids.
+    void roomsAreSelectedById()
+    {
+        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, true), light(u"light.b"_s, u"Lamp B"_s, false)};
+        const QJsonArray areas{StoreFixture::area(u"upstairs"_s, u"Office"_s, {u"light.a"_s}),
+                               StoreFixture::area(u"downstairs"_s, u"Office"_s, {u"light.b"_s})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+
+        popover.click(u"roomTab:downstairs"_s);
+        QCOMPARE(popover.store().selectedRoomId(), u"downstairs"_s);
+        QVERIFY(popover.item(u"roomTab:downstairs"_s)->property("selected").toBool());
+        QVERIFY(!popover.item(u"roomTab:upstairs"_s)->property("selected").toBool());
+        QVERIFY(popover.card(u"light.b"_s));
+        QVERIFY(!popover.card(u"light.a"_s));
+        QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — Office"_s);
+
+        // The same room again changes nothing.
+        QSignalSpy selections(&popover.store(), &HomeAssistantStore::selectedRoomChanged);
+        popover.click(u"roomTab:downstairs"_s);
+        QCOMPARE(selections.count(), 0);
+    }
+
+    // The room menu names the selected room and switches its devices.
+    void roomMenuSwitchesTheSelectedRoom()
+    {
+        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, false), light(u"light.b"_s, u"Lamp B"_s, false),
+                                light(u"light.c"_s, u"Lamp C"_s, false)};
+        const QJsonArray areas{StoreFixture::area(u"hall"_s, u"Hall"_s, {u"light.a"_s, u"light.b"_s}),
+                               StoreFixture::area(u"den"_s, u"Den"_s, {u"light.c"_s})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        popover.click(u"roomTab:hall"_s);
+        popover.click(u"roomMenuButton"_s);
+        QObject *menu = popover.root()->findChild<QObject *>(u"roomMenu"_s);
+        QVERIFY(menu && menu->property("visible").toBool());
+        QObject *turnOn = popover.root()->findChild<QObject *>(u"roomTurnOnItem"_s);
+        QObject *turnOff = popover.root()->findChild<QObject *>(u"roomTurnOffItem"_s);
+        QCOMPARE(turnOn->property("text").toString(), u"Turn on devices: Hall"_s);
+        QCOMPARE(turnOff->property("text").toString(), u"Turn off devices: Hall"_s);
+
+        QMetaObject::invokeMethod(turnOn, "triggered");
+        popover.settle();
+        QVERIFY(store.device(u"light.a"_s)->isOn && store.device(u"light.b"_s)->isOn);
+        QVERIFY(!store.device(u"light.c"_s)->isOn);
+        QMetaObject::invokeMethod(turnOff, "triggered");
+        popover.settle();
+        QVERIFY(!store.device(u"light.a"_s)->isOn && !store.device(u"light.b"_s)->isOn);
+    }
+
+    // Every control is named for assistive technology, and Tab reaches
+    // every one in view.
+    void everyControlIsNamedAndReachable()
+    {
+        QAccessible::setActive(true);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.store().showToast(u"Saved"_s, false);
+        popover.store().setCommandStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
+        popover.click(u"searchButton"_s);
+        QList<QQuickItem *> controls;
+        collectControls(popover.root(), controls);
+        QVERIFY2(controls.size() > 20, qPrintable(QString::number(controls.size())));
+        QSet<QQuickItem *> unreached;
+        for (QQuickItem *control : std::as_const(controls)) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QVERIFY2(
+                !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                qPrintable(control->objectName() + u' ' + QString::fromLatin1(control->metaObject()->className())));
+            if (inView(control, popover.view.get()))
+                unreached.insert(control);
+        }
+        // Tab round the whole popover; the search field has the focus first.
+        QQuickItem *first = popover.view->activeFocusItem();
+        for (int presses = 0; presses < 200; ++presses) {
+            popover.press(Qt::Key_Tab);
+            QQuickItem *focused = popover.view->activeFocusItem();
+            unreached.remove(focused);
+            if (focused == first)
+                break;
+        }
+        QStringList names;
+        for (QQuickItem *control : std::as_const(unreached))
+            names.append(control->objectName());
+        QVERIFY2(unreached.isEmpty(), qPrintable(names.join(u", "_s)));
+        QAccessible::setActive(false);
+    }
+
+    // Every text follows a change of language at once.
+    void textsFollowTheLanguage()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — Favorites"_s);
+        popover.store().setLanguage(AppLanguage::Pt);
+        popover.settle();
+        QCOMPARE(popover.text(u"devicesTitle"_s), u"Iluminação & Dispositivos — Favoritos"_s);
+        QCOMPARE(popover.text(u"activeDevicesText"_s), u"2 dispositivos ativos"_s);
+        QCOMPARE(popover.text(u"statusText"_s), u"homeassistant.local • Modo demo"_s);
+    }
+};
+
+QTEST_MAIN(PopoverViewTest)
+#include "tst_popoverview.moc"

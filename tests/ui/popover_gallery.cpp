@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Renders the main popover to PNG files for a person to look at: the sample
+// home in both themes and both languages, a large home, the search with its
+// commands, and the transient pieces (toast, update banner, a failed command,
+// the confirmation dialog):
+//
+//   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 popover_gallery OUTPUT_FOLDER
+//
+// The store is the real one, on the test doubles of its services.
+
+#include "StoreFixture.h"
+#include "SyntheticHome.h"
+#include "store/models/SceneListModel.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/KitSetup.h"
+#include "ui/kit/L10nBinding.h"
+#include "ui/popover/UpdateBannerState.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void waitForFrames(QQuickView &view, int frames = 2)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        QEventLoop loop;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        view.update();
+        loop.exec();
+    }
+}
+
+struct Shot {
+    QString name;
+    bool dark = true;
+    bool portuguese = false;
+    // Builds the store the popover shows, and dresses it up.
+    std::function<void(StoreFixture &)> prepare;
+    // Changes made once the popover shows (the search field, the banner...).
+    std::function<void(StoreFixture &, QQuickView &)> after;
+};
+
+QJsonArray arrayOf(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+bool render(const Shot &shot, const QDir &output)
+{
+    AppTheme::instance()->setMode(shot.dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+
+    StoreFixture fixture;
+    shot.prepare(fixture);
+    fixture.store->setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
+    fixture.store->setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
+    L10nBinding::instance()->refresh();
+
+    QQuickView view;
+    KitSetup::prepareEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
+    view.setSource(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s));
+    if (view.status() != QQuickView::Ready) {
+        for (const QQmlError &error : view.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        return false;
+    }
+    view.resize(430, 680);
+    view.show();
+    waitForFrames(view);
+    if (shot.after) {
+        shot.after(fixture, view);
+        fixture.runDue();
+        waitForFrames(view);
+    }
+    const QString path = output.filePath(shot.name + u".png"_s);
+    if (!view.grabWindow().save(path)) {
+        std::fprintf(stderr, "popover_gallery: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+void demoHome(StoreFixture &fixture)
+{
+    fixture.start();
+}
+
+void largeHome(StoreFixture &fixture)
+{
+    const SyntheticHome::Installation home = SyntheticHome::generate(400);
+    fixture.startSynced(arrayOf(home.statesJson), arrayOf(home.areasJson));
+    // The first area: a room with many devices.
+    if (fixture.store->rooms().size() > 1)
+        fixture.store->setSelectedRoom(fixture.store->rooms().at(1));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: popover_gallery OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir output(arguments.at(1));
+    if (!QDir().mkpath(output.path())) {
+        std::fprintf(stderr, "popover_gallery: cannot create %s\n", qPrintable(output.path()));
+        return 1;
+    }
+    KitSetup::prepareApplication();
+    AppTheme::instance()->setReduceMotionOverride(true);
+
+    const auto search = [](const QString &query) {
+        return [query](StoreFixture &fixture, QQuickView &) {
+            fixture.store->setSearchVisible(true);
+            fixture.store->setSearchQuery(query);
+        };
+    };
+    const auto transient = [](StoreFixture &fixture, QQuickView &view) {
+        HomeAssistantStore &store = *fixture.store;
+        store.showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
+        store.setCommandStatus(u"light.escritorio"_s,
+                               DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
+        store.setCommandStatus(u"switch.sala_tv"_s, DeviceCommandStatus::sending());
+        if (auto *state = view.rootObject()->property("updateState").value<UpdateBannerState *>()) {
+            state->setReleaseVersion(u"1.4.0"_s);
+            state->setReleasePageURL(u"https://example.org/releases/1.4.0"_s);
+            state->setReleaseHasDownloadURL(true);
+            state->setUpdateKeyUsable(true);
+            state->setPhase(UpdateBannerState::Phase::Available);
+        }
+        store.selectRoomById(u"escritorio"_s);
+    };
+    const auto confirmation = [](StoreFixture &fixture, QQuickView &) {
+        fixture.store->setConfirmTurnOffAll(true);
+        fixture.store->requestTurnOffAllLights();
+    };
+
+    const QList<Shot> shots{
+        {u"popover-dark-en"_s, true, false, demoHome, {}},
+        {u"popover-light-en"_s, false, false, demoHome, {}},
+        {u"popover-dark-pt"_s, true, true, demoHome, {}},
+        {u"popover-light-pt"_s, false, true, demoHome, {}},
+        {u"popover-many-dark"_s, true, false, largeHome, {}},
+        {u"popover-many-light-pt"_s, false, true, largeHome, {}},
+        {u"popover-search-dark"_s, true, false, demoHome, search(u"light 50"_s)},
+        {u"popover-search-light-pt"_s, false, true, demoHome, search(u"sala 40"_s)},
+        {u"popover-search-many-dark"_s, true, false, largeHome, search(u"light"_s)},
+        {u"popover-transient-dark"_s, true, false, demoHome, transient},
+        {u"popover-transient-light-pt"_s, false, true, demoHome, transient},
+        {u"popover-confirm-dark"_s, true, false, demoHome, confirmation},
+    };
+    for (const Shot &shot : shots) {
+        if (!render(shot, output))
+            return 1;
+    }
+    return 0;
+}
