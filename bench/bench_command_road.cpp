@@ -161,6 +161,29 @@ void benchHandOver(QTextStream &out, int size, const SyntheticHome::Installation
         << " ms\n";
     out << "tap itself on the main thread p99 n=" << size << " taps=" << taps << ": " << percentile(inTap, 0.99)
         << " ms\n";
+
+    // A slider drag: 100 values on one dimmer, each within the debounce
+    // window of the one before, then a rest.
+    const auto dimmer = std::find_if(store.devices().cbegin(), store.devices().cend(), [](const HADeviceItem &d) {
+        return d.domain == HADomain::Light && d.supportsBrightness && d.canControl();
+    });
+    if (dimmer == store.devices().cend())
+        return;
+    const QString dimmerId = dimmer->id;
+    int calls = 0;
+    client->serviceCalled = [&](const QString &id) { calls += id == dimmerId ? 1 : 0; };
+    for (int value = 1; value <= 100; ++value) {
+        store.setBrightness(dimmerId, value);
+        QElapsedTimer gap;
+        gap.start();
+        runUntil([&] { return gap.elapsed() >= 2; }, 1000);
+    }
+    runUntil(
+        [&] {
+            return store.commandStatuses().value(dimmerId).kind() == DeviceCommandStatus::Kind::AwaitingConfirmation;
+        },
+        5000);
+    out << "dimmer drag of 100 values within the debounce window n=" << size << ": " << calls << " calls\n";
 }
 
 void benchThroughTheClient(QTextStream &out, int size, const SyntheticHome::Installation &home)

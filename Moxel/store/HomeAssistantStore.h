@@ -52,7 +52,10 @@ class UrlOpener;
 // rooms, devices and scenes as list models, the connection status, the
 // user's settings, the per-device command state, and the transient toast and
 // confirmation. It keeps the one connection to the server (sync, live
-// updates, reconnect with back-off, demo mode without a token).
+// updates, reconnect with back-off, demo mode without a token) and runs the
+// command road: optimistic edits, one service call at a time, confirmation
+// from reported state, rollback and retry, the owner's check before a
+// sensitive action, and every stage in the history.
 //
 // Main thread only. Every published property notifies after its new value is
 // stored. Work that starts "later" (a sync, a reconnect, a flush of live
