@@ -184,6 +184,16 @@ void benchHandOver(QTextStream &out, int size, const SyntheticHome::Installation
         },
         5000);
     out << "dimmer drag of 100 values within the debounce window n=" << size << ": " << calls << " calls\n";
+
+    // Every light off at once: one optimistic edit and one hand-over each.
+    int lights = 0;
+    for (const HADeviceItem &device : store.devices())
+        lights += device.domain == HADomain::Light && device.availability == HAAvailability::Available ? 1 : 0;
+    QElapsedTimer allOff;
+    allOff.start();
+    store.turnOffAllLights();
+    out << "turn off all lights on the main thread n=" << size << " lights=" << lights << ": " << elapsedMs(allOff)
+        << " ms\n";
 }
 
 void benchThroughTheClient(QTextStream &out, int size, const SyntheticHome::Installation &home)

@@ -141,8 +141,12 @@ std::optional<HADeviceItem> HomeAssistantStore::mutateDevice(const QString &id,
     std::optional<HADeviceItem> edited = m_devices->mutate(id, mutation);
     if (!edited)
         return std::nullopt;
-    if (m_devices->version() != before)
-        devicesPublished();
+    if (m_devices->version() != before) {
+        if (m_editBatchDepth > 0)
+            m_editsUnpublished = true;
+        else
+            devicesPublished();
+    }
     if (m_detail && m_detail->id == id)
         setSelectedDeviceForDetail(edited);
     return edited;

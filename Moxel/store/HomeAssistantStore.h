@@ -431,6 +431,19 @@ private:
     void audit(const Command &command, AuditOutcome outcome);
 
     // Device intents (HomeAssistantStoreIntents.cpp).
+    // Local edits made while one lives announce the device list once, when
+    // the last one ends: switching a room or every light is one publication.
+    class EditBatch
+    {
+    public:
+        explicit EditBatch(HomeAssistantStore &store);
+        ~EditBatch();
+        EditBatch(const EditBatch &) = delete;
+        EditBatch &operator=(const EditBatch &) = delete;
+
+    private:
+        HomeAssistantStore &m_store;
+    };
     void setPower(const QString &id, bool on, bool authenticated);
     // The device with this id when it is available, writable and settled.
     [[nodiscard]] std::optional<HADeviceItem> controllable(const QString &id) const;
@@ -509,6 +522,8 @@ private:
     CommandCoordinator *m_commands = nullptr; // a child
     SensitiveActionGate *m_sensitiveActions = nullptr; // a child
     AuditLogger *m_audit = nullptr;
+    int m_editBatchDepth = 0;
+    bool m_editsUnpublished = false; // edits made in a batch, not announced yet
 
     // Connection and merge.
     QHash<QString, HARoom> m_entityToRoom;

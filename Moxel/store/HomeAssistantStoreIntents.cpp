@@ -56,6 +56,17 @@ bool isRoomPowerDomain(HADomain domain)
 
 } // namespace
 
+HomeAssistantStore::EditBatch::EditBatch(HomeAssistantStore &store) : m_store(store)
+{
+    ++m_store.m_editBatchDepth;
+}
+
+HomeAssistantStore::EditBatch::~EditBatch()
+{
+    if (--m_store.m_editBatchDepth == 0 && std::exchange(m_store.m_editsUnpublished, false))
+        m_store.devicesPublished();
+}
+
 std::optional<HADeviceItem> HomeAssistantStore::controllable(const QString &id) const
 {
     const HADeviceItem *found = m_devices->find(id);
@@ -275,6 +286,7 @@ void HomeAssistantStore::setRoomPower(const HARoom &room, bool on)
         if (favorites ? device.isFavorite : device.room.id == room.id)
             selected.append(device.id);
     }
+    const EditBatch batch(*this);
     for (const QString &id : std::as_const(selected))
         setPower(id, on, false);
 }
@@ -309,6 +321,7 @@ void HomeAssistantStore::turnOffAllLights()
             !device.isTransitioning())
             lights.append(device.id);
     }
+    const EditBatch batch(*this);
     for (const QString &id : std::as_const(lights))
         setPower(id, false, false);
 }

@@ -327,7 +327,12 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = startHome(fx);
+        QSignalSpy published(&s, &HomeAssistantStore::devicesChanged);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
         s.setRoomPower(HARoom{u"quarto"_s, u"Quarto"_s}, false);
+        // One publication for the room; each edited row still reports itself.
+        QCOMPARE(published.count(), 1);
+        QVERIFY(rows.count() >= 1);
         // Devices already off are included: each gets its own command.
         QCOMPARE(sortedKeys(s.commandStatuses()),
                  (QStringList{u"light.quarto"_s, u"light.varanda"_s, u"switch.cafeteira"_s}));
