@@ -279,6 +279,8 @@ public:
                 for (const QJsonValue &value : arrayOf(statesJson))
                     states.append(value.toObject());
                 m_server->setStates(states);
+                // As Home Assistant sends them: the client inflates them.
+                m_server->setCompressesAnswers(true);
                 m_listening = m_server->listen();
                 m_baseURL = m_server->baseURL();
                 m_token = m_server->token();

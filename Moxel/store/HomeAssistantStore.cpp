@@ -51,6 +51,7 @@ HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnec
 
     m_client->setParent(this);
     m_client->setDelegate(this);
+    setUpCommandRoad(services);
 
     // The two sensor choices are written back at once, as empty texts when
     // they were missing.
@@ -363,6 +364,17 @@ void HomeAssistantStore::openHomeAssistantInBrowser()
     }
     if (m_urlOpener)
         m_urlOpener->open(*url);
+}
+
+void HomeAssistantStore::openWebPage(const QUrl &url)
+{
+    const std::optional<QUrl> page = ServerAddress::browsableURL(url.toString(QUrl::FullyEncoded));
+    if (!page) {
+        qCInfo(lcStore) << "not opening an address that is not an http(s) address with a host";
+        return;
+    }
+    if (m_urlOpener)
+        m_urlOpener->open(*page);
 }
 
 void HomeAssistantStore::answerConfirmation(bool confirmed)

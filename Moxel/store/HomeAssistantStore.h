@@ -9,11 +9,13 @@
 #include "connection/client/HAResult.h"
 #include "connection/client/HomeAssistantAPI.h"
 #include "connection/client/HomeAssistantClientDelegate.h"
+#include "model/HAColorPreset.h"
 #include "model/HADeviceItem.h"
 #include "model/HAEntityMapper.h"
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
 #include "store/Scheduler.h"
+#include "store/audit/AuditOutcome.h"
 #include "store/commands/CommandCoordinator.h"
 #include "store/merge/LiveUpdateBuffer.h"
 #include "store/merge/Snapshot.h"
@@ -29,7 +31,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QUuid>
 #include <QVariant>
 
@@ -37,11 +38,14 @@
 #include <memory>
 #include <optional>
 
+class AuditLogger;
 class DeviceListModel;
 class FilteredDeviceModel;
+class OwnerAuthenticator;
 class PreferenceStore;
 class RoomListModel;
 class SceneListModel;
+class SensitiveActionGate;
 class UrlOpener;
 
 // The one observable store of everything the tray and its screens show:
@@ -125,6 +129,12 @@ public:
         CredentialStorage *credentials = nullptr;
         Scheduler *scheduler = nullptr;
         UrlOpener *urlOpener = nullptr;
+        // Where every stage of every command is recorded (the application
+        // passes AuditLogger::shared()); without one nothing is recorded.
+        AuditLogger *audit = nullptr;
+        // Asks the owner before a lock is unlocked or a garage, gate or door
+        // opened; without one those actions are refused with a toast.
+        OwnerAuthenticator *authenticator = nullptr;
     };
 
     // Reads the settings at once and asks the credential storage for the
@@ -272,21 +282,56 @@ public:
     // Opens the server's own web page in the browser, only when the address
     // is an http or https address with a host.
     Q_INVOKABLE void openHomeAssistantInBrowser();
+    // Opens another web page (a device's entity list, a release page) the
+    // same way: only an http or https address with a host, else nothing.
+    Q_INVOKABLE void openWebPage(const QUrl &url);
     // The dialog's answer: clears the question, then runs its action when
     // confirmed.
     Q_INVOKABLE void answerConfirmation(bool confirmed);
 
-    // --- Commands the popover issues ---
-    // TEMPORARY: minimal local stand-ins (HomeAssistantStoreViewStubs.cpp)
-    // until the command intents land; they edit the local model only and
-    // send nothing. Drop this block and that file when they do.
+    // --- Device intents (HomeAssistantStoreIntents.cpp) ---
+    // Each looks the device up afresh, ignores it silently when it fails its
+    // guard, edits it optimistically (covers, locks, scripts and scenes
+    // excepted) and hands the service call to the command road.
+    //
+    // A tap on a card or the detail screen's power button. Unlocking a lock
+    // or opening a garage, gate or door first asks the owner to authenticate
+    // (or to confirm, when that setting is off).
     void requestToggle(const HADeviceItem &device);
-    void setBrightness(const QString &entityId, double percentage);
-    void activateScene(const QString &sceneId);
-    void requestTurnOffAllLights();
-    void retryCommand(const QString &entityId);
-    void toggleFavorite(const QString &entityId);
-    void setRoomPower(const HARoom &room, bool on);
+    Q_INVOKABLE void toggleDevice(const QString &id);
+    // 0 switches the light off at once; above 0 the value is sent after the
+    // slider rests (debounced), while the card follows every value.
+    Q_INVOKABLE void setBrightness(const QString &id, double percentage);
+    Q_INVOKABLE void setColorTemperature(qint64 kelvin, const QString &id);
+    Q_INVOKABLE void setCustomRGB(const RGBColor &color, const QString &id);
+    // A white preset as a colour temperature, any other as its colour.
+    Q_INVOKABLE void applyColorPreset(const HAColorPreset &preset, const QString &id);
+    Q_INVOKABLE void setEffect(const QString &effect, const QString &id);
+    Q_INVOKABLE void setClimateMode(const QString &mode, const QString &id);
+    // Rounded to the device's step and kept in its range before it is shown
+    // and sent.
+    Q_INVOKABLE void setClimateTemperature(double value, const QString &id);
+    Q_INVOKABLE void setClimateFan(const QString &fanMode, const QString &id);
+    Q_INVOKABLE void activateScene(const QString &sceneId);
+    // Local only, remembered across launches; survives a rollback.
+    Q_INVOKABLE void toggleFavorite(const QString &id);
+    // Lights, switches and fans of the room (of every room for favourites).
+    Q_INVOKABLE void setRoomPower(const HARoom &room, bool on);
+    // Asks first when that setting is on and some light is on.
+    Q_INVOKABLE void requestTurnOffAllLights();
+    Q_INVOKABLE void turnOffAllLights();
+
+    // --- Command road (HomeAssistantStoreCommands.cpp) ---
+    // Offers to send the entity's last command again (after a failure). Locks
+    // and covers are never resent this way: their control asks anew.
+    Q_INVOKABLE void retryCommand(const QString &id);
+    // The id of each entity's newest command, and the last command of each
+    // that reached the executor.
+    [[nodiscard]] const QHash<QString, QUuid> &commandIds() const { return m_commandIds; }
+    [[nodiscard]] std::optional<CommandCoordinator::Command> lastCommand(const QString &id) const;
+    [[nodiscard]] const CommandCoordinator &commandCoordinator() const { return *m_commands; }
+    // Entities whose owner-authentication prompt is open.
+    [[nodiscard]] bool isAuthenticationInProgress(const QString &id) const;
 
     // --- HomeAssistantClientDelegate ---
     void clientDidAuthenticate(const QString &host) override;
@@ -363,12 +408,32 @@ private:
     HARequestHandle requestStates(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
     HARequestHandle requestAreas(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
 
-    // Seams of the command road: the merge's re-check of a device's pending
-    // command, the failure of every command with a status when access is
-    // refused, and the reset of the pipeline's per-session state.
+    // Command road (HomeAssistantStoreCommands.cpp). The merge hands every
+    // reported device to recheckPendingCommand(), which confirms the
+    // entity's command when the state matches it. When access is refused
+    // the pipeline is reset and every command with a status fails.
+    using Command = CommandCoordinator::Command;
+    void setUpCommandRoad(const Services &services);
     void recheckPendingCommand(const QString &id, const HADeviceItem &reported);
-    void failAllPendingCommands(const HAAPIError &error);
+    void failAllPendingCommands(const HAAPIError &error, const QHash<QString, QUuid> &currentCommands);
     void resetCommandPipeline();
+    void enqueue(const QString &id, const QString &domain, const QString &service, QVariantMap payload, bool debounce,
+                 bool authenticated);
+    void execute(const Command &command, CommandCoordinator::Completion done);
+    void serviceCallFinished(const Command &command, qint64 epoch, const CommandCoordinator::Completion &done,
+                             const HAResult<void> &result);
+    void fail(const Command &command, const HAClientError &error);
+    void startConfirmationWatchdog(const Command &command);
+    void confirmationWatchdogFired(const Command &command, qint64 epoch, Scheduler::TaskId task);
+    void cancelConfirmationWatchdog(const QString &id);
+    void rollBack(const QString &id);
+    void markSceneActivated(const QString &sceneId);
+    void audit(const Command &command, AuditOutcome outcome);
+
+    // Device intents (HomeAssistantStoreIntents.cpp).
+    void setPower(const QString &id, bool on, bool authenticated);
+    // The device with this id when it is available, writable and settled.
+    [[nodiscard]] std::optional<HADeviceItem> controllable(const QString &id) const;
 
     // Live-state merge (HomeAssistantStoreMerge.cpp).
     void flushPendingStateUpdates();
@@ -438,10 +503,12 @@ private:
     QHash<QString, DeviceCommandStatus> m_commandStatuses;
     QHash<QString, HADeviceItem> m_confirmedDevices; // the last state the server reported
     QHash<QString, QUuid> m_commandIds;
-    QHash<QString, CommandCoordinator::Command> m_lastCommands; // kept for retry; survives removal
+    QHash<QString, Command> m_lastCommands; // what a retry resends; survives removal
     QHash<QString, Scheduler::TaskId> m_confirmationTasks;
-    QSet<QString> m_authenticationInProgress;
     qint64 m_sessionEpoch = 0;
+    CommandCoordinator *m_commands = nullptr; // a child
+    SensitiveActionGate *m_sensitiveActions = nullptr; // a child
+    AuditLogger *m_audit = nullptr;
 
     // Connection and merge.
     QHash<QString, HARoom> m_entityToRoom;

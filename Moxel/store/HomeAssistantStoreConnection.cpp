@@ -11,6 +11,7 @@
 #include "connection/client/HomeAssistantURL.h"
 #include "store/ServerAddress.h"
 #include "store/StoreLogging.h"
+#include "store/auth/SensitiveActionGate.h"
 #include "store/merge/Snapshot.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/SceneListModel.h"
@@ -275,42 +276,12 @@ void HomeAssistantStore::failAccess(HAAPIError::Kind kind)
     ++m_sessionEpoch;
     cancelConnectionWork();
     m_client->resetSession();
+    const QHash<QString, QUuid> currentCommands = m_commandIds;
     resetCommandPipeline();
     setPendingConfirmation(std::nullopt);
-    failAllPendingCommands(error);
+    failAllPendingCommands(error, currentCommands);
     setConnectionStatus(kind == HAAPIError::Kind::Forbidden ? HAConnectionStatus::forbidden()
                                                             : HAConnectionStatus::unauthorized());
-}
-
-void HomeAssistantStore::resetCommandPipeline()
-{
-    // The command coordinator's queue is reset here too once it is wired in.
-    for (const Scheduler::TaskId task : std::as_const(m_confirmationTasks))
-        m_scheduler->cancel(task);
-    m_confirmationTasks.clear();
-    m_commandIds.clear();
-}
-
-void HomeAssistantStore::failAllPendingCommands(const HAAPIError &error)
-{
-    const QStringList ids = m_commandStatuses.keys();
-    for (const QString &id : ids) {
-        const auto confirmed = m_confirmedDevices.constFind(id);
-        if (confirmed != m_confirmedDevices.cend()) {
-            const HADeviceItem reported = confirmed.value();
-            mutateDevice(id, [&reported](HADeviceItem &device) { device = reported; });
-        }
-        setCommandStatus(id, DeviceCommandStatus::failed(error.errorDescription()));
-    }
-}
-
-void HomeAssistantStore::recheckPendingCommand(const QString &id, const HADeviceItem &reported)
-{
-    // The command road's confirmation rule answers here once it is wired
-    // in: a reported state that matches the command awaiting confirmation
-    // for this entity confirms it.
-    Q_UNUSED(id)
-    Q_UNUSED(reported)
 }
 
 bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QString &token)
@@ -352,7 +323,7 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     for (const QString &id : withStatus)
         setCommandStatus(id, std::nullopt);
     m_lastCommands.clear();
-    m_authenticationInProgress.clear();
+    m_sensitiveActions->resetSession();
     setPendingConfirmation(std::nullopt);
     setSelectedDeviceForDetail(std::nullopt);
 

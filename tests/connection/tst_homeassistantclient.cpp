@@ -4,6 +4,7 @@
 #include "Awaited.h"
 #include "FakeHomeAssistant.h"
 #include "TestData.h"
+#include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantClient.h"
 #include "model/L10n.h"
 
@@ -260,6 +261,82 @@ private Q_SLOTS:
         QFETCH(int, expectedCount);
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body));
+        HomeAssistantClient client;
+        Awaited<ListResult> result;
+        client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
+        QCOMPARE(errorWhenDone(result), expected);
+        if (!expected)
+            QCOMPARE(result.result().value().size(), expectedCount);
+    }
+
+    // The client asks for gzip itself and inflates the body off the main
+    // thread; the server compresses only when asked.
+    void compressedAnswersAreInflated()
+    {
+        m_server->setCompressesAnswers(true);
+        QJsonArray expected;
+        for (const QJsonObject &state : m_server->states())
+            expected.append(state);
+        QVERIFY(!expected.isEmpty());
+        HomeAssistantClient client;
+        Awaited<ListResult> states;
+        Awaited<TextResult> unit;
+        Awaited<ConnectionTestResult> test;
+        client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
+        client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, unit.callback());
+        client.testConnection(m_server->baseURL(), "test-token", this, test.callback());
+        QVERIFY(states.wait());
+        QVERIFY(unit.wait());
+        QVERIFY(test.wait());
+        QCOMPARE(run(client, Operation::Areas), MaybeError());
+        QCOMPARE(run(client, Operation::Service), MaybeError());
+        QVERIFY(states.result().ok());
+        QCOMPARE(states.result().value(), expected);
+        QVERIFY(unit.result().ok());
+        QCOMPARE(unit.result().value(), u"°C"_s);
+        QCOMPARE(test.result(), ConnectionTestResult::success("2025.12.1"));
+        for (const FakeHomeAssistant::Request &request : m_server->requests())
+            QCOMPARE(request.header("Accept-Encoding"), QByteArray("gzip"));
+    }
+
+    void encodedListDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expectedCount");
+        QTest::addColumn<MaybeError>("expected");
+        const QByteArray list = R"([{"a":1},{"b":[2]}])";
+        const QByteArray gzipped = FakeHomeAssistant::gzip(list);
+        const MaybeError invalid(K::InvalidResponse);
+        QTest::newRow("gzip") << QByteArray("gzip") << gzipped << 2 << MaybeError();
+        QTest::newRow("x-gzip, in capitals") << QByteArray("X-GZIP") << gzipped << 2 << MaybeError();
+        QTest::newRow("deflate (zlib stream)") << QByteArray("deflate") << qCompress(list).mid(4) << 2 << MaybeError();
+        QTest::newRow("identity") << QByteArray("identity") << list << 2 << MaybeError();
+        QTest::newRow("two gzip members are one body")
+            << QByteArray("gzip") << FakeHomeAssistant::gzip(R"([{"a":1},)") + FakeHomeAssistant::gzip(R"({"b":2}])")
+            << 2 << MaybeError();
+        QByteArray corrupt = gzipped;
+        corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
+        QTest::newRow("corrupt gzip is an invalid response") << QByteArray("gzip") << corrupt << 0 << invalid;
+        QTest::newRow("truncated gzip is an invalid response")
+            << QByteArray("gzip") << gzipped.left(gzipped.size() - 6) << 0 << invalid;
+        QTest::newRow("plain text called gzip is an invalid response") << QByteArray("gzip") << list << 0 << invalid;
+        QTest::newRow("garbage after the gzip stream is an invalid response")
+            << QByteArray("gzip") << gzipped + "xyz" << 0 << invalid;
+        QTest::newRow("an encoding never asked for is an invalid response") << QByteArray("br") << list << 0 << invalid;
+        // A few kilobytes on the wire that would inflate past the size limit.
+        static const QByteArray bomb =
+            FakeHomeAssistant::gzip("[" + QByteArray(HARestTransport::maxResponseSize - 1, ' ') + "]");
+        QTest::newRow("a compression bomb is an invalid response") << QByteArray("gzip") << bomb << 0 << invalid;
+    }
+
+    void encodedListDecoding()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        QFETCH(int, expectedCount);
+        QFETCH(MaybeError, expected);
+        m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body).withHeader("Content-Encoding", encoding));
         HomeAssistantClient client;
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
@@ -576,6 +653,9 @@ private Q_SLOTS:
         QTest::newRow("a list is invalid") << QByteArray("[]") << QString() << MaybeError(K::InvalidResponse);
         QTest::newRow("not JSON is the reader's error")
             << QByteArray("nope") << QString() << MaybeError(HAClientError::jsonReader({}));
+        QTest::newRow("corrupt gzip is invalid") << QByteArray("\x1f\x8b\x08"
+                                                               "broken gzip")
+                                                 << QString() << MaybeError(K::InvalidResponse);
     }
 
     void temperatureUnit()
@@ -583,7 +663,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, unit);
         QFETCH(MaybeError, expected);
-        m_server->setAnswer("GET", "/api/config", Answer::scripted(200, body));
+        Answer answer = Answer::scripted(200, body);
+        if (body.startsWith("\x1f\x8b"))
+            answer = answer.withHeader("Content-Encoding", "gzip");
+        m_server->setAnswer("GET", "/api/config", answer);
         HomeAssistantClient client;
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
@@ -632,6 +715,11 @@ private Q_SLOTS:
             << server << "test-token" << Answer::scripted(200, "<html>") << unreachable << 1;
         QTest::newRow("a list is unreachable")
             << server << "test-token" << Answer::scripted(200, "[]") << unreachable << 1;
+        QTest::newRow("a corrupt gzip body is unreachable") << server << "test-token"
+                                                            << Answer::scripted(200, "\x1f\x8b\x08"
+                                                                                     "broken gzip")
+                                                                   .withHeader("Content-Encoding", "gzip")
+                                                            << unreachable << 1;
         QTest::newRow("no answer is unreachable") << server << "test-token" << Answer::stall() << unreachable << 1;
         QTest::newRow("a token that cannot be sent is unauthorized without a request")
             << server << "test\r\ntoken" << normal << ConnectionTestResult::of(TestKind::Unauthorized) << 0;

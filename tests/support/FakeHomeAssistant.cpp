@@ -13,6 +13,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <zlib.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -338,10 +340,31 @@ void FakeHomeAssistant::answer(QTcpSocket *socket, const Request &request, const
         QByteArray body;
         QByteArray contentType;
         normalAnswer(request, status, body, contentType);
-        respond(socket, status, body, contentType, answer.headers);
+        Headers headers = answer.headers;
+        if (m_compressesAnswers && request.header("Accept-Encoding").contains("gzip")) {
+            body = gzip(body);
+            headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        }
+        respond(socket, status, body, contentType, headers);
         return;
     }
     }
+}
+
+QByteArray FakeHomeAssistant::gzip(const QByteArray &data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return status == Z_STREAM_END ? out : QByteArray();
 }
 
 int FakeHomeAssistant::heldCount() const

@@ -142,6 +142,12 @@ public:
     void removeEntity(const QString &entityId);
     // A null effect changes nothing.
     void setServiceEffect(ServiceEffect effect) { m_serviceEffect = std::move(effect); }
+    // Normal answers go out gzip-compressed ("Content-Encoding: gzip") to a
+    // request whose Accept-Encoding lists gzip, as Home Assistant sends them.
+    // Off unless set.
+    void setCompressesAnswers(bool compresses) { m_compressesAnswers = compresses; }
+    // `data` as one gzip member, for scripted answers.
+    [[nodiscard]] static QByteArray gzip(const QByteArray &data);
 
     // --- REST faults ---
     // The answer for one route (method and path), until clearAnswers().
@@ -245,6 +251,7 @@ private:
     QJsonArray m_areas;
     QJsonObject m_config;
     ServiceEffect m_serviceEffect;
+    bool m_compressesAnswers = false;
 
     QHash<QByteArray, Answer> m_answers;
     QList<Held> m_held;

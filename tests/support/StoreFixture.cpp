@@ -23,6 +23,8 @@ HomeAssistantStore &StoreFixture::start(bool autoConnect, bool answerLoad)
     services.credentials = &credentials;
     services.scheduler = &scheduler;
     services.urlOpener = &opener;
+    services.audit = audit;
+    services.authenticator = authenticator;
     store = std::make_unique<HomeAssistantStore>(services, autoConnect);
     if (answerLoad)
         scheduler.runDue();

@@ -15,9 +15,14 @@
 
 #include <memory>
 
+class AuditLogger;
+class OwnerAuthenticator;
+
 // A store on fakes for the store's own logic: virtual time, settings in
-// memory (whose writes can fail), credentials in memory answered on the next turn, a client whose
-// answers the test gives, and a URL opener that records.
+// memory (whose writes can fail), credentials in memory answered on the next
+// turn, a client whose answers the test gives, a URL opener that records,
+// and, when the test gives them, a command history and an owner
+// authenticator.
 struct StoreFixture {
     StoreFixture();
     ~StoreFixture();
@@ -27,6 +32,9 @@ struct StoreFixture {
     FakeCredentialStorage credentials{&scheduler};
     RecordingUrlOpener opener;
     FakeHomeAssistantAPI *client; // owned by the store once it is built
+    // Handed to the store when set before start(); both must outlive it.
+    AuditLogger *audit = nullptr;
+    OwnerAuthenticator *authenticator = nullptr;
     std::unique_ptr<HomeAssistantStore> store;
 
     // Builds the store; unless told otherwise, lets the credential load answer.

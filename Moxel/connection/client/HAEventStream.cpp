@@ -10,14 +10,33 @@
 
 #include <QJsonDocument>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QUrl>
 #include <QWebSocket>
+#include <QtConcurrent>
+
+#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The process's first QWebSocket loads Qt's TLS backends and OpenSSL while
+// it is built (its default TLS configuration): tens of milliseconds of
+// dlopen and relocation. Done once on a worker ahead of the first socket, so
+// that building it on the main thread costs next to nothing.
+void loadTlsAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { (void)QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); }); });
+}
+
+} // namespace
 
 HAEventStream::HAEventStream(const HomeAssistantClientTimings &timings, DelegateSource delegate, QObject *parent)
     : QObject(parent), m_timings(timings), m_delegate(std::move(delegate))
 {
+    loadTlsAhead();
     for (QTimer *timer : {&m_handshakeTimer, &m_pingTimer, &m_pongTimer})
         timer->setSingleShot(true);
     connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {

@@ -114,6 +114,9 @@ void HARestTransport::start(Waiting waiting)
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(int(m_timings.requestIdleTimeout.count()));
+    // Asked for here, not by Qt: Qt then leaves the body compressed instead of
+    // inflating it on this thread as it arrives.
+    request.setRawHeader("Accept-Encoding", "gzip");
 
     QNetworkReply *reply = nullptr;
     if (waiting.method == "GET") {
@@ -203,7 +206,8 @@ void HARestTransport::finish(quint64 id)
     } else if (!active.aborted && status.isValid() && !isTransportFailure(reply->error(), status)) {
         outcome.kind = Outcome::Kind::Response;
         outcome.status = status.toInt();
-        outcome.body = reply->readAll();
+        outcome.body.bytes = reply->readAll();
+        outcome.body.encoding = HAContentDecoder::encodingOf(reply->rawHeader("Content-Encoding"));
     }
     qCDebug(lcConnection) << "request" << id << "ended:" << int(outcome.kind) << outcome.status;
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "connection/client/HAContentDecoder.h"
 #include "connection/client/HomeAssistantClientTimings.h"
 
 #include <QByteArray>
@@ -18,7 +19,9 @@ class QNetworkReply;
 
 // The client's one network session for REST: a QNetworkAccessManager on the
 // main thread that follows no redirect, keeps and sends no cookie, caches
-// nothing and verifies TLS. At most maxConcurrentRequests are on the wire at
+// nothing and verifies TLS. It asks for gzip itself, so Qt hands compressed
+// bodies over as they came and the caller inflates them where it likes (off
+// the main thread for large ones). At most maxConcurrentRequests are on the wire at
 // once; later ones wait in order. It answers, for each request, whether a
 // complete HTTP response came back; what the response means is the client's
 // business.
@@ -39,7 +42,9 @@ public:
         };
         Kind kind = Kind::NoResponse;
         int status = 0;
-        QByteArray body;
+        // As sent: maxResponseSize caps the bytes on the wire; the caller
+        // caps what they inflate to.
+        HAContentDecoder::Body body;
     };
     using Completion = std::function<void(Outcome)>;
 

@@ -69,11 +69,44 @@ bool holdsOnlyFiniteNumbers(const QJsonValue &value)
     }
 }
 
-// Runs on a worker thread: touches nothing but its argument.
-HAResult<QJsonArray> decodeList(const QByteArray &body)
+// The body with its Content-Encoding undone, held to the same size limit
+// as the bytes on the wire. Touches nothing but its argument.
+HAResult<QByteArray> inflated(const HAContentDecoder::Body &body)
 {
+    std::optional<QByteArray> bytes =
+        HAContentDecoder::decode(body.bytes, body.encoding, HARestTransport::maxResponseSize);
+    if (!bytes) {
+        qCDebug(lcConnection) << "response body malformed, in an unknown encoding or too large once inflated";
+        return HAAPIError(K::InvalidResponse);
+    }
+    return std::move(*bytes);
+}
+
+// Turns the body into R with `decode` (given the inflated body or the error)
+// and hands it to `finish` on `owner`'s thread. Inflating and decoding run on
+// a worker for a body that is large (`large`) or compressed, otherwise at once.
+template <typename R, typename Decode>
+void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode decode, std::function<void(R)> finish)
+{
+    const bool compressed = body.encoding != HAContentDecoder::Encoding::Identity;
+    auto work = [body = std::move(body), decode = std::move(decode)] { return R(decode(inflated(body))); };
+    if (!large && !compressed)
+        return finish(work());
+    auto *watcher = new QFutureWatcher<R>(owner);
+    QObject::connect(watcher, &QFutureWatcher<R>::finished, owner, [watcher, finish = std::move(finish)] {
+        finish(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+// Runs on a worker thread: touches nothing but its argument.
+HAResult<QJsonArray> decodeList(const HAResult<QByteArray> &body)
+{
+    if (!body)
+        return body.error();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
     if (!document.isArray())
@@ -81,10 +114,12 @@ HAResult<QJsonArray> decodeList(const QByteArray &body)
     return document.array();
 }
 
-HAResult<QString> decodeTemperatureUnit(const QByteArray &body)
+HAResult<QString> decodeTemperatureUnit(const HAResult<QByteArray> &body)
 {
+    if (!body)
+        return body.error();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
     const std::optional<QJsonObject> unitSystem = HAJson::object(document.object(), u"unit_system");
@@ -106,9 +141,11 @@ ConnectionTestResult testResultFor(const HAClientError &error)
     return ConnectionTestResult::of(R::Unreachable);
 }
 
-ConnectionTestResult decodeConnectionTest(const QByteArray &body)
+ConnectionTestResult decodeConnectionTest(const HAResult<QByteArray> &body)
 {
-    const std::optional<QString> version = HAJson::text(QJsonDocument::fromJson(body).object(), u"version");
+    if (!body)
+        return ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
+    const std::optional<QString> version = HAJson::text(QJsonDocument::fromJson(body.value()).object(), u"version");
     if (!version)
         return ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
     return ConnectionTestResult::success(*version);
@@ -261,17 +298,13 @@ HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteA
         finish(request.error());
         return handleFor(operation);
     }
-    perform(operation, request.value(), method, body, false, [this, operation, finish](HAResult<QByteArray> response) {
-        if (!response || operation->cancelled)
-            return finish(response ? Result(HAAPIError(K::Cancelled)) : Result(response.error()));
-        // Lists of states run to hundreds of kilobytes: parsed on a worker.
-        auto *watcher = new QFutureWatcher<Result>(this);
-        connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, finish] {
-            finish(watcher->result());
-            watcher->deleteLater();
-        });
-        watcher->setFuture(QtConcurrent::run(decodeList, std::move(response).value()));
-    });
+    perform(operation, request.value(), method, body, false,
+            [this, operation, finish](HAResult<HAContentDecoder::Body> response) {
+                if (!response || operation->cancelled)
+                    return finish(response ? Result(HAAPIError(K::Cancelled)) : Result(response.error()));
+                // Lists of states run to megabytes: inflated and parsed on a worker.
+                decodeBody<Result>(this, std::move(response).value(), true, decodeList, finish);
+            });
     return handleFor(operation);
 }
 
@@ -310,7 +343,7 @@ HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const Q
         return handleFor(operation);
     }
     const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    perform(operation, request.value(), "POST", body, true, [finish](HAResult<QByteArray> response) {
+    perform(operation, request.value(), "POST", body, true, [finish](HAResult<HAContentDecoder::Body> response) {
         finish(response ? HAResult<void>() : HAResult<void>(response.error()));
     });
     return handleFor(operation);
@@ -326,8 +359,10 @@ HARequestHandle HomeAssistantClient::fetchTemperatureUnit(const QString &baseURL
         finish(request.error());
         return handleFor(operation);
     }
-    perform(operation, request.value(), "GET", {}, false, [finish](HAResult<QByteArray> response) {
-        finish(response ? decodeTemperatureUnit(response.value()) : HAResult<QString>(response.error()));
+    perform(operation, request.value(), "GET", {}, false, [this, finish](HAResult<HAContentDecoder::Body> response) {
+        if (!response)
+            return finish(response.error());
+        decodeBody<HAResult<QString>>(this, std::move(response).value(), false, decodeTemperatureUnit, finish);
     });
     return handleFor(operation);
 }
@@ -343,8 +378,10 @@ HARequestHandle HomeAssistantClient::testConnection(const QString &baseURL, cons
         finish(testResultFor(request.error()));
         return handleFor(operation);
     }
-    perform(operation, request.value(), "GET", {}, false, [finish](HAResult<QByteArray> response) {
-        finish(response ? decodeConnectionTest(response.value()) : testResultFor(response.error()));
+    perform(operation, request.value(), "GET", {}, false, [this, finish](HAResult<HAContentDecoder::Body> response) {
+        if (!response)
+            return finish(testResultFor(response.error()));
+        decodeBody<ConnectionTestResult>(this, std::move(response).value(), false, decodeConnectionTest, finish);
     });
     return handleFor(operation);
 }

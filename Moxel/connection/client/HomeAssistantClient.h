@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "connection/client/HAContentDecoder.h"
 #include "connection/client/HomeAssistantAPI.h"
 #include "connection/client/HomeAssistantClientTimings.h"
 
@@ -68,7 +69,7 @@ public:
 
 private:
     struct Operation;
-    using BodyCallback = std::function<void(HAResult<QByteArray>)>;
+    using BodyCallback = std::function<void(HAResult<HAContentDecoder::Body>)>;
 
     [[nodiscard]] std::shared_ptr<Operation> newOperation() const;
     [[nodiscard]] HARequestHandle handleFor(const std::shared_ptr<Operation> &operation);
@@ -80,7 +81,7 @@ private:
 
     [[nodiscard]] HAResult<QNetworkRequest> buildRequest(const QString &baseURL, const QString &path,
                                                          const QString &token) const;
-    // Sends the request and hands its 2xx body, or the error, to `next`.
+    // Sends the request and hands its 2xx body, as sent, or the error, to `next`.
     void perform(const std::shared_ptr<Operation> &operation, const QNetworkRequest &request, const QByteArray &method,
                  const QByteArray &body, bool command, BodyCallback next);
     HARequestHandle fetchList(const QString &path, const QByteArray &method, const QByteArray &body,

@@ -95,10 +95,13 @@ private Q_SLOTS:
         QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
         QSignalSpy removals(&grid, &QAbstractItemModel::rowsRemoved);
         store.setBrightness(u"light.l2"_s, 30);
-        QCOMPARE(changes.count(), 1);
-        QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
-        QCOMPARE(changes.first().at(1).toModelIndex().row(), 1);
-        QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
+        // The edit and its command's status: each touches that one cell.
+        QVERIFY(!changes.isEmpty());
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            QCOMPARE(change.at(0).toModelIndex().row(), 1);
+            QCOMPARE(change.at(1).toModelIndex().row(), 1);
+            QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
+        }
         QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).toMap().value(u"brightness"_s).toDouble(), 30.0);
 
         // A search narrows the list: rows go from the end, the rest show
@@ -202,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(favoriteItem->property("text").toString(), u"Remove from favorites"_s);
         if (webPage) {
             QMetaObject::invokeMethod(pageItem, "triggered");
-            QCOMPARE(popover.pages.opened, QList<QUrl>{QUrl(server + u"/config/entities"_s)});
+            QCOMPARE(popover.fixture.opener.opened, QList<QUrl>{QUrl(server + u"/config/entities"_s)});
         }
         QMetaObject::invokeMethod(powerItem, "triggered");
         popover.settle();

@@ -444,6 +444,9 @@ private Q_SLOTS:
         QCOMPARE(caption(), QString());
 
         popover.click(u"scenePill:"_s + id);
+        QCOMPARE(store.lastCommand(id)->service, u"turn_on"_s);
+        store.setCommandStatus(id, DeviceCommandStatus::sending());
+        popover.settle();
         QCOMPARE(caption(), u"Sending…"_s);
         store.setCommandStatus(id, DeviceCommandStatus::failed(u"Scene refused"_s));
         popover.settle();

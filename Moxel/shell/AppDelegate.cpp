@@ -1,0 +1,300 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "shell/AppDelegate.h"
+
+#include "connection/discovery/BonjourDiscovery.h"
+#include "model/L10n.h"
+#include "shell/ShellLogging.h"
+#include "shell/hooks/GlobalHotKey.h"
+#include "shell/hooks/LogindWakeMonitor.h"
+#include "shell/hooks/NetworkPathMonitor.h"
+#include "shell/hooks/QtNetworkPathMonitor.h"
+#include "shell/tray/StatusItem.h"
+#include "shell/windows/PopoverWindow.h"
+#include "shell/windows/SettingsWindow.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl placeholderPopover(u"qrc:/moxel/qml/PopoverPlaceholder.qml"_s);
+const QUrl placeholderSettings(u"qrc:/moxel/qml/SettingsPlaceholder.qml"_s);
+
+// Where the pointer is can be read only on X11; elsewhere it is unknown.
+std::optional<QPoint> pointerPosition()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return std::nullopt;
+    return QCursor::pos();
+}
+
+} // namespace
+
+AppDelegate::Services AppDelegate::systemServices()
+{
+    Services services;
+    services.hotKey = GlobalHotKey::forPlatform();
+    services.networkMonitor = std::make_unique<QtNetworkPathMonitor>();
+    services.sessionBus = QDBusConnection::sessionBus();
+    services.systemBus = QDBusConnection::systemBus();
+    services.discovery = BonjourDiscovery::shared();
+    return services;
+}
+
+AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent)
+    : QObject(parent), m_store(std::move(store)), m_services(std::move(services))
+{
+    if (m_services.popoverRoot.isEmpty())
+        m_services.popoverRoot = placeholderPopover;
+    if (m_services.settingsRoot.isEmpty())
+        m_services.settingsRoot = placeholderSettings;
+}
+
+AppDelegate::~AppDelegate()
+{
+    applicationWillTerminate();
+    // Windows go before the engine that built their content, and without
+    // telling the store about it.
+    if (m_settingsWindow)
+        disconnect(m_settingsWindow.get(), nullptr, this, nullptr);
+    if (m_popover)
+        disconnect(m_popover.get(), nullptr, this, nullptr);
+    m_settingsWindow.reset();
+    m_popover.reset();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    setupPopover();
+
+    m_statusItem = std::make_unique<StatusItem>([this] { return contextMenu(); });
+    connect(m_statusItem.get(), &StatusItem::activated, this, &AppDelegate::togglePopover);
+    connect(m_statusItem.get(), &StatusItem::actionTriggered, this, &AppDelegate::performMenuAction);
+    updateStatusItem();
+    m_statusItem->start(m_services.sessionBus);
+
+    observeStoreChanges();
+
+    if (GlobalHotKey *hotKey = m_services.hotKey.get()) {
+        // Queued: the key event is finished with before the popover moves.
+        connect(
+            hotKey, &GlobalHotKey::activated, this, [this] { togglePopover(hotKeyAnchor()); }, Qt::QueuedConnection);
+        connect(hotKey, &GlobalHotKey::registrationFailed, this,
+                [this] { m_store->showToast(hotKeyUnavailableMessage(), true); });
+        registerHotkey();
+    }
+
+    m_wakeMonitor = std::make_unique<LogindWakeMonitor>(m_services.systemBus);
+    connect(m_wakeMonitor.get(), &LogindWakeMonitor::didWake, this, &AppDelegate::handleWake);
+
+    if (NetworkPathMonitor *monitor = m_services.networkMonitor.get()) {
+        connect(
+            monitor, &NetworkPathMonitor::pathUpdated, this,
+            [this](bool satisfied) {
+                if (satisfied && !m_terminated)
+                    m_store->networkDidBecomeAvailable();
+            },
+            Qt::QueuedConnection);
+        monitor->start();
+    }
+
+    if (m_store->autoCheckUpdates())
+        QTimer::singleShot(0, this, [this] { m_store->checkForUpdates(false); });
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (!m_launched || m_terminated)
+        return;
+    m_terminated = true;
+    if (m_services.networkMonitor)
+        m_services.networkMonitor->cancel();
+    if (m_services.hotKey)
+        m_services.hotKey->unregisterKey();
+}
+
+void AppDelegate::setupPopover()
+{
+    m_engine = std::make_unique<QQmlEngine>();
+    m_popover = std::make_unique<PopoverWindow>(m_engine.get(), m_services.monotonicMs);
+    m_popover->setRoot(m_services.popoverRoot, {{u"store"_s, QVariant::fromValue(m_store->qmlStore())}});
+    connect(m_popover.get(), &PopoverWindow::presentedChanged, this,
+            [this](bool presented) { m_store->setPopoverPresented(presented); });
+}
+
+// Every store change reaches the delegate on a later turn of the loop, after
+// the store (and anything else reacting to it) is done.
+void AppDelegate::observeStoreChanges()
+{
+    ShellStore *store = m_store.get();
+    connect(store, &ShellStore::showingSettingsChanged, this, &AppDelegate::onShowingSettingsChanged,
+            Qt::QueuedConnection);
+    connect(store, &ShellStore::hotKeyEnabledChanged, this, &AppDelegate::registerHotkey, Qt::QueuedConnection);
+    connect(store, &ShellStore::languageChanged, this, &AppDelegate::onLanguageChanged, Qt::QueuedConnection);
+    for (auto signal :
+         {&ShellStore::devicesChanged, &ShellStore::connectionStatusChanged, &ShellStore::menuBarDisplayModeChanged})
+        connect(store, signal, this, &AppDelegate::scheduleStatusRedraw, Qt::QueuedConnection);
+
+    // The state at launch counts as a change: a store that wants Settings
+    // (no token yet) opens the window now.
+    QTimer::singleShot(0, this, &AppDelegate::onShowingSettingsChanged);
+}
+
+void AppDelegate::onShowingSettingsChanged()
+{
+    if (m_store->isShowingSettings())
+        showSettingsWindow();
+    else if (m_settingsWindow)
+        m_settingsWindow->hide();
+}
+
+void AppDelegate::onLanguageChanged()
+{
+    updateStatusItem();
+    if (m_settingsWindow)
+        m_settingsWindow->retranslate();
+}
+
+// Several changes in one turn of the loop make one redraw.
+void AppDelegate::scheduleStatusRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        updateStatusItem();
+    });
+}
+
+void AppDelegate::updateStatusItem()
+{
+    if (!m_statusItem)
+        return;
+    const StatusItemAppearance appearance =
+        StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures());
+    m_statusItem->setAppearance(appearance);
+    m_statusItem->refreshMenu();
+    if (m_popover) {
+        m_popover->setRootProperty("statusText", appearance.toolTip);
+        m_popover->setRootProperty("titleText", appearance.title.trimmed());
+    }
+}
+
+QList<ContextMenuEntry> AppDelegate::contextMenu() const
+{
+    return ContextMenuEntry::menu(m_store->trayFigures().activeLightsCount);
+}
+
+void AppDelegate::togglePopover(const ScreenAnchor &anchor)
+{
+    if (!m_popover)
+        return;
+    if (m_popover->isOpen())
+        m_popover->dismiss();
+    else if (!m_popover->closedByFocusLossJustNow())
+        showPopover(anchor);
+}
+
+void AppDelegate::showPopover(const ScreenAnchor &anchor)
+{
+    if (!m_popover)
+        return;
+    m_store->applyOpeningRoomPreference();
+    m_popover->open(anchor);
+}
+
+ScreenAnchor AppDelegate::hotKeyAnchor() const
+{
+    ScreenAnchor anchor = m_statusItem ? m_statusItem->anchor() : ScreenAnchor{};
+    if (!anchor.isKnown())
+        anchor.pointer = pointerPosition();
+    return anchor;
+}
+
+void AppDelegate::showSettingsWindow()
+{
+    if (m_popover)
+        m_popover->dismiss();
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<SettingsWindow>(m_engine.get());
+        m_settingsWindow->setRoot(m_services.settingsRoot, {{u"store"_s, QVariant::fromValue(m_store->qmlStore())}});
+        // Closing the window, by the user or by the flag, clears the flag and
+        // ends the search for servers; the store ignores a flag that is
+        // already clear, so nothing loops.
+        connect(m_settingsWindow.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible)
+                return;
+            m_store->setShowingSettings(false);
+            if (m_services.discovery)
+                m_services.discovery->stopBrowsing();
+        });
+    }
+    m_settingsWindow->retranslate();
+    m_settingsWindow->present();
+    if (m_services.discovery)
+        m_services.discovery->startBrowsing();
+}
+
+void AppDelegate::performMenuAction(ContextMenuEntry::Action action)
+{
+    using enum ContextMenuEntry::Action;
+    switch (action) {
+    case TurnOffAllLights:
+        // The confirmation is drawn inside the popover.
+        if (m_store->confirmTurnOffAll())
+            showPopover(m_statusItem ? m_statusItem->anchor() : ScreenAnchor{});
+        m_store->requestTurnOffAllLights();
+        break;
+    case SyncNow:
+        m_store->connectToHomeAssistant(false);
+        break;
+    case OpenSettings:
+        m_store->setShowingSettings(true);
+        showSettingsWindow();
+        break;
+    case OpenInBrowser:
+        m_store->openHomeAssistantInBrowser();
+        break;
+    case Quit:
+        QCoreApplication::quit();
+        break;
+    case None:
+        break;
+    }
+}
+
+void AppDelegate::registerHotkey()
+{
+    GlobalHotKey *hotKey = m_services.hotKey.get();
+    if (!hotKey || m_terminated)
+        return;
+    hotKey->unregisterKey();
+    if (!m_store->hotKeyEnabled())
+        return;
+    hotKey->registerKey();
+}
+
+void AppDelegate::handleWake()
+{
+    if (!m_terminated)
+        m_store->resyncAfterWake();
+}
+
+QString AppDelegate::hotKeyUnavailableMessage()
+{
+    return L10n::t(u"Atalho indisponível. Verifique se outro aplicativo usa %1."_s,
+                   u"Shortcut unavailable. Check whether another app uses %1."_s)
+        .arg(QLatin1String(GlobalHotKey::displayName));
+}

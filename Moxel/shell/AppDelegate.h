@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "shell/ScreenAnchor.h"
+#include "shell/ShellStore.h"
+#include "shell/hooks/GlobalHotKey.h"
+#include "shell/hooks/NetworkPathMonitor.h"
+#include "shell/tray/ContextMenuEntry.h"
+#include "shell/tray/StatusItemAppearance.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class BonjourDiscovery;
+class LogindWakeMonitor;
+class PopoverWindow;
+class QQmlEngine;
+class SettingsWindow;
+class StatusItem;
+
+// The one object that turns the store into a tray application: it owns the
+// store for the life of the process, shows the tray item and keeps it
+// current, opens the popover and the settings window, answers the context
+// menu, and ties in the system hooks (hot key, wake, network path).
+// Main thread only.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the delegate runs on. Every part may be replaced by tests; the
+    // defaults are the real ones of the running desktop.
+    struct Services {
+        std::unique_ptr<GlobalHotKey> hotKey; // default GlobalHotKey::forPlatform()
+        std::unique_ptr<NetworkPathMonitor> networkMonitor; // default: QNetworkInformation
+        QDBusConnection sessionBus = QDBusConnection(QString()); // the tray item's bus; disconnected: none
+        QDBusConnection systemBus = QDBusConnection(QString()); // logind's bus; disconnected: no wake signal
+        BonjourDiscovery *discovery = nullptr; // runs while Settings is open; null: none
+        std::function<qint64()> monotonicMs; // the popover's re-open guard clock
+        QUrl popoverRoot; // default: the placeholder root
+        QUrl settingsRoot; // default: the placeholder root
+    };
+
+    // The real services of this desktop: both buses, the platform hot key,
+    // QNetworkInformation and the Avahi discovery.
+    [[nodiscard]] static Services systemServices();
+
+    AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Builds the popover, shows the tray item, follows the store and installs
+    // the hooks. Call once, with the event loop about to run.
+    void applicationDidFinishLaunching();
+    // Lets the hot key and the network monitor go. Runs at quit.
+    void applicationWillTerminate();
+
+    // Left click and hot key: closes an open popover, else opens it, unless
+    // it closed by focus loss a moment ago (the same click).
+    void togglePopover(const ScreenAnchor &anchor);
+    void showPopover(const ScreenAnchor &anchor);
+    void showSettingsWindow();
+    void performMenuAction(ContextMenuEntry::Action action);
+    // (Re)takes the hot key when the store wants it; a refusal becomes a toast.
+    void registerHotkey();
+    // The machine woke from sleep.
+    void handleWake();
+    // Draws the tray item from the store's current state.
+    void updateStatusItem();
+
+    [[nodiscard]] ShellStore *store() const { return m_store.get(); }
+    [[nodiscard]] StatusItem *statusItem() const { return m_statusItem.get(); }
+    [[nodiscard]] PopoverWindow *popover() const { return m_popover.get(); }
+    // Null until first shown.
+    [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
+    [[nodiscard]] GlobalHotKey *hotKey() const { return m_services.hotKey.get(); }
+    [[nodiscard]] QList<ContextMenuEntry> contextMenu() const;
+
+    // "Shortcut unavailable…" in the current language.
+    [[nodiscard]] static QString hotKeyUnavailableMessage();
+
+private:
+    void setupPopover();
+    void observeStoreChanges();
+    void onShowingSettingsChanged();
+    void onLanguageChanged();
+    void scheduleStatusRedraw();
+    [[nodiscard]] ScreenAnchor hotKeyAnchor() const;
+
+    std::unique_ptr<ShellStore> m_store;
+    Services m_services;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::unique_ptr<PopoverWindow> m_popover;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<LogindWakeMonitor> m_wakeMonitor;
+    bool m_launched = false;
+    bool m_terminated = false;
+    bool m_redrawPending = false;
+};

@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "shell/HomeAssistantShellStore.h"
+
+#include "connection/client/HomeAssistantClient.h"
+#include "connection/storage/ConfigLocation.h"
+#include "connection/storage/JsonFilePreferenceStore.h"
+#include "shell/DesktopUrlOpener.h"
+#include "shell/ShellLogging.h"
+#include "store/EventLoopScheduler.h"
+#include "store/HomeAssistantStore.h"
+#include "store/audit/AuditLogger.h"
+#include "store/auth/FallbackOwnerAuthenticator.h"
+#include "store/settings/KeyringCredentialStorage.h"
+
+namespace {
+
+ShellConnectionStatus toShell(const HAConnectionStatus &status)
+{
+    using Kind = HAConnectionStatus::Kind;
+    switch (status.kind()) {
+    case Kind::Connected:
+        return ShellConnectionStatus::connected(status.host());
+    case Kind::Reconnecting:
+        return ShellConnectionStatus::reconnecting(status.host());
+    case Kind::DemoMode:
+        return ShellConnectionStatus::demoMode(status.host());
+    case Kind::Connecting:
+        return ShellConnectionStatus::connecting();
+    case Kind::Unauthorized:
+        return ShellConnectionStatus::unauthorized();
+    case Kind::Forbidden:
+        return ShellConnectionStatus::forbidden();
+    }
+    return ShellConnectionStatus::connecting();
+}
+
+} // namespace
+
+// What the store borrows; it must outlive the store.
+struct HomeAssistantShellStore::Parts {
+    JsonFilePreferenceStore defaults{ConfigLocation::settingsFile()};
+    KeyringCredentialStorage credentials;
+    EventLoopScheduler scheduler;
+    DesktopUrlOpener urlOpener;
+    // polkit, else PAM; without an in-app password prompt yet, PAM alone
+    // cannot ask and such actions are refused with a toast.
+    std::unique_ptr<FallbackOwnerAuthenticator> authenticator = FallbackOwnerAuthenticator::forThisSystem(nullptr);
+};
+
+HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
+    : ShellStore(parent), m_parts(std::make_unique<Parts>())
+{
+    HomeAssistantStore::Services services;
+    services.client = new HomeAssistantClient(); // the store takes it as its child
+    services.defaults = &m_parts->defaults;
+    services.credentials = &m_parts->credentials;
+    services.scheduler = &m_parts->scheduler;
+    services.urlOpener = &m_parts->urlOpener;
+    services.audit = &AuditLogger::shared();
+    services.authenticator = m_parts->authenticator.get();
+    m_store = std::make_unique<HomeAssistantStore>(services, true);
+
+    HomeAssistantStore *store = m_store.get();
+    connect(store, &HomeAssistantStore::devicesChanged, this, &ShellStore::devicesChanged);
+    connect(store, &HomeAssistantStore::figuresChanged, this, &ShellStore::devicesChanged);
+    connect(store, &HomeAssistantStore::connectionStatusChanged, this, &ShellStore::connectionStatusChanged);
+    connect(store, &HomeAssistantStore::menuBarDisplayModeChanged, this, &ShellStore::menuBarDisplayModeChanged);
+    connect(store, &HomeAssistantStore::languageChanged, this, &ShellStore::languageChanged);
+    connect(store, &HomeAssistantStore::isShowingSettingsChanged, this, &ShellStore::showingSettingsChanged);
+    connect(store, &HomeAssistantStore::hotKeyEnabledChanged, this, &ShellStore::hotKeyEnabledChanged);
+}
+
+HomeAssistantShellStore::~HomeAssistantShellStore()
+{
+    // The store goes first: it borrows the parts.
+    m_store.reset();
+}
+
+ShellConnectionStatus HomeAssistantShellStore::connectionStatus() const
+{
+    return toShell(m_store->connectionStatus());
+}
+
+MenuBarDisplayMode HomeAssistantShellStore::menuBarDisplayMode() const
+{
+    return m_store->menuBarDisplayMode();
+}
+
+TrayFigures HomeAssistantShellStore::trayFigures() const
+{
+    return {m_store->activeLightsCount(), m_store->powerReadingWatts(), m_store->primaryTemperatureCelsius()};
+}
+
+bool HomeAssistantShellStore::isShowingSettings() const
+{
+    return m_store->isShowingSettings();
+}
+
+void HomeAssistantShellStore::setShowingSettings(bool showing)
+{
+    if (m_store->isShowingSettings() != showing)
+        m_store->setShowingSettings(showing);
+}
+
+bool HomeAssistantShellStore::hotKeyEnabled() const
+{
+    return m_store->hotKeyEnabled();
+}
+
+bool HomeAssistantShellStore::confirmTurnOffAll() const
+{
+    return m_store->confirmTurnOffAll();
+}
+
+bool HomeAssistantShellStore::autoCheckUpdates() const
+{
+    return m_store->autoCheckUpdates();
+}
+
+void HomeAssistantShellStore::setPopoverPresented(bool presented)
+{
+    m_store->setPopoverPresented(presented);
+}
+
+void HomeAssistantShellStore::applyOpeningRoomPreference()
+{
+    m_store->applyOpeningRoomPreference();
+}
+
+// The store's command road does not offer this operation yet.
+void HomeAssistantShellStore::requestTurnOffAllLights()
+{
+    qCWarning(lcShell) << "Turning off all lights is not available in this build";
+}
+
+void HomeAssistantShellStore::connectToHomeAssistant(bool silent)
+{
+    m_store->connectToHomeAssistant(silent);
+}
+
+void HomeAssistantShellStore::openHomeAssistantInBrowser()
+{
+    m_store->openHomeAssistantInBrowser();
+}
+
+void HomeAssistantShellStore::showToast(const QString &text, bool isError)
+{
+    m_store->showToast(text, isError);
+}
+
+void HomeAssistantShellStore::resyncAfterWake()
+{
+    m_store->resyncAfterWake();
+}
+
+void HomeAssistantShellStore::networkDidBecomeAvailable()
+{
+    m_store->networkDidBecomeAvailable();
+}
+
+// The update check comes with the self-updater.
+void HomeAssistantShellStore::checkForUpdates(bool) { }
+
+QObject *HomeAssistantShellStore::qmlStore()
+{
+    return m_store.get();
+}

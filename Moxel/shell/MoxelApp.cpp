@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "shell/MoxelApp.h"
+
+#include "model/AppInfo.h"
+#include "shell/AppDelegate.h"
+#include "shell/DisplayCheck.h"
+#include "shell/HomeAssistantShellStore.h"
+#include "shell/LaunchMode.h"
+#include "shell/ScreenshotExportMode.h"
+#include "shell/SingleInstance.h"
+#include "shell/UnixSignalQuitter.h"
+#include "shell/UpdateSelfTestMode.h"
+#include "shell/tray/StatusItem.h"
+#include "shell/windows/PopoverWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(u"Moxel"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(MOXEL_VERSION));
+}
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int runUpdateSelfTest(int argc, char **argv)
+{
+    AppInfo::setVersionOverride(u"dev"_s);
+    QCoreApplication app(argc, argv);
+    setIdentity();
+    UpdateSelfTestMode::start([](int exitStatus) { QCoreApplication::exit(exitStatus); });
+    return app.exec();
+}
+
+int runScreenshotExport(int argc, char **argv, const QString &directory)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    setIdentity();
+    QTimer::singleShot(0, [directory] { QCoreApplication::exit(ScreenshotExportMode::run(directory)); });
+    return app.exec();
+}
+
+int runTrayApplication(int argc, char **argv)
+{
+    if (const std::optional<QString> problem = DisplayCheck::problem()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*problem));
+        return 1;
+    }
+    // A 430-pixel panel needs no GPU, and the software renderer keeps the
+    // process a third of the size it is with OpenGL on Mesa.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    QApplication app(argc, argv);
+    setIdentity();
+    QGuiApplication::setDesktopFileName(u"moxel"_s);
+    QGuiApplication::setWindowIcon(QIcon(u":/moxel/icons/moxel.svg"_s));
+    // The application lives in the tray: closing Settings must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(SingleInstance::defaultFolder());
+    if (!instance.acquire()) {
+        if (instance.notifyRunningInstance())
+            return 0;
+        std::fputs("moxel: another Moxel is running but did not answer\n", stderr);
+        return 1;
+    }
+
+    UnixSignalQuitter quitter;
+    AppDelegate delegate(std::make_unique<HomeAssistantShellStore>(), AppDelegate::systemServices());
+    QObject::connect(&instance, &SingleInstance::openPopoverRequested, &delegate, [&delegate] {
+        if (!delegate.popover()->isOpen())
+            delegate.showPopover(delegate.statusItem()->anchor());
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
+}
+
+} // namespace
+
+namespace MoxelApp {
+
+int main(int argc, char **argv)
+{
+    const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
+    switch (mode.kind) {
+    case LaunchMode::Kind::VerifyUpdate:
+        return runUpdateSelfTest(argc, argv);
+    case LaunchMode::Kind::ExportScreenshots:
+        return runScreenshotExport(argc, argv, mode.screenshotDirectory);
+    case LaunchMode::Kind::TrayApplication:
+        return runTrayApplication(argc, argv);
+    }
+    return 1;
+}
+
+} // namespace MoxelApp

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "shell/tray/ContextMenuPopup.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace ContextMenuPopup {
+
+void fill(QMenu *menu, const QList<ContextMenuEntry> &entries,
+          const std::function<void(ContextMenuEntry::Action)> &trigger)
+{
+    menu->clear();
+    for (const ContextMenuEntry &entry : entries) {
+        if (entry.isSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        // A literal ampersand must not become a mnemonic.
+        QString text = entry.label;
+        QAction *action = menu->addAction(text.replace(u'&', QStringLiteral("&&")));
+        action->setEnabled(entry.enabled);
+        if (!entry.shortcutKey.isEmpty())
+            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + entry.shortcutKey.toUpper()));
+        if (entry.action != ContextMenuEntry::Action::None)
+            QObject::connect(action, &QAction::triggered, menu, [trigger, what = entry.action] { trigger(what); });
+    }
+}
+
+} // namespace ContextMenuPopup

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QQuickView>
+#include <QUrl>
+#include <QVariantMap>
+
+class QQmlEngine;
+
+// A Qt Quick window whose content is any QML root given by address, built
+// with initial properties (the store, the texts a placeholder shows), so the
+// popover and the settings window can take their real screens later without
+// a change here.
+class QmlHostWindow : public QQuickView
+{
+    Q_OBJECT
+
+public:
+    QmlHostWindow(QQmlEngine *engine, QWindow *parent = nullptr);
+
+    // Builds the root from `url` (compiled at once, so a broken file shows
+    // here and not at first opening). False, with the errors logged, when the
+    // component cannot be built.
+    bool setRoot(const QUrl &url, const QVariantMap &initialProperties = {});
+
+    // Sets a property of the root object when the root declares it; a root
+    // without it is left alone.
+    void setRootProperty(const char *name, const QVariant &value);
+};

@@ -1,0 +1,314 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The device intents: what every tap, slider and menu command asks of the
+// store. Each looks its device up afresh, ends silently when a guard fails,
+// edits the device optimistically so the screens follow at once, and hands
+// the service call to the command road. Payloads keep integers and reals
+// apart ("brightness_pct" and "color_temp_kelvin" integers, "temperature" a
+// real), as the server's reports are compared with them by type.
+
+#include "store/HomeAssistantStore.h"
+
+#include "model/L10n.h"
+#include "store/auth/SensitiveActionGate.h"
+#include "store/commands/ClimateTargetTemperature.h"
+#include "store/models/DeviceListModel.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Keys = PersistedSettings::Keys;
+
+namespace {
+
+const QString kLight = u"light"_s;
+const QString kClimate = u"climate"_s;
+const QString kTurnOn = u"turn_on"_s;
+const QString kTurnOff = u"turn_off"_s;
+const QString kOffMode = u"off"_s;
+
+QVariantMap entityPayload(const QString &id)
+{
+    return {{u"entity_id"_s, id}};
+}
+
+QVariantMap entityPayload(const QString &id, const QString &key, const QVariant &value)
+{
+    return {{u"entity_id"_s, id}, {key, value}};
+}
+
+// A slider's percentage as sent: negative gives 0, otherwise at most 100,
+// rounded half away from zero (0.5 -> 1, 99.5 -> 100).
+int brightnessPercent(double percentage)
+{
+    if (percentage < 0)
+        return 0;
+    return int(std::round(std::min(percentage, 100.0)));
+}
+
+bool isRoomPowerDomain(HADomain domain)
+{
+    return domain == HADomain::Light || domain == HADomain::Switch || domain == HADomain::Fan;
+}
+
+} // namespace
+
+std::optional<HADeviceItem> HomeAssistantStore::controllable(const QString &id) const
+{
+    const HADeviceItem *found = m_devices->find(id);
+    if (!found || !found->canControl())
+        return std::nullopt;
+    return *found;
+}
+
+// --- Power ---
+
+void HomeAssistantStore::requestToggle(const HADeviceItem &given)
+{
+    const HADeviceItem *found = m_devices->find(given.id);
+    if (!found || !found->canToggle())
+        return;
+    const HADeviceItem device = *found;
+    if (m_sensitiveActions->intercept(device))
+        return;
+    setPower(device.id, !device.isOn, false);
+}
+
+void HomeAssistantStore::toggleDevice(const QString &id)
+{
+    if (const HADeviceItem *found = m_devices->find(id))
+        requestToggle(*found);
+}
+
+void HomeAssistantStore::setPower(const QString &id, bool on, bool authenticated)
+{
+    const HADeviceItem *found = m_devices->find(id);
+    if (!found || !found->canToggle())
+        return;
+    const HADeviceItem device = *found;
+
+    QString domain = HADomains::rawValue(device.domain);
+    QString service = on ? kTurnOn : kTurnOff;
+    bool editsPower = true;
+    switch (device.domain) {
+    case HADomain::Script:
+        service = kTurnOn; // a script runs whatever its state
+        editsPower = false;
+        break;
+    case HADomain::Cover:
+        // Covers and locks show what the server reports, never a guess.
+        service = on ? u"open_cover"_s : u"close_cover"_s;
+        editsPower = false;
+        break;
+    case HADomain::Lock:
+        service = on ? u"unlock"_s : u"lock"_s;
+        editsPower = false;
+        break;
+    case HADomain::Climate:
+        // A thermostat with modes is switched through them: on is its first
+        // mode that is not "off".
+        if (on) {
+            const auto mode = std::find_if(device.hvacModes.cbegin(), device.hvacModes.cend(),
+                                           [](const QString &m) { return m != kOffMode; });
+            if (mode != device.hvacModes.cend()) {
+                setClimateMode(*mode, id);
+                return;
+            }
+        } else if (device.hvacModes.contains(kOffMode)) {
+            setClimateMode(kOffMode, id);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (editsPower)
+        mutateDevice(id, [on](HADeviceItem &d) { d.isOn = on; });
+    enqueue(id, domain, service, entityPayload(id), false, authenticated);
+}
+
+// --- Lights ---
+
+void HomeAssistantStore::setBrightness(const QString &id, double percentage)
+{
+    const std::optional<HADeviceItem> device = controllable(id);
+    if (!device || !device->supportsBrightness || !std::isfinite(percentage))
+        return;
+    const int value = brightnessPercent(percentage);
+    mutateDevice(id, [value](HADeviceItem &d) {
+        d.brightnessPct = value;
+        d.isOn = value > 0;
+    });
+    if (value == 0)
+        enqueue(id, kLight, kTurnOff, entityPayload(id), false, false);
+    else
+        enqueue(id, kLight, kTurnOn, entityPayload(id, u"brightness_pct"_s, value), true, false);
+}
+
+void HomeAssistantStore::setColorTemperature(qint64 kelvin, const QString &id)
+{
+    const std::optional<HADeviceItem> device = controllable(id);
+    if (!device || !device->supportsColorTemperature)
+        return;
+    // Raised to the minimum first, so the maximum wins in an inverted range.
+    qint64 clamped = std::max(kelvin, device->minKelvin);
+    clamped = std::min(clamped, device->maxKelvin);
+    mutateDevice(id, [clamped](HADeviceItem &d) {
+        d.colorTempKelvin = clamped;
+        d.activePresetId.reset();
+        d.isOn = true;
+    });
+    enqueue(id, kLight, kTurnOn, entityPayload(id, u"color_temp_kelvin"_s, clamped), true, false);
+}
+
+void HomeAssistantStore::setCustomRGB(const RGBColor &color, const QString &id)
+{
+    const std::optional<HADeviceItem> device = controllable(id);
+    if (!device || !device->supportsRGB)
+        return;
+    mutateDevice(id, [&color](HADeviceItem &d) {
+        d.rgbColor = color;
+        d.colorTempKelvin.reset();
+        d.activePresetId.reset();
+        d.isOn = true;
+    });
+    const QVariantList rgb{int(color.red()), int(color.green()), int(color.blue())};
+    enqueue(id, kLight, kTurnOn, entityPayload(id, u"rgb_color"_s, rgb), true, false);
+}
+
+void HomeAssistantStore::applyColorPreset(const HAColorPreset &preset, const QString &id)
+{
+    if (preset.kelvin)
+        setColorTemperature(*preset.kelvin, id);
+    else
+        setCustomRGB(preset.rgb, id);
+}
+
+void HomeAssistantStore::setEffect(const QString &effect, const QString &id)
+{
+    const std::optional<HADeviceItem> device = controllable(id);
+    if (!device || !device->availableEffects.contains(effect))
+        return;
+    mutateDevice(id, [&effect](HADeviceItem &d) {
+        d.activeEffect = effect;
+        d.isOn = true;
+    });
+    enqueue(id, kLight, kTurnOn, entityPayload(id, u"effect"_s, effect), false, false);
+}
+
+// --- Climate ---
+
+void HomeAssistantStore::setClimateMode(const QString &mode, const QString &id)
+{
+    const std::optional<HADeviceItem> device = controllable(id);
+    if (!device || !device->hvacModes.contains(mode))
+        return;
+    mutateDevice(id, [&mode](HADeviceItem &d) {
+        d.hvacMode = mode;
+        d.isOn = mode != kOffMode;
+    });
+    enqueue(id, kClimate, u"set_hvac_mode"_s, entityPayload(id, u"hvac_mode"_s, mode), false, false);
+}
+
+void HomeAssistantStore::setClimateFan(const QString &fanMode, const QString &id)
+{
+    const std::optional<HADeviceItem> device = controllable(id);
+    if (!device || !device->fanModes.contains(fanMode))
+        return;
+    mutateDevice(id, [&fanMode](HADeviceItem &d) { d.fanMode = fanMode; });
+    enqueue(id, kClimate, u"set_fan_mode"_s, entityPayload(id, u"fan_mode"_s, fanMode), false, false);
+}
+
+void HomeAssistantStore::setClimateTemperature(double value, const QString &id)
+{
+    const HADeviceItem *device = m_devices->find(id);
+    if (!device || device->domain != HADomain::Climate || device->availability != HAAvailability::Available ||
+        device->isTransitioning() || !std::isfinite(value))
+        return;
+    // Cut to the step's decimals, so what is shown, sent and reported back
+    // is the same number (21.5, never 21.500000000000004).
+    const double target = ClimateTargetTemperature::computed(value, device->temperatureStep, device->minTemperature,
+                                                             device->maxTemperature);
+    mutateDevice(id, [target](HADeviceItem &d) { d.targetTemperature = target; });
+    enqueue(id, kClimate, u"set_temperature"_s, entityPayload(id, u"temperature"_s, target), true, false);
+}
+
+// --- Scenes ---
+
+void HomeAssistantStore::activateScene(const QString &sceneId)
+{
+    const QList<HASceneItem> &all = scenes();
+    if (std::none_of(all.cbegin(), all.cend(), [&sceneId](const HASceneItem &scene) { return scene.id == sceneId; }))
+        return;
+    enqueue(sceneId, u"scene"_s, kTurnOn, entityPayload(sceneId), false, false);
+}
+
+// --- Favourites ---
+
+void HomeAssistantStore::toggleFavorite(const QString &id)
+{
+    const HADeviceItem *device = m_devices->find(id);
+    if (!device)
+        return;
+    const bool favorite = !device->isFavorite;
+    m_settings.favoriteOverrides.insert(id, favorite);
+    writeSetting(Keys::favoriteOverrides, PersistedSettings::favoriteOverridesObject(m_settings.favoriteOverrides));
+    mutateDevice(id, [favorite](HADeviceItem &d) { d.isFavorite = favorite; });
+    // A rollback to the last reported state keeps the choice.
+    if (const auto confirmed = m_confirmedDevices.find(id); confirmed != m_confirmedDevices.end())
+        confirmed->isFavorite = favorite;
+}
+
+// --- Rooms and the whole home ---
+
+void HomeAssistantStore::setRoomPower(const HARoom &room, bool on)
+{
+    const bool favorites = room.id == HARoom::favoritesId;
+    QStringList selected;
+    for (const HADeviceItem &device : devices()) {
+        if (!isRoomPowerDomain(device.domain) || !device.canControl())
+            continue;
+        if (favorites ? device.isFavorite : device.room.id == room.id)
+            selected.append(device.id);
+    }
+    for (const QString &id : std::as_const(selected))
+        setPower(id, on, false);
+}
+
+void HomeAssistantStore::requestTurnOffAllLights()
+{
+    if (!m_settings.confirmTurnOffAll || activeLightsCount() == 0) {
+        turnOffAllLights();
+        return;
+    }
+    const qint64 epoch = m_sessionEpoch;
+    QPointer<HomeAssistantStore> self(this);
+    setPendingConfirmation(ConfirmationRequest{
+        .id = QUuid::createUuid(),
+        .title = L10n::t(u"Apagar todas as luzes?"_s, u"Turn off all lights?"_s),
+        .message = L10n::t(u"Aplica-se a todas as luzes disponíveis, em todos os cômodos."_s,
+                           u"Applies to all available lights in every room."_s),
+        .confirmTitle = L10n::t(u"Apagar luzes"_s, u"Turn off lights"_s),
+        .action =
+            [self, epoch] {
+                if (self && self->m_sessionEpoch == epoch)
+                    self->turnOffAllLights();
+            },
+    });
+}
+
+void HomeAssistantStore::turnOffAllLights()
+{
+    QStringList lights;
+    for (const HADeviceItem &device : devices()) {
+        if (device.domain == HADomain::Light && device.availability == HAAvailability::Available &&
+            !device.isTransitioning())
+            lights.append(device.id);
+    }
+    for (const QString &id : std::as_const(lights))
+        setPower(id, false, false);
+}

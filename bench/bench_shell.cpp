@@ -1,0 +1,212 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The application shell's figures, one line each:
+// - start to tray item registered: from starting the `moxel` program to a
+//   StatusNotifierWatcher receiving its item (median of several starts);
+// - idle wakeups and CPU of the running program while nothing happens;
+// - resident memory of a shell holding a 5,000-entity home with the popover
+//   opened once.
+// Everything runs on a private D-Bus bus and the offscreen platform: the
+// benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
+// not already there.
+
+#include "FakeStatusNotifierWatcher.h"
+#include "SyntheticHome.h"
+#include "model/HAEntityMapper.h"
+#include "model/HATimestamp.h"
+#include "shell/AppDelegate.h"
+#include "shell/SampleShellStore.h"
+#include "shell/windows/PopoverWindow.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <csignal>
+#include <malloc.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kStarts = 7;
+constexpr int kIdleSeconds = 5;
+constexpr int kEntities = 5000;
+
+void wait(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Sum of the named counters in /proc/<pid>/status.
+qint64 statusCounter(qint64 pid, const QList<QByteArray> &names)
+{
+    QFile file(u"/proc/%1/status"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 total = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        for (const QByteArray &name : names) {
+            if (line.startsWith(name + ':'))
+                total += line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return total;
+}
+
+// User plus system CPU time of a process, in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile file(u"/proc/%1/stat"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
+}
+
+struct Started {
+    std::unique_ptr<QProcess> process;
+    double milliseconds = -1;
+};
+
+Started startMoxel(const QString &runtime)
+{
+    FakeStatusNotifierWatcher watcher;
+    watcher.start();
+    Started started;
+    started.process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    started.process->setProcessEnvironment(environment);
+    started.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    started.process->start(QStringLiteral(MOXEL_EXECUTABLE), {});
+    const QDeadlineTimer deadline(20000);
+    while (watcher.registeredItems().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!watcher.registeredItems().isEmpty())
+        started.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    watcher.stop();
+    return started;
+}
+
+void stop(QProcess &process)
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
+    process.waitForFinished(10000);
+}
+
+void measureStartAndIdle(QTextStream &out)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kStarts; ++i) {
+        QTemporaryDir runtime;
+        Started started = startMoxel(runtime.path());
+        if (started.milliseconds >= 0)
+            times.push_back(started.milliseconds);
+
+        if (i + 1 == kStarts) {
+            // The last one stays up a while doing nothing.
+            const qint64 pid = started.process->processId();
+            wait(1000);
+            const QList<QByteArray> switches{"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"};
+            const qint64 wakeupsBefore = statusCounter(pid, switches);
+            const qint64 ticksBefore = cpuTicks(pid);
+            wait(kIdleSeconds * 1000);
+            const qint64 wakeups = statusCounter(pid, switches) - wakeupsBefore;
+            const double cpuSeconds = double(cpuTicks(pid) - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+            out << "idle wakeups n=" << kIdleSeconds
+                << "s (sample home, no server): " << QString::number(double(wakeups) / kIdleSeconds, 'f', 1) << " /s\n";
+            out << "idle CPU n=" << kIdleSeconds
+                << "s (sample home, no server): " << QString::number(100.0 * cpuSeconds / kIdleSeconds, 'f', 2)
+                << " %\n";
+        }
+        stop(*started.process);
+    }
+    std::sort(times.begin(), times.end());
+    if (times.empty())
+        out << "start to tray item registered n=" << kStarts << ": failed\n";
+    else
+        out << "start to tray item registered n=" << kStarts
+            << " (median): " << QString::number(times[times.size() / 2], 'f', 1) << " ms\n";
+    out.flush();
+}
+
+// In a process of its own, so nothing else the benchmark did counts.
+int rssChild(int argc, char **argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A tray host, as on a desktop: the item goes to it, no fallback icon.
+    FakeStatusNotifierWatcher watcher;
+    watcher.start();
+
+    const SyntheticHome::Installation home = SyntheticHome::generate(kEntities);
+    const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
+    auto store = std::make_unique<SampleShellStore>();
+    store->setShowingSettings(false); // a configured user: no settings window at launch
+    store->setDevices(HAEntityMapper::mapStates(QJsonDocument::fromJson(home.statesJson).array(), areas, {},
+                                                HATimestamp::now(), u"°C"_s)
+                          .devices);
+    AppDelegate delegate(std::move(store), AppDelegate::systemServices());
+    delegate.applicationDidFinishLaunching();
+    wait(300);
+    delegate.showPopover({});
+    wait(500);
+    delegate.popover()->dismiss();
+    wait(300);
+    auto rssMegabytes = [] { return double(statusCounter(QCoreApplication::applicationPid(), {"VmRSS"})) / 1024.0; };
+    QTextStream out(stdout);
+    out << "RSS with the popover opened once n=" << kEntities
+        << " entities (placeholder popover): " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
+    // Much of the rest is heap the JSON parse freed and glibc keeps: what
+    // the process holds once that is handed back.
+    malloc_trim(0);
+    out << "RSS with the popover opened once, freed heap returned n=" << kEntities
+        << " entities (placeholder popover): " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--rss-child") == 0)
+        return rssChild(argc, argv);
+
+    if (qEnvironmentVariableIsEmpty("MOXEL_TEST_ROOT")) {
+        // Not on a private bus yet: start again inside one.
+        const QByteArray wrapper = MOXEL_DESKTOP_WRAPPER;
+        execl(wrapper.constData(), wrapper.constData(), argv[0], static_cast<char *>(nullptr));
+        perror("bench_shell: cannot start the private desktop");
+        return 1;
+    }
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    measureStartAndIdle(out);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s});
+    child.waitForFinished(120000);
+    return child.exitCode();
+}

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs one test on a private desktop of its own: a D-Bus bus that serves as
+# both the session and the system bus, and optionally an X server (Xvfb on a
+# free display number, no TCP) with a system tray (trayer). Everything lives
+# in one temporary folder, removed at the end; nothing of the machine's own
+# session, display or system bus is reachable from the test.
+#
+#   run-with-desktop.sh [--x11] [--tray] COMMAND [ARGS...]
+#
+# --x11   start Xvfb and run the test on the xcb platform
+# --tray  also start trayer as the system tray (implies --x11)
+#
+# The test finds the folder in $MOXEL_TEST_ROOT. A missing tool fails the
+# test rather than skipping it.
+set -euo pipefail
+
+readonly startup_deadline=20 # seconds for Xvfb and the tray to come up
+readonly test_deadline=240   # seconds for the whole test
+
+fail() {
+    echo "run-with-desktop: $*" >&2
+    exit 1
+}
+
+if [[ "${1:-}" == --inside ]]; then
+    # Second stage: inside dbus-run-session, on the private bus.
+    x11=$2
+    tray=$3
+    root=$4
+    shift 4
+
+    export HOME="$root/home"
+    export XDG_CONFIG_HOME="$root/config"
+    export XDG_DATA_HOME="$root/data"
+    export XDG_CACHE_HOME="$root/cache"
+    export XDG_RUNTIME_DIR="$root/runtime"
+    export TMPDIR="$root/tmp"
+    export MOXEL_TEST_ROOT="$root"
+    mkdir -p -m 700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+    # The one private bus also plays the system bus (logind's signals).
+    export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+    unset WAYLAND_DISPLAY DISPLAY
+
+    pids=()
+    stop_all() {
+        for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+            pid=${pids[i]}
+            if kill -0 "$pid" 2>/dev/null; then
+                kill "$pid" 2>/dev/null || true
+                timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
+            fi
+        done
+    }
+    trap stop_all EXIT
+
+    if [[ "$x11" == yes ]]; then
+        # -displayfd: Xvfb picks a free display number and writes it once it
+        # accepts connections.
+        exec {fd}>"$root/display"
+        Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x800x24 >"$root/xvfb.log" 2>&1 &
+        pids+=($!)
+        exec {fd}>&-
+        deadline=$((SECONDS + startup_deadline))
+        until [[ -s "$root/display" ]]; do
+            kill -0 "${pids[0]}" 2>/dev/null || { cat "$root/xvfb.log" >&2; fail "Xvfb exited"; }
+            ((SECONDS < deadline)) || fail "no display after ${startup_deadline}s"
+            sleep 0.05
+        done
+        export DISPLAY=":$(head -n1 "$root/display")"
+        export QT_QPA_PLATFORM=xcb
+
+        if [[ "$tray" == yes ]]; then
+            trayer --edge top --align left --widthtype request --height 32 >"$root/trayer.log" 2>&1 &
+            pids+=($!)
+            # The tray owns the selection _NET_SYSTEM_TRAY_S0 once it is up.
+            deadline=$((SECONDS + startup_deadline))
+            until timeout 5 xdotool search --class trayer >/dev/null 2>&1; do
+                kill -0 "${pids[-1]}" 2>/dev/null || { cat "$root/trayer.log" >&2; fail "trayer exited"; }
+                ((SECONDS < deadline)) || fail "no tray after ${startup_deadline}s"
+                sleep 0.05
+            done
+        fi
+    fi
+
+    status=0
+    "$@" || status=$?
+    exit "$status"
+fi
+
+x11=no
+tray=no
+while [[ "${1:-}" == --* ]]; do
+    case "$1" in
+    --x11) x11=yes ;;
+    --tray) x11=yes tray=yes ;;
+    *) fail "unknown option $1" ;;
+    esac
+    shift
+done
+[[ $# -gt 0 ]] || fail "usage: run-with-desktop.sh [--x11] [--tray] COMMAND [ARGS...]"
+tools=(dbus-daemon dbus-run-session timeout)
+[[ "$x11" == yes ]] && tools+=(Xvfb xdotool)
+[[ "$tray" == yes ]] && tools+=(trayer)
+for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
+done
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-desktop.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+mkdir -m 700 "$root/bus"
+
+# A bus of our own: its socket folder, full access for the one user, and no
+# service folders, so nothing is ever started on demand.
+cat >"$root/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$root/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
+status=0
+timeout --kill-after=10 "$test_deadline" \
+    dbus-run-session --config-file="$root/bus.conf" -- "$(readlink -f "$0")" --inside "$x11" "$tray" "$root" "$@" || status=$?
+exit "$status"

@@ -1,0 +1,334 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The tray item as a desktop's tray host sees it: a StatusNotifierItem on a
+// private session bus, read back by a fake StatusNotifierWatcher over the
+// bus. Runs inside run-with-desktop.sh.
+
+#include "FakeShellStore.h"
+#include "FakeStatusNotifierWatcher.h"
+#include "FakeSystemHooks.h"
+#include "model/L10n.h"
+#include "shell/AppDelegate.h"
+#include "shell/tray/DBusTrayTypes.h"
+#include "shell/tray/StatusItem.h"
+#include "shell/windows/PopoverWindow.h"
+#include "shell/windows/SettingsWindow.h"
+
+#include <QFileInfo>
+
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString itemPath = u"/StatusNotifierItem"_s;
+const QString itemInterface = u"org.kde.StatusNotifierItem"_s;
+const QString menuPath = u"/MenuBar"_s;
+const QString menuInterface = u"com.canonical.dbusmenu"_s;
+
+template <typename T> T demarshall(const QVariant &value)
+{
+    T result{};
+    value.value<QDBusArgument>() >> result;
+    return result;
+}
+
+// Records the item's signals as a host receives them.
+class SignalRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList labels;
+    int newIcon = 0;
+    int newTitle = 0;
+    int newToolTip = 0;
+    QList<uint> layoutRevisions;
+
+public Q_SLOTS:
+    void onLabel(const QString &label, const QString &) { labels << label; }
+    void onNewIcon() { ++newIcon; }
+    void onNewTitle() { ++newTitle; }
+    void onNewToolTip() { ++newToolTip; }
+    void onLayoutUpdated(uint revision, int) { layoutRevisions << revision; }
+};
+
+struct App {
+    FakeShellStore *store = nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+
+    App()
+    {
+        auto owned = std::make_unique<FakeShellStore>();
+        store = owned.get();
+        AppDelegate::Services services;
+        services.hotKey = std::make_unique<FakeHotKey>();
+        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
+        services.sessionBus = QDBusConnection::sessionBus();
+        delegate = std::make_unique<AppDelegate>(std::move(owned), std::move(services));
+        delegate->applicationDidFinishLaunching();
+    }
+    StatusItem::Backend backend() const { return delegate->statusItem()->backend(); }
+};
+
+DBusMenuLayoutItem layout(FakeStatusNotifierWatcher &watcher, QString *signature = nullptr)
+{
+    const QDBusMessage reply = watcher.callItem(menuPath, menuInterface, u"GetLayout"_s, {0, -1, QStringList()});
+    if (signature)
+        *signature = reply.signature();
+    if (reply.arguments().size() < 2)
+        return {};
+    return demarshall<DBusMenuLayoutItem>(reply.arguments().at(1));
+}
+
+} // namespace
+
+class TestStatusNotifierItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run this test through run-with-desktop.sh");
+        registerDBusTrayTypes();
+    }
+
+    void init() { L10n::setForcedLanguage(u"en"_s); }
+
+    void registersAndShowsItsState()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        QCOMPARE(watcher.registeredItems().size(), 1);
+        QVERIFY(watcher.registeredItems().first().startsWith(u"org.kde.StatusNotifierItem-"_s));
+
+        QCOMPARE(watcher.itemProperty(u"Id"_s).toString(), u"moxel"_s);
+        QCOMPARE(watcher.itemProperty(u"Category"_s).toString(), u"ApplicationStatus"_s);
+        QCOMPARE(watcher.itemProperty(u"Status"_s).toString(), u"Active"_s);
+        QCOMPARE(watcher.itemProperty(u"ItemIsMenu"_s).toBool(), false);
+        QCOMPARE(watcher.itemProperty(u"Menu"_s).value<QDBusObjectPath>().path(), menuPath);
+        QCOMPARE(watcher.itemProperty(u"IconName"_s).toString(), u"moxel-connected-symbolic"_s);
+        QVERIFY(QFileInfo::exists(watcher.itemProperty(u"IconThemePath"_s).toString() +
+                                  u"/hicolor/scalable/status/moxel-connected-symbolic.svg"_s));
+        QCOMPARE(watcher.itemProperty(u"Title"_s).toString(), u"Moxel"_s);
+        QCOMPARE(watcher.itemProperty(u"XAyatanaLabel"_s).toString(), QString());
+
+        const auto pixmaps = demarshall<SniIconPixmapList>(watcher.itemProperty(u"IconPixmap"_s));
+        QCOMPARE(pixmaps.size(), 4);
+        QCOMPARE(pixmaps.first().width, 16);
+        QCOMPARE(pixmaps.first().argb.size(), 16 * 16 * 4);
+        // Network byte order: the alpha byte of an opaque pixel comes first.
+        QVERIFY(std::ranges::any_of(pixmaps.last().argb, [](char byte) { return byte != 0; }));
+
+        const auto toolTip = demarshall<SniToolTip>(watcher.itemProperty(u"ToolTip"_s));
+        QCOMPARE(toolTip.title, u"Moxel — Demo mode (homeassistant.local)"_s);
+        QCOMPARE(toolTip.iconName, u"moxel-connected-symbolic"_s);
+    }
+
+    // A state update reaching the store shows at once in the label, the
+    // title and the tooltip, announced with the item's signals.
+    void labelFollowsTheStore()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        SignalRecorder recorder;
+        QDBusConnection bus = watcher.connection();
+        const QString owner = watcher.lastItemOwner();
+        QVERIFY(bus.connect(owner, itemPath, itemInterface, u"XAyatanaNewLabel"_s, &recorder,
+                            SLOT(onLabel(QString, QString))));
+        QVERIFY(bus.connect(owner, itemPath, itemInterface, u"NewIcon"_s, &recorder, SLOT(onNewIcon())));
+        QVERIFY(bus.connect(owner, itemPath, itemInterface, u"NewTitle"_s, &recorder, SLOT(onNewTitle())));
+        QVERIFY(bus.connect(owner, itemPath, itemInterface, u"NewToolTip"_s, &recorder, SLOT(onNewToolTip())));
+
+        app.store->setMode(MenuBarDisplayMode::LightsAndPower);
+        app.store->setFigures({3, 1250.7, {}});
+        QTRY_COMPARE(recorder.labels, QStringList{u"3 • 1250W"_s});
+        QCOMPARE(watcher.itemProperty(u"XAyatanaLabel"_s).toString(), u"3 • 1250W"_s);
+        QCOMPARE(watcher.itemProperty(u"Title"_s).toString(), u"Moxel 3 • 1250W"_s);
+        QCOMPARE(demarshall<SniToolTip>(watcher.itemProperty(u"ToolTip"_s)).description, u"3 • 1250W"_s);
+        QCOMPARE(recorder.newIcon, 0);
+
+        app.store->setStatus(ShellConnectionStatus::unauthorized());
+        QTRY_COMPARE(recorder.newIcon, 1);
+        QCOMPARE(watcher.itemProperty(u"IconName"_s).toString(), u"moxel-unauthorized-symbolic"_s);
+
+        // A new device list with the same figures changes nothing on the bus.
+        const int titles = recorder.newTitle;
+        app.store->setFigures({3, 1250.2, {}});
+        QTest::qWait(100);
+        QCOMPARE(recorder.newTitle, titles);
+        QCOMPARE(recorder.labels.size(), 1);
+    }
+
+    void toolTipTextIsEscaped()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        app.store->setStatus(ShellConnectionStatus::connected(u"<b>ha</b>&co"_s));
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        QTRY_COMPARE(demarshall<SniToolTip>(watcher.itemProperty(u"ToolTip"_s)).title,
+                     u"Moxel — Connected to &lt;b&gt;ha&lt;/b&gt;&amp;co"_s);
+    }
+
+    void activateTogglesThePopover()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        PopoverWindow *popover = app.delegate->popover();
+
+        QCOMPARE(watcher.callItem(itemPath, itemInterface, u"Activate"_s, {500, 12}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(popover->isOpen());
+        QVERIFY(app.store->isPopoverPresented);
+        watcher.callItem(itemPath, itemInterface, u"Activate"_s, {500, 12});
+        QTRY_VERIFY(!popover->isOpen());
+        QVERIFY(!app.store->isPopoverPresented);
+
+        // A right click that the host leaves to us neither opens nor closes it.
+        watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
+        QTest::qWait(50);
+        QVERIFY(!popover->isOpen());
+    }
+
+    void menuLayoutAndEnabledStates()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        app.store->setFigures({2, {}, {}});
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+
+        QCOMPARE(watcher.callItem(menuPath, menuInterface, u"AboutToShow"_s, {0}).type(), QDBusMessage::ReplyMessage);
+        QString signature;
+        const DBusMenuLayoutItem root = layout(watcher, &signature);
+        QCOMPARE(signature, u"u(ia{sv}av)"_s);
+        QCOMPARE(root.id, 0);
+        QCOMPARE(root.properties.value(u"children-display"_s).toString(), u"submenu"_s);
+        QCOMPARE(root.children.size(), 8);
+
+        const QStringList labels{u"Moxel v"_s,         {}, u"Turn off all lights"_s, u"Sync now"_s, u"Settings…"_s,
+                                 u"Open in browser"_s, {}, u"Quit Moxel"_s};
+        for (int i = 0; i < 8; ++i) {
+            const DBusMenuLayoutItem &item = root.children.at(i);
+            QCOMPARE(item.id, i + 1);
+            if (labels.at(i).isEmpty()) {
+                QCOMPARE(item.properties.value(u"type"_s).toString(), u"separator"_s);
+                continue;
+            }
+            QVERIFY2(item.properties.value(u"label"_s).toString().startsWith(labels.at(i)), qPrintable(labels.at(i)));
+        }
+        QCOMPARE(root.children.at(0).properties.value(u"enabled"_s).toBool(), false);
+        QCOMPARE(root.children.at(2).properties.value(u"enabled"_s).toBool(), true);
+        QCOMPARE(root.children.at(3).properties.value(u"enabled"_s).toBool(), true);
+        const auto shortcut = demarshall<DBusMenuShortcut>(root.children.at(4).properties.value(u"shortcut"_s));
+        QCOMPARE(shortcut, DBusMenuShortcut{QStringList({u"Control"_s, u"comma"_s})});
+    }
+
+    // Rebuilt every time it opens: the lights going off and a new language
+    // show at the next opening, with a new revision announced.
+    void menuIsRebuiltWhenItOpens()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        app.store->setFigures({2, {}, {}});
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        SignalRecorder recorder;
+        QVERIFY(watcher.connection().connect(watcher.lastItemOwner(), menuPath, menuInterface, u"LayoutUpdated"_s,
+                                             &recorder, SLOT(onLayoutUpdated(uint, int))));
+        watcher.callItem(menuPath, menuInterface, u"AboutToShow"_s, {0});
+        QCOMPARE(layout(watcher).children.at(2).properties.value(u"enabled"_s).toBool(), true);
+
+        // Changed behind the shell's back, as if the change had not been
+        // delivered yet: opening the menu still shows the truth.
+        L10n::setForcedLanguage(u"pt"_s);
+        app.store->blockSignals(true);
+        app.store->setFigures({0, {}, {}});
+        app.store->blockSignals(false);
+        const QDBusMessage reply = watcher.callItem(menuPath, menuInterface, u"AboutToShow"_s, {0});
+        QCOMPARE(reply.arguments().value(0).toBool(), true);
+        const DBusMenuLayoutItem root = layout(watcher);
+        QCOMPARE(root.children.at(2).properties.value(u"enabled"_s).toBool(), false);
+        QCOMPARE(root.children.at(2).properties.value(u"label"_s).toString(), u"Apagar todas as luzes"_s);
+        QCOMPARE(root.children.at(4).properties.value(u"label"_s).toString(), u"Ajustes..."_s);
+        QTRY_VERIFY(!recorder.layoutRevisions.isEmpty());
+    }
+
+    void menuClicksReachTheStore()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        const QVariant noData = QVariant::fromValue(QDBusVariant(QVariant(0)));
+
+        // All lights off: the entry is disabled and a click does nothing.
+        watcher.callItem(menuPath, menuInterface, u"AboutToShow"_s, {0});
+        app.store->clearCalls();
+        watcher.callItem(menuPath, menuInterface, u"Event"_s, {3, u"clicked"_s, noData, 0u});
+        QTest::qWait(50);
+        QCOMPARE(app.store->count(u"requestTurnOffAllLights"_s), 0);
+
+        app.store->setFigures({1, {}, {}});
+        watcher.callItem(menuPath, menuInterface, u"AboutToShow"_s, {0});
+        watcher.callItem(menuPath, menuInterface, u"Event"_s, {3, u"clicked"_s, noData, 0u});
+        QTRY_COMPARE(app.store->count(u"requestTurnOffAllLights"_s), 1);
+
+        watcher.callItem(menuPath, menuInterface, u"Event"_s, {4, u"clicked"_s, noData, 0u});
+        QTRY_COMPARE(app.store->count(u"connectToHomeAssistant(false)"_s), 1);
+        // Hovering is no click; unknown ids are ignored.
+        watcher.callItem(menuPath, menuInterface, u"Event"_s, {6, u"hovered"_s, noData, 0u});
+        watcher.callItem(menuPath, menuInterface, u"Event"_s, {99, u"clicked"_s, noData, 0u});
+        QTest::qWait(50);
+        QCOMPARE(app.store->count(u"openHomeAssistantInBrowser"_s), 0);
+
+        watcher.callItem(menuPath, menuInterface, u"Event"_s, {5, u"clicked"_s, noData, 0u});
+        QTRY_VERIFY(app.delegate->settingsWindow() && app.delegate->settingsWindow()->isVisible());
+        QVERIFY(app.store->isShowingSettings());
+    }
+
+    // No watcher: the fallback stands in; a tray host starting later gets
+    // the item, and one that quits hands back to the fallback.
+    void followsTheWatcherComingAndGoing()
+    {
+        App app;
+        QTest::qWait(100);
+        QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+        QCOMPARE(watcher.registeredItems().size(), 1);
+
+        watcher.stop();
+        QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+    }
+
+    void watcherWithoutHostMeansFallback()
+    {
+        FakeStatusNotifierWatcher watcher(false);
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(watcher.registeredItems().size(), 1);
+        QTest::qWait(100);
+        QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+        watcher.setHostRegistered(true);
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+    }
+};
+
+QTEST_MAIN(TestStatusNotifierItem)
+#include "tst_statusnotifieritem.moc"

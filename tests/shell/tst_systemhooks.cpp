@@ -1,0 +1,223 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Wake from sleep through logind's signal on a private bus standing in for
+// the system bus, and the one-instance rule through the runtime folder. Runs
+// inside run-with-desktop.sh.
+
+#include "FakeShellStore.h"
+#include "FakeSystemHooks.h"
+#include "shell/AppDelegate.h"
+#include "shell/SingleInstance.h"
+#include "shell/hooks/LogindWakeMonitor.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A connection of its own that plays logind, or an impostor.
+class FakeLogind
+{
+public:
+    explicit FakeLogind(bool ownName)
+        : m_name(u"fake-logind-%1"_s.arg(++s_count)),
+          m_connection(QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_name))
+    {
+        if (ownName)
+            m_owned = m_connection.registerService(u"org.freedesktop.login1"_s);
+    }
+    ~FakeLogind()
+    {
+        if (m_owned)
+            m_connection.unregisterService(u"org.freedesktop.login1"_s);
+        QDBusConnection::disconnectFromBus(m_name);
+    }
+    bool owned() const { return m_owned; }
+
+    void prepareForSleep(bool goingToSleep)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/login1"_s,
+                                                         u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
+        signal << goingToSleep;
+        m_connection.send(signal);
+    }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+    QDBusConnection m_connection;
+    bool m_owned = false;
+};
+
+QString moxel()
+{
+    return QStringLiteral(MOXEL_EXECUTABLE);
+}
+
+} // namespace
+
+class TestSystemHooks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::systemBus().isConnected(), "run this test through run-with-desktop.sh");
+    }
+
+    void wakeFollowsLogind_data()
+    {
+        QTest::addColumn<QList<bool>>("signals");
+        QTest::addColumn<int>("wakes");
+        QTest::newRow("sleep, then wake") << QList<bool>{true, false} << 1;
+        QTest::newRow("going to sleep only") << QList<bool>{true} << 0;
+        QTest::newRow("two nights") << QList<bool>{true, false, true, false} << 2;
+    }
+
+    void wakeFollowsLogind()
+    {
+        QFETCH(QList<bool>, signals);
+        QFETCH(int, wakes);
+        FakeLogind logind(true);
+        QVERIFY(logind.owned());
+        LogindWakeMonitor monitor(QDBusConnection::systemBus());
+        QVERIFY(monitor.isListening());
+        QSignalSpy woke(&monitor, &LogindWakeMonitor::didWake);
+        for (bool goingToSleep : signals)
+            logind.prepareForSleep(goingToSleep);
+        logind.prepareForSleep(true); // a marker: everything before it has arrived once this does
+        QTest::qWait(200);
+        QCOMPARE(woke.count(), wakes);
+    }
+
+    // Only logind may announce a wake: anyone else on the bus is ignored.
+    void impostorIsIgnored()
+    {
+        FakeLogind logind(true);
+        FakeLogind impostor(false);
+        LogindWakeMonitor monitor(QDBusConnection::systemBus());
+        QSignalSpy woke(&monitor, &LogindWakeMonitor::didWake);
+        impostor.prepareForSleep(false);
+        QTest::qWait(200);
+        QCOMPARE(woke.count(), 0);
+        logind.prepareForSleep(false);
+        QTRY_COMPARE(woke.count(), 1);
+    }
+
+    void wakeReachesTheStore()
+    {
+        FakeLogind logind(true);
+        auto owned = std::make_unique<FakeShellStore>();
+        FakeShellStore *store = owned.get();
+        AppDelegate::Services services;
+        services.hotKey = std::make_unique<FakeHotKey>();
+        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
+        services.systemBus = QDBusConnection::systemBus();
+        AppDelegate delegate(std::move(owned), std::move(services));
+        delegate.applicationDidFinishLaunching();
+        QTest::qWait(50);
+        store->clearCalls();
+        logind.prepareForSleep(false);
+        QTRY_COMPARE(store->count(u"resyncAfterWake"_s), 1);
+    }
+
+    void oneInstanceAtATime()
+    {
+        QTemporaryDir folder;
+        SingleInstance first(folder.path());
+        QVERIFY(first.acquire());
+        QSignalSpy asked(&first, &SingleInstance::openPopoverRequested);
+
+        SingleInstance second(folder.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(second.notifyRunningInstance());
+        QTRY_COMPARE(asked.count(), 1);
+
+        // Anything else on the socket is ignored.
+        QLocalSocket stranger;
+        stranger.connectToServer(first.socketPath());
+        QVERIFY(stranger.waitForConnected(2000));
+        stranger.write("rm -rf /\n");
+        QVERIFY(stranger.waitForBytesWritten(2000));
+        QTest::qWait(100);
+        QCOMPARE(asked.count(), 1);
+    }
+
+    // A lock left by a Moxel that was killed does not keep the next one from
+    // starting, nor does its leftover socket.
+    void staleLockIsTakenOver()
+    {
+        QTemporaryDir runtime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        QProcess killed;
+        killed.setProcessEnvironment(environment);
+        killed.start(moxel(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.path() + u"/moxel.socket"_s), 20000);
+        killed.kill();
+        QVERIFY(killed.waitForFinished());
+        QVERIFY(QFileInfo::exists(runtime.path() + u"/moxel.lock"_s));
+
+        SingleInstance instance(runtime.path());
+        QVERIFY(instance.acquire());
+        QLocalSocket client;
+        client.connectToServer(instance.socketPath());
+        QVERIFY(client.waitForConnected(2000));
+    }
+
+    // The real program: a second launch hands over and exits at once;
+    // SIGTERM and SIGINT end the first cleanly, lock released.
+    void secondLaunchAndSignals_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void secondLaunchAndSignals()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir runtime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(moxel(), {});
+        QVERIFY(first.waitForStarted());
+        const QString socketPath = runtime.path() + u"/moxel.socket"_s;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(moxel(), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        ::kill(pid_t(first.processId()), signalNumber);
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(runtime.path() + u"/moxel.lock"_s));
+    }
+};
+
+QTEST_MAIN(TestSystemHooks)
+#include "tst_systemhooks.moc"

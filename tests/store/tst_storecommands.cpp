@@ -1,0 +1,551 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The command road through the store, in virtual time: execution, demo mode,
+// confirmation from reported state and by the watchdog's refresh, failures
+// with their rollback, refusal of access, superseded commands, scenes and
+// scripts, retries, and what every stage leaves in the history.
+
+#include "CommandHome.h"
+#include "StoreFixture.h"
+#include "model/L10n.h"
+#include "store/audit/AuditLogger.h"
+#include "store/commands/CommandCoordinator.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using Op = FakeHomeAssistantAPI::Operation;
+using K = HAConnectionStatus::Kind;
+
+namespace {
+
+const QString kLater = u"2026-01-01T11:00:00.000000+00:00"_s;
+
+// A store on the command home with its own history file.
+struct CommandFixture {
+    QTemporaryDir dir;
+    AuditLogger history{dir.filePath(u"audit.json"_s)};
+    StoreFixture fx;
+
+    CommandFixture() { fx.audit = &history; }
+
+    HomeAssistantStore &start()
+    {
+        fx.credentials.stored.scriptCommands = CommandHome::scripts();
+        return fx.startSynced(CommandHome::states(), CommandHome::areas());
+    }
+    HomeAssistantStore &store() { return *fx.store; }
+    [[nodiscard]] QStringList outcomes(const QString &id) const { return CommandHome::outcomes(history, id); }
+    // A live state of the entity, newer than the snapshot, applied.
+    void report(const QString &id, QJsonObject changes)
+    {
+        changes.insert(u"last_updated"_s, kLater);
+        store().clientDidReceiveStateUpdate(CommandHome::stateOf(id, changes));
+        fx.scheduler.advance(35ms);
+    }
+    // The snapshot with the entity changed.
+    [[nodiscard]] static QJsonArray statesWith(const QString &id, QJsonObject changes)
+    {
+        changes.insert(u"last_updated"_s, kLater);
+        QJsonArray states;
+        for (const QJsonValue &value : CommandHome::states()) {
+            const QString entity = value.toObject().value(u"entity_id"_s).toString();
+            states.append(entity == id ? CommandHome::stateOf(id, changes) : value.toObject());
+        }
+        return states;
+    }
+    [[nodiscard]] QString toastText() const { return fx.store->toast() ? fx.store->toast()->text : QString(); }
+};
+
+QString describe(HAAPIError error)
+{
+    return error.errorDescription();
+}
+
+// "idle", "sending", "awaiting" or "failed: <message>".
+QString statusOf(const HomeAssistantStore &store, const QString &id)
+{
+    const auto found = store.commandStatuses().constFind(id);
+    if (found == store.commandStatuses().cend())
+        return u"idle"_s;
+    switch (found->kind()) {
+    case DeviceCommandStatus::Kind::Sending:
+        return u"sending"_s;
+    case DeviceCommandStatus::Kind::AwaitingConfirmation:
+        return u"awaiting"_s;
+    case DeviceCommandStatus::Kind::Failed:
+        break;
+    }
+    return u"failed: "_s + found->message();
+}
+
+// The error of a service call by its HTTP status; 0 is a call lost on the way.
+HAClientError callError(int status)
+{
+    switch (status) {
+    case 401:
+        return HAAPIError::Kind::Unauthorized;
+    case 403:
+        return HAAPIError::Kind::Forbidden;
+    case 0:
+        return HAAPIError::Kind::Uncertain;
+    default:
+        return HAAPIError::http(status);
+    }
+}
+
+enum class Refresh { ShowsTheState, ShowsTheOldState, Fails, RefusesTheToken };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Refresh)
+
+class StoreCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { L10n::setForcedLanguage(u"en"_s); }
+
+    void aMatchingLiveStateConfirmsAnAcceptedCommand()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+
+        s.toggleDevice(u"light.quarto"_s);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn);
+        QCOMPARE(statusOf(s, u"light.quarto"_s), u"sending"_s);
+        // Never inside the intent: the command runs on a later turn.
+        QCOMPARE(c.fx.client->callCount(Op::Service), 0);
+        c.fx.runDue();
+        QCOMPARE(c.fx.client->waiting(Op::Service), 1);
+        QCOMPARE(c.outcomes(u"light.quarto"_s), QStringList{u"requested"_s});
+
+        QVERIFY(c.fx.client->answerService());
+        QCOMPARE(statusOf(s, u"light.quarto"_s), u"awaiting"_s);
+        QCOMPARE(c.outcomes(u"light.quarto"_s), (QStringList{u"requested"_s, u"accepted"_s}));
+
+        c.report(u"light.quarto"_s, {{u"state"_s, u"on"_s}, {u"brightness"_s, 255}});
+        QVERIFY(!s.commandStatuses().contains(u"light.quarto"_s));
+        QCOMPARE(c.outcomes(u"light.quarto"_s), (QStringList{u"requested"_s, u"accepted"_s, u"confirmed"_s}));
+
+        // Confirmed: the watchdog is gone with it.
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.fx.client->callCount(Op::States), 1);
+        QVERIFY(!s.toast());
+        QCOMPARE(c.history.entries().first().action, u"light.turn_on"_s);
+        QCOMPARE(c.history.entries().first().entityName, u"Quarto"_s);
+        QCOMPARE(c.history.entries().first().authenticated, std::optional<bool>(false));
+    }
+
+    void aStateThatArrivesBeforeTheAnswerConfirmsRightAfterIt()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"light.quarto"_s);
+        c.fx.runDue();
+
+        c.report(u"light.quarto"_s, {{u"state"_s, u"on"_s}, {u"brightness"_s, 255}});
+        // Not accepted yet: a state confirms nothing while the call travels.
+        QCOMPARE(statusOf(s, u"light.quarto"_s), u"sending"_s);
+
+        QVERIFY(c.fx.client->answerService());
+        QVERIFY(!s.commandStatuses().contains(u"light.quarto"_s));
+        QCOMPARE(c.outcomes(u"light.quarto"_s), (QStringList{u"requested"_s, u"accepted"_s, u"confirmed"_s}));
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.fx.client->callCount(Op::States), 1); // no watchdog ran
+    }
+
+    void withoutATokenACommandCompletesLocally()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.fx.start(); // no token: the sample home
+        QCOMPARE(s.connectionStatus().kind(), K::DemoMode);
+        const auto light = std::find_if(s.devices().cbegin(), s.devices().cend(), [](const HADeviceItem &device) {
+            return device.domain == HADomain::Light && device.canToggle();
+        });
+        QVERIFY(light != s.devices().cend());
+        const QString id = light->id;
+        const bool wasOn = light->isOn;
+
+        s.toggleDevice(id);
+        c.fx.scheduler.advance(10s);
+
+        QCOMPARE(c.fx.client->callCount(Op::Service), 0);
+        QVERIFY(!s.commandStatuses().contains(id));
+        QCOMPARE(s.device(id)->isOn, !wasOn);
+        QCOMPARE(s.confirmedDevices().value(id), *s.device(id));
+        QCOMPARE(c.outcomes(id), (QStringList{u"requested"_s, u"demo"_s}));
+    }
+
+    void theWatchdogRereadsAllStatesAfterThreeSeconds_data()
+    {
+        QTest::addColumn<Refresh>("refresh");
+        QTest::addColumn<QStringList>("outcomes");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("isOn");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<K>("connection");
+
+        const QString uncertain = describe(HAAPIError::Kind::Uncertain);
+        const QString unauthorized = describe(HAAPIError::Kind::Unauthorized);
+        const QStringList confirmed{u"requested"_s, u"accepted"_s, u"confirmed"_s};
+        const QStringList unconfirmed{u"requested"_s, u"accepted"_s, u"unconfirmed"_s};
+        QTest::newRow("a refresh that shows the new state confirms")
+            << Refresh::ShowsTheState << confirmed << u"idle"_s << true << QString() << K::Connecting;
+        QTest::newRow("a refresh that shows the old state fails as uncertain")
+            << Refresh::ShowsTheOldState << unconfirmed << (u"failed: "_s + uncertain) << false << uncertain
+            << K::Connecting;
+        QTest::newRow("a refresh that fails fails as uncertain and rolls back")
+            << Refresh::Fails << unconfirmed << (u"failed: "_s + uncertain) << false << uncertain << K::Connecting;
+        QTest::newRow("a refresh whose token is refused ends the connection")
+            << Refresh::RefusesTheToken << unconfirmed << (u"failed: "_s + unauthorized) << false << QString()
+            << K::Unauthorized;
+    }
+
+    void theWatchdogRereadsAllStatesAfterThreeSeconds()
+    {
+        QFETCH(Refresh, refresh);
+        QFETCH(QStringList, outcomes);
+        QFETCH(QString, status);
+        QFETCH(bool, isOn);
+        QFETCH(QString, toast);
+        QFETCH(K, connection);
+
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"light.quarto"_s);
+        c.fx.runDue();
+        QVERIFY(c.fx.client->answerService());
+
+        c.fx.scheduler.advance(2999ms);
+        QCOMPARE(c.fx.client->callCount(Op::States), 1);
+        c.fx.scheduler.advance(1ms);
+        QCOMPARE(c.fx.client->waiting(Op::States), 1);
+        // Waiting for the refresh changes nothing yet.
+        QCOMPARE(statusOf(s, u"light.quarto"_s), u"awaiting"_s);
+
+        switch (refresh) {
+        case Refresh::ShowsTheState:
+            QVERIFY(c.fx.client->answerStates(
+                CommandFixture::statesWith(u"light.quarto"_s, {{u"state"_s, u"on"_s}, {u"brightness"_s, 255}})));
+            break;
+        case Refresh::ShowsTheOldState:
+            QVERIFY(c.fx.client->answerStates(CommandHome::states()));
+            break;
+        case Refresh::Fails:
+            QVERIFY(c.fx.client->fail(Op::States, HAAPIError::http(500)));
+            break;
+        case Refresh::RefusesTheToken:
+            QVERIFY(c.fx.client->fail(Op::States, HAAPIError::Kind::Unauthorized));
+            break;
+        }
+        c.fx.runDue();
+
+        QCOMPARE(c.outcomes(u"light.quarto"_s), outcomes);
+        QCOMPARE(statusOf(s, u"light.quarto"_s), status);
+        QCOMPARE(s.device(u"light.quarto"_s)->isOn, isOn);
+        QCOMPARE(c.toastText(), toast);
+        if (!toast.isEmpty())
+            QVERIFY(s.toast()->isError);
+        QCOMPARE(s.connectionStatus().kind(), connection);
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1); // never a second call
+    }
+
+    void aFailedCallRollsBackAndOnlyARefusedTokenEndsTheConnection_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<K>("connection");
+        QTest::addColumn<int>("sessionResets");
+        QTest::newRow("401 ends the connection") << 401 << K::Unauthorized << 1;
+        QTest::newRow("403 fails only the command") << 403 << K::Connecting << 0;
+        QTest::newRow("500") << 500 << K::Connecting << 0;
+        QTest::newRow("lost on the way") << 0 << K::Connecting << 0;
+    }
+
+    void aFailedCallRollsBackAndOnlyARefusedTokenEndsTheConnection()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(K, connection);
+        const HAClientError error = callError(httpStatus);
+        QFETCH(int, sessionResets);
+
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.setBrightness(u"light.sala"_s, 80);
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+        QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 80.0);
+        QVERIFY(c.fx.client->fail(Op::Service, error));
+
+        const QString message = error.errorDescription();
+        QCOMPARE(statusOf(s, u"light.sala"_s), u"failed: "_s + message);
+        QCOMPARE(*s.device(u"light.sala"_s), s.confirmedDevices().value(u"light.sala"_s));
+        QCOMPARE(c.toastText(), message);
+        QVERIFY(s.toast()->isError);
+        QCOMPARE(c.outcomes(u"light.sala"_s), (QStringList{u"requested"_s, u"unconfirmed"_s}));
+        QCOMPARE(s.connectionStatus().kind(), connection);
+        QCOMPARE(c.fx.client->sessionResets(), sessionResets);
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+    }
+
+    void afterAccessIsRefusedIntentsAreRefusedBeforeTheQueue()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.clientDidFailAuthentication();
+        QCOMPARE(s.connectionStatus().kind(), K::Unauthorized);
+
+        s.toggleDevice(u"switch.cafeteira"_s);
+        QVERIFY(!s.device(u"switch.cafeteira"_s)->isOn); // undone at once
+        QVERIFY(!s.commandStatuses().contains(u"switch.cafeteira"_s));
+        QCOMPARE(c.toastText(), describe(HAAPIError::Kind::Unauthorized));
+        c.fx.scheduler.advance(1s);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 0);
+        QVERIFY(c.outcomes(u"switch.cafeteira"_s).isEmpty());
+    }
+
+    void refusedAccessWhileACallTravelsFailsItOnceAndDropsTheQueue()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"light.quarto"_s);
+        c.fx.runDue(); // on its way
+        s.toggleDevice(u"switch.cafeteira"_s); // queued behind it
+
+        s.clientDidFailAuthentication();
+        c.fx.scheduler.advance(10s);
+
+        const QString refused = u"failed: "_s + describe(HAAPIError::Kind::Unauthorized);
+        QCOMPARE(statusOf(s, u"light.quarto"_s), refused);
+        QCOMPARE(statusOf(s, u"switch.cafeteira"_s), refused);
+        QVERIFY(!s.device(u"light.quarto"_s)->isOn);
+        QVERIFY(!s.device(u"switch.cafeteira"_s)->isOn);
+        // The call that had left ends in the history; the queued one never ran.
+        QCOMPARE(c.outcomes(u"light.quarto"_s), (QStringList{u"requested"_s, u"unconfirmed"_s}));
+        QVERIFY(c.outcomes(u"switch.cafeteira"_s).isEmpty());
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+        QVERIFY(s.commandIds().isEmpty());
+        QCOMPARE(s.commandCoordinator().queuedCommands().size(), 0);
+    }
+
+    void aCommandSupersededInTheQueueLeavesNoTrace()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"switch.cafeteira"_s);
+        c.fx.runDue(); // executing
+        s.setEffect(u"Rainbow"_s, u"light.sala"_s);
+        s.setEffect(u"Candle"_s, u"light.sala"_s);
+        QCOMPARE(s.commandCoordinator().queuedCommands().size(), 2);
+
+        QVERIFY(c.fx.client->answerService());
+        c.fx.runDue();
+
+        QCOMPARE(c.fx.client->callCount(Op::Service), 2);
+        QCOMPARE(c.fx.client->lastCall(Op::Service).payload.value(u"effect"_s).toString(), u"Candle"_s);
+        QCOMPARE(c.outcomes(u"light.sala"_s), QStringList{u"requested"_s});
+    }
+
+    void aCommandInFlightWhenANewerOneArrivesRecordsItsAcceptanceAndStops()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"light.quarto"_s);
+        c.fx.runDue();
+        s.toggleDevice(u"light.quarto"_s); // off again, while "on" travels
+
+        QVERIFY(c.fx.client->answerService());
+        QCOMPARE(c.outcomes(u"light.quarto"_s), (QStringList{u"requested"_s, u"accepted"_s}));
+        QCOMPARE(statusOf(s, u"light.quarto"_s), u"sending"_s);
+
+        c.fx.runDue();
+        QCOMPARE(c.fx.client->lastCall(Op::Service).service, u"turn_off"_s);
+        QVERIFY(c.fx.client->answerService());
+        // The snapshot's "off" already matches: confirmed at once.
+        QVERIFY(!s.commandStatuses().contains(u"light.quarto"_s));
+        QCOMPARE(c.outcomes(u"light.quarto"_s),
+                 (QStringList{u"requested"_s, u"accepted"_s, u"requested"_s, u"accepted"_s, u"confirmed"_s}));
+    }
+
+    void scenesAndScriptsAreDoneOnceAccepted_data()
+    {
+        QTest::addColumn<QString>("entityId");
+        QTest::newRow("scene") << u"scene.cinema"_s;
+        QTest::newRow("script") << u"script.bom_dia"_s;
+    }
+
+    void scenesAndScriptsAreDoneOnceAccepted()
+    {
+        QFETCH(QString, entityId);
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        if (entityId.startsWith(u"scene."_s))
+            s.activateScene(entityId);
+        else
+            s.toggleDevice(entityId);
+        QCOMPARE(statusOf(s, entityId), u"sending"_s);
+        c.fx.runDue();
+        QVERIFY(c.fx.client->answerService());
+
+        QVERIFY(!s.commandStatuses().contains(entityId));
+        QCOMPARE(c.outcomes(entityId), (QStringList{u"requested"_s, u"accepted"_s}));
+        if (entityId.startsWith(u"scene."_s)) {
+            QCOMPARE(s.activeSceneId(), std::optional<QString>(entityId));
+            QVERIFY(s.scenes().first().isActive);
+            QCOMPARE(c.history.entries().first().entityName, entityId); // a scene has no device
+        }
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.fx.client->callCount(Op::States), 1);
+    }
+
+    void aRetryAsksThenSendsTheSameCallAgain()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.setBrightness(u"light.quarto"_s, 40);
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+        QVERIFY(c.fx.client->fail(Op::Service, HAAPIError::http(502)));
+        const CommandCoordinator::Command failed = *s.lastCommand(u"light.quarto"_s);
+
+        s.retryCommand(u"light.quarto"_s);
+        QVERIFY(s.pendingConfirmation());
+        QCOMPARE(s.pendingConfirmation()->title, u"Send again?"_s);
+        QCOMPARE(s.pendingConfirmation()->message,
+                 u"The previous command may have executed. Check the device before continuing."_s);
+        QCOMPARE(s.pendingConfirmation()->confirmTitle, u"Send"_s);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+
+        s.answerConfirmation(true);
+        // No edit of its own: the device shows its state until confirmed.
+        QVERIFY(!s.device(u"light.quarto"_s)->isOn);
+        QCOMPARE(statusOf(s, u"light.quarto"_s), u"sending"_s);
+        c.fx.runDue(); // not debounced
+        QCOMPARE(c.fx.client->callCount(Op::Service), 2);
+        const CommandCoordinator::Command resent = *s.lastCommand(u"light.quarto"_s);
+        QVERIFY(resent.id != failed.id);
+        QCOMPARE(resent.domain, failed.domain);
+        QCOMPARE(resent.service, failed.service);
+        QCOMPARE(CommandHome::describe(resent.payload), CommandHome::describe(failed.payload));
+        QVERIFY(!resent.authenticated);
+    }
+
+    void aRetryOfALockOrCoverOnlyPointsToItsControl()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"cover.persiana"_s);
+        c.fx.runDue();
+        QVERIFY(c.fx.client->fail(Op::Service, HAAPIError::http(500)));
+
+        s.retryCommand(u"cover.persiana"_s);
+        s.answerConfirmation(true);
+        c.fx.scheduler.advance(1s);
+
+        QCOMPARE(c.toastText(), u"Use the device control to authorize a new action."_s);
+        QVERIFY(!s.toast()->isError);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+    }
+
+    void aRetryConfirmedAfterNewSettingsDoesNothing()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"switch.cafeteira"_s);
+        c.fx.runDue();
+        QVERIFY(c.fx.client->fail(Op::Service, HAAPIError::http(500)));
+        s.retryCommand(u"switch.cafeteira"_s);
+        const ConfirmationRequest request = *s.pendingConfirmation();
+        QVERIFY(s.saveSettingsAndConnect(u"http://casa.local:8123"_s, u"outro"_s));
+        c.fx.completeSync(CommandHome::states(), CommandHome::areas());
+
+        request.action();
+        c.fx.scheduler.advance(1s);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+        QVERIFY(s.commandStatuses().isEmpty());
+        // Nothing is left to retry in the new session.
+        s.retryCommand(u"switch.cafeteira"_s);
+        QVERIFY(!s.pendingConfirmation());
+    }
+
+    void savingSettingsWhileTheWatchdogWaitsEndsIt()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"light.quarto"_s);
+        c.fx.runDue();
+        QVERIFY(c.fx.client->answerService());
+        QVERIFY(s.saveSettingsAndConnect(u"http://casa.local:8123"_s, u"outro"_s));
+        c.fx.runDue();
+        QCOMPARE(c.fx.client->callCount(Op::States), 2); // the new session's sync
+
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.fx.client->callCount(Op::States), 2);
+        QVERIFY(!s.toast());
+        QVERIFY(s.commandStatuses().isEmpty());
+    }
+
+    void aClimateTargetIsConfirmedByTheValueTheServerReports_data()
+    {
+        QTest::addColumn<QString>("entityId");
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("reported");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("10.13 at step 0.1 is confirmed by 10.1") << u"climate.escritorio"_s << 10.13 << 10.1 << true;
+        QTest::newRow("10.3 at step 0.1 is confirmed by 10.3") << u"climate.escritorio"_s << 10.3 << 10.3 << true;
+        QTest::newRow("21.5 is not confirmed by 21.4") << u"climate.sala"_s << 21.5 << 21.4 << false;
+    }
+
+    void aClimateTargetIsConfirmedByTheValueTheServerReports()
+    {
+        QFETCH(QString, entityId);
+        QFETCH(double, asked);
+        QFETCH(double, reported);
+        QFETCH(bool, confirmed);
+
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.setClimateTemperature(asked, entityId);
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+        QVERIFY(c.fx.client->answerService());
+        c.report(entityId, {{u"temperature"_s, reported}});
+
+        QCOMPARE(!s.commandStatuses().contains(entityId), confirmed);
+        QCOMPARE(c.outcomes(entityId).last(), confirmed ? u"confirmed"_s : u"accepted"_s);
+    }
+
+    void aSliderDragSendsItsLastValueOnce()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        for (int value = 1; value <= 60; ++value) {
+            s.setBrightness(u"light.quarto"_s, value);
+            QCOMPARE(s.device(u"light.quarto"_s)->brightnessPct, double(value)); // the card follows
+            c.fx.scheduler.advance(10ms);
+        }
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+        QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+        QCOMPARE(c.fx.client->lastCall(Op::Service).payload.value(u"brightness_pct"_s).toInt(), 60);
+    }
+
+    void theStoreReleasedWhileACallTravelsLeavesNothingBehind()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        s.toggleDevice(u"light.quarto"_s);
+        c.fx.runDue();
+        s.setBrightness(u"light.sala"_s, 10); // pending in the debounce
+        c.fx.store.reset();
+        c.fx.client = nullptr; // went with the store
+        c.fx.scheduler.advance(10s);
+        QCOMPARE(c.outcomes(u"light.quarto"_s), QStringList{u"requested"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreCommandsTest)
+#include "tst_storecommands.moc"
