@@ -12,7 +12,8 @@
 //  - what a live update of one visible device costs in cards built (none);
 //  - how many cards a grid of 1,000 devices builds, scrolled from top to end.
 // Run it in a release build:
-//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_popover
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_popover [openings] [typing] [grid]
+// MOXEL_BENCH_VERBOSE=1 adds where the memory goes and each keystroke's time.
 
 #include "StoreFixture.h"
 #include "SyntheticHome.h"
@@ -145,6 +146,9 @@ void openings(int entities)
         popover.sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
     }
     malloc_trim(0);
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  resident memory with the store synced: " << residentKilobytes() / 1024.0 << " MB, heap in use "
+            << mallinfo2().uordblks / 1048576.0 << " MB\n";
 
     QElapsedTimer timer;
     timer.start();
@@ -153,7 +157,6 @@ void openings(int entities)
         return;
     }
     out << "first opening to first frame n=" << entities << ": " << milliseconds(timer) << " ms\n";
-
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
         popover.view->hide();
@@ -166,6 +169,8 @@ void openings(int entities)
     }
     std::sort(times.begin(), times.end());
     out << "later opening to first frame n=" << entities << " (median of 9): " << times[times.size() / 2] << " ms\n";
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  heap in use with the popover opened: " << mallinfo2().uordblks / 1048576.0 << " MB\n";
     out << "resident memory with the popover opened once n=" << entities << ": " << residentKilobytes() / 1024.0
         << " MB\n";
     out.flush();
@@ -275,6 +280,8 @@ int main(int argc, char **argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  resident memory of the bare application: " << residentKilobytes() / 1024.0 << " MB\n";
     KitSetup::prepareApplication();
     AppTheme::instance()->setReduceMotionOverride(true);
     L10n::setForcedLanguage(u"en"_s);
@@ -282,6 +289,8 @@ int main(int argc, char **argv)
     // Parts named on the command line run alone: openings, typing, grid.
     const QStringList parts = app.arguments().mid(1);
     const auto wanted = [&parts](const QString &part) { return parts.isEmpty() || parts.contains(part); };
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  resident memory at start: " << residentKilobytes() / 1024.0 << " MB\n";
     if (wanted(u"openings"_s))
         openings(5000);
     if (wanted(u"typing"_s))
