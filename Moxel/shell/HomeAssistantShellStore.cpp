@@ -6,13 +6,13 @@
 #include "connection/client/HomeAssistantClient.h"
 #include "connection/storage/ConfigLocation.h"
 #include "connection/storage/JsonFilePreferenceStore.h"
-#include "shell/DesktopUrlOpener.h"
 #include "shell/ShellLogging.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
 #include "store/audit/AuditLogger.h"
 #include "store/auth/FallbackOwnerAuthenticator.h"
 #include "store/settings/KeyringCredentialStorage.h"
+#include "ui/popover/DesktopUrlOpener.h"
 
 namespace {
 
@@ -43,7 +43,6 @@ struct HomeAssistantShellStore::Parts {
     JsonFilePreferenceStore defaults{ConfigLocation::settingsFile()};
     KeyringCredentialStorage credentials;
     EventLoopScheduler scheduler;
-    DesktopUrlOpener urlOpener;
     // polkit, else PAM; without an in-app password prompt yet, PAM alone
     // cannot ask and such actions are refused with a toast.
     std::unique_ptr<FallbackOwnerAuthenticator> authenticator = FallbackOwnerAuthenticator::forThisSystem(nullptr);
@@ -57,7 +56,7 @@ HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
     services.defaults = &m_parts->defaults;
     services.credentials = &m_parts->credentials;
     services.scheduler = &m_parts->scheduler;
-    services.urlOpener = &m_parts->urlOpener;
+    services.urlOpener = &DesktopUrlOpener::shared();
     services.audit = &AuditLogger::shared();
     services.authenticator = m_parts->authenticator.get();
     m_store = std::make_unique<HomeAssistantStore>(services, true);
