@@ -560,6 +560,20 @@ private Q_SLOTS:
         QAccessible::setActive(false);
     }
 
+    // The popover wears the store's appearance setting.
+    void themeFollowsTheStore()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.store().setThemeMode(AppThemeMode::Light);
+        popover.settle();
+        QCOMPARE(AppTheme::instance()->mode(), AppTheme::Mode::Light);
+        QVERIFY(!AppTheme::instance()->isDark());
+        popover.store().setThemeMode(AppThemeMode::Dark);
+        popover.settle();
+        QVERIFY(AppTheme::instance()->isDark());
+    }
+
     // Every text follows a change of language at once.
     void textsFollowTheLanguage()
     {
