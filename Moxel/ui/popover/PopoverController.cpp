@@ -27,7 +27,7 @@ void PopoverController::setStore(HomeAssistantStore *store)
             connect(m_store, signal, this, &PopoverController::updateSections);
         // The store sets the text language itself; the views' texts follow
         // through the language binding.
-        connect(m_store, &HomeAssistantStore::languageChanged, L10nBinding::instance(), &L10nBinding::refresh);
+        connect(m_store, &HomeAssistantStore::languageChanged, this, [] { L10nBinding::instance()->refresh(); });
     }
     Q_EMIT storeChanged();
     updateSections();
