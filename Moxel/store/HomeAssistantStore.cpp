@@ -370,6 +370,17 @@ void HomeAssistantStore::openHomeAssistantInBrowser()
         m_urlOpener->open(*url);
 }
 
+void HomeAssistantStore::openWebPage(const QUrl &url)
+{
+    const std::optional<QUrl> page = ServerAddress::browsableURL(url.toString(QUrl::FullyEncoded));
+    if (!page) {
+        qCInfo(lcStore) << "not opening an address that is not an http(s) address with a host";
+        return;
+    }
+    if (m_urlOpener)
+        m_urlOpener->open(*page);
+}
+
 void HomeAssistantStore::answerConfirmation(bool confirmed)
 {
     std::optional<ConfirmationRequest> request = std::exchange(m_pendingConfirmation, std::nullopt);

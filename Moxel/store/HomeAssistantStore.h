@@ -285,6 +285,9 @@ public:
     // Opens the server's own web page in the browser, only when the address
     // is an http or https address with a host.
     Q_INVOKABLE void openHomeAssistantInBrowser();
+    // Opens another web page (a device's entity list, a release page) the
+    // same way: only an http or https address with a host, else nothing.
+    Q_INVOKABLE void openWebPage(const QUrl &url);
     // The dialog's answer: clears the question, then runs its action when
     // confirmed.
     Q_INVOKABLE void answerConfirmation(bool confirmed);

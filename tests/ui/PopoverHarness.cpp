@@ -55,7 +55,6 @@ bool PopoverHarness::show()
         m_error = u"the popover's window did not become active"_s;
         return false;
     }
-    controller()->setUrlOpener(&pages);
     settle();
     return true;
 }

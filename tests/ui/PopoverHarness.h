@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "RecordingUrlOpener.h"
 #include "StoreFixture.h"
 
 #include <QJsonArray>
@@ -18,7 +17,7 @@ class UpdateBannerState;
 // The main popover as the tray shows it, on the real store over its test
 // doubles (virtual time, a client whose answers the test gives): in demo
 // mode on the sample home, or synced with the states a test gives. Web pages
-// the popover opens are recorded, never opened.
+// the popover opens are recorded (fixture.opener), never opened.
 class PopoverHarness
 {
 public:
@@ -58,7 +57,6 @@ public:
     void click(const QString &objectName) { click(item(objectName)); }
 
     StoreFixture fixture;
-    RecordingUrlOpener pages;
     std::unique_ptr<QQuickView> view;
 
 private:

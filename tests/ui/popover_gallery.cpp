@@ -151,6 +151,20 @@ int main(int argc, char **argv)
         }
         store.selectRoomById(u"escritorio"_s);
     };
+    // The end of the list: the scenes, one of them running, all shown.
+    const auto scenes = [](StoreFixture &fixture, QQuickView &view) {
+        HomeAssistantStore &store = *fixture.store;
+        store.setCommandStatus(store.scenes().first().id, DeviceCommandStatus::sending());
+        store.selectRoomById(u"escritorio"_s);
+        // The list knows its full height once the rows near the end exist.
+        auto *list = view.rootObject()->findChild<QQuickItem *>(u"dashboardList"_s);
+        for (int pass = 0; list && pass < 4; ++pass) {
+            const double end = list->property("originY").toDouble() + list->property("contentHeight").toDouble() +
+                               list->property("bottomMargin").toDouble() - list->height();
+            list->setProperty("contentY", end);
+            waitForFrames(view, 1);
+        }
+    };
     const auto confirmation = [](StoreFixture &fixture, QQuickView &) {
         fixture.store->setConfirmTurnOffAll(true);
         fixture.store->requestTurnOffAllLights();
@@ -169,6 +183,7 @@ int main(int argc, char **argv)
         {u"popover-transient-dark"_s, true, false, demoHome, transient},
         {u"popover-transient-light-pt"_s, false, true, demoHome, transient},
         {u"popover-confirm-dark"_s, true, false, demoHome, confirmation},
+        {u"popover-scenes-light"_s, false, false, largeHome, scenes},
     };
     for (const Shot &shot : shots) {
         if (!render(shot, output))

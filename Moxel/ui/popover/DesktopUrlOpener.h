@@ -6,9 +6,10 @@
 #include "store/UrlOpener.h"
 
 // Hands an address to the desktop's default browser (xdg-open through
-// QDesktopServices). Only http and https addresses with a host and without
-// user information ever leave the application; anything else is refused
-// here too, whoever asks.
+// QDesktopServices): the store's URL opener in the application, through which
+// the popover's links go too. Only http and https addresses with a host and
+// without user information ever leave the application; anything else is
+// refused here too, whoever asks.
 class DesktopUrlOpener final : public UrlOpener
 {
 public:

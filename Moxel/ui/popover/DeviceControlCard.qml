@@ -47,7 +47,11 @@ GlassCard {
     Accessible.description: cell.accessibilityHint.length > 0 ? cell.statusLine + ". " + cell.accessibilityHint
                                                                : cell.statusLine
 
+    // The menu is built when it opens and goes when it closes: a grid of
+    // cards carries no menus around.
     function openMenu(x, y) {
+        const menu = menuComponent.createObject(card)
+        menu.closed.connect(menu.destroy)
         menu.popup(card, x, y)
     }
 
@@ -237,41 +241,44 @@ GlassCard {
         }
     }
 
-    Menu {
-        id: menu
-        objectName: "deviceMenu"
+    Component {
+        id: menuComponent
 
-        MenuItem {
-            objectName: "menuPower"
-            readonly property var entry: card.menuEntry("toggle")
-            visible: entry !== null
-            height: visible ? implicitHeight : 0
-            text: entry ? entry.title : ""
-            icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-            icon.color: "transparent"
-            onTriggered: card.toggleRequested()
-        }
+        Menu {
+            objectName: "deviceMenu"
 
-        MenuItem {
-            objectName: "menuFavorite"
-            readonly property var entry: card.menuEntry("favorite")
-            visible: entry !== null
-            height: visible ? implicitHeight : 0
-            text: entry ? entry.title : ""
-            icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-            icon.color: "transparent"
-            onTriggered: card.favoriteRequested()
-        }
+            MenuItem {
+                objectName: "menuPower"
+                readonly property var entry: card.menuEntry("toggle")
+                visible: entry !== null
+                height: visible ? implicitHeight : 0
+                text: entry ? entry.title : ""
+                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                icon.color: "transparent"
+                onTriggered: card.toggleRequested()
+            }
 
-        MenuItem {
-            objectName: "menuWebPage"
-            readonly property var entry: card.menuEntry("webPage")
-            visible: entry !== null
-            height: visible ? implicitHeight : 0
-            text: entry ? entry.title : ""
-            icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-            icon.color: "transparent"
-            onTriggered: card.webPageRequested(entry.url)
+            MenuItem {
+                objectName: "menuFavorite"
+                readonly property var entry: card.menuEntry("favorite")
+                visible: entry !== null
+                height: visible ? implicitHeight : 0
+                text: entry ? entry.title : ""
+                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                icon.color: "transparent"
+                onTriggered: card.favoriteRequested()
+            }
+
+            MenuItem {
+                objectName: "menuWebPage"
+                readonly property var entry: card.menuEntry("webPage")
+                visible: entry !== null
+                height: visible ? implicitHeight : 0
+                text: entry ? entry.title : ""
+                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                icon.color: "transparent"
+                onTriggered: card.webPageRequested(entry.url)
+            }
         }
     }
 }

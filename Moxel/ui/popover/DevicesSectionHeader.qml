@@ -93,12 +93,15 @@ Column {
                 anchors.centerIn: parent
                 spacing: 6
 
-                BusyIndicator {
+                // Only while loading: the indicator animates.
+                Loader {
                     anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: 16
-                    implicitHeight: 16
-                    padding: 0
-                    running: parent.visible
+                    active: section.body === PopoverRules.Loading
+                    sourceComponent: BusyIndicator {
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        padding: 0
+                    }
                 }
 
                 PlainLabel {

@@ -5,7 +5,6 @@
 
 #include "store/HomeAssistantStore.h"
 #include "ui/kit/L10nBinding.h"
-#include "ui/popover/DesktopUrlOpener.h"
 #include "ui/popover/PopoverKeys.h"
 #include "ui/popover/SearchState.h"
 #include "ui/popover/UpdateBannerState.h"
@@ -13,7 +12,7 @@
 
 #include <QUuid>
 
-PopoverController::PopoverController(QObject *parent) : QObject(parent), m_urlOpener(&DesktopUrlOpener::shared()) { }
+PopoverController::PopoverController(QObject *parent) : QObject(parent) { }
 
 void PopoverController::setStore(HomeAssistantStore *store)
 {
@@ -28,7 +27,7 @@ void PopoverController::setStore(HomeAssistantStore *store)
             connect(m_store, signal, this, &PopoverController::updateSections);
         // The store sets the text language itself; the views' texts follow
         // through the language binding.
-        connect(m_store, &HomeAssistantStore::languageChanged, L10nBinding::instance(), &L10nBinding::refresh);
+        connect(m_store, &HomeAssistantStore::languageChanged, this, [] { L10nBinding::instance()->refresh(); });
     }
     Q_EMIT storeChanged();
     updateSections();
@@ -53,11 +52,6 @@ void PopoverController::setShowAllScenes(bool showAll)
         return;
     m_showAllScenes = showAll;
     Q_EMIT showAllScenesChanged();
-}
-
-void PopoverController::setUrlOpener(UrlOpener *opener)
-{
-    m_urlOpener = opener ? opener : &DesktopUrlOpener::shared();
 }
 
 void PopoverController::updateSections()
@@ -240,9 +234,9 @@ void PopoverController::closeDetail()
 bool PopoverController::openWebPage(const QUrl &url)
 {
     const std::optional<QUrl> page = WebLink::openable(url.toString(QUrl::FullyEncoded));
-    if (!page)
+    if (!page || !m_store)
         return false;
-    m_urlOpener->open(*page);
+    m_store->openWebPage(*page);
     return true;
 }
 

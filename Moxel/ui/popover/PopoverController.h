@@ -14,7 +14,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class HomeAssistantStore;
-class UrlOpener;
 
 // What the popover's controls do with the store: the keyboard (Escape steps
 // back one layer, digits pick a room), the header's buttons, the keyed answer
@@ -47,9 +46,6 @@ public:
     [[nodiscard]] DashboardSections sections() const { return m_sections; }
     [[nodiscard]] bool showAllScenes() const { return m_showAllScenes; }
     void setShowAllScenes(bool showAll);
-
-    // Where web pages go; the desktop's browser unless set (tests record).
-    void setUrlOpener(UrlOpener *opener);
 
     // --- Keyboard ---
     // Does the first step that applies and only that one; the last one asks
@@ -91,7 +87,8 @@ public:
     Q_INVOKABLE void openDetail(const QString &deviceId);
     Q_INVOKABLE void closeDetail();
     // Opens an http(s) page (a card's entity page, a release page) in the
-    // browser; false, and nothing opened, for any other address.
+    // browser, through the store's URL opener; false, and nothing opened, for
+    // any other address.
     Q_INVOKABLE bool openWebPage(const QUrl &url);
 
     // --- Scenes ---
@@ -112,7 +109,6 @@ private:
 
     QPointer<HomeAssistantStore> m_store;
     QPointer<UpdateBannerState> m_updateState;
-    UrlOpener *m_urlOpener = nullptr;
     DashboardSections m_sections;
     bool m_showAllScenes = false;
 };

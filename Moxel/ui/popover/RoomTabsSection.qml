@@ -50,12 +50,17 @@ Column {
             Keys.onEnterPressed: menuButton.clicked()
             Keys.onSpacePressed: menuButton.clicked()
 
-            onClicked: roomMenu.popup(menuButton, menuButton.width - roomMenu.width, menuButton.height)
+            // Built when it opens, gone when it closes.
+            onClicked: {
+                const menu = roomMenuComponent.createObject(menuButton)
+                menu.closed.connect(menu.destroy)
+                menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
+            }
 
             contentItem: SymbolIcon {
                 name: "ellipsis.circle"
                 size: 14
-                color: AppTheme.withOpacity(AppTheme.text, menuButton.hovered || roomMenu.visible ? 0.85 : 0.6)
+                color: AppTheme.withOpacity(AppTheme.text, menuButton.hovered || menuButton.down ? 0.85 : 0.6)
             }
 
             FocusRing {
@@ -64,20 +69,23 @@ Column {
             }
         }
 
-        Menu {
-            id: roomMenu
-            objectName: "roomMenu"
+        Component {
+            id: roomMenuComponent
 
-            MenuItem {
-                objectName: "roomTurnOnItem"
-                text: PopoverRules.tr.roomTurnOnTitle(section.store.selectedRoom)
-                onTriggered: section.controller.setSelectedRoomPower(true)
-            }
+            Menu {
+                objectName: "roomMenu"
 
-            MenuItem {
-                objectName: "roomTurnOffItem"
-                text: PopoverRules.tr.roomTurnOffTitle(section.store.selectedRoom)
-                onTriggered: section.controller.setSelectedRoomPower(false)
+                MenuItem {
+                    objectName: "roomTurnOnItem"
+                    text: PopoverRules.tr.roomTurnOnTitle(section.store.selectedRoom)
+                    onTriggered: section.controller.setSelectedRoomPower(true)
+                }
+
+                MenuItem {
+                    objectName: "roomTurnOffItem"
+                    text: PopoverRules.tr.roomTurnOffTitle(section.store.selectedRoom)
+                    onTriggered: section.controller.setSelectedRoomPower(false)
+                }
             }
         }
     }

@@ -74,7 +74,9 @@ Column {
             id: scenesRepeater
             model: section.store.scenes
 
-            delegate: Column {
+            // A place per scene; only the shown ones build their pill, so a
+            // home of hundreds of scenes costs four pills while collapsed.
+            delegate: Loader {
                 id: cell
 
                 required property int index
@@ -85,32 +87,40 @@ Column {
                 required property string commandStatusLabel
 
                 readonly property string caption: PopoverRules.tr.sceneCaption(commandStatusLabel, isActive)
+                readonly property bool isHovered: item ? item.isHovered : false
 
                 objectName: "sceneCell:" + entityId
-                visible: index < section.visibleCount
+                active: index < section.visibleCount
+                visible: active
                 width: section.cellWidth
-                spacing: 4
-                z: pill.isHovered ? 100 : 1
+                z: isHovered ? 100 : 1
 
-                ScenePillCard {
-                    id: pill
-                    objectName: "scenePill:" + cell.entityId
-                    width: parent.width
-                    sceneName: cell.name
-                    iconName: cell.iconSystemName
-                    isActive: cell.isActive
-                    onClicked: section.controller.activateScene(cell.entityId)
-                }
+                sourceComponent: Column {
+                    readonly property bool isHovered: pill.isHovered
 
-                PlainLabel {
-                    objectName: "sceneCaption"
-                    visible: text.length > 0
-                    width: parent.width
-                    text: cell.caption
-                    maximumLineCount: 2
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 10
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    width: cell.width
+                    spacing: 4
+
+                    ScenePillCard {
+                        id: pill
+                        objectName: "scenePill:" + cell.entityId
+                        width: parent.width
+                        sceneName: cell.name
+                        iconName: cell.iconSystemName
+                        isActive: cell.isActive
+                        onClicked: section.controller.activateScene(cell.entityId)
+                    }
+
+                    PlainLabel {
+                        objectName: "sceneCaption"
+                        visible: text.length > 0
+                        width: parent.width
+                        text: cell.caption
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 10
+                        color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    }
                 }
             }
         }

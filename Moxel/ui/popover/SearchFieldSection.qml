@@ -95,33 +95,35 @@ Column {
 
     Repeater {
         objectName: "spotlightRows"
-        model: spotlight.actions
+        model: spotlight
 
+        // Kept light: a long list of rows is built as the text changes.
         delegate: T.AbstractButton {
             id: row
 
-            required property var modelData
             required property int index
+            required property string title
+            required property string symbolName
 
             objectName: "spotlightRow" + index
             width: section.width
             focusPolicy: Qt.StrongFocus
             implicitHeight: rowContent.implicitHeight + 12
-            text: modelData.title
+            text: title
 
             Accessible.role: Accessible.Button
-            Accessible.name: text
+            Accessible.name: title
             Accessible.onPressAction: row.clicked()
             Keys.onReturnPressed: row.clicked()
             Keys.onEnterPressed: row.clicked()
 
             onClicked: spotlight.run(index)
 
-            background: GlassCard {
-                cornerRadius: 6
-                fill: AppTheme.withOpacity(AppTheme.amberAccent, row.down ? 0.28 : 0.18)
-                borderColor: AppTheme.withOpacity(AppTheme.amberAccent, 0.35)
-                lineWidth: 1
+            background: Rectangle {
+                radius: 6
+                color: AppTheme.withOpacity(AppTheme.amberAccent, row.down ? 0.28 : 0.18)
+                border.width: 1
+                border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.35)
 
                 FocusRing {
                     shown: row.visualFocus
@@ -129,31 +131,26 @@ Column {
                 }
             }
 
-            contentItem: Item {
-                implicitHeight: rowContent.implicitHeight
+            contentItem: Row {
+                id: rowContent
+                leftPadding: 10
+                rightPadding: 10
+                spacing: 6
 
-                Row {
-                    id: rowContent
-                    x: 10
-                    width: parent.width - 20
+                SymbolIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
+                    name: row.symbolName
+                    size: 11
+                    color: AppTheme.amberAccent
+                }
 
-                    SymbolIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: row.modelData.symbolName
-                        size: 11
-                        color: AppTheme.amberAccent
-                    }
-
-                    PlainLabel {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: rowContent.width - x
-                        text: row.modelData.title
-                        maximumLineCount: 1
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
-                    }
+                PlainLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: rowContent.width - x - rowContent.rightPadding
+                    text: row.title
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
                 }
             }
         }

@@ -8,13 +8,29 @@
 #include "ui/popover/SearchState.h"
 #include "ui/popover/SpotlightEngine.h"
 
-SpotlightSearch::SpotlightSearch(QObject *parent) : QObject(parent)
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What tells two actions apart, as a hash key.
+QString keyOf(const SpotlightAction &action)
 {
-    // Titles are read in the current language: equal actions still announce
+    return QString::number(int(action.kind)) + u'|' + action.targetId + u'|' + QString::number(action.level, 'g', 17) +
+           u'|' + action.targetName;
+}
+
+} // namespace
+
+SpotlightSearch::SpotlightSearch(QObject *parent) : QAbstractListModel(parent)
+{
+    // Titles are read in the current language: the rows that stay say
     // themselves again.
     connect(L10nBinding::instance(), &L10nBinding::languageChanged, this, [this] {
-        m_actions = compute();
-        Q_EMIT actionsChanged();
+        refresh();
+        if (!m_actions.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_actions.size()) - 1), {TitleRole});
     });
 }
 
@@ -44,11 +60,87 @@ QList<SpotlightAction> SpotlightSearch::compute() const
 
 void SpotlightSearch::refresh()
 {
-    QList<SpotlightAction> actions = compute();
-    if (actions == m_actions)
+    update(compute());
+}
+
+void SpotlightSearch::update(const QList<SpotlightAction> &next)
+{
+    if (next == m_actions)
         return;
-    m_actions = std::move(actions);
-    Q_EMIT actionsChanged();
+    const int before = count();
+    // The last place of each action in the new list: a row whose action
+    // comes later stays; one whose action does not is removed.
+    QHash<QString, qsizetype> lastPlace;
+    lastPlace.reserve(next.size());
+    for (qsizetype j = 0; j < next.size(); ++j)
+        lastPlace.insert(keyOf(next.at(j)), j);
+    const auto comesLater = [&lastPlace](const SpotlightAction &action, qsizetype from) {
+        const auto it = lastPlace.constFind(keyOf(action));
+        return it != lastPlace.cend() && it.value() >= from;
+    };
+
+    qsizetype row = 0;
+    qsizetype j = 0;
+    while (j < next.size()) {
+        if (row < m_actions.size() && m_actions.at(row) == next.at(j)) {
+            ++row;
+            ++j;
+            continue;
+        }
+        // A run of rows that leave the list.
+        qsizetype end = row;
+        while (end < m_actions.size() && !comesLater(m_actions.at(end), j))
+            ++end;
+        if (end > row) {
+            beginRemoveRows({}, int(row), int(end - 1));
+            m_actions.remove(row, end - row);
+            endRemoveRows();
+            continue;
+        }
+        // A run of new actions before the next row that stays.
+        qsizetype last = j;
+        while (last < next.size() && !(row < m_actions.size() && m_actions.at(row) == next.at(last)))
+            ++last;
+        beginInsertRows({}, int(row), int(row + (last - j) - 1));
+        for (qsizetype k = j; k < last; ++k)
+            m_actions.insert(row + (k - j), next.at(k));
+        endInsertRows();
+        row += last - j;
+        j = last;
+    }
+    if (row < m_actions.size()) {
+        beginRemoveRows({}, int(row), int(m_actions.size() - 1));
+        m_actions.remove(row, m_actions.size() - row);
+        endRemoveRows();
+    }
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+int SpotlightSearch::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant SpotlightSearch::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SpotlightAction &action = m_actions.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole:
+        return action.title();
+    case SymbolNameRole:
+        return action.symbolName();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SpotlightSearch::roleNames() const
+{
+    return {{TitleRole, "title"}, {SymbolNameRole, "symbolName"}};
 }
 
 bool SpotlightSearch::run(int index)
@@ -95,13 +187,4 @@ void SpotlightSearch::execute(const SpotlightAction &action)
     const SearchState closed = SearchState::closed();
     store->setSearchQuery(closed.query);
     store->setSearchVisible(closed.visible);
-}
-
-QVariantList SpotlightSearch::actionValues() const
-{
-    QVariantList values;
-    values.reserve(m_actions.size());
-    for (const SpotlightAction &action : m_actions)
-        values.append(QVariant::fromValue(action));
-    return values;
 }

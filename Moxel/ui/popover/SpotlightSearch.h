@@ -5,30 +5,38 @@
 
 #include "ui/popover/SpotlightAction.h"
 
+#include <QAbstractListModel>
 #include <QList>
-#include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class HomeAssistantStore;
 
 // The spotlight under the popover's search field: the actions the store's
-// search text describes (SpotlightEngine), kept current while the text, the
-// rooms, devices, scenes or the language change, and their executor. Running
-// an action calls the store, then clears and hides the search.
-class SpotlightSearch : public QObject
+// search text describes (SpotlightEngine), one row each, kept current while
+// the text, the rooms, devices, scenes or the language change, and their
+// executor. Running an action calls the store, then clears and hides the
+// search.
+//
+// A keystroke changes the list only where it differs: rows that stay are
+// left alone and the others come and go one run at a time, so a long list
+// narrowed by the next letter costs what leaves it.
+class SpotlightSearch : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("store/HomeAssistantStore.h")
 
     Q_PROPERTY(HomeAssistantStore *store READ store WRITE setStore NOTIFY storeChanged)
-    // SpotlightAction values, in the engine's order.
-    Q_PROPERTY(QVariantList actions READ actionValues NOTIFY actionsChanged)
-    Q_PROPERTY(int count READ count NOTIFY actionsChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
+    enum Role {
+        TitleRole = Qt::UserRole + 1, // in the current language
+        SymbolNameRole,
+    };
+    Q_ENUM(Role)
+
     explicit SpotlightSearch(QObject *parent = nullptr);
 
     [[nodiscard]] HomeAssistantStore *store() const { return m_store; }
@@ -36,6 +44,10 @@ public:
 
     [[nodiscard]] const QList<SpotlightAction> &actions() const { return m_actions; }
     [[nodiscard]] int count() const { return int(m_actions.size()); }
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     // Runs the listed action at `index` (a row the user clicked); false, and
     // nothing done, for an index that is not listed.
@@ -47,13 +59,14 @@ public:
 
 Q_SIGNALS:
     void storeChanged();
-    void actionsChanged();
+    void countChanged();
 
 private:
     void refresh();
+    // Turns the rows into `next`, keeping the rows both lists share.
+    void update(const QList<SpotlightAction> &next);
     [[nodiscard]] QList<SpotlightAction> compute() const;
     void execute(const SpotlightAction &action);
-    [[nodiscard]] QVariantList actionValues() const;
 
     QPointer<HomeAssistantStore> m_store;
     QList<SpotlightAction> m_actions;

@@ -95,13 +95,13 @@ private Q_SLOTS:
         QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
         QSignalSpy removals(&grid, &QAbstractItemModel::rowsRemoved);
         store.setBrightness(u"light.l2"_s, 30);
-        // The optimistic edit and the command status each change that one row.
-        QVERIFY(changes.count() >= 1);
+        // The edit and its command's status: each touches that one cell.
+        QVERIFY(!changes.isEmpty());
         for (const QList<QVariant> &change : std::as_const(changes)) {
             QCOMPARE(change.at(0).toModelIndex().row(), 1);
             QCOMPARE(change.at(1).toModelIndex().row(), 1);
+            QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
         }
-        QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
         QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).toMap().value(u"brightness"_s).toDouble(), 30.0);
 
         // A search narrows the list: rows go from the end, the rest show
@@ -187,27 +187,36 @@ private Q_SLOTS:
         popover.fixture.credentials.stored.serverURL = server;
         QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, on)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
-        child(card, u"toggleButton"_s)->forceActiveFocus();
-        popover.press(Qt::Key_Menu);
-        QObject *menu = card->findChild<QObject *>(u"deviceMenu"_s);
-        QVERIFY(menu->property("visible").toBool());
-        QObject *powerItem = menu->findChild<QObject *>(u"menuPower"_s);
-        QObject *favoriteItem = menu->findChild<QObject *>(u"menuFavorite"_s);
-        QObject *pageItem = menu->findChild<QObject *>(u"menuWebPage"_s);
-        QCOMPARE(powerItem->property("text").toString(), power);
-        // A light with brightness alone starts as no favourite.
-        QCOMPARE(favoriteItem->property("text").toString(), u"Add to favorites"_s);
-        QCOMPARE(pageItem->property("visible").toBool(), webPage);
+        // The menu is built each time it opens, and goes when it closes.
+        const auto openMenu = [&popover, card]() -> QObject * {
+            child(card, u"toggleButton"_s)->forceActiveFocus();
+            popover.press(Qt::Key_Menu);
+            QObject *menu = card->findChild<QObject *>(u"deviceMenu"_s);
+            return menu && menu->property("visible").toBool() ? menu : nullptr;
+        };
+        const auto itemOf = [](QObject *menu, const QString &name) { return menu->findChild<QObject *>(name); };
 
-        QMetaObject::invokeMethod(favoriteItem, "triggered");
+        QObject *menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(itemOf(menu, u"menuPower"_s)->property("text").toString(), power);
+        // A light with brightness alone starts as no favourite.
+        QCOMPARE(itemOf(menu, u"menuFavorite"_s)->property("text").toString(), u"Add to favorites"_s);
+        QCOMPARE(itemOf(menu, u"menuWebPage"_s)->property("visible").toBool(), webPage);
+
+        QMetaObject::invokeMethod(itemOf(menu, u"menuFavorite"_s), "triggered");
         popover.settle();
         QVERIFY(popover.store().device(u"light.a"_s)->isFavorite);
-        QCOMPARE(favoriteItem->property("text").toString(), u"Remove from favorites"_s);
+        menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(itemOf(menu, u"menuFavorite"_s)->property("text").toString(), u"Remove from favorites"_s);
         if (webPage) {
-            QMetaObject::invokeMethod(pageItem, "triggered");
-            QCOMPARE(popover.pages.opened, QList<QUrl>{QUrl(server + u"/config/entities"_s)});
+            QMetaObject::invokeMethod(itemOf(menu, u"menuWebPage"_s), "triggered");
+            QCOMPARE(popover.fixture.opener.opened, QList<QUrl>{QUrl(server + u"/config/entities"_s)});
+            popover.settle();
+            menu = openMenu();
+            QVERIFY(menu);
         }
-        QMetaObject::invokeMethod(powerItem, "triggered");
+        QMetaObject::invokeMethod(itemOf(menu, u"menuPower"_s), "triggered");
         popover.settle();
         QCOMPARE(popover.store().device(u"light.a"_s)->isOn, !on);
     }

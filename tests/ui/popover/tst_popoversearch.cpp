@@ -111,7 +111,7 @@ private Q_SLOTS:
         popover.type(u"cinema"_s);
         QCOMPARE(popover.text(u"spotlightRow0"_s), u"Activate scene: Cinema"_s);
         popover.press(Qt::Key_Return);
-        QTRY_VERIFY(store.lastCommand(u"scene.cinema"_s).has_value()); // demo mode completes it locally
+        QCOMPARE(store.lastCommand(u"scene.cinema"_s)->service, u"turn_on"_s);
         QVERIFY(!store.isSearchVisible());
 
         popover.click(u"searchButton"_s);
@@ -203,7 +203,7 @@ private Q_SLOTS:
 
         if (buttons.contains(u"updatePageLink"_s)) {
             popover.click(u"updatePageLink"_s);
-            QCOMPARE(popover.pages.opened, QList<QUrl>{QUrl(u"https://example.org/moxel/2.0"_s)});
+            QCOMPARE(popover.fixture.opener.opened, QList<QUrl>{QUrl(u"https://example.org/moxel/2.0"_s)});
         }
         if (buttons.contains(u"dismissUpdateButton"_s)) {
             popover.click(u"dismissUpdateButton"_s);

@@ -444,7 +444,7 @@ private Q_SLOTS:
         QCOMPARE(caption(), QString());
 
         popover.click(u"scenePill:"_s + id);
-        QTRY_VERIFY(store.lastCommand(id).has_value()); // demo mode completes it locally
+        QCOMPARE(store.lastCommand(id)->service, u"turn_on"_s);
         store.setCommandStatus(id, DeviceCommandStatus::sending());
         popover.settle();
         QCOMPARE(caption(), u"Sending…"_s);
@@ -504,20 +504,20 @@ private Q_SLOTS:
         QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
         HomeAssistantStore &store = popover.store();
         popover.click(u"roomTab:hall"_s);
-        popover.click(u"roomMenuButton"_s);
-        QObject *menu = popover.root()->findChild<QObject *>(u"roomMenu"_s);
-        QVERIFY(menu && menu->property("visible").toBool());
-        QObject *turnOn = popover.root()->findChild<QObject *>(u"roomTurnOnItem"_s);
-        QObject *turnOff = popover.root()->findChild<QObject *>(u"roomTurnOffItem"_s);
-        QCOMPARE(turnOn->property("text").toString(), u"Turn on devices: Hall"_s);
-        QCOMPARE(turnOff->property("text").toString(), u"Turn off devices: Hall"_s);
-
-        QMetaObject::invokeMethod(turnOn, "triggered");
-        popover.settle();
+        // The menu is built each time it opens, and goes when it closes.
+        const auto choose = [&popover](const QString &item, const QString &title) {
+            popover.click(u"roomMenuButton"_s);
+            QObject *menu = popover.root()->findChild<QObject *>(u"roomMenu"_s);
+            QVERIFY(menu && menu->property("visible").toBool());
+            QObject *entry = menu->findChild<QObject *>(item);
+            QCOMPARE(entry->property("text").toString(), title);
+            QMetaObject::invokeMethod(entry, "triggered");
+            popover.settle();
+        };
+        choose(u"roomTurnOnItem"_s, u"Turn on devices: Hall"_s);
         QVERIFY(store.device(u"light.a"_s)->isOn && store.device(u"light.b"_s)->isOn);
         QVERIFY(!store.device(u"light.c"_s)->isOn);
-        QMetaObject::invokeMethod(turnOff, "triggered");
-        popover.settle();
+        choose(u"roomTurnOffItem"_s, u"Turn off devices: Hall"_s);
         QVERIFY(!store.device(u"light.a"_s)->isOn && !store.device(u"light.b"_s)->isOn);
     }
 
@@ -558,6 +558,20 @@ private Q_SLOTS:
             names.append(control->objectName());
         QVERIFY2(unreached.isEmpty(), qPrintable(names.join(u", "_s)));
         QAccessible::setActive(false);
+    }
+
+    // The popover wears the store's appearance setting.
+    void themeFollowsTheStore()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.store().setThemeMode(AppThemeMode::Light);
+        popover.settle();
+        QCOMPARE(AppTheme::instance()->mode(), AppTheme::Mode::Light);
+        QVERIFY(!AppTheme::instance()->isDark());
+        popover.store().setThemeMode(AppThemeMode::Dark);
+        popover.settle();
+        QVERIFY(AppTheme::instance()->isDark());
     }
 
     // Every text follows a change of language at once.

@@ -1,0 +1,301 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The main popover on the real store with a large home, rendered offscreen
+// with the software scene graph as the tray renders it:
+//  - the first opening (the popover's QML built and shown, to its first
+//    frame) and a later one (the same window shown again), with 5,000
+//    entities loaded;
+//  - the process's resident memory once the popover has opened;
+//  - typing into the search over 10,000 devices: each keystroke until the
+//    action list, the grid and the next frame are ready;
+//  - what a live update of one visible device costs in cards built (none);
+//  - how many cards a grid of 1,000 devices builds, scrolled from top to end.
+// Run it in a release build:
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_popover [openings] [typing] [grid]
+// MOXEL_BENCH_VERBOSE=1 adds where the memory goes and each keystroke's time.
+
+#include "StoreFixture.h"
+#include "SyntheticHome.h"
+#include "model/L10n.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/KitSetup.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSGRendererInterface>
+#include <QSet>
+#include <QTextStream>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+QTextStream out(stdout);
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs `change`, then waits until the window has shown a frame after it.
+template <typename Change> bool frameAfter(QQuickWindow &window, Change change)
+{
+    QEventLoop loop;
+    bool swapped = false;
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    });
+    change();
+    window.update();
+    if (!swapped) {
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QObject::disconnect(connection);
+    return swapped;
+}
+
+bool nextFrame(QQuickWindow &window)
+{
+    return frameAfter(window, [] {});
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+QJsonArray arrayOf(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+// The popover on a store synced with `states`.
+struct Popover {
+    StoreFixture fixture;
+    std::unique_ptr<QQuickView> view;
+
+    void sync(const QJsonArray &states, const QJsonArray &areas) { fixture.startSynced(states, areas); }
+
+    bool open()
+    {
+        if (!view) {
+            view = std::make_unique<QQuickView>();
+            KitSetup::prepareEngine(*view->engine());
+            view->setResizeMode(QQuickView::SizeRootObjectToView);
+            view->setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
+            view->setSource(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s));
+            if (view->status() != QQuickView::Ready)
+                return false;
+            view->resize(430, 680);
+        }
+        return frameAfter(*view, [this] { view->show(); });
+    }
+
+    // The device cards that exist now.
+    [[nodiscard]] QList<QQuickItem *> cards() const
+    {
+        QList<QQuickItem *> found;
+        collect(view->rootObject(), found);
+        return found;
+    }
+
+    static void collect(QQuickItem *item, QList<QQuickItem *> &found)
+    {
+        if (item->objectName().startsWith(u"deviceCard:"_s))
+            found.append(item);
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child, found);
+    }
+};
+
+void openings(int entities)
+{
+    Popover popover;
+    {
+        // The server's answer is gone once the store has it, as in the
+        // application.
+        const SyntheticHome::Installation home = SyntheticHome::generate(entities);
+        popover.sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
+    }
+    malloc_trim(0);
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  resident memory with the store synced: " << residentKilobytes() / 1024.0 << " MB, heap in use "
+            << mallinfo2().uordblks / 1048576.0 << " MB\n";
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!popover.open()) {
+        out << "popover did not open\n";
+        return;
+    }
+    out << "first opening to first frame n=" << entities << ": " << milliseconds(timer) << " ms\n";
+    std::vector<double> times;
+    for (int run = 0; run < 9; ++run) {
+        popover.view->hide();
+        popover.fixture.store->setPopoverPresented(false);
+        QCoreApplication::processEvents();
+        timer.restart();
+        popover.fixture.store->applyOpeningRoomPreference();
+        popover.open();
+        times.push_back(milliseconds(timer));
+    }
+    std::sort(times.begin(), times.end());
+    out << "later opening to first frame n=" << entities << " (median of 9): " << times[times.size() / 2] << " ms\n";
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  heap in use with the popover opened: " << mallinfo2().uordblks / 1048576.0 << " MB\n";
+    out << "resident memory with the popover opened once n=" << entities << ": " << residentKilobytes() / 1024.0
+        << " MB\n";
+    out.flush();
+}
+
+void typing(int entities)
+{
+    const SyntheticHome::Installation home = SyntheticHome::generate(entities);
+    Popover popover;
+    popover.sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
+    popover.open();
+    HomeAssistantStore &store = *popover.fixture.store;
+    store.setSearchVisible(true);
+    nextFrame(*popover.view);
+
+    // A name and a command typed one key at a time, then erased.
+    const QString typed = u"living room lamp 40"_s;
+    std::vector<double> times;
+    QString query;
+    for (const QChar key : typed) {
+        query.append(key);
+        QElapsedTimer timer;
+        timer.start();
+        store.setSearchQuery(query);
+        const double update = milliseconds(timer);
+        nextFrame(*popover.view);
+        times.push_back(milliseconds(timer));
+        if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+            out << "  '" << query << "': " << times.back() << " ms (update " << update << " ms)\n";
+    }
+    while (!query.isEmpty()) {
+        query.chop(1);
+        QElapsedTimer timer;
+        timer.start();
+        store.setSearchQuery(query);
+        nextFrame(*popover.view);
+        times.push_back(milliseconds(timer));
+    }
+    std::sort(times.begin(), times.end());
+    out << "search keystroke to next frame n=" << entities << " (median of " << times.size()
+        << "): " << times[times.size() / 2] << " ms\n";
+    out << "search keystroke to next frame n=" << entities << " (slowest): " << times.back() << " ms\n";
+    out.flush();
+}
+
+// `count` dimmable lights, all in one area.
+void largeRoom(int count)
+{
+    QJsonArray states;
+    QStringList ids;
+    for (int n = 0; n < count; ++n) {
+        const QString id = u"light.lamp_%1"_s.arg(n);
+        ids.append(id);
+        states.append(StoreFixture::state(id, n % 2 ? u"on"_s : u"off"_s,
+                                          {{u"friendly_name"_s, u"Lamp %1"_s.arg(n)},
+                                           {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                                           {u"brightness"_s, 120}}));
+    }
+    Popover popover;
+    popover.sync(states, {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)});
+    popover.fixture.store->selectRoomById(u"hall"_s);
+    popover.open();
+    // The list fills its cache beyond the view over the first frames.
+    for (int frame = 0; frame < 3; ++frame)
+        nextFrame(*popover.view);
+
+    // A live update of a visible light: cards before and after.
+    const QList<QQuickItem *> before = popover.cards();
+    QList<QPointer<QQuickItem>> kept(before.begin(), before.end());
+    popover.fixture.store->clientDidReceiveStateUpdate(
+        StoreFixture::state(u"light.lamp_1"_s, u"on"_s,
+                            {{u"friendly_name"_s, u"Lamp 1"_s},
+                             {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                             {u"brightness"_s, 30}}));
+    popover.fixture.scheduler.advance(50ms);
+    nextFrame(*popover.view);
+    int built = 0;
+    const QList<QQuickItem *> after = popover.cards();
+    for (QQuickItem *card : after) {
+        if (!before.contains(card))
+            ++built;
+    }
+    const bool allKept =
+        std::all_of(kept.begin(), kept.end(), [](const QPointer<QQuickItem> &c) { return !c.isNull(); });
+    out << "cards built by a live update of a visible card n=" << count << ": " << built
+        << (allKept ? "" : " (some cards were destroyed)") << " cards\n";
+
+    // Scroll from top to end a screenful at a time; count the cards alive.
+    auto *list = popover.view->rootObject()->findChild<QQuickItem *>(u"dashboardList"_s);
+    QSet<QQuickItem *> seen;
+    int mostAlive = 0;
+    for (int step = 0; step < 10000 && list && !list->property("atYEnd").toBool(); ++step) {
+        const QList<QQuickItem *> alive = popover.cards();
+        mostAlive = std::max(mostAlive, int(alive.size()));
+        for (QQuickItem *card : alive)
+            seen.insert(card);
+        list->setProperty("contentY", list->property("contentY").toDouble() + list->height());
+        nextFrame(*popover.view);
+    }
+    out << "cards alive at once while scrolling a grid n=" << count << ": " << mostAlive << " cards\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  resident memory of the bare application: " << residentKilobytes() / 1024.0 << " MB\n";
+    KitSetup::prepareApplication();
+    AppTheme::instance()->setReduceMotionOverride(true);
+    L10n::setForcedLanguage(u"en"_s);
+
+    // Parts named on the command line run alone: openings, typing, grid.
+    const QStringList parts = app.arguments().mid(1);
+    const auto wanted = [&parts](const QString &part) { return parts.isEmpty() || parts.contains(part); };
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        out << "  resident memory at start: " << residentKilobytes() / 1024.0 << " MB\n";
+    if (wanted(u"openings"_s))
+        openings(5000);
+    if (wanted(u"typing"_s))
+        typing(10000);
+    if (wanted(u"grid"_s))
+        largeRoom(1000);
+    return 0;
+}
