@@ -16,6 +16,9 @@
 #include "store/models/RoomListModel.h"
 #include "store/models/SceneListModel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -432,8 +435,14 @@ void HomeAssistantStore::setLanguage(AppLanguage language)
     m_settings.language = language;
     if (!isScreenshotPreview())
         writeSetting(Keys::language, AppLanguages::rawValue(language));
-    // The text language first: everything below re-reads texts.
+    // The text language first: everything below re-reads texts. The views,
+    // which this library does not see, hear of it through Qt's own
+    // language-change event on the application.
     L10n::setForcedLanguage(PersistedSettings::forcedLanguage(language));
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(app, &changed);
+    }
     Q_EMIT languageChanged();
     m_devices->languageChanged();
     m_rooms->languageChanged();

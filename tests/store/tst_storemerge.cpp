@@ -54,6 +54,19 @@ QStringList roomIds(const HomeAssistantStore &store)
     return ids;
 }
 
+// Records the application's language-change events, and the text language
+// each one found in place.
+struct LanguageEventWatcher : QObject {
+    LanguageEventWatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            portugueseWhenSeen.append(L10n::isPortuguese());
+        return false;
+    }
+    QList<bool> portugueseWhenSeen;
+};
+
 // Keeps every model of a store under QAbstractItemModelTester.
 struct Testers {
     explicit Testers(HomeAssistantStore &store)
