@@ -13,18 +13,25 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "ui/kit/KitSetup.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The views' QML module is linked in statically.
+Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QUrl placeholderPopover(u"qrc:/moxel/qml/PopoverPlaceholder.qml"_s);
+const QUrl mainPopover(u"qrc:/Moxel/UI/MainPopoverView.qml"_s);
+const QUrl applicationIcon(u"qrc:/moxel/icons/moxel.svg"_s);
 const QUrl placeholderSettings(u"qrc:/moxel/qml/SettingsPlaceholder.qml"_s);
 
 // Where the pointer is can be read only on X11; elsewhere it is unknown.
@@ -45,7 +52,13 @@ AppDelegate::Services AppDelegate::systemServices()
     services.sessionBus = QDBusConnection::sessionBus();
     services.systemBus = QDBusConnection::systemBus();
     services.discovery = BonjourDiscovery::shared();
+    services.popoverRoot = mainPopover;
     return services;
+}
+
+QUrl AppDelegate::mainPopoverRoot()
+{
+    return mainPopover;
 }
 
 AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent)
@@ -127,8 +140,12 @@ void AppDelegate::applicationWillTerminate()
 void AppDelegate::setupPopover()
 {
     m_engine = std::make_unique<QQmlEngine>();
+    KitSetup::prepareEngine(*m_engine);
     m_popover = std::make_unique<PopoverWindow>(m_engine.get(), m_services.monotonicMs);
-    m_popover->setRoot(m_services.popoverRoot, {{u"store"_s, QVariant::fromValue(m_store->qmlStore())}});
+    QVariantMap properties{{u"store"_s, QVariant::fromValue(m_store->qmlStore())}};
+    if (m_services.popoverRoot == mainPopover)
+        properties.insert(u"applicationIcon"_s, applicationIcon);
+    m_popover->setRoot(m_services.popoverRoot, properties);
     connect(m_popover.get(), &PopoverWindow::presentedChanged, this,
             [this](bool presented) { m_store->setPopoverPresented(presented); });
 }

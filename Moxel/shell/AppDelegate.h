@@ -43,13 +43,15 @@ public:
         QDBusConnection systemBus = QDBusConnection(QString()); // logind's bus; disconnected: no wake signal
         BonjourDiscovery *discovery = nullptr; // runs while Settings is open; null: none
         std::function<qint64()> monotonicMs; // the popover's re-open guard clock
-        QUrl popoverRoot; // default: the placeholder root
+        QUrl popoverRoot; // default: a placeholder root; on the desktop mainPopoverRoot()
         QUrl settingsRoot; // default: the placeholder root
     };
 
     // The real services of this desktop: both buses, the platform hot key,
-    // QNetworkInformation and the Avahi discovery.
+    // QNetworkInformation, the Avahi discovery and the main popover view.
     [[nodiscard]] static Services systemServices();
+    // The popover's dashboard; its root wants the real store as `store`.
+    [[nodiscard]] static QUrl mainPopoverRoot();
 
     AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent = nullptr);
     ~AppDelegate() override;

@@ -128,10 +128,9 @@ void HomeAssistantShellStore::applyOpeningRoomPreference()
     m_store->applyOpeningRoomPreference();
 }
 
-// The store's command road does not offer this operation yet.
 void HomeAssistantShellStore::requestTurnOffAllLights()
 {
-    qCWarning(lcShell) << "Turning off all lights is not available in this build";
+    m_store->requestTurnOffAllLights();
 }
 
 void HomeAssistantShellStore::connectToHomeAssistant(bool silent)

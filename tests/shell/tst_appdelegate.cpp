@@ -3,6 +3,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
+#include "StoreFixture.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -44,7 +45,7 @@ struct Fixture {
     qint64 now = 1000;
     std::unique_ptr<AppDelegate> delegate;
 
-    explicit Fixture(std::function<void(FakeShellStore &)> prepare = {})
+    explicit Fixture(std::function<void(FakeShellStore &)> prepare = {}, const QUrl &popoverRoot = {})
     {
         auto ownedStore = std::make_unique<FakeShellStore>();
         store = ownedStore.get();
@@ -63,6 +64,7 @@ struct Fixture {
         services.networkMonitor = std::move(ownedNetwork);
         services.discovery = discovery.get();
         services.monotonicMs = [this] { return now; };
+        services.popoverRoot = popoverRoot;
         delegate = std::make_unique<AppDelegate>(std::move(ownedStore), std::move(services));
         delegate->applicationDidFinishLaunching();
     }
@@ -189,6 +191,32 @@ private Q_SLOTS:
         fixture.delegate->togglePopover({});
         QVERIFY(!popover->isOpen());
         QCOMPARE(fixture.store->calls().last(), u"setPopoverPresented(false)"_s);
+    }
+
+    // The real popover on a real store: it has the keyboard as soon as it
+    // opens, the digits pick rooms, and Escape with nothing else open
+    // closes the window.
+    void mainPopoverTakesTheKeysAndClosesOnEscape()
+    {
+        StoreFixture home;
+        home.start();
+        Fixture fixture([&](FakeShellStore &store) { store.viewStore = home.store.get(); },
+                        AppDelegate::mainPopoverRoot());
+        PopoverWindow *popover = fixture.popover();
+        QVERIFY(popover->rootObject());
+        QCOMPARE(popover->rootObject()->property("store").value<QObject *>(), home.store.get());
+
+        fixture.delegate->togglePopover({});
+        QVERIFY(QTest::qWaitForWindowActive(popover));
+        QTRY_VERIFY(popover->rootObject()->hasActiveFocus());
+
+        const QString secondRoom = home.store->rooms().at(1).id;
+        QTest::keyClick(popover, Qt::Key_2);
+        QCOMPARE(home.store->selectedRoomId(), secondRoom);
+
+        QTest::keyClick(popover, Qt::Key_Escape);
+        QTRY_VERIFY(!popover->isOpen());
+        QVERIFY(!fixture.store->isPopoverPresented);
     }
 
     // The next opening starts on the dashboard without a dialog.

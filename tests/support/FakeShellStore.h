@@ -36,7 +36,7 @@ public:
     void resyncAfterWake() override { m_calls << QStringLiteral("resyncAfterWake"); }
     void networkDidBecomeAvailable() override { m_calls << QStringLiteral("networkDidBecomeAvailable"); }
     void checkForUpdates(bool userInitiated) override;
-    [[nodiscard]] QObject *qmlStore() override { return this; }
+    [[nodiscard]] QObject *qmlStore() override { return viewStore ? viewStore : this; }
 
     // Changes as the store would make them, each with its signal.
     void setStatus(const ShellConnectionStatus &status);
@@ -52,6 +52,8 @@ public:
     bool hasDetailSelection = false;
     bool hasPendingConfirmation = false;
     bool isPopoverPresented = false;
+    // What the windows' QML is given as its store; this fake when null.
+    QObject *viewStore = nullptr;
 
     [[nodiscard]] const QStringList &calls() const { return m_calls; }
     [[nodiscard]] qsizetype count(const QString &call) const { return m_calls.count(call); }

@@ -3,6 +3,8 @@
 
 #include "shell/windows/PopoverPlacement.h"
 
+#include "ui/popover/PopoverSize.h"
+
 #include <algorithm>
 
 namespace {
@@ -30,7 +32,7 @@ namespace PopoverPlacement {
 
 QSize size(const QRect &availableGeometry)
 {
-    return {width, std::clamp(availableGeometry.height() - heightReserve, minimumHeight, maximumHeight)};
+    return {int(PopoverSize::width), int(PopoverSize::height(availableGeometry.height()))};
 }
 
 QPoint topLeft(const QSize &size, const std::optional<QRect> &iconGeometry, const std::optional<QPoint> &pointer,

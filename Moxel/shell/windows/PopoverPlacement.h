@@ -13,16 +13,12 @@
 // logical pixels, so every rule is tested as a table.
 namespace PopoverPlacement {
 
-inline constexpr int width = 430;
-inline constexpr int minimumHeight = 320;
-inline constexpr int maximumHeight = 680;
-// Space kept free below the screen's usable height.
-inline constexpr int heightReserve = 70;
 // Gap between the anchor and the window, and between the window and the
 // screen edge when it opens in the corner.
 inline constexpr int gap = 6;
 
-// 430 wide; the usable height minus 70, kept between 320 and 680.
+// The popover view's own size rule (430 wide; the usable height minus 70,
+// kept between 320 and 680) for the screen's usable area.
 [[nodiscard]] QSize size(const QRect &availableGeometry);
 
 // Top-left corner of a window of `size`: centred under the tray icon when its

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QScreen>
 
 namespace {
@@ -41,6 +42,7 @@ PopoverWindow::PopoverWindow(QQmlEngine *engine, std::function<qint64()> monoton
     setTitle(QStringLiteral("Moxel"));
     connect(this, &QWindow::activeChanged, this, &PopoverWindow::onActiveChanged);
     connect(this, &QWindow::visibleChanged, this, &PopoverWindow::presentedChanged);
+    connect(this, &QQuickView::statusChanged, this, &PopoverWindow::onStatusChanged);
 }
 
 PopoverWindow::~PopoverWindow()
@@ -68,11 +70,22 @@ void PopoverWindow::open(const ScreenAnchor &anchor)
     show();
     raise();
     requestActivate();
+    if (QQuickItem *root = rootObject())
+        root->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 void PopoverWindow::dismiss()
 {
     hide();
+}
+
+void PopoverWindow::onStatusChanged(QQuickView::Status status)
+{
+    QQuickItem *root = rootObject();
+    if (status != QQuickView::Ready || !root)
+        return;
+    if (root->metaObject()->indexOfSignal("closeRequested()") >= 0)
+        connect(root, SIGNAL(closeRequested()), this, SLOT(dismiss()));
 }
 
 void PopoverWindow::onActiveChanged()

@@ -31,17 +31,23 @@ public:
     [[nodiscard]] bool closedByFocusLossJustNow() const;
 
     // Sizes and places the window for the anchor's screen, shows it, raises
-    // it and asks for the keyboard focus.
+    // it and asks for the keyboard focus, which goes to the root item.
     void open(const ScreenAnchor &anchor);
-    // Hides it; a closed popover stays closed.
+
+public Q_SLOTS:
+    // Hides it; a closed popover stays closed. A root that declares the
+    // signal closeRequested() (Escape with nothing else left to close) ends
+    // here too.
     void dismiss();
 
+public:
 Q_SIGNALS:
     // The popover opened (true) or closed (false), whatever the reason.
     void presentedChanged(bool presented);
 
 private:
     void onActiveChanged();
+    void onStatusChanged(QQuickView::Status status);
 
     std::function<qint64()> m_monotonicMs;
     std::optional<qint64> m_closedByFocusLossAt;
