@@ -124,6 +124,8 @@ void HomeAssistantStore::execute(const Command &command, CommandCoordinator::Com
         else
             m_confirmedDevices.remove(id);
         setCommandStatus(id, std::nullopt);
+        if (command.domain == u"scene"_s)
+            markSceneActivated(id);
         audit(command, AuditOutcome::Demo);
         done();
         return;
@@ -177,9 +179,13 @@ void HomeAssistantStore::serviceCallFinished(const Command &command, qint64 epoc
 void HomeAssistantStore::markSceneActivated(const QString &sceneId)
 {
     m_activeSceneId = sceneId;
+    const HATimestamp activatedAt = now();
     QList<HASceneItem> scenes = this->scenes();
-    for (HASceneItem &scene : scenes)
+    for (HASceneItem &scene : scenes) {
         scene.isActive = scene.id == sceneId;
+        if (scene.isActive)
+            scene.lastActivated = activatedAt;
+    }
     if (m_scenes->publish(std::move(scenes)))
         Q_EMIT scenesChanged();
 }

@@ -182,6 +182,26 @@ private Q_SLOTS:
         QCOMPARE(c.outcomes(id), (QStringList{u"requested"_s, u"demo"_s}));
     }
 
+    // A scene run in demo mode becomes the last one run, as it would on a
+    // server.
+    void aSceneRunLocallyBecomesTheActiveScene()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.fx.start();
+        QVERIFY(s.scenes().size() >= 2);
+        const QString id = s.scenes().at(1).id;
+        QVERIFY(!s.scenes().at(1).isActive);
+
+        s.activateScene(id);
+        c.fx.scheduler.advance(1s);
+
+        QCOMPARE(c.fx.client->callCount(Op::Service), 0);
+        QCOMPARE(s.activeSceneId(), std::optional<QString>(id));
+        for (const HASceneItem &scene : s.scenes())
+            QCOMPARE(scene.isActive, scene.id == id);
+        QVERIFY(s.scenes().at(1).lastActivated.has_value());
+    }
+
     void theWatchdogRereadsAllStatesAfterThreeSeconds_data()
     {
         QTest::addColumn<Refresh>("refresh");
