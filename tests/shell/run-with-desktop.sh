@@ -15,6 +15,8 @@
 # The test finds the folder in $MOXEL_TEST_ROOT. A missing tool fails the
 # test rather than skipping it.
 set -euo pipefail
+# shellcheck source=../support/private-session-bus.sh
+source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 
 readonly startup_deadline=20 # seconds for Xvfb and the tray to come up
 readonly test_deadline=240   # seconds for the whole test
@@ -111,22 +113,7 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-desktop.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 mkdir -m 700 "$root/bus"
 
-# A bus of our own: its socket folder, full access for the one user, and no
-# service folders, so nothing is ever started on demand.
-cat >"$root/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$root/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+private_session_bus_config "$root" >"$root/bus.conf"
 
 status=0
 timeout --kill-after=10 "$test_deadline" \

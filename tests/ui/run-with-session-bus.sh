@@ -7,6 +7,8 @@
 #
 #   run-with-session-bus.sh COMMAND [ARGS...]
 set -euo pipefail
+# shellcheck source=../support/private-session-bus.sh
+source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 
 readonly test_deadline=240 # seconds for the whole test
 
@@ -17,20 +19,7 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-bus.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 mkdir -m 700 "$root/bus" "$root/runtime"
 
-cat >"$root/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$root/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+private_session_bus_config "$root" >"$root/bus.conf"
 
 export XDG_RUNTIME_DIR="$root/runtime"
 # Qt's accessibility bridge would look for an AT-SPI bus on the session bus.
