@@ -7,7 +7,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeStatusNotifierWatcher.h"
-#include "FakeSystemHooks.h"
+#include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
 #include "shell/tray/DBusTrayTypes.h"
@@ -58,21 +58,7 @@ public Q_SLOTS:
     void onLayoutUpdated(uint revision, int) { layoutRevisions << revision; }
 };
 
-struct App {
-    FakeShellStore *store = nullptr;
-    std::unique_ptr<AppDelegate> delegate;
-
-    App()
-    {
-        auto owned = std::make_unique<FakeShellStore>();
-        store = owned.get();
-        AppDelegate::Services services;
-        services.hotKey = std::make_unique<FakeHotKey>();
-        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
-        services.sessionBus = QDBusConnection::sessionBus();
-        delegate = std::make_unique<AppDelegate>(std::move(owned), std::move(services));
-        delegate->applicationDidFinishLaunching();
-    }
+struct App : TrayOnSessionBus {
     StatusItem::Backend backend() const { return delegate->statusItem()->backend(); }
 };
 

@@ -6,7 +6,7 @@
 // run-with-desktop.sh --tray.
 
 #include "FakeShellStore.h"
-#include "FakeSystemHooks.h"
+#include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
 #include "shell/tray/StatusItem.h"
@@ -45,21 +45,7 @@ QMenu *visibleMenu()
     return nullptr;
 }
 
-struct App {
-    FakeShellStore *store = nullptr;
-    std::unique_ptr<AppDelegate> delegate;
-
-    App()
-    {
-        auto owned = std::make_unique<FakeShellStore>();
-        store = owned.get();
-        AppDelegate::Services services;
-        services.hotKey = std::make_unique<FakeHotKey>();
-        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
-        services.sessionBus = QDBusConnection::sessionBus();
-        delegate = std::make_unique<AppDelegate>(std::move(owned), std::move(services));
-        delegate->applicationDidFinishLaunching();
-    }
+struct App : TrayOnSessionBus {
     SystemTrayFallback *fallback() const { return delegate->statusItem()->fallback(); }
 };
 
