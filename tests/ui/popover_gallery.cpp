@@ -75,7 +75,8 @@ bool render(const Shot &shot, const QDir &output)
     QQuickView view;
     KitSetup::prepareEngine(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
+    view.setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())},
+                               {u"applicationIcon"_s, QUrl::fromLocalFile(QStringLiteral(MOXEL_APPLICATION_ICON))}});
     view.setSource(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &error : view.errors())
