@@ -12,12 +12,13 @@
 // not already there.
 
 #include "FakeStatusNotifierWatcher.h"
+#include "StoreFixture.h"
 #include "SyntheticHome.h"
-#include "model/HAEntityMapper.h"
-#include "model/HATimestamp.h"
 #include "shell/AppDelegate.h"
-#include "shell/SampleShellStore.h"
+#include "shell/HomeAssistantShellStore.h"
 #include "shell/windows/PopoverWindow.h"
+#include "store/HomeAssistantStore.h"
+#include "ui/kit/KitSetup.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -154,17 +155,22 @@ int rssChild(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    KitSetup::prepareApplication();
     // A tray host, as on a desktop: the item goes to it, no fallback icon.
     FakeStatusNotifierWatcher watcher;
     watcher.start();
 
-    const SyntheticHome::Installation home = SyntheticHome::generate(kEntities);
-    const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
-    auto store = std::make_unique<SampleShellStore>();
-    store->setShowingSettings(false); // a configured user: no settings window at launch
-    store->setDevices(HAEntityMapper::mapStates(QJsonDocument::fromJson(home.statesJson).array(), areas, {},
-                                                HATimestamp::now(), u"°C"_s)
-                          .devices);
+    // The real store, synced with the home; only the server's side is a
+    // stand-in. The server's answer is gone once the store has it, as in the
+    // application.
+    StoreFixture fixture;
+    {
+        const SyntheticHome::Installation home = SyntheticHome::generate(kEntities);
+        fixture.startSynced(QJsonDocument::fromJson(home.statesJson).array(),
+                            QJsonDocument::fromJson(home.areasJson).array());
+    }
+    fixture.store->setShowingSettings(false); // a configured user: no settings window at launch
+    auto store = std::make_unique<HomeAssistantShellStore>(*fixture.store);
     AppDelegate delegate(std::move(store), AppDelegate::systemServices());
     delegate.applicationDidFinishLaunching();
     wait(300);
@@ -175,12 +181,12 @@ int rssChild(int argc, char **argv)
     auto rssMegabytes = [] { return double(statusCounter(QCoreApplication::applicationPid(), {"VmRSS"})) / 1024.0; };
     QTextStream out(stdout);
     out << "RSS with the popover opened once n=" << kEntities
-        << " entities (placeholder popover): " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
+        << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
     // Much of the rest is heap the JSON parse freed and glibc keeps: what
     // the process holds once that is handed back.
     malloc_trim(0);
     out << "RSS with the popover opened once, freed heap returned n=" << kEntities
-        << " entities (placeholder popover): " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
+        << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
     return 0;
 }
 

@@ -59,9 +59,20 @@ HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
     services.urlOpener = &DesktopUrlOpener::shared();
     services.audit = &AuditLogger::shared();
     services.authenticator = m_parts->authenticator.get();
-    m_store = std::make_unique<HomeAssistantStore>(services, true);
+    m_ownedStore = std::make_unique<HomeAssistantStore>(services, true);
+    m_store = m_ownedStore.get();
+    followStore();
+}
 
-    HomeAssistantStore *store = m_store.get();
+HomeAssistantShellStore::HomeAssistantShellStore(HomeAssistantStore &store, QObject *parent)
+    : ShellStore(parent), m_store(&store)
+{
+    followStore();
+}
+
+void HomeAssistantShellStore::followStore()
+{
+    HomeAssistantStore *store = m_store;
     connect(store, &HomeAssistantStore::devicesChanged, this, &ShellStore::devicesChanged);
     connect(store, &HomeAssistantStore::figuresChanged, this, &ShellStore::devicesChanged);
     connect(store, &HomeAssistantStore::connectionStatusChanged, this, &ShellStore::connectionStatusChanged);
@@ -74,7 +85,7 @@ HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
 HomeAssistantShellStore::~HomeAssistantShellStore()
 {
     // The store goes first: it borrows the parts.
-    m_store.reset();
+    m_ownedStore.reset();
 }
 
 ShellConnectionStatus HomeAssistantShellStore::connectionStatus() const
@@ -163,5 +174,5 @@ void HomeAssistantShellStore::checkForUpdates(bool) { }
 
 QObject *HomeAssistantShellStore::qmlStore()
 {
-    return m_store.get();
+    return m_store;
 }

@@ -19,9 +19,12 @@ class HomeAssistantShellStore final : public ShellStore
 
 public:
     explicit HomeAssistantShellStore(QObject *parent = nullptr);
+    // The shell's view of a store built elsewhere (benchmarks build one on
+    // their own services); `store` must outlive this object.
+    explicit HomeAssistantShellStore(HomeAssistantStore &store, QObject *parent = nullptr);
     ~HomeAssistantShellStore() override;
 
-    [[nodiscard]] HomeAssistantStore *store() const { return m_store.get(); }
+    [[nodiscard]] HomeAssistantStore *store() const { return m_store; }
 
     [[nodiscard]] ShellConnectionStatus connectionStatus() const override;
     [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const override;
@@ -44,7 +47,10 @@ public:
     [[nodiscard]] QObject *qmlStore() override;
 
 private:
+    void followStore();
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
-    std::unique_ptr<HomeAssistantStore> m_store;
+    std::unique_ptr<HomeAssistantStore> m_ownedStore;
+    HomeAssistantStore *m_store = nullptr;
 };

@@ -186,12 +186,15 @@ FocusScope {
             text: toastLayer.text
             isError: toastLayer.isError
 
+            // A toast that comes or goes while the popover is closed just
+            // changes: an animation nobody sees would still wake the
+            // process every frame.
             Behavior on y {
-                enabled: AppTheme.animationsEnabled
+                enabled: AppTheme.animationsEnabled && root.Window.visibility !== Window.Hidden
                 NumberAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
             }
             Behavior on opacity {
-                enabled: AppTheme.animationsEnabled
+                enabled: AppTheme.animationsEnabled && root.Window.visibility !== Window.Hidden
                 NumberAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
             }
         }
