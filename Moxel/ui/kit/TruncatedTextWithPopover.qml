@@ -18,6 +18,9 @@ Item {
     property alias font: label.font
     property color foregroundColor: AppTheme.text
     property bool isParentHovered: false
+    // Off where the parent already names the text for assistive
+    // technology, so it is not read twice.
+    property bool accessibleText: true
 
     // The text's width on one line without truncation, and the width the
     // label got; 0 until laid out.
@@ -44,6 +47,7 @@ Item {
         maximumLineCount: 1
         elide: Text.ElideRight
         Accessible.name: root.fullText
+        Accessible.ignored: !root.accessibleText
     }
 
     Loader {

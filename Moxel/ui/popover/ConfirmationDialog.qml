@@ -6,12 +6,17 @@ import Moxel.UI
 // The store's pending confirmation as a modal alert over the popover: the
 // request's title and message, "Cancel" and the request's own confirm button.
 // It answers for the request it shows, by id, so an answer can never reach a
-// newer question that replaced it. The popover's Escape cancels it.
-Item {
+// newer question that replaced it. The popover's Escape cancels it. While it
+// shows, Tab goes round its two buttons only; when it closes, the keyboard
+// goes back where it was (the search field, a card), else to `fallbackFocus`.
+FocusScope {
     id: dialog
 
     required property HomeAssistantStore store
     required property PopoverController controller
+    property Item fallbackFocus: null
+    // What had the keyboard when the dialog opened.
+    property Item returnFocusTo: null
 
     readonly property var request: store.pendingConfirmation
     readonly property bool shown: request !== undefined && request !== null
@@ -22,8 +27,24 @@ Item {
     enabled: shown
 
     onShownChanged: {
-        if (shown)
+        if (shown) {
+            const previous = Window.activeFocusItem
+            returnFocusTo = previous && !isInside(previous) ? previous : null
             confirmButton.forceActiveFocus()
+            return
+        }
+        const target = returnFocusTo && returnFocusTo.visible ? returnFocusTo : fallbackFocus
+        returnFocusTo = null
+        if (target)
+            target.forceActiveFocus()
+    }
+
+    function isInside(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === dialog)
+                return true
+        }
+        return false
     }
 
     // Dims the popover and keeps every click and wheel turn from it.
@@ -100,7 +121,10 @@ Item {
                 spacing: 8
 
                 PopoverPushButton {
+                    id: cancelButton
                     objectName: "confirmationCancel"
+                    KeyNavigation.tab: confirmButton
+                    KeyNavigation.backtab: confirmButton
                     text: PopoverRules.tr.cancel()
                     onClicked: dialog.controller.answerConfirmation(dialog.shownId, false)
                 }
@@ -108,6 +132,8 @@ Item {
                 PopoverPushButton {
                     id: confirmButton
                     objectName: "confirmationConfirm"
+                    KeyNavigation.tab: cancelButton
+                    KeyNavigation.backtab: cancelButton
                     prominent: true
                     text: dialog.shown ? dialog.request.confirmTitle : ""
                     onClicked: dialog.controller.answerConfirmation(dialog.shownId, true)

@@ -29,6 +29,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     activeFocusOnTab: false
+    // No current row: a list would hand its current row the keyboard each
+    // time the rows change, taking it from the search field in the header.
+    currentIndex: -1
     reuseItems: false
 
     model: DeviceGridModel {

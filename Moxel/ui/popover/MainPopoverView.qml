@@ -69,10 +69,6 @@ FocusScope {
             if (root.store.selectedDeviceForDetail === undefined)
                 root.forceActiveFocus()
         }
-        function onPendingConfirmationChanged() {
-            if (root.store.pendingConfirmation === undefined)
-                root.forceActiveFocus()
-        }
     }
 
     Rectangle {
@@ -206,5 +202,6 @@ FocusScope {
         z: 300
         store: root.store
         controller: root.controller
+        fallbackFocus: root
     }
 }

@@ -97,9 +97,10 @@ RowLayout {
                     id: statusHover
                 }
 
-                ToolTip.visible: statusHover.hovered
-                ToolTip.text: header.statusText
-                ToolTip.delay: 700
+                PlainToolTip {
+                    shown: statusHover.hovered
+                    text: header.statusText
+                }
             }
         }
     }

@@ -75,13 +75,13 @@ Column {
             Menu {
                 objectName: "roomMenu"
 
-                MenuItem {
+                PlainMenuItem {
                     objectName: "roomTurnOnItem"
                     text: PopoverRules.tr.roomTurnOnTitle(section.store.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(true)
                 }
 
-                MenuItem {
+                PlainMenuItem {
                     objectName: "roomTurnOffItem"
                     text: PopoverRules.tr.roomTurnOffTitle(section.store.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(false)
@@ -124,9 +124,10 @@ Column {
                 Keys.onReturnPressed: tab.clicked()
                 Keys.onEnterPressed: tab.clicked()
 
-                ToolTip.visible: hovered
-                ToolTip.text: name
-                ToolTip.delay: 700
+                PlainToolTip {
+                    shown: tab.hovered
+                    text: tab.name
+                }
 
                 onClicked: section.controller.selectRoom(roomId)
 

@@ -91,6 +91,7 @@ T.AbstractButton {
             font.weight: Font.DemiBold
             foregroundColor: AppTheme.withOpacity(AppTheme.text, pill.isActive ? 1.0 : 0.88)
             isParentHovered: pill.isHovered
+            accessibleText: false // the pill names the scene
         }
     }
 }

@@ -116,7 +116,6 @@ Column {
                         visible: text.length > 0
                         width: parent.width
                         text: cell.caption
-                        maximumLineCount: 2
                         wrapMode: Text.Wrap
                         font.pixelSize: 10
                         color: AppTheme.withOpacity(AppTheme.text, 0.55)

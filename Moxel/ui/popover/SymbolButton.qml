@@ -16,7 +16,10 @@ T.AbstractButton {
     property color symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)
 
     padding: 2
-    focusPolicy: Qt.StrongFocus
+    // Reached with Tab; a click leaves the focus where it is (the clear
+    // button disappears with the text it clears, the search field keeps
+    // the keys).
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -25,9 +28,10 @@ T.AbstractButton {
     Accessible.name: accessibleName
     Accessible.onPressAction: control.clicked()
 
-    ToolTip.visible: hovered && accessibleName.length > 0
-    ToolTip.text: accessibleName
-    ToolTip.delay: 700
+    PlainToolTip {
+        shown: control.hovered
+        text: control.accessibleName
+    }
 
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

@@ -12,9 +12,9 @@ GlassCard {
 
     required property PopoverController controller
 
-    readonly property UpdateBannerState state: controller.updateState
-    readonly property var model: state ? state.banner : undefined
-    readonly property int kind: state ? state.kind : UpdateBannerState.Kind.None
+    readonly property UpdateBannerState updateState: controller.updateState
+    readonly property var model: updateState ? updateState.banner : undefined
+    readonly property int kind: updateState ? updateState.kind : UpdateBannerState.Kind.None
 
     // The desktop's plain green, red and orange, which the theme has no name for.
     readonly property color systemGreen: Qt.rgba(0.20, 0.78, 0.35, 1)
@@ -63,7 +63,7 @@ GlassCard {
                 visible: banner.model ? banner.model.offersUpdate : false
                 systemName: "arrow.down.circle.fill"
                 text: banner.model ? banner.model.updateTitle : ""
-                onClicked: banner.state.requestUpdate()
+                onClicked: banner.updateState.requestUpdate()
             }
 
             PlainTextButton {
@@ -84,7 +84,7 @@ GlassCard {
                 text: banner.model ? banner.model.restartTitle : ""
                 leftPadding: 8
                 rightPadding: 8
-                onClicked: banner.state.requestRestart()
+                onClicked: banner.updateState.requestRestart()
             }
 
             SymbolButton {
@@ -94,7 +94,7 @@ GlassCard {
                 symbolSize: 9
                 symbolColor: AppTheme.withOpacity(AppTheme.text, 0.55)
                 accessibleName: PopoverRules.tr.dismissLabel()
-                onClicked: banner.state.dismiss()
+                onClicked: banner.updateState.dismiss()
             }
         }
 

@@ -269,6 +269,38 @@ private Q_SLOTS:
         QCOMPARE(ran, runs);
     }
 
+    // While the dialog shows, Tab goes round its buttons only; once it
+    // closes, the keyboard is back in the search field it came from.
+    void theDialogHoldsTheKeyboardAndGivesItBack()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.click(u"searchButton"_s);
+        QQuickItem *field = popover.item(u"searchField"_s);
+        QVERIFY(field && field->hasActiveFocus());
+
+        int ran = 0;
+        popover.store().setPendingConfirmation(request(&ran));
+        popover.settle();
+        QQuickItem *confirm = popover.item(u"confirmationConfirm"_s);
+        QQuickItem *cancel = popover.item(u"confirmationCancel"_s);
+        QVERIFY(confirm->hasActiveFocus());
+        for (QQuickItem *next : {cancel, confirm, cancel}) {
+            popover.press(Qt::Key_Tab);
+            QVERIFY(next->hasActiveFocus());
+        }
+        popover.press(Qt::Key_Backtab);
+        QVERIFY(confirm->hasActiveFocus());
+
+        popover.press(Qt::Key_Escape);
+        QVERIFY(!popover.store().pendingConfirmation());
+        QCOMPARE(ran, 0);
+        QVERIFY(popover.store().isSearchVisible()); // one layer at a time
+        QVERIFY(field->hasActiveFocus());
+        popover.type(u"x"_s);
+        QCOMPARE(popover.store().searchQuery(), u"x"_s);
+    }
+
     // An answer for a request that was replaced meanwhile touches neither.
     void aLateAnswerNeverReachesANewerRequest()
     {
@@ -381,7 +413,9 @@ private Q_SLOTS:
         QCOMPARE(store.searchQuery(), QString());
         QVERIFY(store.isSearchVisible());
 
+        // The clear button went with the text; the field kept the keys.
         popover.type(u"lamp"_s);
+        QCOMPARE(store.searchQuery(), u"lamp"_s);
         popover.click(u"searchButton"_s);
         QVERIFY(!store.isSearchVisible());
         QCOMPARE(store.searchQuery(), QString());
@@ -511,6 +545,10 @@ private Q_SLOTS:
             QVERIFY(menu && menu->property("visible").toBool());
             QObject *entry = menu->findChild<QObject *>(item);
             QCOMPARE(entry->property("text").toString(), title);
+            // The room's name is shown as it is, never as markup.
+            const auto *label = entry->property("contentItem").value<QObject *>();
+            QVERIFY(label);
+            QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
             QMetaObject::invokeMethod(entry, "triggered");
             popover.settle();
         };
