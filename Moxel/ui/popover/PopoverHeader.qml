@@ -35,12 +35,9 @@ RowLayout {
             color: Qt.rgba(0, 0, 0, 0.35)
         }
 
-        Image {
+        SvgPicture {
             anchors.fill: parent
             source: header.applicationIcon
-            sourceSize: Qt.size(72, 72)
-            smooth: true
-            mipmap: true
         }
     }
 
