@@ -30,6 +30,9 @@ ListView {
     keyNavigationEnabled: false
     activeFocusOnTab: false
     reuseItems: false
+    // About one row of cards built ahead beyond each edge: a screenful is
+    // what a large room costs.
+    cacheBuffer: 120
 
     model: DeviceGridModel {
         id: grid
