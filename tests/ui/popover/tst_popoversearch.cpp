@@ -117,10 +117,12 @@ private Q_SLOTS:
                                                {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
                                                {u"brightness"_s, 120}}));
         }
+        m_popover.reset(); // one popover window at a time
         PopoverHarness popover;
         QVERIFY2(popover.showSynced(states), qPrintable(popover.error()));
         popover.click(u"searchButton"_s);
-        popover.type(u"lamp 50"_s);
+        popover.store().setSearchQuery(u"lamp 50"_s);
+        popover.settle();
         QQuickItem *list = popover.item(u"spotlightRows"_s);
         QVERIFY(list);
         QCOMPARE(list->property("count").toInt(), 60);
