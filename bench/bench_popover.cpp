@@ -8,7 +8,8 @@
 //    entities loaded;
 //  - the process's resident memory once the popover has opened;
 //  - typing into the search over 10,000 devices: each keystroke until the
-//    action list, the grid and the next frame are ready;
+//    action list, the grid and the next frame are ready (also as the UI
+//    thread's CPU time, which a busy machine does not inflate);
 //  - what a live update of one visible device costs in cards built (none);
 //  - how many cards a grid of 1,000 devices builds, scrolled from top to end.
 // Run it in a release build:
@@ -35,6 +36,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +55,17 @@ QTextStream out(stdout);
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of the calling (UI) thread, in milliseconds. On a busy machine
+// the time to a frame mostly measures the wait for a processor; the offscreen
+// software renderer draws on the UI thread, so this is what the popover's
+// own work cost.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Runs `change`, then waits until the window has shown a frame after it.
@@ -152,11 +165,13 @@ void openings(int entities)
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = threadMilliseconds();
     if (!popover.open()) {
         out << "popover did not open\n";
         return;
     }
     out << "first opening to first frame n=" << entities << ": " << milliseconds(timer) << " ms\n";
+    out << "first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore << " ms\n";
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
         popover.view->hide();
@@ -189,30 +204,37 @@ void typing(int entities)
     // A name and a command typed one key at a time, then erased.
     const QString typed = u"living room lamp 40"_s;
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     QString query;
-    for (const QChar key : typed) {
-        query.append(key);
+    const auto keystroke = [&](const QString &text) {
         QElapsedTimer timer;
         timer.start();
-        store.setSearchQuery(query);
+        const double cpuBefore = threadMilliseconds();
+        store.setSearchQuery(text);
         const double update = milliseconds(timer);
         nextFrame(*popover.view);
         times.push_back(milliseconds(timer));
+        cpuTimes.push_back(threadMilliseconds() - cpuBefore);
         if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
-            out << "  '" << query << "': " << times.back() << " ms (update " << update << " ms)\n";
+            out << "  '" << text << "': " << times.back() << " ms (update " << update << " ms, UI-thread CPU "
+                << cpuTimes.back() << " ms)\n";
+    };
+    for (const QChar key : typed) {
+        query.append(key);
+        keystroke(query);
     }
     while (!query.isEmpty()) {
         query.chop(1);
-        QElapsedTimer timer;
-        timer.start();
-        store.setSearchQuery(query);
-        nextFrame(*popover.view);
-        times.push_back(milliseconds(timer));
+        keystroke(query);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     out << "search keystroke to next frame n=" << entities << " (median of " << times.size()
         << "): " << times[times.size() / 2] << " ms\n";
     out << "search keystroke to next frame n=" << entities << " (slowest): " << times.back() << " ms\n";
+    out << "search keystroke UI-thread CPU n=" << entities << " (median of " << cpuTimes.size()
+        << "): " << cpuTimes[cpuTimes.size() / 2] << " ms\n";
+    out << "search keystroke UI-thread CPU n=" << entities << " (slowest): " << cpuTimes.back() << " ms\n";
     out.flush();
 }
 
@@ -233,9 +255,14 @@ void largeRoom(int count)
     popover.sync(states, {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)});
     popover.fixture.store->selectRoomById(u"hall"_s);
     popover.open();
-    // The list fills its cache beyond the view over the first frames.
-    for (int frame = 0; frame < 3; ++frame)
+    // The list fills its cache beyond the view over the first frames, the
+    // more of them the busier the machine: wait until it stops growing.
+    for (int frame = 0, stable = 0, cards = -1; frame < 100 && stable < 3; ++frame) {
         nextFrame(*popover.view);
+        const int now = int(popover.cards().size());
+        stable = now == cards ? stable + 1 : 0;
+        cards = now;
+    }
 
     // A live update of a visible light: cards before and after.
     const QList<QQuickItem *> before = popover.cards();

@@ -17,7 +17,10 @@ void FilteredDeviceModel::setFilter(const DeviceFilter &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    invalidateRowsFilter();
+    // One layout change rather than a removal or insertion for every run of
+    // rows that leaves or joins the list: a keystroke over thousands of
+    // devices makes hundreds of runs, and each costs its viewers a pass.
+    invalidate();
 }
 
 bool FilteredDeviceModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

@@ -10,7 +10,8 @@
 class DeviceListModel;
 
 // The devices the popover's grid shows for the current search or room, in
-// the store's device order, with every role of the device list.
+// the store's device order, with every role of the device list. A new filter
+// is one layout change; a device edited, added or removed changes its row.
 class FilteredDeviceModel final : public QSortFilterProxyModel
 {
     Q_OBJECT

@@ -62,17 +62,21 @@ T.Control {
         border.color: card.borderColor
     }
 
-    GradientOutline {
-        objectName: "glassCardGradientOutline"
+    // The gradient outline is built only for a card that has one: a painted
+    // item keeps an image of its whole size even while hidden.
+    Loader {
         z: 2
-        visible: card.lineWidth > 0 && !!card.borderGradient
         x: -card.lineWidth / 2
         y: -card.lineWidth / 2
         width: card.width + card.lineWidth
         height: card.height + card.lineWidth
-        cornerRadius: card.cornerRadius
-        lineWidth: card.lineWidth
-        startColor: card.borderGradient ? card.borderGradient.start : "transparent"
-        endColor: card.borderGradient ? card.borderGradient.end : "transparent"
+        active: card.lineWidth > 0 && !!card.borderGradient
+        sourceComponent: GradientOutline {
+            objectName: "glassCardGradientOutline"
+            cornerRadius: card.cornerRadius
+            lineWidth: card.lineWidth
+            startColor: card.borderGradient ? card.borderGradient.start : "transparent"
+            endColor: card.borderGradient ? card.borderGradient.end : "transparent"
+        }
     }
 }

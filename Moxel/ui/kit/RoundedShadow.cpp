@@ -14,7 +14,24 @@
 RoundedShadow::RoundedShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &RoundedShadow::shapeChanged, this, [this] { update(); });
+    connect(this, &RoundedShadow::shapeChanged, this, [this] {
+        if (flags() & ItemHasContents)
+            update();
+    });
+}
+
+void RoundedShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    // A painted item holds an image of its whole size from its first frame
+    // on, shown or not: a shadow only draws (and so only takes that memory)
+    // once it is visible. Dialogs, toasts and the sliders of lights that are
+    // off keep theirs hidden most of the time.
+    if (change == ItemVisibleHasChanged) {
+        setFlag(ItemHasContents, value.boolValue);
+        if (value.boolValue)
+            update();
+    }
+    QQuickPaintedItem::itemChange(change, value);
 }
 
 void RoundedShadow::changeShape(qreal &field, qreal value)

@@ -33,6 +33,9 @@ ListView {
     // time the rows change, taking it from the search field in the header.
     currentIndex: -1
     reuseItems: false
+    // About one row of cards built ahead beyond each edge: a screenful is
+    // what a large room costs.
+    cacheBuffer: 120
 
     model: DeviceGridModel {
         id: grid

@@ -63,10 +63,12 @@ void DeviceGridModel::setSourceModel(QAbstractItemModel *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     m_deviceRole = -1;
+    m_idRole = -1;
     m_commandStatusRole = -1;
     if (m_source) {
         const QHash<int, QByteArray> names = m_source->roleNames();
         m_deviceRole = names.key("device", -1);
+        m_idRole = names.key("entityId", -1);
         m_commandStatusRole = names.key("commandStatus", -1);
         connect(m_source, &QAbstractItemModel::dataChanged, this, &DeviceGridModel::sourceDataChanged);
         connect(m_source, &QAbstractItemModel::rowsInserted, this,
@@ -77,6 +79,7 @@ void DeviceGridModel::setSourceModel(QAbstractItemModel *source)
         connect(m_source, &QAbstractItemModel::layoutChanged, this, [this] { sourceRowsChanged(0); });
         connect(m_source, &QAbstractItemModel::modelReset, this, [this] { sourceRowsChanged(0); });
     }
+    m_ids = sourceIds();
     const int devices = m_source ? m_source->rowCount() : 0;
     m_rowCount = rowsFor(devices);
     const bool countChanged = devices != m_deviceCount;
@@ -182,13 +185,35 @@ void DeviceGridModel::sourceRowsChanged(int firstSourceRow)
         endRemoveRows();
     }
     m_deviceCount = devices;
-    // The rows that were already there and show other devices now.
-    const int firstRow = std::max(0, firstSourceRow) / columns;
+    // The rows that were already there and show other devices now: from the
+    // first place whose device is another one. A new search that lists the
+    // same devices changes no card.
+    const QStringList ids = sourceIds();
+    qsizetype firstChanged = std::max(0, firstSourceRow);
+    const qsizetype common = std::min(ids.size(), m_ids.size());
+    if (m_idRole >= 0) {
+        while (firstChanged < common && ids.at(firstChanged) == m_ids.at(firstChanged))
+            ++firstChanged;
+    }
+    m_ids = ids;
+    const int firstRow = int(firstChanged / columns);
     const int lastRow = std::min(rows, oldRows) - 1;
     if (firstRow <= lastRow)
         Q_EMIT dataChanged(index(firstRow), index(lastRow), {FirstRole, SecondRole});
     if (countChanged)
         Q_EMIT deviceCountChanged();
+}
+
+QStringList DeviceGridModel::sourceIds() const
+{
+    QStringList ids;
+    if (!m_source || m_idRole < 0)
+        return ids;
+    const int rows = m_source->rowCount();
+    ids.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        ids.append(m_source->index(row, 0).data(m_idRole).toString());
+    return ids;
 }
 
 void DeviceGridModel::allCellsChanged()

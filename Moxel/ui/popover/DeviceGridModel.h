@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -71,13 +72,18 @@ private:
     // The source's rows changed from `firstSourceRow` on.
     void sourceRowsChanged(int firstSourceRow);
     void allCellsChanged();
+    // The source's device ids in its order; empty without an id role.
+    [[nodiscard]] QStringList sourceIds() const;
     [[nodiscard]] static int rowsFor(int deviceCount) { return (deviceCount + columns - 1) / columns; }
 
     QPointer<QAbstractItemModel> m_source;
     QString m_serverURLString;
     int m_deviceCount = 0;
     int m_rowCount = 0;
+    // The device ids the rows showed after the source's last change of rows.
+    QStringList m_ids;
     // The source's roles by name, looked up once per source.
     int m_deviceRole = -1;
+    int m_idRole = -1;
     int m_commandStatusRole = -1;
 };

@@ -90,12 +90,31 @@ Column {
         }
     }
 
+    // A home can have a hundred rooms, and every tab is built with the
+    // popover: each is kept to a button, its background, an icon and a name.
+    // The focus ring and the tooltip are one each, shared by the tabs.
     Grid {
+        id: grid
         objectName: "roomGrid"
         width: parent.width
         columns: section.columns
         columnSpacing: 8
         rowSpacing: 8
+
+        // The tab the keyboard is on, and the one the pointer is over.
+        property Item focusedTab: null
+        property Item hoveredTab: null
+
+        // Return and Enter press the focused tab (Space does by itself).
+        Keys.onReturnPressed: (event) => grid.pressFocusedTab(event)
+        Keys.onEnterPressed: (event) => grid.pressFocusedTab(event)
+
+        function pressFocusedTab(event) {
+            if (grid.focusedTab && grid.focusedTab.activeFocus)
+                grid.focusedTab.clicked()
+            else
+                event.accepted = false
+        }
 
         Repeater {
             model: section.store.rooms
@@ -111,7 +130,7 @@ Column {
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth
-                implicitHeight: Math.max(44, tabContent.implicitHeight + 12)
+                implicitHeight: Math.max(44, label.implicitHeight + 12)
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 text: name
@@ -121,15 +140,20 @@ Column {
                 Accessible.name: name
                 Accessible.selected: selected
                 Accessible.onPressAction: tab.clicked()
-                Keys.onReturnPressed: tab.clicked()
-                Keys.onEnterPressed: tab.clicked()
-
-                PlainToolTip {
-                    shown: tab.hovered
-                    text: tab.name
-                }
 
                 onClicked: section.controller.selectRoom(roomId)
+                onVisualFocusChanged: {
+                    if (visualFocus)
+                        grid.focusedTab = tab
+                    else if (grid.focusedTab === tab)
+                        grid.focusedTab = null
+                }
+                onHoveredChanged: {
+                    if (hovered)
+                        grid.hoveredTab = tab
+                    else if (grid.hoveredTab === tab)
+                        grid.hoveredTab = null
+                }
 
                 background: Rectangle {
                     radius: 10
@@ -138,40 +162,43 @@ Column {
                     border.width: 1
                     border.color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.75)
                                                : AppTheme.withOpacity(AppTheme.surface, 0.12)
-
-                    FocusRing {
-                        shown: tab.visualFocus
-                        cornerRadius: 10
-                    }
                 }
 
                 contentItem: Item {
-                    Row {
-                        id: tabContent
+                    SymbolIcon {
                         x: 10
-                        width: parent.width - 20
+                        width: 16
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: 7
+                        name: tab.iconSystemName
+                        size: 12
+                    }
 
-                        SymbolIcon {
-                            width: 16
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: tab.iconSystemName
-                            size: 12
-                        }
-
-                        PlainLabel {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: tabContent.width - x
-                            text: tab.name
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            font.pixelSize: 12
-                            font.weight: tab.selected ? Font.DemiBold : Font.Medium
-                        }
+                    PlainLabel {
+                        id: label
+                        x: 33
+                        width: parent.width - 43
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: tab.name
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        font.pixelSize: 12
+                        font.weight: tab.selected ? Font.DemiBold : Font.Medium
                     }
                 }
             }
+        }
+
+        FocusRing {
+            parent: grid.focusedTab ? grid.focusedTab : grid
+            shown: grid.focusedTab !== null
+            cornerRadius: 10
+        }
+
+        // The room's name as it is, never as markup.
+        PlainToolTip {
+            parent: grid.hoveredTab ? grid.hoveredTab : grid
+            shown: grid.hoveredTab !== null
+            text: grid.hoveredTab ? grid.hoveredTab.name : ""
         }
     }
 }

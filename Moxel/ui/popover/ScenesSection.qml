@@ -13,7 +13,7 @@ Column {
     required property HomeAssistantStore store
     required property PopoverController controller
 
-    readonly property int sceneCount: scenesRepeater.count
+    readonly property int sceneCount: shownScenes.sourceCount
     readonly property int visibleCount: PopoverRules.visibleSceneCount(sceneCount, controller.showAllScenes)
     readonly property string expandTitle: PopoverRules.tr.sceneExpandTitle(sceneCount, controller.showAllScenes)
     readonly property real cellWidth: Math.max(0, (width - 10) / 2)
@@ -63,6 +63,14 @@ Column {
         }
     }
 
+    // Only the shown scenes get a pill, so a home of hundreds of scenes costs
+    // four pills while collapsed.
+    LeadingRowsModel {
+        id: shownScenes
+        sourceModel: section.store.scenes
+        limit: section.visibleCount
+    }
+
     Grid {
         objectName: "sceneGrid"
         width: parent.width
@@ -71,55 +79,40 @@ Column {
         rowSpacing: 8
 
         Repeater {
-            id: scenesRepeater
-            model: section.store.scenes
+            model: shownScenes
 
-            // A place per scene; only the shown ones build their pill, so a
-            // home of hundreds of scenes costs four pills while collapsed.
-            delegate: Loader {
+            delegate: Column {
                 id: cell
 
-                required property int index
                 required property string entityId
                 required property string name
                 required property string iconSystemName
                 required property bool isActive
                 required property string commandStatusLabel
 
-                readonly property string caption: PopoverRules.tr.sceneCaption(commandStatusLabel, isActive)
-                readonly property bool isHovered: item ? item.isHovered : false
-
                 objectName: "sceneCell:" + entityId
-                active: index < section.visibleCount
-                visible: active
                 width: section.cellWidth
-                z: isHovered ? 100 : 1
+                z: pill.isHovered ? 100 : 1
+                spacing: 4
 
-                sourceComponent: Column {
-                    readonly property bool isHovered: pill.isHovered
+                ScenePillCard {
+                    id: pill
+                    objectName: "scenePill:" + cell.entityId
+                    width: parent.width
+                    sceneName: cell.name
+                    iconName: cell.iconSystemName
+                    isActive: cell.isActive
+                    onClicked: section.controller.activateScene(cell.entityId)
+                }
 
-                    width: cell.width
-                    spacing: 4
-
-                    ScenePillCard {
-                        id: pill
-                        objectName: "scenePill:" + cell.entityId
-                        width: parent.width
-                        sceneName: cell.name
-                        iconName: cell.iconSystemName
-                        isActive: cell.isActive
-                        onClicked: section.controller.activateScene(cell.entityId)
-                    }
-
-                    PlainLabel {
-                        objectName: "sceneCaption"
-                        visible: text.length > 0
-                        width: parent.width
-                        text: cell.caption
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 10
-                        color: AppTheme.withOpacity(AppTheme.text, 0.55)
-                    }
+                PlainLabel {
+                    objectName: "sceneCaption"
+                    visible: text.length > 0
+                    width: parent.width
+                    text: PopoverRules.tr.sceneCaption(cell.commandStatusLabel, cell.isActive)
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 10
+                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
                 }
             }
         }

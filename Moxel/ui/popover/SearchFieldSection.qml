@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Moxel.UI
@@ -93,9 +94,26 @@ Column {
         }
     }
 
-    Repeater {
+    // Every action is listed, in a list of its own that shows a few rows and
+    // scrolls the rest: a short text such as one letter can describe hundreds
+    // of actions, and only the rows in view are built.
+    ListView {
+        id: rows
         objectName: "spotlightRows"
+        width: parent.width
+        height: Math.min(contentHeight, 176)
+        visible: count > 0
+        spacing: 6
+        clip: true
+        cacheBuffer: 0
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        activeFocusOnTab: false
         model: spotlight
+
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+        }
 
         // Kept light: a long list of rows is built as the text changes.
         delegate: T.AbstractButton {
@@ -106,7 +124,7 @@ Column {
             required property string symbolName
 
             objectName: "spotlightRow" + index
-            width: section.width
+            width: rows.width
             focusPolicy: Qt.StrongFocus
             implicitHeight: rowContent.implicitHeight + 12
             text: title
@@ -118,6 +136,11 @@ Column {
             Keys.onEnterPressed: row.clicked()
 
             onClicked: spotlight.run(index)
+            // Tab reaches rows beyond the list's view: the list follows.
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    rows.positionViewAtIndex(index, ListView.Contain)
+            }
 
             background: Rectangle {
                 radius: 6

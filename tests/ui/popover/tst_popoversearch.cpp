@@ -10,6 +10,7 @@
 #include "ui/kit/AppTheme.h"
 #include "ui/popover/UpdateBannerState.h"
 
+#include <QJsonArray>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -102,6 +103,42 @@ private Q_SLOTS:
         QCOMPARE(popover.store().device(kOffice)->brightnessPct, 100.0);
         QVERIFY(!popover.store().isSearchVisible());
         QCOMPARE(popover.store().searchQuery(), QString());
+    }
+
+    // A text that describes many actions lists them all in a short list of
+    // its own: only the rows in view are built, and the last one is there
+    // once the list scrolls to it.
+    void aLongActionListBuildsTheRowsInView()
+    {
+        QJsonArray states;
+        for (int n = 0; n < 60; ++n) {
+            states.append(StoreFixture::state(u"light.lamp_%1"_s.arg(n), u"on"_s,
+                                              {{u"friendly_name"_s, u"Lamp %1"_s.arg(n)},
+                                               {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                                               {u"brightness"_s, 120}}));
+        }
+        m_popover.reset(); // one popover window at a time
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states), qPrintable(popover.error()));
+        popover.click(u"searchButton"_s);
+        popover.store().setSearchQuery(u"lamp 50"_s);
+        popover.settle();
+        QQuickItem *list = popover.item(u"spotlightRows"_s);
+        QVERIFY(list);
+        QCOMPARE(list->property("count").toInt(), 60);
+        int built = 0;
+        for (int n = 0; n < 60; ++n)
+            built += popover.item(u"spotlightRow%1"_s.arg(n)) ? 1 : 0;
+        QVERIFY2(built > 0 && built < 20, qPrintable(QString::number(built)));
+        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Set Lamp 0 to 50%"_s);
+
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        popover.settle();
+        QCOMPARE(popover.text(u"spotlightRow59"_s), u"Set Lamp 59 to 50%"_s);
+        const double first = popover.store().device(u"light.lamp_0"_s)->brightnessPct;
+        popover.click(u"spotlightRow59"_s);
+        QCOMPARE(popover.store().device(u"light.lamp_59"_s)->brightnessPct, 50.0);
+        QCOMPARE(popover.store().device(u"light.lamp_0"_s)->brightnessPct, first);
     }
 
     void scenesAndTurningEverythingOff()
