@@ -305,6 +305,8 @@ private Q_SLOTS:
         QVERIFY(item(dialog, u"passwordField"_s)->property("displayText").toString() != u"hunter2"_s);
     }
 
+    // Every control tells assistive technology what it is and what it says;
+    // the password field, which Qt leaves unnamed, by its description.
     void everyControlHasAnAccessibleName()
     {
         QAccessible::setActive(true);
