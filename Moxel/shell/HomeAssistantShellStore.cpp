@@ -7,6 +7,7 @@
 #include "connection/storage/ConfigLocation.h"
 #include "connection/storage/JsonFilePreferenceStore.h"
 #include "shell/ShellLogging.h"
+#include "shell/windows/PasswordPromptDialog.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
 #include "store/audit/AuditLogger.h"
@@ -43,9 +44,12 @@ struct HomeAssistantShellStore::Parts {
     JsonFilePreferenceStore defaults{ConfigLocation::settingsFile()};
     KeyringCredentialStorage credentials;
     EventLoopScheduler scheduler;
-    // polkit, else PAM; without an in-app password prompt yet, PAM alone
-    // cannot ask and such actions are refused with a toast.
-    std::unique_ptr<FallbackOwnerAuthenticator> authenticator = FallbackOwnerAuthenticator::forThisSystem(nullptr);
+    // Asked by PAM where polkit offers no dialog; builds its window on the
+    // first request. Declared before the authenticator, which borrows it.
+    PasswordPromptDialog passwordPrompt;
+    // polkit, else PAM with the in-app password prompt.
+    std::unique_ptr<FallbackOwnerAuthenticator> authenticator =
+        FallbackOwnerAuthenticator::forThisSystem(&passwordPrompt);
 };
 
 HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
