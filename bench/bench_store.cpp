@@ -19,6 +19,7 @@
 #include "model/L10n.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
+#include "store/merge/LiveUpdateBuffer.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "store/queries/StatusFigures.h"
@@ -246,6 +247,34 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
     out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
     out << "snapshot model update n=" << size << ": " << median(publish) << " ms\n";
     out << "snapshot total n=" << size << ": " << median(total) << " ms\n";
+
+    // A refresh while live updates keep coming: a flush of forty devices
+    // lands while the snapshot is prepared, so the rows it touched are
+    // compared again when the snapshot is applied.
+    const QJsonArray states = arrayOf(home.statesJson);
+    std::vector<double> afterFlush;
+    for (int run = 0; run < kRuns; ++run) {
+        BenchStore bench;
+        bench.sync(states, areas);
+        QList<QJsonObject> moved;
+        for (const QJsonValue &value : states) {
+            const QJsonObject state = value.toObject();
+            if (bench.store->device(state.value("entity_id"_L1).toString()))
+                moved.append(SyntheticHome::nextState(state, run + 1));
+            if (moved.size() == LiveUpdateBuffer::flushThreshold)
+                break;
+        }
+        bench.store->connectToHomeAssistant(true);
+        bench.scheduler.runDue();
+        bench.scheduler.clear();
+        bench.client->answerSync(states, areas);
+        for (const QJsonObject &state : std::as_const(moved))
+            bench.store->clientDidReceiveStateUpdate(state); // the fortieth flushes at once
+        bench.scheduler.runDue();
+        afterFlush.push_back(bench.scheduler.finishMs.at(0));
+    }
+    out << "snapshot model update after a live flush n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold
+        << ": " << median(afterFlush) << " ms\n";
 }
 
 void benchMemory(QTextStream &out, int size)
