@@ -252,7 +252,7 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
     // lands while the snapshot is prepared, so the rows it touched are
     // compared again when the snapshot is applied.
     const QJsonArray states = arrayOf(home.statesJson);
-    std::vector<double> afterFlush;
+    std::vector<double> flushMs, afterFlush;
     for (int run = 0; run < kRuns; ++run) {
         BenchStore bench;
         bench.sync(states, areas);
@@ -268,11 +268,18 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         bench.scheduler.runDue();
         bench.scheduler.clear();
         bench.client->answerSync(states, areas);
+        QElapsedTimer timer;
+        timer.start();
         for (const QJsonObject &state : std::as_const(moved))
             bench.store->clientDidReceiveStateUpdate(state); // the fortieth flushes at once
+        flushMs.push_back(elapsedMs(timer));
         bench.scheduler.runDue();
         afterFlush.push_back(bench.scheduler.finishMs.at(0));
     }
+    // The flush itself: the first edit of a list that a snapshot in
+    // preparation shares copies it.
+    out << "merge while a snapshot is prepared n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold << ": "
+        << median(flushMs) << " ms\n";
     out << "snapshot model update after a live flush n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold
         << ": " << median(afterFlush) << " ms\n";
 }
