@@ -248,9 +248,9 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
     out << "snapshot model update n=" << size << ": " << median(publish) << " ms\n";
     out << "snapshot total n=" << size << ": " << median(total) << " ms\n";
 
-    // A refresh while live updates keep coming: a flush of forty devices
-    // lands while the snapshot is prepared, so the rows it touched are
-    // compared again when the snapshot is applied.
+    // The refresh that follows the socket's authentication, while live
+    // updates keep coming: a flush of forty devices lands while the snapshot
+    // is prepared.
     const QJsonArray states = arrayOf(home.statesJson);
     std::vector<double> flushMs, afterFlush;
     for (int run = 0; run < kRuns; ++run) {
@@ -264,10 +264,10 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
             if (moved.size() == LiveUpdateBuffer::flushThreshold)
                 break;
         }
-        bench.store->connectToHomeAssistant(true);
+        bench.store->clientDidAuthenticate(u"bench"_s);
         bench.scheduler.runDue();
         bench.scheduler.clear();
-        bench.client->answerSync(states, areas);
+        bench.client->answerStates(states);
         QElapsedTimer timer;
         timer.start();
         for (const QJsonObject &state : std::as_const(moved))
@@ -276,11 +276,9 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         bench.scheduler.runDue();
         afterFlush.push_back(bench.scheduler.finishMs.at(0));
     }
-    // The flush itself: the first edit of a list that a snapshot in
-    // preparation shares copies it.
-    out << "merge while a snapshot is prepared n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold << ": "
+    out << "merge while a refresh is prepared n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold << ": "
         << median(flushMs) << " ms\n";
-    out << "snapshot model update after a live flush n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold
+    out << "refresh model update after a live flush n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold
         << ": " << median(afterFlush) << " ms\n";
 }
 

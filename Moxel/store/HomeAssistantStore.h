@@ -460,8 +460,9 @@ private:
     void updateRoomList();
     void refreshDetail();
     [[nodiscard]] StateMapping::Inputs mappingInputs() const;
-    // The published devices and reported states a snapshot is prepared against.
-    [[nodiscard]] Snapshot::Base snapshotBase() const;
+    // The published devices and reported states a snapshot is prepared
+    // against, unless the live socket is up.
+    [[nodiscard]] std::optional<Snapshot::Base> snapshotBase() const;
 
     // Publication helpers.
     void publishRooms(const QList<HARoom> &rooms);

@@ -30,9 +30,14 @@ StateMapping::Inputs HomeAssistantStore::mappingInputs() const
     return inputs;
 }
 
-Snapshot::Base HomeAssistantStore::snapshotBase() const
+std::optional<Snapshot::Base> HomeAssistantStore::snapshotBase() const
 {
-    return {devices(), m_devices->version(), m_confirmedDevices.all(), m_confirmedDevices.version()};
+    // While the live socket is up, a flush is all but sure to land while the
+    // snapshot is prepared, and its first edit would copy both shared
+    // containers on this thread: then the comparison is made here, once.
+    if (m_connectionStatus.kind() == HAConnectionStatus::Kind::Connected)
+        return std::nullopt;
+    return Snapshot::Base{devices(), m_devices->version(), m_confirmedDevices.all(), m_confirmedDevices.version()};
 }
 
 void HomeAssistantStore::clientDidReceiveStateUpdate(const QJsonObject &state)
@@ -131,12 +136,12 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
 {
     // The worker applied the user's favourite choices and kept the devices a
     // live update had moved past this snapshot at their newer state. When
-    // either changed meanwhile, that is done again here; the rows it changes
-    // are compared again when the list is published (all of them after a
-    // favourite changed).
+    // either changed meanwhile (or the worker had no base), that is done
+    // again here; the rows it changes are compared again when the list is
+    // published (all of them after a favourite changed).
     const bool favoritesChanged = snapshot.favorites != m_settings.favoriteOverrides;
     QList<qsizetype> altered;
-    if (favoritesChanged || snapshot.confirmedVersion != m_confirmedDevices.version()) {
+    if (favoritesChanged || !snapshot.compared || snapshot.confirmedVersion != m_confirmedDevices.version()) {
         for (const auto &[row, device] : std::as_const(snapshot.superseded.devices))
             altered.append(row);
         snapshot.restoreSuperseded();
@@ -153,7 +158,7 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
     }
 
     QList<HADeviceItem> replaced;
-    if (favoritesChanged)
+    if (favoritesChanged || !snapshot.compared)
         publishDevices(std::move(snapshot.devices), &replaced);
     else
         publishDevices(std::move(snapshot.devices), std::move(snapshot.changes), altered, &replaced);

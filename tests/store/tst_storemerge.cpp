@@ -249,6 +249,29 @@ private Q_SLOTS:
         QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
     }
 
+    void aLiveUpdateWhileTheRefreshAfterAuthenticationIsPreparedIsKept()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        s.clientDidAuthenticate(u"casa.local"_s);
+        fx.runDue();
+        QJsonArray snapshot = home();
+        snapshot[1] = light(u"light.quarto"_s, u"on"_s);
+        QVERIFY(fx.client->answerStates(snapshot));
+        for (qsizetype i = 0; i < LiveUpdateBuffer::flushThreshold; ++i)
+            s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 255, u"2026-01-01T10:05:00.000001+00:00"_s));
+        QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        fx.runDue();
+
+        QVERIFY(s.device(u"light.sala"_s)->isOn);
+        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rows.count(), 1);
+    }
+
     void aFavouriteChosenWhileTheSnapshotIsPreparedIsKept()
     {
         StoreFixture fx;

@@ -11,7 +11,7 @@ constexpr qsizetype kLargeSnapshot = 2000;
 } // namespace
 
 Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
-                           QHash<QString, bool> favorites, Base base)
+                           QHash<QString, bool> favorites, std::optional<Base> base)
 {
     Snapshot snapshot;
     if (areas) {
@@ -27,12 +27,14 @@ Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, S
     snapshot.reported.reserve(mapped.devices.size());
     for (const HADeviceItem &device : std::as_const(mapped.devices))
         snapshot.reported.insert(device.id, device);
-    snapshot.superseded = keepNewerConfirmed(mapped.devices, snapshot.reported, base.confirmed, favorites);
-    snapshot.confirmedVersion = base.confirmedVersion;
-    base.confirmed = {};
-
-    snapshot.changes = DeviceListModel::compare(base.devices, base.devicesVersion, mapped.devices);
-    base.devices = {};
+    if (base) {
+        snapshot.superseded = keepNewerConfirmed(mapped.devices, snapshot.reported, base->confirmed, favorites);
+        snapshot.confirmedVersion = base->confirmedVersion;
+        base->confirmed = {};
+        snapshot.changes = DeviceListModel::compare(base->devices, base->devicesVersion, mapped.devices);
+        snapshot.compared = true;
+        base.reset();
+    }
 
     snapshot.devices = std::move(mapped.devices);
     snapshot.scenes = std::move(mapped.scenes);

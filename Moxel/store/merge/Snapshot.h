@@ -50,13 +50,16 @@ struct Snapshot {
     };
     Superseded superseded;
     quint64 confirmedVersion = 0;
-    // `devices` compared with the published list.
+    // `devices` compared with the published list, when it was given.
+    bool compared = false;
     DeviceListModel::Changes changes;
 
     // Runs on a worker, on copies. Without areas the devices are mapped with
-    // the rooms in `inputs`.
+    // the rooms in `inputs`; without a base, the newer reported states and
+    // the comparison are left to the main thread.
     [[nodiscard]] static Snapshot prepare(QJsonArray states, std::optional<QJsonArray> areas,
-                                          StateMapping::Inputs inputs, QHash<QString, bool> favorites, Base base);
+                                          StateMapping::Inputs inputs, QHash<QString, bool> favorites,
+                                          std::optional<Base> base);
 
     // Sets the favourite flag of every device that has a choice.
     static void applyFavorites(QList<HADeviceItem> &devices, const QHash<QString, bool> &favorites);
