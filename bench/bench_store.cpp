@@ -19,6 +19,7 @@
 #include "model/L10n.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
+#include "store/merge/LiveUpdateBuffer.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "store/queries/StatusFigures.h"
@@ -246,6 +247,39 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
     out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
     out << "snapshot model update n=" << size << ": " << median(publish) << " ms\n";
     out << "snapshot total n=" << size << ": " << median(total) << " ms\n";
+
+    // The refresh that follows the socket's authentication, while live
+    // updates keep coming: a flush of forty devices lands while the snapshot
+    // is prepared.
+    const QJsonArray states = arrayOf(home.statesJson);
+    std::vector<double> flushMs, afterFlush;
+    for (int run = 0; run < kRuns; ++run) {
+        BenchStore bench;
+        bench.sync(states, areas);
+        QList<QJsonObject> moved;
+        for (const QJsonValue &value : states) {
+            const QJsonObject state = value.toObject();
+            if (bench.store->device(state.value("entity_id"_L1).toString()))
+                moved.append(SyntheticHome::nextState(state, run + 1));
+            if (moved.size() == LiveUpdateBuffer::flushThreshold)
+                break;
+        }
+        bench.store->clientDidAuthenticate(u"bench"_s);
+        bench.scheduler.runDue();
+        bench.scheduler.clear();
+        bench.client->answerStates(states);
+        QElapsedTimer timer;
+        timer.start();
+        for (const QJsonObject &state : std::as_const(moved))
+            bench.store->clientDidReceiveStateUpdate(state); // the fortieth flushes at once
+        flushMs.push_back(elapsedMs(timer));
+        bench.scheduler.runDue();
+        afterFlush.push_back(bench.scheduler.finishMs.at(0));
+    }
+    out << "merge while a refresh is prepared n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold << ": "
+        << median(flushMs) << " ms\n";
+    out << "refresh model update after a live flush n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold
+        << ": " << median(afterFlush) << " ms\n";
 }
 
 void benchMemory(QTextStream &out, int size)

@@ -170,6 +170,13 @@ void HomeAssistantStore::publishDevices(QList<HADeviceItem> devices, QList<HADev
         devicesPublished();
 }
 
+void HomeAssistantStore::publishDevices(QList<HADeviceItem> devices, DeviceListModel::Changes changes,
+                                        const QList<qsizetype> &altered, QList<HADeviceItem> *replaced)
+{
+    if (m_devices->publish(std::move(devices), std::move(changes), altered, replaced))
+        devicesPublished();
+}
+
 void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap)
 {
     m_scheduler->runInBackground(

@@ -17,6 +17,7 @@
 #include "store/Scheduler.h"
 #include "store/audit/AuditOutcome.h"
 #include "store/commands/CommandCoordinator.h"
+#include "store/merge/ConfirmedDevices.h"
 #include "store/merge/LiveUpdateBuffer.h"
 #include "store/merge/Snapshot.h"
 #include "store/merge/StateMapping.h"
@@ -347,7 +348,7 @@ public:
     [[nodiscard]] qint64 sessionEpoch() const { return m_sessionEpoch; }
     [[nodiscard]] qint64 reconnectAttempt() const { return m_reconnectAttempt; }
     [[nodiscard]] QString climateTemperatureUnit() const { return m_climateTemperatureUnit; }
-    [[nodiscard]] const QHash<QString, HADeviceItem> &confirmedDevices() const { return m_confirmedDevices; }
+    [[nodiscard]] const QHash<QString, HADeviceItem> &confirmedDevices() const { return m_confirmedDevices.all(); }
     [[nodiscard]] const std::optional<QString> &activeSceneId() const { return m_activeSceneId; }
     [[nodiscard]] qsizetype pendingStateUpdateCount() const { return m_pendingUpdates.size(); }
 
@@ -459,12 +460,19 @@ private:
     void updateRoomList();
     void refreshDetail();
     [[nodiscard]] StateMapping::Inputs mappingInputs() const;
+    // The published devices and reported states a snapshot is prepared
+    // against, unless the live socket is up.
+    [[nodiscard]] std::optional<Snapshot::Base> snapshotBase() const;
 
     // Publication helpers.
     void publishRooms(const QList<HARoom> &rooms);
     // Publishes a whole new device list; the list it replaces goes to
     // `replaced` when given.
     void publishDevices(QList<HADeviceItem> devices, QList<HADeviceItem> *replaced = nullptr);
+    // The same with the list already compared with the published one, but
+    // for the rows in `altered` (see KeyedListModel::publish()).
+    void publishDevices(QList<HADeviceItem> devices, DeviceListModel::Changes changes, const QList<qsizetype> &altered,
+                        QList<HADeviceItem> *replaced);
     // Frees a snapshot's worth of old lists on a worker, then hands the freed
     // heap back to the system when the snapshot was large.
     void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
@@ -517,7 +525,7 @@ private:
 
     // Per-session command state (the command road's).
     QHash<QString, DeviceCommandStatus> m_commandStatuses;
-    QHash<QString, HADeviceItem> m_confirmedDevices; // the last state the server reported
+    ConfirmedDevices m_confirmedDevices; // the last state the server reported
     QHash<QString, QUuid> m_commandIds;
     QHash<QString, Command> m_lastCommands; // what a retry resends; survives removal
     QHash<QString, Scheduler::TaskId> m_confirmationTasks;

@@ -168,8 +168,8 @@ void HomeAssistantStore::serviceCallFinished(const Command &command, qint64 epoc
     }
     setCommandStatus(id, DeviceCommandStatus::awaitingConfirmation());
     // A state that arrived before the server's answer confirms at once.
-    if (const auto confirmed = m_confirmedDevices.constFind(id); confirmed != m_confirmedDevices.cend()) {
-        const HADeviceItem reported = confirmed.value();
+    if (const HADeviceItem *confirmed = m_confirmedDevices.find(id)) {
+        const HADeviceItem reported = *confirmed;
         recheckPendingCommand(id, reported);
     }
     if (m_commandStatuses.contains(id))
@@ -247,10 +247,10 @@ void HomeAssistantStore::cancelConfirmationWatchdog(const QString &id)
 
 void HomeAssistantStore::rollBack(const QString &id)
 {
-    const auto confirmed = m_confirmedDevices.constFind(id);
-    if (confirmed == m_confirmedDevices.cend())
+    const HADeviceItem *confirmed = m_confirmedDevices.find(id);
+    if (!confirmed)
         return;
-    const HADeviceItem reported = confirmed.value();
+    const HADeviceItem reported = *confirmed;
     mutateDevice(id, [&reported](HADeviceItem &device) { device = reported; });
 }
 

@@ -161,9 +161,9 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     m_scheduler->runInBackground(
         this,
         [this, run, unit, inputs = std::move(inputs), areas = std::move(areas), states = std::move(states),
-         favorites = m_settings.favoriteOverrides]() mutable -> Scheduler::Finish {
-            auto snapshot = std::make_shared<Snapshot>(
-                Snapshot::prepare(std::move(states), std::move(areas), std::move(inputs), std::move(favorites)));
+         favorites = m_settings.favoriteOverrides, base = snapshotBase()]() mutable -> Scheduler::Finish {
+            auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
+                std::move(states), std::move(areas), std::move(inputs), std::move(favorites), std::move(base)));
             return [this, run, unit, snapshot] { applySync(run, unit, std::move(*snapshot)); };
         });
 }
@@ -224,9 +224,9 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
         m_scheduler->runInBackground(
             this,
             [apply, done = std::move(done), inputs = mappingInputs(), favorites = m_settings.favoriteOverrides,
-             states = std::move(states).value()]() mutable -> Scheduler::Finish {
-                auto snapshot = std::make_shared<Snapshot>(
-                    Snapshot::prepare(std::move(states), std::nullopt, std::move(inputs), std::move(favorites)));
+             base = snapshotBase(), states = std::move(states).value()]() mutable -> Scheduler::Finish {
+                auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
+                    std::move(states), std::nullopt, std::move(inputs), std::move(favorites), std::move(base)));
                 return [apply, done = std::move(done), snapshot] {
                     apply(std::move(*snapshot));
                     if (done)

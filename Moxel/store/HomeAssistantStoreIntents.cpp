@@ -270,8 +270,7 @@ void HomeAssistantStore::toggleFavorite(const QString &id)
     writeSetting(Keys::favoriteOverrides, PersistedSettings::favoriteOverridesObject(m_settings.favoriteOverrides));
     mutateDevice(id, [favorite](HADeviceItem &d) { d.isFavorite = favorite; });
     // A rollback to the last reported state keeps the choice.
-    if (const auto confirmed = m_confirmedDevices.find(id); confirmed != m_confirmedDevices.end())
-        confirmed->isFavorite = favorite;
+    m_confirmedDevices.setFavorite(id, favorite);
 }
 
 // --- Rooms and the whole home ---

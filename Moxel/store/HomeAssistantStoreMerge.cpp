@@ -30,6 +30,16 @@ StateMapping::Inputs HomeAssistantStore::mappingInputs() const
     return inputs;
 }
 
+std::optional<Snapshot::Base> HomeAssistantStore::snapshotBase() const
+{
+    // While the live socket is up, a flush is all but sure to land while the
+    // snapshot is prepared, and its first edit would copy both shared
+    // containers on this thread: then the comparison is made here, once.
+    if (m_connectionStatus.kind() == HAConnectionStatus::Kind::Connected)
+        return std::nullopt;
+    return Snapshot::Base{devices(), m_devices->version(), m_confirmedDevices.all(), m_confirmedDevices.version()};
+}
+
 void HomeAssistantStore::clientDidReceiveStateUpdate(const QJsonObject &state)
 {
     if (m_pendingUpdates.append(state) >= LiveUpdateBuffer::flushThreshold) {
@@ -124,32 +134,36 @@ void HomeAssistantStore::applyScenes(QList<HASceneItem> scenes)
 
 void HomeAssistantStore::applyStates(Snapshot snapshot)
 {
-    // The user may have changed a favourite while the snapshot was prepared.
-    if (snapshot.favorites != m_settings.favoriteOverrides)
-        Snapshot::applyFavorites(snapshot.devices, m_settings.favoriteOverrides);
-    // A device that a live update already moved past this snapshot keeps
-    // the newer state, with the user's favourite choice; its reported copy
-    // follows.
-    for (HADeviceItem &device : snapshot.devices) {
-        const auto confirmed = m_confirmedDevices.constFind(device.id);
-        if (confirmed == m_confirmedDevices.cend() || !confirmed->updatedAt || !device.updatedAt ||
-            *confirmed->updatedAt <= *device.updatedAt)
-            continue;
-        device = confirmed.value();
-        if (const auto favorite = m_settings.favoriteOverrides.constFind(device.id);
-            favorite != m_settings.favoriteOverrides.cend())
-            device.isFavorite = favorite.value();
-        snapshot.reported.insert(device.id, device);
-    }
-    if (snapshot.favorites != m_settings.favoriteOverrides) {
-        for (const HADeviceItem &device : std::as_const(snapshot.devices))
-            snapshot.reported.insert(device.id, device);
+    // The worker applied the user's favourite choices and kept the devices a
+    // live update had moved past this snapshot at their newer state. When
+    // either changed meanwhile (or the worker had no base), that is done
+    // again here; the rows it changes are compared again when the list is
+    // published (all of them after a favourite changed).
+    const bool favoritesChanged = snapshot.favorites != m_settings.favoriteOverrides;
+    QList<qsizetype> altered;
+    if (favoritesChanged || !snapshot.compared || snapshot.confirmedVersion != m_confirmedDevices.version()) {
+        for (const auto &[row, device] : std::as_const(snapshot.superseded.devices))
+            altered.append(row);
+        snapshot.restoreSuperseded();
+        if (favoritesChanged)
+            Snapshot::applyFavorites(snapshot.devices, m_settings.favoriteOverrides);
+        snapshot.superseded = Snapshot::keepNewerConfirmed(snapshot.devices, snapshot.reported,
+                                                           m_confirmedDevices.all(), m_settings.favoriteOverrides);
+        for (const auto &[row, device] : std::as_const(snapshot.superseded.devices))
+            altered.append(row);
+        if (favoritesChanged) {
+            for (const HADeviceItem &device : std::as_const(snapshot.devices))
+                snapshot.reported.insert(device.id, device);
+        }
     }
 
     QList<HADeviceItem> replaced;
-    publishDevices(std::move(snapshot.devices), &replaced);
-    std::swap(m_confirmedDevices, snapshot.reported);
-    disposeLater(std::move(replaced), std::move(snapshot.reported), snapshot.isLarge);
+    if (favoritesChanged || !snapshot.compared)
+        publishDevices(std::move(snapshot.devices), &replaced);
+    else
+        publishDevices(std::move(snapshot.devices), std::move(snapshot.changes), altered, &replaced);
+    ConfirmedDevices::Map previous = m_confirmedDevices.replaceAll(std::move(snapshot.reported));
+    disposeLater(std::move(replaced), std::move(previous), snapshot.isLarge);
     for (const HADeviceItem &device : devices())
         recheckPendingCommand(device.id, device);
 

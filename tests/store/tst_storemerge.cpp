@@ -3,6 +3,7 @@
 
 #include "StoreFixture.h"
 #include "model/L10n.h"
+#include "store/merge/LiveUpdateBuffer.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "store/models/RoomListModel.h"
@@ -219,6 +220,74 @@ private Q_SLOTS:
         s.connectToHomeAssistant(true);
         fx.completeSync(newer, areas());
         QVERIFY(!s.device(u"light.sala"_s)->isOn);
+    }
+
+    void aLiveUpdateWhileTheSnapshotIsPreparedIsKept()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        s.connectToHomeAssistant(true);
+        fx.runDue();
+        QJsonArray snapshot = home(); // light.sala off as of 10:00
+        snapshot[1] = light(u"light.quarto"_s, u"on"_s);
+        QVERIFY(fx.client->answerSync(snapshot, areas())); // now prepared against the list as it is
+
+        // A burst flushes at once, before the prepared snapshot is applied.
+        for (qsizetype i = 0; i < LiveUpdateBuffer::flushThreshold; ++i)
+            s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 255, u"2026-01-01T10:05:00.000001+00:00"_s));
+        QVERIFY(s.device(u"light.sala"_s)->isOn);
+        QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        fx.runDue();
+
+        QVERIFY(s.device(u"light.sala"_s)->isOn);
+        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
+    }
+
+    void aLiveUpdateWhileTheRefreshAfterAuthenticationIsPreparedIsKept()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        s.clientDidAuthenticate(u"casa.local"_s);
+        fx.runDue();
+        QJsonArray snapshot = home();
+        snapshot[1] = light(u"light.quarto"_s, u"on"_s);
+        QVERIFY(fx.client->answerStates(snapshot));
+        for (qsizetype i = 0; i < LiveUpdateBuffer::flushThreshold; ++i)
+            s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 255, u"2026-01-01T10:05:00.000001+00:00"_s));
+        QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        fx.runDue();
+
+        QVERIFY(s.device(u"light.sala"_s)->isOn);
+        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rows.count(), 1);
+    }
+
+    void aFavouriteChosenWhileTheSnapshotIsPreparedIsKept()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        Testers testers(s);
+        s.connectToHomeAssistant(true);
+        fx.runDue();
+        QVERIFY(fx.client->answerSync(home(), areas()));
+        s.toggleFavorite(u"light.varanda"_s);
+        QVERIFY(s.device(u"light.varanda"_s)->isFavorite);
+        QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
+        fx.runDue();
+
+        QVERIFY(s.device(u"light.varanda"_s)->isFavorite);
+        QVERIFY(s.confirmedDevices().value(u"light.varanda"_s).isFavorite);
+        QCOMPARE(rows.count(), 0); // the snapshot changed nothing else
     }
 
     void aSnapshotWithTheSameIdsChangesRowsNotTheModel()

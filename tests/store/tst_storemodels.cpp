@@ -48,6 +48,33 @@ QStringList idsOf(const QAbstractItemModel &model)
     return ids;
 }
 
+// Every change a list model announces, in order, as text.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(QAbstractItemModel &model)
+    {
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                    QStringList names;
+                    for (int role : roles)
+                        names << QString::number(role);
+                    entries << u"changed %1-%2 [%3]"_s.arg(from.row()).arg(to.row()).arg(names.join(u','));
+                });
+        connect(&model, &QAbstractItemModel::layoutChanged, this, [this] { entries << u"layout"_s; });
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { entries << u"reset"_s; });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { entries << u"inserted"_s; });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { entries << u"removed"_s; });
+    }
+    QStringList entries;
+};
+
+QList<HADeviceItem> edited(QList<HADeviceItem> devices, const std::function<void(QList<HADeviceItem> &)> &edit)
+{
+    edit(devices);
+    return devices;
+}
+
 } // namespace
 
 class StoreModelsTest : public QObject
@@ -127,6 +154,74 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model.rowOf(u"light.abajur"_s), 0);
         QCOMPARE(model.data(model.index(0), R::NameRole).toString(), u"Abajur"_s);
+    }
+
+    void aListComparedElsewhereIsAnnouncedAsIfComparedHere_data()
+    {
+        QTest::addColumn<QList<HADeviceItem>>("next");
+        QTest::newRow("nothing changed") << home();
+        QTest::newRow("one row changed") << edited(home(), [](QList<HADeviceItem> &d) { d[2].isOn = true; });
+        QTest::newRow("two neighbouring rows and one further on changed") << edited(home(), [](QList<HADeviceItem> &d) {
+            d[0].isOn = true;
+            d[1].name = u"Quarto grande"_s;
+            d[3].brightnessPct = 40;
+        });
+        QTest::newRow("the same ids in another order, one changed") << edited(home(), [](QList<HADeviceItem> &d) {
+            std::reverse(d.begin(), d.end());
+            d[1].isFavorite = true;
+        });
+        QTest::newRow("another set of ids")
+            << edited(home(), [](QList<HADeviceItem> &d) { d[3].id = u"light.nova"_s; });
+        QTest::newRow("a repeated id") << edited(home(), [](QList<HADeviceItem> &d) { d[3].id = d[0].id; });
+        QTest::newRow("an empty list") << QList<HADeviceItem>{};
+    }
+
+    void aListComparedElsewhereIsAnnouncedAsIfComparedHere()
+    {
+        QFETCH(QList<HADeviceItem>, next);
+        DeviceListModel here;
+        DeviceListModel elsewhere;
+        Tester hereTester(&here, Tester::FailureReportingMode::QtTest);
+        Tester elsewhereTester(&elsewhere, Tester::FailureReportingMode::QtTest);
+        here.publish(home());
+        elsewhere.publish(home());
+        QPersistentModelIndex abajur(elsewhere.index(3));
+        SignalLog hereLog(here);
+        SignalLog elsewhereLog(elsewhere);
+
+        const bool changedHere = here.publish(next);
+        auto changes = DeviceListModel::compare(elsewhere.items(), elsewhere.version(), next);
+        const bool changedElsewhere = elsewhere.publish(next, std::move(changes));
+
+        QCOMPARE(changedElsewhere, changedHere);
+        QCOMPARE(elsewhereLog.entries, hereLog.entries);
+        QCOMPARE(elsewhere.items(), next);
+        for (const HADeviceItem &device : std::as_const(next))
+            QCOMPARE(elsewhere.rowOf(device.id), here.rowOf(device.id));
+        if (abajur.isValid())
+            QCOMPARE(abajur.data(R::IdRole).toString(), u"light.abajur"_s);
+    }
+
+    void aListThatChangedSinceItWasComparedIsComparedAgain()
+    {
+        DeviceListModel model;
+        Tester tester(&model, Tester::FailureReportingMode::QtTest);
+        model.publish(home());
+        const QList<HADeviceItem> next = edited(home(), [](QList<HADeviceItem> &d) { d[0].isOn = true; });
+        auto changes = DeviceListModel::compare(model.items(), model.version(), next);
+        // Edited after the comparison: the new list puts the name back.
+        model.mutate(u"light.quarto"_s, [](HADeviceItem &d) { d.name = u"Quarto grande"_s; });
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.publish(next, std::move(changes)));
+        QCOMPARE(model.items(), next);
+        QCOMPARE(changed.count(), 1); // one run of two rows
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
+        const QList<int> roles = changed.at(0).at(2).value<QList<int>>();
+        QVERIFY(roles.contains(R::IsOnRole));
+        QVERIFY(roles.contains(R::NameRole));
+        QCOMPARE(model.data(model.index(1), R::NameRole).toString(), u"Quarto"_s);
     }
 
     void everyFieldTheViewsReadIsARole()

@@ -11,7 +11,7 @@ constexpr qsizetype kLargeSnapshot = 2000;
 } // namespace
 
 Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
-                           QHash<QString, bool> favorites)
+                           QHash<QString, bool> favorites, std::optional<Base> base)
 {
     Snapshot snapshot;
     if (areas) {
@@ -27,6 +27,15 @@ Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, S
     snapshot.reported.reserve(mapped.devices.size());
     for (const HADeviceItem &device : std::as_const(mapped.devices))
         snapshot.reported.insert(device.id, device);
+    if (base) {
+        snapshot.superseded = keepNewerConfirmed(mapped.devices, snapshot.reported, base->confirmed, favorites);
+        snapshot.confirmedVersion = base->confirmedVersion;
+        base->confirmed = {};
+        snapshot.changes = DeviceListModel::compare(base->devices, base->devicesVersion, mapped.devices);
+        snapshot.compared = true;
+        base.reset();
+    }
+
     snapshot.devices = std::move(mapped.devices);
     snapshot.scenes = std::move(mapped.scenes);
     snapshot.favorites = std::move(favorites);
@@ -41,4 +50,36 @@ void Snapshot::applyFavorites(QList<HADeviceItem> &devices, const QHash<QString,
         if (const auto choice = favorites.constFind(device.id); choice != favorites.cend())
             device.isFavorite = choice.value();
     }
+}
+
+Snapshot::Superseded Snapshot::keepNewerConfirmed(QList<HADeviceItem> &devices, QHash<QString, HADeviceItem> &reported,
+                                                  const QHash<QString, HADeviceItem> &confirmed,
+                                                  const QHash<QString, bool> &favorites)
+{
+    Superseded replaced;
+    if (confirmed.isEmpty())
+        return replaced;
+    for (qsizetype row = 0; row < devices.size(); ++row) {
+        HADeviceItem &device = devices[row];
+        const auto newer = confirmed.constFind(device.id);
+        if (newer == confirmed.cend() || !newer->updatedAt || !device.updatedAt ||
+            *newer->updatedAt <= *device.updatedAt)
+            continue;
+        replaced.devices.append({row, std::exchange(device, newer.value())});
+        if (const auto favorite = favorites.constFind(device.id); favorite != favorites.cend())
+            device.isFavorite = favorite.value();
+        if (!replaced.reported.contains(device.id))
+            replaced.reported.insert(device.id, reported.value(device.id));
+        reported.insert(device.id, device);
+    }
+    return replaced;
+}
+
+void Snapshot::restoreSuperseded()
+{
+    for (const auto &[row, device] : std::as_const(superseded.devices))
+        devices[row] = device;
+    for (auto it = superseded.reported.cbegin(); it != superseded.reported.cend(); ++it)
+        reported.insert(it.key(), it.value());
+    superseded = {};
 }

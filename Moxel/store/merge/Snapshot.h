@@ -7,19 +7,34 @@
 #include "model/HAEntityMapper.h"
 #include "model/HASceneItem.h"
 #include "store/merge/StateMapping.h"
+#include "store/models/DeviceListModel.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
 
 #include <optional>
+#include <utility>
 
 // One full states list made ready on a worker thread: the areas parsed, the
-// states mapped, the user's favourite choices applied, and the copy of every
-// device as the server reported it (the rollback target) built, so that the
-// main thread only checks the few devices a live update has moved past and
-// swaps the lists in. The parsed JSON is gone once it has been mapped.
+// states mapped, the user's favourite choices applied, the devices a live
+// update had already moved past kept at their newer state, the copy of every
+// device as the server reported it (the rollback target) built, and the new
+// device list compared with the published one, so that the main thread only
+// swaps the lists in and announces the rows that changed. Whatever changed on
+// the main thread meanwhile is done again there. The parsed JSON is gone once
+// it has been mapped.
 struct Snapshot {
+    // What the main thread had published when the snapshot was started.
+    // Both are implicitly shared copies: taking them costs nothing, and they
+    // are let go as soon as the worker is done with them.
+    struct Base {
+        QList<HADeviceItem> devices;
+        quint64 devicesVersion = 0;
+        QHash<QString, HADeviceItem> confirmed; // the last reported states, by id
+        quint64 confirmedVersion = 0;
+    };
+
     std::optional<HAEntityMapper::Areas> areas; // when the areas were received
     QList<HADeviceItem> devices;
     QList<HASceneItem> scenes;
@@ -27,11 +42,37 @@ struct Snapshot {
     QHash<QString, bool> favorites; // the choices applied
     bool isLarge = false; // worth handing the freed heap back afterwards
 
+    // What keepNewerConfirmed() replaced, and the confirmed states' version
+    // the choice was made against.
+    struct Superseded {
+        QList<std::pair<qsizetype, HADeviceItem>> devices; // row, the copy this snapshot brought
+        QHash<QString, HADeviceItem> reported; // the reported copies before
+    };
+    Superseded superseded;
+    quint64 confirmedVersion = 0;
+    // `devices` compared with the published list, when it was given.
+    bool compared = false;
+    DeviceListModel::Changes changes;
+
     // Runs on a worker, on copies. Without areas the devices are mapped with
-    // the rooms in `inputs`.
+    // the rooms in `inputs`; without a base, the newer reported states and
+    // the comparison are left to the main thread.
     [[nodiscard]] static Snapshot prepare(QJsonArray states, std::optional<QJsonArray> areas,
-                                          StateMapping::Inputs inputs, QHash<QString, bool> favorites);
+                                          StateMapping::Inputs inputs, QHash<QString, bool> favorites,
+                                          std::optional<Base> base);
 
     // Sets the favourite flag of every device that has a choice.
     static void applyFavorites(QList<HADeviceItem> &devices, const QHash<QString, bool> &favorites);
+
+    // Where `confirmed` holds a device at a later time than `devices` does, a
+    // live update has moved past this snapshot: the newer copy stays, with
+    // the user's favourite choice, and its reported copy follows. Returns
+    // what it replaced.
+    static Superseded keepNewerConfirmed(QList<HADeviceItem> &devices, QHash<QString, HADeviceItem> &reported,
+                                         const QHash<QString, HADeviceItem> &confirmed,
+                                         const QHash<QString, bool> &favorites);
+
+    // Puts back the copies keepNewerConfirmed() replaced, in `devices` and in
+    // `reported`, so that the choice can be made again against newer states.
+    void restoreSuperseded();
 };

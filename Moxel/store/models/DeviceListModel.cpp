@@ -176,6 +176,38 @@ QVariant DeviceListModel::roleValue(const HADeviceItem &d, int role) const
     case MediaAttributesRole:
         return textMap(d.mediaAttributes);
     case StatusLineRole:
+    case TemperatureLabelRole:
+    case AccentColorRole:
+    case IsTransitioningRole:
+    case IsReadOnlyRole:
+    case CanControlRole:
+    case CanToggleRole:
+    case TemperatureCelsiusRole:
+    case MeasuredWattsRole:
+        return derivedValue(d, role);
+    case CommandStatusRole: {
+        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
+        return status ? QVariant::fromValue(*status) : QVariant();
+    }
+    case CommandStatusLabelRole: {
+        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
+        return status ? status->label() : QString();
+    }
+    case HasFailedCommandRole: {
+        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
+        return status && status->kind() == DeviceCommandStatus::Kind::Failed;
+    }
+    case DeviceRole:
+        return QVariant::fromValue(d);
+    default:
+        return {};
+    }
+}
+
+QVariant DeviceListModel::derivedValue(const HADeviceItem &d, int role)
+{
+    switch (role) {
+    case StatusLineRole:
         return d.formattedStatusLine();
     case TemperatureLabelRole:
         return d.temperatureLabel();
@@ -193,20 +225,6 @@ QVariant DeviceListModel::roleValue(const HADeviceItem &d, int role) const
         return optionalValue(d.temperatureCelsius());
     case MeasuredWattsRole:
         return optionalValue(d.measuredWatts());
-    case CommandStatusRole: {
-        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-        return status ? QVariant::fromValue(*status) : QVariant();
-    }
-    case CommandStatusLabelRole: {
-        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-        return status ? status->label() : QString();
-    }
-    case HasFailedCommandRole: {
-        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-        return status && status->kind() == DeviceCommandStatus::Kind::Failed;
-    }
-    case DeviceRole:
-        return QVariant::fromValue(d);
     default:
         return {};
     }
@@ -313,7 +331,12 @@ QList<int> DeviceListModel::textRoles()
             TemperatureLabelRole, CommandStatusRole, CommandStatusLabelRole, DeviceRole};
 }
 
-QList<int> DeviceListModel::changedRoles(const HADeviceItem &a, const HADeviceItem &b) const
+QList<int> DeviceListModel::changedRoles(const HADeviceItem &before, const HADeviceItem &after) const
+{
+    return rolesThatDiffer(before, after);
+}
+
+QList<int> DeviceListModel::rolesThatDiffer(const HADeviceItem &a, const HADeviceItem &b)
 {
     QList<int> roles;
     const auto field = [&roles](bool differs, std::initializer_list<int> changed) {
@@ -364,7 +387,7 @@ QList<int> DeviceListModel::changedRoles(const HADeviceItem &a, const HADeviceIt
     field(a.reportedFeatures != b.reportedFeatures, {ReportedFeaturesRole});
     field(a.mediaAttributes != b.mediaAttributes, {MediaAttributesRole});
     for (int role : kDerivedRoles) {
-        if (roleValue(a, role) != roleValue(b, role))
+        if (derivedValue(a, role) != derivedValue(b, role))
             roles.append(role);
     }
     if (!roles.isEmpty())

@@ -114,9 +114,23 @@ public:
     // Roles whose texts follow the current language.
     [[nodiscard]] static QList<int> textRoles();
 
+    // The roles whose data differ between two devices of the same id. Reads
+    // nothing but the two devices (and the language), so any thread may ask.
+    [[nodiscard]] static QList<int> rolesThatDiffer(const HADeviceItem &before, const HADeviceItem &after);
+    // A whole new list compared with `before`, the list at `version`, for
+    // publish(); see KeyedListModel::compare().
+    [[nodiscard]] static Changes compare(const QList<HADeviceItem> &before, quint64 version,
+                                         const QList<HADeviceItem> &after)
+    {
+        return KeyedListModel::compare(before, version, after, &rolesThatDiffer);
+    }
+
 protected:
     [[nodiscard]] QList<int> changedRoles(const HADeviceItem &before, const HADeviceItem &after) const override;
 
 private:
+    // The roles computed from several fields.
+    [[nodiscard]] static QVariant derivedValue(const HADeviceItem &device, int role);
+
     StatusLookup m_statusLookup;
 };

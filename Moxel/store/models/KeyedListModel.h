@@ -9,7 +9,9 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 // A list model over values identified by their `id` text, with an index from
 // id to row. It changes its views as little as possible: an edited value
@@ -19,10 +21,63 @@
 // another order move rows, and only a list with another set of ids resets.
 //
 // Subclasses give the roles and say which of them differ between two values.
+//
+// Comparing a large new list with the current one is the costly part of a
+// publication, so it can be done elsewhere: compare() works on copies (the
+// current list is implicitly shared, so taking it costs nothing), and
+// publish() with its result only swaps the list in and announces the
+// changes, unless the list changed in the meantime.
 template <typename Item> class KeyedListModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // How a whole new list changes the list it was compared with.
+    struct Changes {
+        enum class Kind {
+            InPlace, // same ids in the same order: `rows` changed
+            Reorder, // same ids in another order: the rows move, then `rows` changed
+            Reset, // another set of ids (or a repeated one)
+        };
+        struct Row {
+            qsizetype row; // in the new list
+            QList<int> roles;
+        };
+        Kind kind = Kind::Reset;
+        quint64 baseVersion = 0; // the version() of the list compared with
+        QList<Row> rows; // in row order
+        QHash<QString, qsizetype> index; // of the new list, unless in place
+    };
+
+    // Compares `after` with `before` (the list at version `baseVersion`);
+    // `rolesOf(old, new)` gives the roles that differ between two values of
+    // one id. Touches nothing but its arguments, so it may run on any thread.
+    template <typename RolesOf>
+    [[nodiscard]] static Changes compare(const QList<Item> &before, quint64 baseVersion, const QList<Item> &after,
+                                         const RolesOf &rolesOf)
+    {
+        Changes changes;
+        changes.baseVersion = baseVersion;
+        if (sameIdsInOrder(before, after)) {
+            changes.kind = Changes::Kind::InPlace;
+            for (qsizetype row = 0; row < after.size(); ++row) {
+                if (!(before.at(row) == after.at(row)))
+                    changes.rows.append({row, rolesOf(before.at(row), after.at(row))});
+            }
+            return changes;
+        }
+        changes.index = indexOf(after);
+        const QHash<QString, qsizetype> oldIndex = indexOf(before);
+        if (!sameIdSet(before, oldIndex, after, changes.index))
+            return changes; // a reset
+        changes.kind = Changes::Kind::Reorder;
+        for (qsizetype row = 0; row < after.size(); ++row) {
+            const Item &previous = before.at(oldIndex.value(after.at(row).id));
+            if (!(previous == after.at(row)))
+                changes.rows.append({row, rolesOf(previous, after.at(row))});
+        }
+        return changes;
+    }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -65,25 +120,31 @@ protected:
     // large one can be freed elsewhere.
     bool publish(QList<Item> items, QList<Item> *replaced = nullptr)
     {
-        QList<Item> previous;
-        bool changed = true;
-        if (sameIdsInOrder(items)) {
-            changed = updateRowsInPlace(items);
-            previous = changed ? std::exchange(m_items, std::move(items)) : std::move(items);
-            if (changed)
-                emitRuns();
-        } else if (sameIdSet(items)) {
-            previous = reorder(std::move(items));
-        } else {
-            beginResetModel();
-            previous = std::exchange(m_items, std::move(items));
-            rebuildIndex();
-            ++m_version;
-            endResetModel();
+        Changes changes = compare(m_items, m_version, items, [this](const Item &before, const Item &after) {
+            return changedRoles(before, after);
+        });
+        return apply(std::move(items), std::move(changes), replaced);
+    }
+
+    // The same with the list already compared by compare() with this model's
+    // items at `changes.baseVersion`. Only the rows edited since then, and the
+    // rows of `altered` (rows of `items` changed after the comparison), are
+    // compared again here; when more than single rows changed since, the
+    // whole list is.
+    bool publish(QList<Item> items, Changes changes, const QList<qsizetype> &altered = {},
+                 QList<Item> *replaced = nullptr)
+    {
+        if (changes.baseVersion > m_version || changes.baseVersion < m_editsSince)
+            return publish(std::move(items), replaced);
+        if (changes.kind != Changes::Kind::Reset) {
+            for (const auto &[version, row] : std::as_const(m_edits)) {
+                if (version > changes.baseVersion)
+                    recheck(changes, items, rowIn(changes, row));
+            }
+            for (qsizetype row : altered)
+                recheck(changes, items, row);
         }
-        if (replaced)
-            *replaced = std::move(previous);
-        return changed;
+        return apply(std::move(items), std::move(changes), replaced);
     }
 
     // Replaces the value at `row` (same id). True when it differed.
@@ -94,7 +155,7 @@ protected:
             return false;
         const QList<int> roles = changedRoles(current, item);
         current = std::move(item);
-        ++m_version;
+        changedRow(row);
         const QModelIndex at = index(int(row));
         Q_EMIT dataChanged(at, at, roles);
         return true;
@@ -110,7 +171,7 @@ protected:
             m_index.insert(item.id, m_items.size());
             m_items.append(std::move(item));
         }
-        ++m_version;
+        changedWhole();
         endInsertRows();
     }
 
@@ -128,14 +189,17 @@ protected:
         }
         if (removed > 0) {
             rebuildIndex();
-            ++m_version;
+            changedWhole();
         }
         return removed;
     }
 
-    // dataChanged over every row for these roles, e.g. texts after a language change.
+    // dataChanged over every row for these roles, e.g. texts after a language
+    // change. The version grows too: a comparison made before, in the other
+    // language, is not trusted.
     void touchAllRows(const QList<int> &roles)
     {
+        changedWhole();
         if (!m_items.isEmpty())
             Q_EMIT dataChanged(index(0), index(int(m_items.size() - 1)), roles);
     }
@@ -148,109 +212,175 @@ protected:
         }
     }
 
-    Item &itemAt(qsizetype row) { return m_items[row]; }
-    void bumpVersion() { ++m_version; }
+    // For an edit in place; the version grows, as the value may change.
+    Item &itemAt(qsizetype row)
+    {
+        changedWhole();
+        return m_items[row];
+    }
+    void bumpVersion() { changedWhole(); }
 
 private:
-    void rebuildIndex()
-    {
-        m_index.clear();
-        m_index.reserve(m_items.size());
-        for (qsizetype row = 0; row < m_items.size(); ++row)
-            m_index.insert(m_items.at(row).id, row); // a later row wins
-    }
+    // At most this many single-row edits are remembered for publish().
+    static constexpr qsizetype kRememberedEdits = 1024;
 
-    [[nodiscard]] bool sameIdsInOrder(const QList<Item> &items) const
-    {
-        if (items.size() != m_items.size())
-            return false;
-        for (qsizetype row = 0; row < items.size(); ++row) {
-            if (items.at(row).id != m_items.at(row).id)
-                return false;
-        }
-        return true;
-    }
+    void rebuildIndex() { m_index = indexOf(m_items); }
 
-    [[nodiscard]] bool sameIdSet(const QList<Item> &items) const
-    {
-        if (items.size() != m_items.size() || m_index.size() != m_items.size())
-            return false; // a list with a repeated id is simply reset
-        QSet<QString> seen;
-        seen.reserve(items.size());
-        for (const Item &item : items) {
-            if (!m_index.contains(item.id) || seen.contains(item.id))
-                return false;
-            seen.insert(item.id);
-        }
-        return true;
-    }
-
-    // Same ids, same order: finds the runs of changed rows, each announced
-    // with one dataChanged by emitRuns() once the new list is in place.
-    bool updateRowsInPlace(const QList<Item> &items)
-    {
-        QList<Run> &runs = m_runs;
-        runs.clear();
-        for (qsizetype row = 0; row < items.size(); ++row) {
-            if (m_items.at(row) == items.at(row))
-                continue;
-            const QList<int> roles = changedRoles(m_items.at(row), items.at(row));
-            if (!runs.isEmpty() && runs.last().last == row - 1) {
-                runs.last().last = row;
-                for (int role : roles) {
-                    if (!runs.last().roles.contains(role))
-                        runs.last().roles.append(role);
-                }
-            } else {
-                runs.append({row, row, roles});
-            }
-        }
-        return !runs.isEmpty();
-    }
-
-    void emitRuns()
+    // A value changed in place.
+    void changedRow(qsizetype row)
     {
         ++m_version;
-        const QList<Run> runs = std::exchange(m_runs, {});
-        for (const Run &run : runs)
-            Q_EMIT dataChanged(index(int(run.first)), index(int(run.last)), run.roles);
+        if (m_edits.size() == kRememberedEdits) {
+            m_editsSince = m_edits.at(kRememberedEdits / 2 - 1).first;
+            m_edits.remove(0, kRememberedEdits / 2);
+        }
+        m_edits.append({m_version, row});
+    }
+
+    // More than one value in place changed: a comparison made before is
+    // done again in full.
+    void changedWhole()
+    {
+        ++m_version;
+        m_editsSince = m_version;
+        m_edits.clear();
+    }
+
+    // The row in the new list of the value at `row` in this one, which has
+    // the ids it had when `changes` were found.
+    [[nodiscard]] qsizetype rowIn(const Changes &changes, qsizetype row) const
+    {
+        return changes.kind == Changes::Kind::InPlace ? row : changes.index.value(m_items.at(row).id);
+    }
+
+    // Compares the value at `row` of `items` with the current one again.
+    void recheck(Changes &changes, const QList<Item> &items, qsizetype row) const
+    {
+        const Item &after = items.at(row);
+        const Item &before = m_items.at(changes.kind == Changes::Kind::InPlace ? row : m_index.value(after.id));
+        auto it = std::lower_bound(changes.rows.begin(), changes.rows.end(), row,
+                                   [](const typename Changes::Row &listed, qsizetype r) { return listed.row < r; });
+        const bool listed = it != changes.rows.end() && it->row == row;
+        if (before == after) {
+            if (listed)
+                changes.rows.erase(it);
+        } else if (listed) {
+            it->roles = changedRoles(before, after);
+        } else {
+            changes.rows.insert(it, {row, changedRoles(before, after)});
+        }
+    }
+
+    // From id to row; of a repeated id, the later row.
+    [[nodiscard]] static QHash<QString, qsizetype> indexOf(const QList<Item> &items)
+    {
+        QHash<QString, qsizetype> index;
+        index.reserve(items.size());
+        for (qsizetype row = 0; row < items.size(); ++row)
+            index.insert(items.at(row).id, row);
+        return index;
+    }
+
+    [[nodiscard]] static bool sameIdsInOrder(const QList<Item> &before, const QList<Item> &after)
+    {
+        if (before.size() != after.size())
+            return false;
+        for (qsizetype row = 0; row < after.size(); ++row) {
+            if (after.at(row).id != before.at(row).id)
+                return false;
+        }
+        return true;
+    }
+
+    [[nodiscard]] static bool sameIdSet(const QList<Item> &before, const QHash<QString, qsizetype> &beforeIndex,
+                                        const QList<Item> &after, const QHash<QString, qsizetype> &afterIndex)
+    {
+        // A list with a repeated id is simply reset.
+        if (after.size() != before.size() || beforeIndex.size() != before.size() || afterIndex.size() != after.size())
+            return false;
+        for (const Item &item : after) {
+            if (!beforeIndex.contains(item.id))
+                return false;
+        }
+        return true;
+    }
+
+    bool apply(QList<Item> items, Changes changes, QList<Item> *replaced)
+    {
+        QList<Item> previous;
+        bool changed = true;
+        switch (changes.kind) {
+        case Changes::Kind::InPlace:
+            changed = !changes.rows.isEmpty();
+            previous = changed ? std::exchange(m_items, std::move(items)) : std::move(items);
+            if (changed)
+                emitRuns(changes.rows);
+            break;
+        case Changes::Kind::Reorder:
+            previous = reorder(std::move(items), std::move(changes));
+            break;
+        case Changes::Kind::Reset:
+            beginResetModel();
+            previous = std::exchange(m_items, std::move(items));
+            m_index = std::move(changes.index);
+            changedWhole();
+            endResetModel();
+            break;
+        }
+        if (replaced)
+            *replaced = std::move(previous);
+        return changed;
+    }
+
+    // Same ids, same order: the new list is in place; each run of changed
+    // rows is announced with one dataChanged carrying the roles that changed
+    // in any of its rows.
+    void emitRuns(const QList<typename Changes::Row> &rows)
+    {
+        changedWhole();
+        qsizetype first = 0;
+        while (first < rows.size()) {
+            qsizetype last = first;
+            QList<int> roles = rows.at(first).roles;
+            while (last + 1 < rows.size() && rows.at(last + 1).row == rows.at(last).row + 1) {
+                ++last;
+                for (int role : rows.at(last).roles) {
+                    if (!roles.contains(role))
+                        roles.append(role);
+                }
+            }
+            Q_EMIT dataChanged(index(int(rows.at(first).row)), index(int(rows.at(last).row)), roles);
+            first = last + 1;
+        }
     }
 
     // Same ids in another order: the rows move (a layout change), then the
     // values that also changed announce it.
-    QList<Item> reorder(QList<Item> items)
+    QList<Item> reorder(QList<Item> items, Changes changes)
     {
         Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         QList<Item> before = std::exchange(m_items, std::move(items));
-        const QHash<QString, qsizetype> oldIndex = std::exchange(m_index, {});
-        rebuildIndex();
+        m_index = std::move(changes.index);
         const QModelIndexList persistent = persistentIndexList();
         QModelIndexList moved;
         moved.reserve(persistent.size());
         for (const QModelIndex &old : persistent)
             moved.append(index(int(m_index.value(before.at(old.row()).id)), old.column()));
         changePersistentIndexList(persistent, moved);
-        ++m_version;
+        changedWhole();
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 
-        for (qsizetype row = 0; row < m_items.size(); ++row) {
-            const Item &previous = before.at(oldIndex.value(m_items.at(row).id));
-            if (!(previous == m_items.at(row))) {
-                const QModelIndex at = index(int(row));
-                Q_EMIT dataChanged(at, at, changedRoles(previous, m_items.at(row)));
-            }
+        for (const typename Changes::Row &row : std::as_const(changes.rows)) {
+            const QModelIndex at = index(int(row.row));
+            Q_EMIT dataChanged(at, at, row.roles);
         }
         return before;
     }
 
-    struct Run {
-        qsizetype first;
-        qsizetype last;
-        QList<int> roles;
-    };
-
     QList<Item> m_items;
     QHash<QString, qsizetype> m_index;
-    QList<Run> m_runs; // found by updateRowsInPlace(), announced by emitRuns()
     quint64 m_version = 0;
+    // The single-row edits (version, row) since version m_editsSince.
+    QList<std::pair<quint64, qsizetype>> m_edits;
+    quint64 m_editsSince = 0;
 };
