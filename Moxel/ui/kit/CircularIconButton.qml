@@ -28,9 +28,10 @@ T.AbstractButton {
     Accessible.name: helpText
     Accessible.onPressAction: control.clicked()
 
-    ToolTip.visible: hovered && helpText.length > 0
-    ToolTip.text: helpText
-    ToolTip.delay: 700
+    PlainToolTip {
+        shown: control.hovered
+        text: control.helpText
+    }
 
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

@@ -27,6 +27,7 @@ Loader {
         text: tip.text
 
         contentItem: PlainLabel {
+            objectName: "plainToolTipLabel"
             text: tip.text
             font.pixelSize: 12
             wrapMode: Text.Wrap

@@ -145,9 +145,10 @@ GlassCard {
                     Keys.onReturnPressed: nameButton.clicked()
                     Keys.onEnterPressed: nameButton.clicked()
 
-                    ToolTip.visible: hovered
-                    ToolTip.text: card.cell.name
-                    ToolTip.delay: 700
+                    PlainToolTip {
+                        shown: nameButton.hovered
+                        text: card.cell.name
+                    }
 
                     onClicked: card.detailRequested()
 

@@ -15,6 +15,11 @@ Item {
     required property PopoverController controller
 
     readonly property real cardWidth: Math.max(0, (width - 10) / 2)
+    readonly property bool hasHoveredCard: left.isHovered || (right.item !== null && right.item.isHovered)
+
+    // A hovered card, and the name bubble it may show, is drawn above its
+    // neighbours, those of the next row included.
+    z: hasHoveredCard ? 100 : 1
 
     implicitHeight: Math.max(left.implicitHeight, right.item ? right.item.implicitHeight : 0)
 
@@ -39,6 +44,7 @@ Item {
         x: row.cardWidth + 10
         width: row.cardWidth
         height: row.height
+        z: item !== null && item.isHovered ? 100 : 1
         active: row.second !== undefined && row.second !== null
         sourceComponent: WiredCard {
             cell: row.second

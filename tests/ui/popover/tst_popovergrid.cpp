@@ -355,6 +355,18 @@ private Q_SLOTS:
         QQuickItem *name = child(popover.card(u"light.a"_s), u"deviceName"_s);
         QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(name->property("text").toString(), u"<img src=\"http://x/y.png\"><b>Desk</b>"_s);
+
+        // Hovering the name shows it whole in a tooltip, as it is too.
+        QQuickItem *area = child(popover.card(u"light.a"_s), u"detailArea"_s);
+        QVERIFY(area);
+        const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+        QTest::mouseMove(popover.view.get(), centre - QPoint(5, 0));
+        QTest::mouseMove(popover.view.get(), centre);
+        QTRY_VERIFY(area->property("hovered").toBool());
+        QQuickItem *tip = nullptr;
+        QTRY_VERIFY((tip = UiTestSupport::findItem(popover.view->contentItem(), u"plainToolTipLabel"_s)));
+        QCOMPARE(tip->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(tip->property("text").toString(), u"<img src=\"http://x/y.png\"><b>Desk</b>"_s);
     }
 };
 
