@@ -39,6 +39,18 @@ GlassCard {
     lineWidth: 1.1
     fill: isOn ? AppTheme.withOpacity(accent, 0.14) : AppTheme.withOpacity(AppTheme.surface, 0.05)
     borderColor: isOn ? AppTheme.withOpacity(accent, 0.42) : AppTheme.withOpacity(AppTheme.surface, 0.09)
+
+    // Switching on or off eases the card's colours over 0.18 s, while motion
+    // is wanted and someone can see it: a change in a closed popover (a live
+    // update) just happens, without waking the process every frame.
+    Behavior on fill {
+        enabled: AppTheme.animationsEnabled && card.Window.visibility !== Window.Hidden
+        ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
+    }
+    Behavior on borderColor {
+        enabled: AppTheme.animationsEnabled && card.Window.visibility !== Window.Hidden
+        ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
+    }
     padding: 11
     implicitHeight: Math.max(cell.minimumHeight, implicitContentHeight + topPadding + bottomPadding)
 

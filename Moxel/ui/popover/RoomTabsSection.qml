@@ -162,6 +162,17 @@ Column {
                     border.width: 1
                     border.color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.75)
                                                : AppTheme.withOpacity(AppTheme.surface, 0.12)
+
+                    // A new room (a click, a digit) moves the highlight with
+                    // a short ease, when someone can see it.
+                    Behavior on color {
+                        enabled: AppTheme.animationsEnabled && tab.Window.visibility !== Window.Hidden
+                        ColorAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
+                    }
+                    Behavior on border.color {
+                        enabled: AppTheme.animationsEnabled && tab.Window.visibility !== Window.Hidden
+                        ColorAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
+                    }
                 }
 
                 contentItem: Item {

@@ -309,6 +309,28 @@ private Q_SLOTS:
         QVERIFY(card->implicitHeight() < 84.0);
     }
 
+    // With motion on, a card switched while the popover is closed takes its
+    // new colours at once: no animation runs where nobody sees it.
+    void aClosedPopoverSwitchesColoursAtOnce()
+    {
+        AppTheme::instance()->setReduceMotionOverride(false);
+        const auto restore = qScopeGuard([] { AppTheme::instance()->setReduceMotionOverride(true); });
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
+        QPointer<QQuickItem> card = popover.card(u"light.a"_s);
+        QVERIFY(card);
+        const QColor offFill = card->property("fill").value<QColor>();
+
+        popover.view->hide();
+        popover.store().toggleDevice(u"light.a"_s);
+        QCoreApplication::processEvents(); // a hidden window draws no frame to wait for
+        QVERIFY(popover.store().device(u"light.a"_s)->isOn);
+        const QColor onFill = card->property("fill").value<QColor>();
+        QVERIFY(onFill != offFill);
+        QTest::qWait(250);
+        QCOMPARE(card->property("fill").value<QColor>(), onFill);
+    }
+
     // A live update of one device redraws its card; no card is built anew.
     void aLiveUpdateChangesOneCard()
     {
