@@ -7,6 +7,7 @@
 // exactly the newest 50 entries. Two shapes of burst: all entries in one turn
 // of the event loop, and one entry per turn. One line per figure.
 
+#include "BenchMeasures.h"
 #include "store/audit/AuditHistoryFile.h"
 #include "store/audit/AuditHistoryModel.h"
 #include "store/audit/AuditLogger.h"
@@ -55,7 +56,7 @@ Result burst(int count, bool oneTurn)
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1ms);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        result.longestStallMs = std::max(result.longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        result.longestStallMs = std::max(result.longestStallMs, BenchMeasures::elapsedMs(sinceTick));
         sinceTick.start();
     });
 
@@ -69,7 +70,7 @@ Result burst(int count, bool oneTurn)
     };
     QObject::connect(&logger, &AuditLogger::savingFinished, [&] {
         if (logged == count) {
-            result.burstMs = double(clock.nsecsElapsed()) / 1e6;
+            result.burstMs = BenchMeasures::elapsedMs(clock);
             QTimer::singleShot(50ms, &loop, &QEventLoop::quit); // a quiet tail
         }
     });

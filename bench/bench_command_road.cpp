@@ -8,6 +8,7 @@
 // main thread; then the same tap through the real client until the request
 // reaches a Home Assistant server on 127.0.0.1. One line per figure.
 
+#include "BenchMeasures.h"
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
 #include "SyntheticHome.h"
@@ -29,26 +30,11 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace BenchMeasures;
 
 namespace {
 
 constexpr int kTaps = 500;
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-QJsonArray arrayOf(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).array();
-}
 
 // A client that answers from memory: the installation for a sync, success
 // for a service call, whose arrival it reports.
@@ -250,13 +236,7 @@ int main(int argc, char **argv)
     L10n::setForcedLanguage(u"en"_s);
     QTextStream out(stdout);
 
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QByteArray(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = {10000};
-
-    for (const int size : std::as_const(sizes)) {
+    for (const int size : sizesOrDefaults(argc, argv, {10000})) {
         const SyntheticHome::Installation home = SyntheticHome::generate(size, 1);
         benchHandOver(out, size, home);
         out.flush();

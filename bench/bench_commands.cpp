@@ -7,6 +7,7 @@
 // executor gets it. One line per
 // figure.
 
+#include "BenchMeasures.h"
 #include "store/EventLoopScheduler.h"
 #include "store/commands/CommandCoordinator.h"
 
@@ -40,7 +41,7 @@ Burst dimmerBurst(int taps, std::chrono::milliseconds gap)
     coordinator.setExecutor([&](const CommandCoordinator::Command &command, CommandCoordinator::Completion done) {
         ++result.calls;
         result.lastBrightness = command.payload.value(u"brightness_pct"_s).toInt();
-        result.releaseAfterLastTapMs = double(sinceLastTap.nsecsElapsed()) / 1e6;
+        result.releaseAfterLastTapMs = BenchMeasures::elapsedMs(sinceLastTap);
         done();
     });
 
@@ -78,7 +79,7 @@ std::vector<double> handOverLatencies(int samples)
                                  false);
     };
     coordinator.setExecutor([&](const CommandCoordinator::Command &, CommandCoordinator::Completion done) {
-        latencies.push_back(double(sinceSubmit.nsecsElapsed()) / 1e6);
+        latencies.push_back(BenchMeasures::elapsedMs(sinceSubmit));
         done();
         if (int(latencies.size()) == samples)
             loop.quit();

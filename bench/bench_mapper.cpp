@@ -8,6 +8,7 @@
 // the command line replace the three defaults (e.g. `bench_mapper 10000` to
 // profile one size).
 
+#include "BenchMeasures.h"
 #include "SyntheticHome.h"
 #include "model/HAEntityMapper.h"
 #include "model/HATimestamp.h"
@@ -25,31 +26,12 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace BenchMeasures;
 
 namespace {
 
 constexpr int kRuns = 9;
 constexpr int kUpdates = 1000;
-
-// `setup` runs before each timed run and is not counted.
-template <typename Setup, typename Work> double medianMilliseconds(Setup setup, Work work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        setup();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename Work> double medianMilliseconds(Work work)
-{
-    return medianMilliseconds([] {}, work);
-}
 
 // Keeps a result alive so the optimiser cannot drop the work.
 volatile qsizetype s_sink = 0;
@@ -79,11 +61,12 @@ std::optional<QList<int>> entityCounts(const QStringList &arguments)
 QJsonArray benchParse(const SyntheticHome::Installation &home, int count, QTextStream &out)
 {
     QJsonArray states;
-    const double parse = medianMilliseconds([&] { states = {}; },
-                                            [&] {
-                                                states = QJsonDocument::fromJson(home.statesJson).array();
-                                                s_sink = s_sink + states.size();
-                                            });
+    const double parse = medianMilliseconds(
+        kRuns, [&] { states = {}; },
+        [&] {
+            states = QJsonDocument::fromJson(home.statesJson).array();
+            s_sink = s_sink + states.size();
+        });
     out << "parse /api/states n=" << count << " (" << home.statesJson.size() / 1024 << " KiB): " << milliseconds(parse)
         << " ms\n";
     return states;
@@ -98,11 +81,12 @@ HAEntityMapper::MappedStates benchMapStates(const QJsonArray &states, const Synt
     // The previous result is dropped before the clock starts: freeing it is
     // the caller's cost, not the mapping's.
     HAEntityMapper::MappedStates mapped;
-    const double map = medianMilliseconds([&] { mapped = {}; },
-                                          [&] {
-                                              mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
-                                              s_sink = s_sink + mapped.devices.size();
-                                          });
+    const double map = medianMilliseconds(
+        kRuns, [&] { mapped = {}; },
+        [&] {
+            mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
+            s_sink = s_sink + mapped.devices.size();
+        });
     out << "mapStates n=" << count << " (" << mapped.devices.size() << " devices, " << mapped.scenes.size()
         << " scenes, " << areas.rooms.size() << " rooms): " << milliseconds(map) << " ms\n";
     return mapped;
@@ -128,7 +112,7 @@ void benchUpdates(const QJsonArray &states, const QList<HADeviceItem> &mapped, i
         devices = mapped;
         devices.detach();
     };
-    const double apply = medianMilliseconds(freshCopy, [&] {
+    const double apply = medianMilliseconds(kRuns, freshCopy, [&] {
         for (int i = 0; i < kUpdates; ++i)
             HAEntityMapper::applyStateUpdate(updates[std::size_t(i)], devices[i % devices.size()]);
         s_sink = s_sink + devices.size();

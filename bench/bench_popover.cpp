@@ -16,6 +16,7 @@
 //   QT_QPA_PLATFORM=offscreen build/release/bench/bench_popover [openings] [typing] [grid]
 // MOXEL_BENCH_VERBOSE=1 adds where the memory goes and each keystroke's time.
 
+#include "BenchMeasures.h"
 #include "StoreFixture.h"
 #include "SyntheticHome.h"
 #include "model/L10n.h"
@@ -46,16 +47,12 @@
 Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
 
 using namespace Qt::StringLiterals;
+using namespace BenchMeasures;
 using namespace std::chrono_literals;
 
 namespace {
 
 QTextStream out(stdout);
-
-double milliseconds(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // CPU time of the calling (UI) thread, in milliseconds. On a busy machine
 // the time to a frame mostly measures the wait for a processor; the offscreen
@@ -90,23 +87,6 @@ template <typename Change> bool frameAfter(QQuickWindow &window, Change change)
 bool nextFrame(QQuickWindow &window)
 {
     return frameAfter(window, [] {});
-}
-
-qint64 residentKilobytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-QJsonArray arrayOf(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).array();
 }
 
 // The popover on a store synced with `states`.
@@ -160,7 +140,7 @@ void openings(int entities)
     }
     malloc_trim(0);
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
-        out << "  resident memory with the store synced: " << residentKilobytes() / 1024.0 << " MB, heap in use "
+        out << "  resident memory with the store synced: " << residentMB() << " MB, heap in use "
             << mallinfo2().uordblks / 1048576.0 << " MB\n";
 
     QElapsedTimer timer;
@@ -170,7 +150,7 @@ void openings(int entities)
         out << "popover did not open\n";
         return;
     }
-    out << "first opening to first frame n=" << entities << ": " << milliseconds(timer) << " ms\n";
+    out << "first opening to first frame n=" << entities << ": " << elapsedMs(timer) << " ms\n";
     out << "first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore << " ms\n";
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
@@ -180,14 +160,13 @@ void openings(int entities)
         timer.restart();
         popover.fixture.store->applyOpeningRoomPreference();
         popover.open();
-        times.push_back(milliseconds(timer));
+        times.push_back(elapsedMs(timer));
     }
     std::sort(times.begin(), times.end());
     out << "later opening to first frame n=" << entities << " (median of 9): " << times[times.size() / 2] << " ms\n";
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
         out << "  heap in use with the popover opened: " << mallinfo2().uordblks / 1048576.0 << " MB\n";
-    out << "resident memory with the popover opened once n=" << entities << ": " << residentKilobytes() / 1024.0
-        << " MB\n";
+    out << "resident memory with the popover opened once n=" << entities << ": " << residentMB() << " MB\n";
     out.flush();
 }
 
@@ -211,9 +190,9 @@ void typing(int entities)
         timer.start();
         const double cpuBefore = threadMilliseconds();
         store.setSearchQuery(text);
-        const double update = milliseconds(timer);
+        const double update = elapsedMs(timer);
         nextFrame(*popover.view);
-        times.push_back(milliseconds(timer));
+        times.push_back(elapsedMs(timer));
         cpuTimes.push_back(threadMilliseconds() - cpuBefore);
         if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
             out << "  '" << text << "': " << times.back() << " ms (update " << update << " ms, UI-thread CPU "
@@ -308,7 +287,7 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
-        out << "  resident memory of the bare application: " << residentKilobytes() / 1024.0 << " MB\n";
+        out << "  resident memory of the bare application: " << residentMB() << " MB\n";
     KitSetup::prepareApplication();
     AppTheme::instance()->setReduceMotionOverride(true);
     L10n::setForcedLanguage(u"en"_s);
@@ -317,7 +296,7 @@ int main(int argc, char **argv)
     const QStringList parts = app.arguments().mid(1);
     const auto wanted = [&parts](const QString &part) { return parts.isEmpty() || parts.contains(part); };
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
-        out << "  resident memory at start: " << residentKilobytes() / 1024.0 << " MB\n";
+        out << "  resident memory at start: " << residentMB() << " MB\n";
     if (wanted(u"openings"_s))
         openings(5000);
     if (wanted(u"typing"_s))

@@ -11,6 +11,7 @@
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
 
+#include "BenchMeasures.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "StoreFixture.h"
 #include "SyntheticHome.h"
@@ -38,6 +39,7 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace BenchMeasures;
 
 namespace {
 
@@ -50,22 +52,6 @@ void wait(int ms)
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// Sum of the named counters in /proc/<pid>/status.
-qint64 statusCounter(qint64 pid, const QList<QByteArray> &names)
-{
-    QFile file(u"/proc/%1/status"_s.arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 total = 0;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        for (const QByteArray &name : names) {
-            if (line.startsWith(name + ':'))
-                total += line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return total;
 }
 
 // User plus system CPU time of a process, in clock ticks.
@@ -102,7 +88,7 @@ Started startMoxel(const QString &runtime)
     while (watcher.registeredItems().isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     if (!watcher.registeredItems().isEmpty())
-        started.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+        started.milliseconds = elapsedMs(timer);
     watcher.stop();
     return started;
 }
@@ -178,7 +164,7 @@ int rssChild(int argc, char **argv)
     wait(500);
     delegate.popover()->dismiss();
     wait(300);
-    auto rssMegabytes = [] { return double(statusCounter(QCoreApplication::applicationPid(), {"VmRSS"})) / 1024.0; };
+    auto rssMegabytes = [] { return residentMB(); };
     QTextStream out(stdout);
     out << "RSS with the popover opened once n=" << kEntities
         << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";

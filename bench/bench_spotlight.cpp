@@ -7,6 +7,7 @@
 // many lights, one matching none, the turn-off phrase), each the median of
 // several runs. Sizes given on the command line replace the defaults.
 
+#include "BenchMeasures.h"
 #include "SyntheticHome.h"
 #include "model/HAEntityMapper.h"
 #include "model/HATimestamp.h"
@@ -23,23 +24,11 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace BenchMeasures;
 
 namespace {
 
 constexpr int kRuns = 15;
-
-template <typename Work> double medianMilliseconds(Work work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 
@@ -66,15 +55,16 @@ int main(int argc, char **argv)
 
     for (const int count : std::as_const(counts)) {
         const SyntheticHome::Installation home = SyntheticHome::generate(count);
-        const QJsonArray states = QJsonDocument::fromJson(home.statesJson).array();
-        const auto areas = HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(home.areasJson).array());
+        const QJsonArray states = arrayOf(home.statesJson);
+        const auto areas = HAEntityMapper::parseAreasResponse(arrayOf(home.areasJson));
         const HATimestamp now = HATimestamp::parse(u"2025-06-01T12:00:00Z").value_or(HATimestamp());
         const HAEntityMapper::MappedStates mapped = HAEntityMapper::mapStates(states, areas, {}, now, u"°C"_s);
 
         for (const QString &query : queries) {
             qsizetype listed = 0;
-            const double time = medianMilliseconds(
-                [&] { listed = SpotlightEngine::actions(query, mapped.devices, areas.rooms, mapped.scenes).size(); });
+            const double time = medianMilliseconds(kRuns, [&] {
+                listed = SpotlightEngine::actions(query, mapped.devices, areas.rooms, mapped.scenes).size();
+            });
             out << "spotlight actions n=" << count << " (" << mapped.devices.size() << " devices, query \"" << query
                 << "\", " << listed << " actions): " << QString::number(time, 'f', 2) << " ms\n";
         }

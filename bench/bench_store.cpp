@@ -9,6 +9,7 @@
 // client from the fake server, and a storm of live events through the real
 // client. One line per figure.
 
+#include "BenchMeasures.h"
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
 #include "FakeHomeAssistantAPI.h"
@@ -45,49 +46,11 @@
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
+using namespace BenchMeasures;
 
 namespace {
 
 constexpr int kRuns = 9;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Resident memory and its peak, in megabytes.
-double residentMB()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
-double peakResidentMB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 void releaseFreedHeap()
 {
@@ -147,11 +110,6 @@ struct BenchStore {
         scheduler.runDue();
     }
 };
-
-QJsonArray arrayOf(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).array();
-}
 
 void benchMerge(QTextStream &out, int size, const SyntheticHome::Installation &home)
 {
@@ -443,13 +401,7 @@ int main(int argc, char **argv)
     L10n::setForcedLanguage(u"en"_s);
     QTextStream out(stdout);
 
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QByteArray(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = {10000};
-
-    for (const int size : std::as_const(sizes)) {
+    for (const int size : sizesOrDefaults(argc, argv, {10000})) {
         benchMemory(out, size); // first, on a heap that has not grown yet
         out.flush();
         const SyntheticHome::Installation home = SyntheticHome::generate(size, 1);
