@@ -31,14 +31,7 @@ if [[ "${1:-}" == --inside ]]; then
     root=$3
     shift 3
 
-    export HOME="$root/home"
-    export XDG_DATA_HOME="$root/data"
-    export XDG_CONFIG_HOME="$root/config"
-    export XDG_CACHE_HOME="$root/cache"
-    export XDG_RUNTIME_DIR="$root/runtime"
-    export TMPDIR="$root/tmp"
-    export MOXEL_TEST_ROOT="$root"
-    mkdir -p -m 700 "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+    private_home "$root"
 
     name_has_owner() {
         timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -47,10 +40,7 @@ if [[ "${1:-}" == --inside ]]; then
 
     keyring_pid=
     stop_keyring() {
-        if [[ -n "$keyring_pid" ]] && kill -0 "$keyring_pid" 2>/dev/null; then
-            kill "$keyring_pid" 2>/dev/null || true
-            timeout 5 tail --pid="$keyring_pid" -f /dev/null || kill -KILL "$keyring_pid" 2>/dev/null || true
-        fi
+        [[ -z "$keyring_pid" ]] || stop_process "$keyring_pid"
     }
     trap stop_keyring EXIT
 

@@ -33,14 +33,7 @@ if [[ "${1:-}" == --inside ]]; then
     root=$4
     shift 4
 
-    export HOME="$root/home"
-    export XDG_CONFIG_HOME="$root/config"
-    export XDG_DATA_HOME="$root/data"
-    export XDG_CACHE_HOME="$root/cache"
-    export XDG_RUNTIME_DIR="$root/runtime"
-    export TMPDIR="$root/tmp"
-    export MOXEL_TEST_ROOT="$root"
-    mkdir -p -m 700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+    private_home "$root"
     # The one private bus also plays the system bus (logind's signals).
     export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
     unset WAYLAND_DISPLAY DISPLAY
@@ -48,11 +41,7 @@ if [[ "${1:-}" == --inside ]]; then
     pids=()
     stop_all() {
         for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-            pid=${pids[i]}
-            if kill -0 "$pid" 2>/dev/null; then
-                kill "$pid" 2>/dev/null || true
-                timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
-            fi
+            stop_process "${pids[i]}"
         done
     }
     trap stop_all EXIT
