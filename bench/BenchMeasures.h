@@ -40,7 +40,8 @@ template <typename Setup, typename Work> double medianMilliseconds(int runs, Set
 
 template <typename Work> double medianMilliseconds(int runs, Work work)
 {
-    return medianMilliseconds(runs, [] {}, work);
+    return medianMilliseconds(
+        runs, [] {}, work);
 }
 
 // A JSON text's top-level array (empty when it is not one).

@@ -13,17 +13,12 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
-#include "ui/kit/KitSetup.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-
-// The views' QML module is linked in statically.
-Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -140,7 +135,6 @@ void AppDelegate::applicationWillTerminate()
 void AppDelegate::setupPopover()
 {
     m_engine = std::make_unique<QQmlEngine>();
-    KitSetup::prepareEngine(*m_engine);
     m_popover = std::make_unique<PopoverWindow>(m_engine.get(), m_services.monotonicMs);
     QVariantMap properties{{u"store"_s, QVariant::fromValue(m_store->qmlStore())}};
     if (m_services.popoverRoot == mainPopover)

@@ -6,7 +6,6 @@
 #include "model/L10n.h"
 #include "shell/ShellLogging.h"
 #include "shell/windows/QmlHostWindow.h"
-#include "ui/kit/KitSetup.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,29 +14,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtMath>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <utility>
-
-Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QUrl viewUrl(u"qrc:/Moxel/UI/PasswordPromptView.qml"_s);
-
-// Connects a parameterless signal of a QML root to a slot of `receiver`.
-bool connectRootSignal(QObject *root, const char *signal, QObject *receiver, const char *slot)
-{
-    const QMetaObject *from = root->metaObject();
-    const QMetaObject *to = receiver->metaObject();
-    const int signalIndex = from->indexOfSignal(signal);
-    const int slotIndex = to->indexOfSlot(slot);
-    if (signalIndex < 0 || slotIndex < 0)
-        return false;
-    return bool(QObject::connect(root, from->method(signalIndex), receiver, to->method(slotIndex)));
-}
 
 } // namespace
 
@@ -113,7 +97,6 @@ bool PasswordPromptDialog::ensureWindow()
     if (m_window)
         return true;
     auto engine = std::make_unique<QQmlEngine>();
-    KitSetup::prepareEngine(*engine);
     auto window = std::make_unique<QmlHostWindow>(engine.get());
     window->setFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     window->setModality(Qt::ApplicationModal);
@@ -121,13 +104,12 @@ bool PasswordPromptDialog::ensureWindow()
         qCWarning(lcShell) << "The password prompt could not be built";
         return false;
     }
-    QQuickItem *root = window->rootObject();
-    if (!connectRootSignal(root, "submitted()", this, "submit()") ||
-        !connectRootSignal(root, "cancelled()", this, "cancel()")) {
+    if (!window->connectRootSignal("submitted()", this, "submit()") ||
+        !window->connectRootSignal("cancelled()", this, "cancel()")) {
         qCWarning(lcShell) << "The password prompt's view lacks its signals";
         return false;
     }
-    connect(root, &QQuickItem::implicitHeightChanged, this, &PasswordPromptDialog::fitToContent);
+    connect(window->rootObject(), &QQuickItem::implicitHeightChanged, this, &PasswordPromptDialog::fitToContent);
     // Closed by its title bar, the window manager or anything else: cancelled.
     connect(window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)

@@ -81,11 +81,8 @@ void PopoverWindow::dismiss()
 
 void PopoverWindow::onStatusChanged(QQuickView::Status status)
 {
-    QQuickItem *root = rootObject();
-    if (status != QQuickView::Ready || !root)
-        return;
-    if (root->metaObject()->indexOfSignal("closeRequested()") >= 0)
-        connect(root, SIGNAL(closeRequested()), this, SLOT(dismiss()));
+    if (status == QQuickView::Ready)
+        connectRootSignal("closeRequested()", this, "dismiss()");
 }
 
 void PopoverWindow::onActiveChanged()

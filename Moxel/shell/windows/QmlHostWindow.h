@@ -18,6 +18,8 @@ class QmlHostWindow : public QQuickView
     Q_OBJECT
 
 public:
+    // Content is built by `engine`, which is made ready for the views'
+    // module here.
     QmlHostWindow(QQmlEngine *engine, QWindow *parent = nullptr);
 
     // Builds the root from `url` (compiled at once, so a broken file shows
@@ -28,4 +30,9 @@ public:
     // Sets a property of the root object when the root declares it; a root
     // without it is left alone.
     void setRootProperty(const char *name, const QVariant &value);
+
+    // Connects a parameterless signal of the root object, e.g.
+    // "closeRequested()", to a slot of `receiver`, e.g. "dismiss()". False
+    // when there is no root or either side does not exist.
+    bool connectRootSignal(const char *signal, QObject *receiver, const char *slot);
 };
