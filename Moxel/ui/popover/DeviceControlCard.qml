@@ -21,6 +21,8 @@ GlassCard {
     readonly property string deviceId: cell.id
     readonly property bool isOn: cell.isOn
     readonly property color accent: cell.accent
+    // Changes ease in while motion is wanted and the popover is seen.
+    readonly property bool eases: AppTheme.animationsEnabled && Window.visibility !== Window.Hidden
     readonly property bool isHovered: hover.hovered
     // The device whose slider the pointer holds; a drag never reaches another
     // device, even if the grid moves this card's place to it meanwhile.
@@ -44,11 +46,11 @@ GlassCard {
     // is wanted and someone can see it: a change in a closed popover (a live
     // update) just happens, without waking the process every frame.
     Behavior on fill {
-        enabled: AppTheme.animationsEnabled && card.Window.visibility !== Window.Hidden
+        enabled: card.eases
         ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
     }
     Behavior on borderColor {
-        enabled: AppTheme.animationsEnabled && card.Window.visibility !== Window.Hidden
+        enabled: card.eases
         ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
     }
     padding: 11

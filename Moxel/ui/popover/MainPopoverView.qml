@@ -23,6 +23,8 @@ FocusScope {
     property UpdateBannerState updateState: UpdateBannerState {}
     // The application's icon at the start of the header; none by default.
     property url applicationIcon: ""
+    // Changes ease in while motion is wanted and the popover is seen.
+    readonly property bool eases: AppTheme.animationsEnabled && Window.visibility !== Window.Hidden
 
     readonly property PopoverController controller: PopoverController {
         objectName: "popoverController"
@@ -186,11 +188,11 @@ FocusScope {
             // changes: an animation nobody sees would still wake the
             // process every frame.
             Behavior on y {
-                enabled: AppTheme.animationsEnabled && root.Window.visibility !== Window.Hidden
+                enabled: root.eases
                 NumberAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
             }
             Behavior on opacity {
-                enabled: AppTheme.animationsEnabled && root.Window.visibility !== Window.Hidden
+                enabled: root.eases
                 NumberAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
             }
         }

@@ -12,6 +12,8 @@ Column {
     id: section
 
     required property HomeAssistantStore store
+    // Changes ease in while motion is wanted and the popover is seen.
+    readonly property bool eases: AppTheme.animationsEnabled && Window.visibility !== Window.Hidden
     required property PopoverController controller
 
     readonly property int columns: PopoverRules.roomColumns(width)
@@ -166,11 +168,11 @@ Column {
                     // A new room (a click, a digit) moves the highlight with
                     // a short ease, when someone can see it.
                     Behavior on color {
-                        enabled: AppTheme.animationsEnabled && tab.Window.visibility !== Window.Hidden
+                        enabled: section.eases
                         ColorAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
                     }
                     Behavior on border.color {
-                        enabled: AppTheme.animationsEnabled && tab.Window.visibility !== Window.Hidden
+                        enabled: section.eases
                         ColorAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
                     }
                 }
