@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Moxel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, checks the layout of the C++ files, then builds and
-# runs every test twice: once in a normal build and once under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the layout of the C++ files, builds the
+# program and the benchmarks optimised (which also shows the warnings only
+# optimisation finds), then builds and runs every test under AddressSanitizer
+# and UndefinedBehaviorSanitizer. A plain debug run of the same tests would
+# catch nothing the sanitizer run misses, so there is none.
 #
 # The tests run inside a network namespace of their own with only loopback up,
 # so nothing a test starts (an update check, a DNS lookup, a discovered
@@ -20,7 +22,7 @@ cd "$root"
 jobs=$(nproc)
 export LC_ALL=C.UTF-8
 
-for preset in dev asan; do
+for preset in release asan; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
 done
@@ -32,12 +34,10 @@ if ! unshare "${userns[@]}" --net true 2>/dev/null; then
     exit 1
 fi
 
-# Inside the namespace: loopback up, then both suites.
+# Inside the namespace: loopback up, then the suite.
 run_suites() {
     ip link set lo up
-    for preset in dev asan; do
-        ctest --preset "$preset" --parallel "$jobs"
-    done
+    ctest --preset asan --parallel "$jobs"
 }
 export -f run_suites
 export jobs

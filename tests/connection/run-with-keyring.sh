@@ -20,16 +20,11 @@ source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 readonly startup_deadline=20 # seconds for the keyring to appear on the bus
 readonly test_deadline=240   # seconds for the whole test
 
-fail() {
-    echo "run-with-keyring: $*" >&2
-    exit 1
-}
-
 if [[ "${1:-}" == --inside ]]; then
     # Second stage: now inside dbus-run-session, on the private bus.
     mode=$2
-    root=$3
-    shift 3
+    root=$MOXEL_TEST_ROOT
+    shift 2
 
     private_home "$root"
 
@@ -84,17 +79,5 @@ if [[ "${1:-}" == --no-keyring ]]; then
     shift
 fi
 [[ $# -gt 0 ]] || fail "usage: run-with-keyring.sh [--no-keyring] COMMAND [ARGS...]"
-for tool in dbus-daemon dbus-run-session dbus-send gnome-keyring-daemon timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
-done
-
-root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-keyring.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-mkdir -m 700 "$root/bus"
-
-private_session_bus_config "$root" >"$root/bus.conf"
-
-status=0
-timeout --kill-after=10 "$test_deadline" \
-    dbus-run-session --config-file="$root/bus.conf" -- "$(readlink -f "$0")" --inside "$mode" "$root" "$@" || status=$?
-exit "$status"
+require_tools dbus-send gnome-keyring-daemon
+run_on_private_bus "$test_deadline" "$(readlink -f "$0")" --inside "$mode" "$@"

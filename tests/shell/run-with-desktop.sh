@@ -21,17 +21,12 @@ source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 readonly startup_deadline=20 # seconds for Xvfb and the tray to come up
 readonly test_deadline=240   # seconds for the whole test
 
-fail() {
-    echo "run-with-desktop: $*" >&2
-    exit 1
-}
-
 if [[ "${1:-}" == --inside ]]; then
     # Second stage: inside dbus-run-session, on the private bus.
     x11=$2
     tray=$3
-    root=$4
-    shift 4
+    root=$MOXEL_TEST_ROOT
+    shift 3
 
     private_home "$root"
     # The one private bus also plays the system bus (logind's signals).
@@ -91,20 +86,6 @@ while [[ "${1:-}" == --* ]]; do
     shift
 done
 [[ $# -gt 0 ]] || fail "usage: run-with-desktop.sh [--x11] [--tray] COMMAND [ARGS...]"
-tools=(dbus-daemon dbus-run-session timeout)
-[[ "$x11" == yes ]] && tools+=(Xvfb xdotool)
-[[ "$tray" == yes ]] && tools+=(trayer)
-for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
-done
-
-root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-desktop.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-mkdir -m 700 "$root/bus"
-
-private_session_bus_config "$root" >"$root/bus.conf"
-
-status=0
-timeout --kill-after=10 "$test_deadline" \
-    dbus-run-session --config-file="$root/bus.conf" -- "$(readlink -f "$0")" --inside "$x11" "$tray" "$root" "$@" || status=$?
-exit "$status"
+[[ "$x11" == yes ]] && require_tools Xvfb xdotool
+[[ "$tray" == yes ]] && require_tools trayer
+run_on_private_bus "$test_deadline" "$(readlink -f "$0")" --inside "$x11" "$tray" "$@"

@@ -16,24 +16,13 @@ source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 
 readonly test_deadline=240 # seconds for the whole test
 
-fail() {
-    echo "run-with-session-bus: $*" >&2
-    exit 1
-}
+if [[ "${1:-}" == --inside ]]; then
+    shift
+    root=$MOXEL_TEST_ROOT
+    mkdir -m 700 "$root/home" "$root/runtime" "$root/tmp"
+    export HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" TMPDIR="$root/tmp"
+    exec "$@"
+fi
 
 [[ $# -gt 0 ]] || fail "usage: run-with-session-bus.sh COMMAND [ARGS...]"
-for tool in dbus-daemon dbus-run-session timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
-done
-
-root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-bus.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-mkdir -m 700 "$root/bus" "$root/home" "$root/runtime" "$root/tmp"
-
-private_session_bus_config "$root" >"$root/bus.conf"
-
-export HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" TMPDIR="$root/tmp" MOXEL_TEST_ROOT="$root"
-status=0
-timeout --kill-after=10 "$test_deadline" \
-    dbus-run-session --config-file="$root/bus.conf" -- "$@" || status=$?
-exit "$status"
+run_on_private_bus "$test_deadline" "$(readlink -f "$0")" --inside "$@"

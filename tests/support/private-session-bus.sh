@@ -47,3 +47,39 @@ stop_process() {
         timeout 5 tail --pid="$1" -f /dev/null || kill -KILL "$1" 2>/dev/null || true
     fi
 }
+
+# Ends the wrapper with its name and MESSAGE on standard error.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
+}
+
+# Fails unless every TOOL is installed: a missing tool fails the test rather
+# than skipping it.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
+    done
+}
+
+# The outer half of every wrapper: makes a fresh temporary folder (removed at
+# the end, named to the command in MOXEL_TEST_ROOT) holding the private bus
+# configuration, then runs COMMAND inside dbus-run-session on that bus under
+# DEADLINE seconds and exits with its status.
+#
+#   run_on_private_bus DEADLINE COMMAND [ARGS...]
+run_on_private_bus() {
+    local deadline=$1
+    shift
+    require_tools dbus-daemon dbus-run-session timeout
+    private_bus_root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-test.XXXXXX")
+    trap 'rm -rf "$private_bus_root"' EXIT
+    mkdir -m 700 "$private_bus_root/bus"
+    private_session_bus_config "$private_bus_root" >"$private_bus_root/bus.conf"
+    export MOXEL_TEST_ROOT="$private_bus_root"
+    local status=0
+    timeout --kill-after=10 "$deadline" \
+        dbus-run-session --config-file="$private_bus_root/bus.conf" -- "$@" || status=$?
+    exit "$status"
+}

@@ -12,16 +12,14 @@ source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 
 readonly test_deadline=240 # seconds for the whole test
 
-[[ $# -gt 0 ]] || { echo "usage: run-with-session-bus.sh COMMAND [ARGS...]" >&2; exit 1; }
-command -v dbus-run-session >/dev/null || { echo "run-with-session-bus: dbus-run-session is missing" >&2; exit 1; }
+if [[ "${1:-}" == --inside ]]; then
+    shift
+    export XDG_RUNTIME_DIR="$MOXEL_TEST_ROOT/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    exec "$@"
+fi
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/moxel-bus.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-mkdir -m 700 "$root/bus" "$root/runtime"
-
-private_session_bus_config "$root" >"$root/bus.conf"
-
-export XDG_RUNTIME_DIR="$root/runtime"
+[[ $# -gt 0 ]] || fail "usage: run-with-session-bus.sh COMMAND [ARGS...]"
 # Qt's accessibility bridge would look for an AT-SPI bus on the session bus.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
-exec timeout --kill-after=10 "$test_deadline" dbus-run-session --config-file="$root/bus.conf" -- "$@"
+run_on_private_bus "$test_deadline" "$(readlink -f "$0")" --inside "$@"
