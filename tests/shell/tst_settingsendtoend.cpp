@@ -99,7 +99,8 @@ private Q_SLOTS:
         // The test shows the server's version and stores nothing.
         click(window, find(window, u"testButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(find(window, u"testResult"_s)->isVisible(), 10000);
-        QVERIFY(find(window, u"testResult"_s)->property("text").toString().startsWith(u"Connected to Home Assistant "_s));
+        QVERIFY(
+            find(window, u"testResult"_s)->property("text").toString().startsWith(u"Connected to Home Assistant "_s));
         QVERIFY(store->accessToken().isEmpty());
 
         // Saved: the store connects with it, the window stays open.

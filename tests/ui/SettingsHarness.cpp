@@ -16,8 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsHarness::SettingsHarness()
-    : audit(std::make_unique<AuditLogger>(folder.filePath(u"audit.json"_s)))
+SettingsHarness::SettingsHarness() : audit(std::make_unique<AuditLogger>(folder.filePath(u"audit.json"_s)))
 {
     auto backend = std::make_unique<FakeDiscoveryBackend>();
     discoveryBackend = backend.get();
@@ -39,28 +38,14 @@ void SettingsHarness::useHistoryFile(const QString &path)
 
 bool SettingsHarness::show(QSize size)
 {
-    view = std::make_unique<QQuickView>();
-    KitSetup::prepareEngine(*view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())},
-                                {u"discovery"_s, QVariant::fromValue(discovery.get())},
-                                {u"auditLogger"_s, QVariant::fromValue(audit.get())},
-                                {u"desktop"_s, QVariant::fromValue<DesktopIntegration *>(&desktop)}});
-    view->setSource(QUrl(u"qrc:/Moxel/UI/SettingsView.qml"_s));
-    if (view->status() != QQuickView::Ready) {
-        QStringList lines;
-        for (const QQmlError &e : view->errors())
-            lines.append(e.toString());
-        m_error = lines.join(u'\n');
+    view = UiTestSupport::showRoot(QUrl(u"qrc:/Moxel/UI/SettingsView.qml"_s),
+                                   {{u"store"_s, QVariant::fromValue(fixture.store.get())},
+                                    {u"discovery"_s, QVariant::fromValue(discovery.get())},
+                                    {u"auditLogger"_s, QVariant::fromValue(audit.get())},
+                                    {u"desktop"_s, QVariant::fromValue<DesktopIntegration *>(&desktop)}},
+                                   size, &m_error);
+    if (!view)
         return false;
-    }
-    view->resize(size);
-    view->show();
-    view->requestActivate();
-    if (!QTest::qWaitForWindowActive(view.get())) {
-        m_error = u"the settings window did not become active"_s;
-        return false;
-    }
     settle();
     return true;
 }
@@ -99,10 +84,9 @@ void SettingsHarness::settle()
         UiTestSupport::settle(*view);
 }
 
-void SettingsHarness::press(Qt::Key key, const QString &text)
+void SettingsHarness::press(Qt::Key key)
 {
     QTest::keyClick(view.get(), key, Qt::NoModifier);
-    Q_UNUSED(text);
     settle();
 }
 
@@ -124,8 +108,7 @@ void SettingsHarness::click(QQuickItem *target)
         scroller->setProperty("contentY", qMax<qreal>(0, contentY));
         settle();
     }
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    UiTestSupport::click(*view, target);
     settle();
 }
 

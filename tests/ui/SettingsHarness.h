@@ -79,7 +79,7 @@ public:
 
     // Runs what the store scheduled, then waits for the next frame.
     void settle();
-    void press(Qt::Key key, const QString &text = {});
+    void press(Qt::Key key);
     void type(const QString &text);
     void click(QQuickItem *item);
     void click(const QString &objectName) { click(item(objectName)); }

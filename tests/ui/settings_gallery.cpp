@@ -70,13 +70,13 @@ void richWindow(SettingsHarness &h)
 {
     h.fixture.credentials.stored.serverURL = u"https://home.example.com"_s;
     h.fixture.credentials.stored.token = u"eyJhbGciOiJIUzI1NiJ9.token"_s;
-    h.fixture.startSynced({sensor(u"sensor.living_temperature"_s, u"Living room temperature"_s, u"temperature"_s,
-                                  u"°C"_s),
-                           sensor(u"sensor.attic_temperature"_s, u"Attic"_s, u"temperature"_s, u"°C"_s),
-                           sensor(u"sensor.meter"_s, u"House meter"_s, u"power"_s, u"W"_s),
-                           StoreFixture::state(u"light.kitchen"_s, u"on"_s, {{u"friendly_name"_s, u"Kitchen"_s}})},
-                          {StoreFixture::area(u"living"_s, u"Living room"_s, {u"sensor.living_temperature"_s}),
-                           StoreFixture::area(u"kitchen"_s, u"Kitchen"_s, {u"light.kitchen"_s})});
+    h.fixture.startSynced(
+        {sensor(u"sensor.living_temperature"_s, u"Living room temperature"_s, u"temperature"_s, u"°C"_s),
+         sensor(u"sensor.attic_temperature"_s, u"Attic"_s, u"temperature"_s, u"°C"_s),
+         sensor(u"sensor.meter"_s, u"House meter"_s, u"power"_s, u"W"_s),
+         StoreFixture::state(u"light.kitchen"_s, u"on"_s, {{u"friendly_name"_s, u"Kitchen"_s}})},
+        {StoreFixture::area(u"living"_s, u"Living room"_s, {u"sensor.living_temperature"_s}),
+         StoreFixture::area(u"kitchen"_s, u"Kitchen"_s, {u"light.kitchen"_s})});
     h.store().setShowingSettings(true);
     fillHistory(*h.audit);
 }

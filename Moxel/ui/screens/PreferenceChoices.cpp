@@ -19,13 +19,12 @@ const QString powerClass = u"power"_s;
 } // namespace
 
 PreferenceChoices::PreferenceChoices(QObject *parent)
-    : QObject(parent),
-      m_theme(new SettingsPicker(
-          [this](const QString &value) {
-              if (const auto mode = AppThemeModes::fromRawValue(value); mode && m_store)
-                  m_store->setThemeMode(*mode);
-          },
-          this)),
+    : QObject(parent), m_theme(new SettingsPicker(
+                           [this](const QString &value) {
+                               if (const auto mode = AppThemeModes::fromRawValue(value); mode && m_store)
+                                   m_store->setThemeMode(*mode);
+                           },
+                           this)),
       m_language(new SettingsPicker(
           [this](const QString &value) {
               if (const auto language = AppLanguages::fromRawValue(value); language && m_store)

@@ -47,7 +47,8 @@ QList<Option> roomOptions(const QList<HARoom> &rooms)
 
 QList<Option> sensorOptions(const QList<HADeviceItem> &devices, const QString &deviceClass)
 {
-    QList<Option> options{{QString(), L10n::t(u"Automático, se houver apenas um"_s, u"Automatic, if only one exists"_s)}};
+    QList<Option> options{
+        {QString(), L10n::t(u"Automático, se houver apenas um"_s, u"Automatic, if only one exists"_s)}};
     for (const HADeviceItem &device : devices) {
         if (device.deviceClass && *device.deviceClass == deviceClass)
             options.append({device.id, device.name});

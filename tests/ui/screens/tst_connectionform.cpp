@@ -221,9 +221,8 @@ private Q_SLOTS:
         QFETCH(QString, portuguese);
         Form f;
         f.form.testConnection();
-        const ConnectionTestResult result = Kind(kind) == Kind::Success
-                                                ? ConnectionTestResult::success(u"2026.1.0"_s)
-                                                : ConnectionTestResult::of(Kind(kind));
+        const ConnectionTestResult result = Kind(kind) == Kind::Success ? ConnectionTestResult::success(u"2026.1.0"_s)
+                                                                        : ConnectionTestResult::of(Kind(kind));
         QVERIFY(f.fixture.client->answerConnectionTest(result));
         QCOMPARE(f.form.resultText(), english);
         QSignalSpy changed(&f.form, &ConnectionForm::resultChanged);

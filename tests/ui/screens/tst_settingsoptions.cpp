@@ -20,8 +20,7 @@ namespace {
 QJsonObject sensor(const QString &id, const QString &name, const QString &deviceClass, const QString &unit)
 {
     return StoreFixture::state(
-        id, u"21"_s,
-        {{u"friendly_name"_s, name}, {u"device_class"_s, deviceClass}, {u"unit_of_measurement"_s, unit}});
+        id, u"21"_s, {{u"friendly_name"_s, name}, {u"device_class"_s, deviceClass}, {u"unit_of_measurement"_s, unit}});
 }
 
 QStringList values(const QList<SettingsOptions::Option> &options)

@@ -197,9 +197,9 @@ private Q_SLOTS:
         h.settle();
         QStringList english;
         collectTexts(h.root(), english);
-        for (const QString &text : {u"Connection"_s, u"Preferences"_s, u"Security"_s, u"Local history"_s,
-                                    u"Open Home Assistant"_s, u"Done"_s, u"Authenticated by the system"_s,
-                                    u"State confirmed"_s})
+        for (const QString &text :
+             {u"Connection"_s, u"Preferences"_s, u"Security"_s, u"Local history"_s, u"Open Home Assistant"_s, u"Done"_s,
+              u"Authenticated by the system"_s, u"State confirmed"_s})
             QVERIFY2(english.join(u'|').contains(text), qPrintable(text));
 
         QObject *choices = h.root()->property("choices").value<QObject *>();
@@ -210,11 +210,11 @@ private Q_SLOTS:
         // Only names, addresses, numbers and the language's own name may stay.
         const QSet<QString> unchanged{u"Português (Brasil)"_s, u"https://homeassistant.example.com"_s};
         for (const QString &text : std::as_const(english)) {
-            if (text.contains(u"Front door"_s) || text.contains(u"lock.unlock"_s) || unchanged.contains(text)
-                || text == u"Alt+Super+H"_s)
+            if (text.contains(u"Front door"_s) || text.contains(u"lock.unlock"_s) || unchanged.contains(text) ||
+                text == u"Alt+Super+H"_s)
                 continue;
-            QVERIFY2(!portuguese.contains(text), qPrintable(u"still English: \""_s + text + u"\" in "_s
-                                                             + portuguese.join(u" | "_s)));
+            QVERIFY2(!portuguese.contains(text),
+                     qPrintable(u"still English: \""_s + text + u"\" in "_s + portuguese.join(u" | "_s)));
         }
         QVERIFY(portuguese.contains(u"Conexão"_s));
         QVERIFY(portuguese.contains(u"Concluído"_s));
@@ -249,10 +249,10 @@ private Q_SLOTS:
         using Status = DesktopIntegration::HotKeyStatus;
         QTest::newRow("taken") << int(Status::Registered) << QString();
         QTest::newRow("off") << int(Status::Off) << QString();
-        QTest::newRow("held by another program") << int(Status::HeldElsewhere)
-                                                 << u"Alt+Super+H is in use by another program."_s;
-        QTest::newRow("no global shortcuts") << int(Status::Unsupported)
-                                             << u"This desktop doesn't offer global shortcuts to applications."_s;
+        QTest::newRow("held by another program")
+            << int(Status::HeldElsewhere) << u"Alt+Super+H is in use by another program."_s;
+        QTest::newRow("no global shortcuts")
+            << int(Status::Unsupported) << u"This desktop doesn't offer global shortcuts to applications."_s;
     }
 
     void theHotKeyNoteSaysWhy()
