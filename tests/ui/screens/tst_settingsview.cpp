@@ -222,6 +222,24 @@ private Q_SLOTS:
         QVERIFY(portuguese.join(u'|').contains(u"Estado confirmado"_s));
     }
 
+    // Escape closes an open picker list first; only the next one is "Done".
+    void escapeClosesAnOpenListBeforeTheWindow()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        h.store().setShowingSettings(true);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QQuickItem *picker = h.item(u"themePicker"_s);
+        h.click(picker);
+        QObject *popup = picker->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        h.press(Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(h.store().isShowingSettings());
+        h.press(Qt::Key_Escape);
+        QVERIFY(!h.store().isShowingSettings());
+    }
+
     // A stored room that is gone shows as no choice, and nothing rewrites it.
     void anUnknownOpeningRoomShowsEmpty()
     {
