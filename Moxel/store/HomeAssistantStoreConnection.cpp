@@ -298,11 +298,11 @@ bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QStrin
         Q_EMIT isSavingConnectionChanged();
         if (error) {
             showToast(*error, true);
-            Q_EMIT connectionSettingsSaved(false);
+            Q_EMIT connectionSettingsSaved(false, *error);
             return;
         }
         applySavedConnection(url, token);
-        Q_EMIT connectionSettingsSaved(true);
+        Q_EMIT connectionSettingsSaved(true, QString());
     });
     return true;
 }

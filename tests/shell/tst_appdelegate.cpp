@@ -411,6 +411,44 @@ private Q_SLOTS:
         QCOMPARE(fixture.store->calls(), QStringList{toast});
     }
 
+    // A desktop without global shortcuts (Wayland without the portal's, or a
+    // portal that refused) is no one's fault the user can mend: no toast at
+    // launch, the reason stays for Settings. A key another program holds is
+    // worth the toast.
+    void hotKeyStatusTellsWhyAndOnlyAHeldKeyGivesTheToast_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<bool>("unsupported");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("toasts");
+        using Status = DesktopIntegration::HotKeyStatus;
+        QTest::newRow("taken") << false << false << int(Status::Registered) << 0;
+        QTest::newRow("held by another program") << true << false << int(Status::HeldElsewhere) << 1;
+        QTest::newRow("no global shortcuts on this desktop") << false << true << int(Status::Unsupported) << 0;
+    }
+
+    void hotKeyStatusTellsWhyAndOnlyAHeldKeyGivesTheToast()
+    {
+        QFETCH(bool, heldElsewhere);
+        QFETCH(bool, unsupported);
+        QFETCH(int, status);
+        QFETCH(int, toasts);
+        Fixture fixture;
+        settle();
+        fixture.hotKey->heldElsewhere = heldElsewhere;
+        fixture.hotKey->unsupported = unsupported;
+        fixture.store->clearCalls();
+        QSignalSpy changed(fixture.delegate->desktopIntegration(), &DesktopIntegration::hotKeyStatusChanged);
+        fixture.delegate->registerHotkey();
+        QCOMPARE(int(fixture.delegate->hotKeyStatus()), status);
+        QCOMPARE(int(fixture.delegate->desktopIntegration()->hotKeyStatus()), status);
+        QCOMPARE(fixture.store->calls().size(), toasts);
+
+        fixture.store->setHotKeyEnabled(false);
+        settle();
+        QCOMPARE(fixture.delegate->hotKeyStatus(), DesktopIntegration::HotKeyStatus::Off);
+    }
+
     // Off and on again: released and taken again, no toast; a key taken by
     // someone else in between gives the toast.
     void hotKeyFollowsTheSetting()
