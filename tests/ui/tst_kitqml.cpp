@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <limits>
@@ -150,6 +151,22 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { s_popover.reset(); }
+
+    // An emoji in a name is drawn by the colour emoji font, not as a box.
+    void emojiInNamesComeFromTheColourEmojiFont()
+    {
+        QFont font(AppTheme::instance()->fontFamily());
+        font.setPixelSize(13);
+        QTextLayout layout(u"🎄 Christmas Tree"_s, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families.append(run.rawFont().familyName());
+        QVERIFY2(families.contains(u"Noto Color Emoji"_s), qPrintable(families.join(u", "_s)));
+        QVERIFY2(families.contains(AppTheme::instance()->fontFamily()), qPrintable(families.join(u", "_s)));
+    }
 
     void cleanup()
     {
