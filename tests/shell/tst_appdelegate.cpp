@@ -257,8 +257,18 @@ private Q_SLOTS:
 
         const QImage shot = popover->grabWindow();
         const QColor pixel = shot.pixelColor(4, shot.height() / 2);
-        const QColor expected =
-            translucent ? AppTheme::instance()->popoverBackground() : AppTheme::instance()->solidBackground();
+        QColor expected = AppTheme::instance()->solidBackground();
+        if (translucent) {
+            // The window is see-through: what lies under the backdrop is
+            // nothing. A grab without an alpha channel shows that nothing as
+            // black (Qt's default window colour would show as white).
+            expected = AppTheme::instance()->popoverBackground();
+            if (!shot.hasAlphaChannel()) {
+                const double a = expected.alphaF();
+                expected = QColor::fromRgbF(float(expected.redF() * a), float(expected.greenF() * a),
+                                            float(expected.blueF() * a));
+            }
+        }
         const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
         QVERIFY2(
             near(pixel.alpha(), expected.alpha()) && near(pixel.red(), expected.red()) &&

@@ -87,7 +87,10 @@ public:
 private:
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type >= QtWarningMsg && s_current)
+        // The offscreen platform of the tests says so whenever a window is
+        // raised or grabs the keyboard; a desktop's platform does not.
+        const bool offscreenPlatform = message.startsWith(u"This plugin does not support"_s);
+        if (type >= QtWarningMsg && s_current && !offscreenPlatform)
             s_current->warnings.append(message);
         if (s_current && s_current->m_previous)
             s_current->m_previous(type, context, message);

@@ -213,7 +213,17 @@ private Q_SLOTS:
             component.setInitialProperties(object, initial);
             component.completeCreate();
             auto *item = qobject_cast<QQuickItem *>(object);
-            QVERIFY(item);
+            if (!item) {
+                // A popup (PlainMenu): opened over the window.
+                QVERIFY(object->property("background").isValid());
+                object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(QMetaObject::invokeMethod(object, "open"));
+                (void)window.grabWindow();
+                delete object;
+                continue;
+            }
             item->setParentItem(window.contentItem());
             if (item->width() <= 0)
                 item->setWidth(200);

@@ -24,20 +24,20 @@ Item {
     // Gives the keyboard to the card in `column` (the left one when the row
     // has no right card).
     function focusCard(column) {
-        if (column === 1 && right.item)
-            right.item.focusFirstControl()
+        if (column === 1 && rightCard.item)
+            rightCard.item.focusFirstControl()
         else
-            left.focusFirstControl()
+            leftCard.focusFirstControl()
     }
 
     readonly property real cardWidth: Math.max(0, (width - 10) / 2)
-    readonly property bool hasHoveredCard: left.isHovered || (right.item !== null && right.item.isHovered)
+    readonly property bool hasHoveredCard: leftCard.isHovered || (rightCard.item !== null && rightCard.item.isHovered)
 
     // A hovered card, and the name bubble it may show, is drawn above its
     // neighbours, those of the next row included.
     z: hasHoveredCard ? 100 : 1
 
-    implicitHeight: Math.max(left.implicitHeight, right.item ? right.item.implicitHeight : 0)
+    implicitHeight: Math.max(leftCard.implicitHeight, rightCard.item ? rightCard.item.implicitHeight : 0)
 
     component WiredCard: DeviceControlCard {
         onToggleRequested: row.controller.toggleDevice(deviceId)
@@ -49,20 +49,20 @@ Item {
     }
 
     WiredCard {
-        id: left
+        id: leftCard
         width: row.cardWidth
         height: row.height
         cell: row.first
         onArrowPressed: (key) => {
-            if (key === Qt.Key_Right && right.item)
-                right.item.focusFirstControl()
+            if (key === Qt.Key_Right && rightCard.item)
+                rightCard.item.focusFirstControl()
             else if (key === Qt.Key_Up || key === Qt.Key_Down)
                 row.verticalMove(key === Qt.Key_Up ? -1 : 1, 0)
         }
     }
 
     Loader {
-        id: right
+        id: rightCard
         x: row.cardWidth + 10
         width: row.cardWidth
         height: row.height
@@ -72,7 +72,7 @@ Item {
             cell: row.second
             onArrowPressed: (key) => {
                 if (key === Qt.Key_Left)
-                    left.focusFirstControl()
+                    leftCard.focusFirstControl()
                 else if (key === Qt.Key_Up || key === Qt.Key_Down)
                     row.verticalMove(key === Qt.Key_Up ? -1 : 1, 1)
             }

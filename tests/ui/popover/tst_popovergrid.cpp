@@ -161,7 +161,9 @@ private Q_SLOTS:
         popover.item(u"roomTab:hall"_s)->forceActiveFocus(Qt::TabFocusReason);
         QStringList order;
         for (int presses = 0; presses < 80 && order.size() < 12; ++presses) {
-            popover.press(Qt::Key_Tab);
+            // Through the window, as a keyboard does: shortcuts see it first.
+            QTest::keyClick(popover.view.get(), Qt::Key_Tab);
+            popover.settle();
             QQuickItem *focused = popover.view->activeFocusItem();
             if (focused && focused->objectName() == u"toggleButton"_s)
                 order.append(cardOf(focused));
@@ -174,7 +176,8 @@ private Q_SLOTS:
         // And back with Shift+Tab, card by card.
         QStringList back;
         for (int presses = 0; presses < 80 && back.size() < 11; ++presses) {
-            popover.press(Qt::Key_Backtab);
+            QTest::keyClick(popover.view.get(), Qt::Key_Backtab);
+            popover.settle();
             QQuickItem *focused = popover.view->activeFocusItem();
             if (focused && focused->objectName() == u"toggleButton"_s)
                 back.append(cardOf(focused));

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -347,12 +348,19 @@ private Q_SLOTS:
             const QColor shown = backdropOf(window, background);
             QVERIFY2(near(shown, theme->solidBackground()),
                      qPrintable(shown.name() + u" is not "_s + theme->solidBackground().name()));
-            const QList<QQuickItem *> labels = background->parentItem()->findChildren<QQuickItem *>();
+            QList<QQuickItem *> labels;
+            const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                labels.append(item);
+                for (QQuickItem *child : item->childItems())
+                    collect(child);
+            };
+            collect(background->parentItem());
             int checked = 0;
             for (QQuickItem *label : labels) {
                 if (label->property("textFormat").isValid() && label->isVisible() &&
                     !label->property("text").toString().isEmpty()) {
-                    QCOMPARE(label->property("color").value<QColor>(), theme->text());
+                    QCOMPARE(label->property("color").value<QColor>().name(QColor::HexArgb),
+                             theme->text().name(QColor::HexArgb));
                     ++checked;
                 }
             }
@@ -381,12 +389,17 @@ private Q_SLOTS:
         tip->setProperty("delay", 0);
         tip->setProperty("shown", true);
         QQuickItem *tipBackground = nullptr;
-        QTRY_VERIFY((tipBackground = popover.item(u"plainToolTipBackground"_s)) && tipBackground->isVisible());
+        QTRY_VERIFY((tipBackground = UiTestSupport::findItem(window->contentItem(), u"plainToolTipBackground"_s)) &&
+                    tipBackground->isVisible());
         popover.settle();
         const QColor shown = backdropOf(window, tipBackground);
         QVERIFY2(near(shown, theme->solidBackground()),
                  qPrintable(shown.name() + u" is not "_s + theme->solidBackground().name()));
-        QCOMPARE(popover.item(u"plainToolTipLabel"_s)->property("color").value<QColor>(), theme->text());
+        QCOMPARE(UiTestSupport::findItem(window->contentItem(), u"plainToolTipLabel"_s)
+                     ->property("color")
+                     .value<QColor>()
+                     .name(QColor::HexArgb),
+                 theme->text().name(QColor::HexArgb));
 
         tip->setProperty("text", QString(10000, u'W'));
         popover.settle();
