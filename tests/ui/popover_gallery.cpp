@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -114,9 +115,22 @@ void largeHome(StoreFixture &fixture)
         fixture.store->setSelectedRoom(fixture.store->rooms().at(1));
 }
 
+// Through the visual tree: a list's rows are not the QObject children of
+// the list.
+QQuickItem *findItemUnder(QQuickItem *item, const QString &name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItemUnder(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QQuickItem *findItem(QQuickView &view, const QString &name)
 {
-    return view.rootObject()->findChild<QQuickItem *>(name);
+    return findItemUnder(view.contentItem(), name);
 }
 
 // The tooltip loader directly under `owner` (PlainToolTip), shown at once
@@ -202,8 +216,14 @@ int main(int argc, char **argv)
     const auto cardMenu = [](StoreFixture &fixture, QQuickView &view) {
         fixture.store->selectRoomById(u"escritorio"_s);
         waitForFrames(view);
-        if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s))
-            QMetaObject::invokeMethod(card, "openMenu", Q_ARG(QVariant, 40), Q_ARG(QVariant, 30));
+        // The Menu key on the card's switch, as a keyboard opens it.
+        if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
+            if (QQuickItem *toggle = findItemUnder(card, u"toggleButton"_s)) {
+                toggle->forceActiveFocus();
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+                QCoreApplication::sendEvent(&view, &down);
+            }
+        }
         waitForFrames(view);
     };
     const auto toolTips = [](StoreFixture &fixture, QQuickView &view) {
@@ -211,7 +231,7 @@ int main(int argc, char **argv)
         waitForFrames(view);
         showToolTip(findItem(view, u"settingsButton"_s));
         if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
-            showToolTip(card->findChild<QQuickItem *>(u"detailArea"_s),
+            showToolTip(findItemUnder(card, u"detailArea"_s),
                         u"🎄 Christmas Tree "_s + QString(u"with a very long name from the server "_s).repeated(40));
         }
         QEventLoop loop;
