@@ -47,7 +47,7 @@ AppDelegate::Services AppDelegate::systemServices()
 {
     Services services;
     services.hotKey = GlobalHotKey::forPlatform();
-    services.networkMonitor = std::make_unique<QtNetworkPathMonitor>();
+    services.networkMonitor = std::make_unique<QtNetworkPathMonitor>(QDBusConnection::systemBus());
     services.sessionBus = QDBusConnection::sessionBus();
     services.systemBus = QDBusConnection::systemBus();
     services.discovery = BonjourDiscovery::shared();

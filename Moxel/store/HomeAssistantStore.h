@@ -437,7 +437,7 @@ private:
     void confirmationWatchdogFired(const Command &command, qint64 epoch, Scheduler::TaskId task);
     void cancelConfirmationWatchdog(const QString &id);
     void rollBack(const QString &id);
-    void markSceneActivated(const QString &sceneId);
+    void markSceneActivated(const QString &sceneId, bool locally);
     void audit(const Command &command, AuditOutcome outcome);
 
     // Device intents (HomeAssistantStoreIntents.cpp).
@@ -553,6 +553,9 @@ private:
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;
     std::optional<QString> m_activeSceneId;
+    // A scene whose run the server accepted and has not reported yet: shown
+    // as active until its report brings the server's time.
+    std::optional<QString> m_acceptedSceneId;
     LiveUpdateBuffer m_pendingUpdates;
     bool m_credentialsLoaded = false;
     int m_savesInFlight = 0;

@@ -10,8 +10,11 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/WindowTranslucency.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -217,6 +220,61 @@ private Q_SLOTS:
         QTest::keyClick(popover, Qt::Key_Escape);
         QTRY_VERIFY(!popover->isOpen());
         QVERIFY(!fixture.store->isPopoverPresented);
+    }
+
+    // The backdrop is the window background at 82 % where the desktop
+    // composites windows, so the window itself must be see-through there
+    // (an alpha buffer, a transparent colour); elsewhere it is the solid
+    // background. Either way no white from the window's own colour shows.
+    void theBackdropIsTranslucentOnlyWhereTheDesktopCanShowIt_data()
+    {
+        QTest::addColumn<bool>("translucent");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("composited, dark") << true << true;
+        QTest::newRow("composited, light") << true << false;
+        QTest::newRow("not composited, dark") << false << true;
+        QTest::newRow("not composited, light") << false << false;
+    }
+
+    void theBackdropIsTranslucentOnlyWhereTheDesktopCanShowIt()
+    {
+        QFETCH(bool, translucent);
+        QFETCH(bool, dark);
+        WindowTranslucency::setAvailableOverride(translucent);
+        const auto restore = qScopeGuard([] {
+            WindowTranslucency::setAvailableOverride(std::nullopt);
+            AppTheme::instance()->setMode(AppTheme::Mode::System);
+        });
+        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        StoreFixture home;
+        home.start();
+        home.store->setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        Fixture fixture([&](FakeShellStore &store) { store.viewStore = home.store.get(); },
+                        AppDelegate::mainPopoverRoot());
+        PopoverWindow *popover = fixture.popover();
+        fixture.delegate->togglePopover({});
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+
+        const QImage shot = popover->grabWindow();
+        const QColor pixel = shot.pixelColor(4, shot.height() / 2);
+        QColor expected = AppTheme::instance()->solidBackground();
+        if (translucent) {
+            // The window is see-through: what lies under the backdrop is
+            // nothing. A grab without an alpha channel shows that nothing as
+            // black (Qt's default window colour would show as white).
+            expected = AppTheme::instance()->popoverBackground();
+            if (!shot.hasAlphaChannel()) {
+                const double a = expected.alphaF();
+                expected = QColor::fromRgbF(float(expected.redF() * a), float(expected.greenF() * a),
+                                            float(expected.blueF() * a));
+            }
+        }
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        QVERIFY2(
+            near(pixel.alpha(), expected.alpha()) && near(pixel.red(), expected.red()) &&
+                near(pixel.green(), expected.green()) && near(pixel.blue(), expected.blue()),
+            qPrintable(u"backdrop %1 (alpha %2), expected %3 (alpha %4)"_s.arg(
+                pixel.name(), QString::number(pixel.alpha()), expected.name(), QString::number(expected.alpha()))));
     }
 
     // The next opening starts on the dashboard without a dialog.
