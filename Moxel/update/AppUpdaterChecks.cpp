@@ -19,8 +19,8 @@ namespace {
 bool isPlainPathCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_'
-        || u == u'.' || u == u'~' || u == u'/';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_' ||
+           u == u'.' || u == u'~' || u == u'/';
 }
 
 bool isPlainPath(QStringView path)
@@ -46,8 +46,8 @@ bool AppUpdater::isAllowedDownloadURL(const QString &url, const UpdateSettings &
     if (!isPlainPath(QStringView(url).mid(prefix.size())))
         return false;
     const QUrl parsed(url, QUrl::StrictMode);
-    return parsed.isValid() && parsed.scheme() == u"https"_s && parsed.host() == settings.host()
-        && !parsed.hasQuery() && !parsed.hasFragment() && parsed.toString(QUrl::FullyEncoded) == url;
+    return parsed.isValid() && parsed.scheme() == u"https"_s && parsed.host() == settings.host() &&
+           !parsed.hasQuery() && !parsed.hasFragment() && parsed.toString(QUrl::FullyEncoded) == url;
 }
 
 UpdateResult<AppUpdater::DownloadPlan> AppUpdater::validateBeforeDownload(const ReleaseInfo &release,
@@ -70,8 +70,8 @@ UpdateResult<AppUpdater::DownloadPlan> AppUpdater::validateBeforeDownload(const 
     const std::optional<QByteArray> signature = Ed25519::decodeStrictBase64(release.signature->trimmed());
     if (!signature || signature->size() != Ed25519::signatureSize)
         return AppUpdaterError::invalidUpdateSignature();
-    const std::optional<QByteArray> key
-        = UpdateTrust::publicKey(publicKey ? publicKey : Ed25519::decodeStrictBase64(settings.feedKeyBase64));
+    const std::optional<QByteArray> key =
+        UpdateTrust::publicKey(publicKey ? publicKey : Ed25519::decodeStrictBase64(settings.feedKeyBase64));
     if (!key)
         return AppUpdaterError::invalidUpdateSignature();
     UpdateResult<QByteArray> message = UpdateTrust::message(QString::fromLatin1(AppInfo::updateAppID), release.version,

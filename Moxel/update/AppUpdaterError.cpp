@@ -19,8 +19,8 @@ QString AppUpdaterError::description() const
     case Kind::InvalidBundleIdentifier:
         return L10n::t(u"Identificador de pacote inválido: "_s, u"Invalid bundle identifier: "_s) + detail;
     case Kind::NoWritePermission:
-        return L10n::t(u"Sem permissão para substituir o app em "_s, u"No permission to replace app at "_s) + detail
-            + u"."_s;
+        return L10n::t(u"Sem permissão para substituir o app em "_s, u"No permission to replace app at "_s) + detail +
+               u"."_s;
     case Kind::RelaunchScriptFailed:
         return L10n::t(u"Falha ao preparar reinicialização: "_s, u"Failed to stage relaunch: "_s) + detail;
     case Kind::NoDownloadURL:

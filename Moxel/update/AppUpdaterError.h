@@ -33,7 +33,10 @@ struct AppUpdaterError {
     [[nodiscard]] QString description() const;
     friend bool operator==(const AppUpdaterError &, const AppUpdaterError &) = default;
 
-    [[nodiscard]] static AppUpdaterError downloadFailed(const QString &detail) { return {Kind::DownloadFailed, detail}; }
+    [[nodiscard]] static AppUpdaterError downloadFailed(const QString &detail)
+    {
+        return {Kind::DownloadFailed, detail};
+    }
     [[nodiscard]] static AppUpdaterError unarchiveFailed(const QString &detail)
     {
         return {Kind::UnarchiveFailed, detail};

@@ -50,8 +50,7 @@ bool verify(const QByteArray &key, const QByteArray &message, const QByteArray &
         return false;
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
                             size_t(signature.size()), reinterpret_cast<const unsigned char *>(message.constData()),
-                            size_t(message.size()))
-        == 1;
+                            size_t(message.size())) == 1;
 }
 
 std::optional<QByteArray> decodeStrictBase64(const QString &text)

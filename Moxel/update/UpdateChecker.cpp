@@ -55,8 +55,8 @@ QJsonObject chosenAsset(const QJsonValue &assets)
     }
     for (const QJsonValue &element : list) {
         const QJsonObject asset = element.toObject();
-        if (text(asset, "name"_L1) == QString::fromLatin1(UpdateChecker::assetName)
-            && text(asset, "platform"_L1) == QString::fromLatin1(UpdateChecker::assetPlatform))
+        if (text(asset, "name"_L1) == QString::fromLatin1(UpdateChecker::assetName) &&
+            text(asset, "platform"_L1) == QString::fromLatin1(UpdateChecker::assetPlatform))
             return asset;
     }
     return {};
@@ -121,7 +121,8 @@ private:
         if (m_reply) {
             QNetworkReply *reply = std::exchange(m_reply, nullptr);
             reply->disconnect(this);
-            reply->abort();
+            // Aborted from the event loop: a reply may be inside its own signal.
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
         }
         auto done = std::move(m_done);
         QPointer<QObject> context = m_context;

@@ -37,12 +37,12 @@ UpdateResult<QByteArray> message(const QString &app, const QString &version, con
                                  const std::optional<QString> &sha256, std::optional<qint64> size)
 {
     // [0-9a-z] and the others are spelt out: the classes must stay ASCII.
-    if (!matchesWhole(app, u"[a-z0-9-]+"_s) || !matchesWhole(version, u"[0-9]+\\.[0-9]+\\.[0-9]+"_s)
-        || !matchesWhole(name, u"[A-Za-z0-9._-]+"_s) || !sha256 || !matchesWhole(*sha256, u"[0-9a-f]{64}"_s)
-        || !size || *size <= 0)
+    if (!matchesWhole(app, u"[a-z0-9-]+"_s) || !matchesWhole(version, u"[0-9]+\\.[0-9]+\\.[0-9]+"_s) ||
+        !matchesWhole(name, u"[A-Za-z0-9._-]+"_s) || !sha256 || !matchesWhole(*sha256, u"[0-9a-f]{64}"_s) || !size ||
+        *size <= 0)
         return AppUpdaterError::invalidUpdateSignature();
-    const QString text = QString::fromLatin1(messageHeader) + u'\n' + app + u'\n' + version + u'\n' + name + u'\n'
-        + *sha256 + u'\n' + QString::number(*size) + u'\n';
+    const QString text = QString::fromLatin1(messageHeader) + u'\n' + app + u'\n' + version + u'\n' + name + u'\n' +
+                         *sha256 + u'\n' + QString::number(*size) + u'\n';
     return text.toUtf8();
 }
 

@@ -26,7 +26,9 @@ QByteArray feed(const QByteArray &fields)
 }
 
 const QByteArray good = j("'schema': 1, 'app': 'moxel', 'version': '1.4.2'");
-const QByteArray asset = j("{'name': 'Moxel.zip', 'platform': 'linux-x86_64', 'url': 'https://updates.example.test/moxel/1.4.2/Moxel.zip', 'size': 1234, 'sha256': 'AB12', 'signature': 'c2ln'}");
+const QByteArray asset =
+    j("{'name': 'Moxel.zip', 'platform': 'linux-x86_64', 'url': 'https://updates.example.test/moxel/1.4.2/Moxel.zip', "
+      "'size': 1234, 'sha256': 'AB12', 'signature': 'c2ln'}");
 
 } // namespace
 
@@ -82,8 +84,8 @@ private Q_SLOTS:
         QCOMPARE(release->body, u"Fixes"_s);
         release = UpdateChecker::parseRelease(feed(good + j(", 'page_url': 'https://elsewhere.test/moxel/'")), base);
         QCOMPARE(release->url, base);
-        release = UpdateChecker::parseRelease(feed(good + j(", 'page_url': 'HTTPS://updates.example.test/moxel/'")),
-                                              base);
+        release =
+            UpdateChecker::parseRelease(feed(good + j(", 'page_url': 'HTTPS://updates.example.test/moxel/'")), base);
         QCOMPARE(release->url, base);
         release = UpdateChecker::parseRelease(feed(good + j(", 'notes': 5")), base);
         QCOMPARE(release->body, QString());
@@ -104,10 +106,11 @@ private Q_SLOTS:
         QCOMPARE(release->assetSize, std::nullopt);
 
         // The first matching asset wins; others are skipped.
-        const QByteArray mac = j("{'name': 'Moxel.zip', 'platform': 'macos-universal', 'url': 'https://x/a', 'size': 1}");
+        const QByteArray mac =
+            j("{'name': 'Moxel.zip', 'platform': 'macos-universal', 'url': 'https://x/a', 'size': 1}");
         const QByteArray second = j("{'name': 'Moxel.zip', 'platform': 'linux-x86_64', 'size': 99}");
-        release = UpdateChecker::parseRelease(feed(good + ", \"assets\": [" + mac + "," + asset + "," + second + "]"),
-                                              base);
+        release =
+            UpdateChecker::parseRelease(feed(good + ", \"assets\": [" + mac + "," + asset + "," + second + "]"), base);
         QCOMPARE(release->assetSize, 1234);
 
         // A size of 1.5 or in text is no size.

@@ -55,11 +55,11 @@ private Q_SLOTS:
 
     void messageGoldenBytes()
     {
-        const UpdateResult<QByteArray> message
-            = UpdateTrust::message(u"moxel"_s, u"1.4.2"_s, u"Moxel.zip"_s, digest, 1048576);
+        const UpdateResult<QByteArray> message =
+            UpdateTrust::message(u"moxel"_s, u"1.4.2"_s, u"Moxel.zip"_s, digest, 1048576);
         QVERIFY(message.ok());
-        QCOMPARE(message.value(), QByteArray("moxel-update v1\nmoxel\n1.4.2\nMoxel.zip\n" + digest.toLatin1()
-                                             + "\n1048576\n"));
+        QCOMPARE(message.value(),
+                 QByteArray("moxel-update v1\nmoxel\n1.4.2\nMoxel.zip\n" + digest.toLatin1() + "\n1048576\n"));
     }
 
     // Each field out of its form refuses the message.
@@ -84,14 +84,12 @@ private Q_SLOTS:
         QTest::newRow("name with a slash") << u"moxel"_s << u"1.2.3"_s << u"a/Moxel.zip"_s << d << s << false;
         QTest::newRow("digest in upper case")
             << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << std::optional<QString>(digest.toUpper()) << s << false;
-        QTest::newRow("digest too short") << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s
-                                          << std::optional<QString>(digest.left(63)) << s << false;
+        QTest::newRow("digest too short")
+            << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << std::optional<QString>(digest.left(63)) << s << false;
         QTest::newRow("no digest") << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << std::optional<QString>() << s
                                    << false;
-        QTest::newRow("size 0") << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << d << std::optional<qint64>(0)
-                                << false;
-        QTest::newRow("no size") << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << d << std::optional<qint64>()
-                                 << false;
+        QTest::newRow("size 0") << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << d << std::optional<qint64>(0) << false;
+        QTest::newRow("no size") << u"moxel"_s << u"1.2.3"_s << u"Moxel.zip"_s << d << std::optional<qint64>() << false;
     }
     void messageFieldForms()
     {
@@ -187,21 +185,51 @@ private Q_SLOTS:
         ReleaseInfo release = signedRelease(m_key, change == 18 ? u"1.5"_s : u"1.5.0"_s, size);
         std::optional<QByteArray> key;
         switch (change) {
-        case 1: settings.feedKeyBase64.clear(); break;
-        case 2: release.assetName = u"Moxel.tar"_s; break;
-        case 3: release.downloadURL.reset(); break;
-        case 4: release.assetSize = 0; break;
-        case 5: release.assetSize = -1; break;
-        case 6: release.assetSize = 209'715'201; break;
-        case 8: release.downloadURL = u"https://evil.test/moxel/1.5.0/Moxel.zip"_s; break;
-        case 9: release.signature.reset(); break;
-        case 10: release.signature = QString(1025, u'A'); break;
-        case 11: release.signature = u" \n"_s + *release.signature + u"\r\n "_s; break;
-        case 12: release.signature = release.signature->left(20) + u"\n"_s + release.signature->mid(20); break;
-        case 13: release.signature = QString::fromLatin1(QByteArray(63, 'x').toBase64()); break;
-        case 14: key = m_key.publicKey().left(31); break;
-        case 15: key = m_key.publicKey() + 'x'; break;
-        case 16: key = SigningKey::generate().publicKey(); break;
+        case 1:
+            settings.feedKeyBase64.clear();
+            break;
+        case 2:
+            release.assetName = u"Moxel.tar"_s;
+            break;
+        case 3:
+            release.downloadURL.reset();
+            break;
+        case 4:
+            release.assetSize = 0;
+            break;
+        case 5:
+            release.assetSize = -1;
+            break;
+        case 6:
+            release.assetSize = 209'715'201;
+            break;
+        case 8:
+            release.downloadURL = u"https://evil.test/moxel/1.5.0/Moxel.zip"_s;
+            break;
+        case 9:
+            release.signature.reset();
+            break;
+        case 10:
+            release.signature = QString(1025, u'A');
+            break;
+        case 11:
+            release.signature = u" \n"_s + *release.signature + u"\r\n "_s;
+            break;
+        case 12:
+            release.signature = release.signature->left(20) + u"\n"_s + release.signature->mid(20);
+            break;
+        case 13:
+            release.signature = QString::fromLatin1(QByteArray(63, 'x').toBase64());
+            break;
+        case 14:
+            key = m_key.publicKey().left(31);
+            break;
+        case 15:
+            key = m_key.publicKey() + 'x';
+            break;
+        case 16:
+            key = SigningKey::generate().publicKey();
+            break;
         case 17:
             release.sha256 = digest.toUpper();
             break;
@@ -210,8 +238,11 @@ private Q_SLOTS:
             release.signature = QString::fromLatin1(m_key.sign(message).toBase64());
             break;
         }
-        case 20: settings.feedKeyBase64 = u" "_s + settings.feedKeyBase64; break;
-        default: break;
+        case 20:
+            settings.feedKeyBase64 = u" "_s + settings.feedKeyBase64;
+            break;
+        default:
+            break;
         }
         const auto result = AppUpdater::validateBeforeDownload(release, installed, settings, key);
         if (error.kind == AppUpdaterError::Kind::System) {
@@ -281,7 +312,8 @@ private Q_SLOTS:
         L10n::setForcedLanguage(u"pt"_s);
         QCOMPARE(error.description(), u"Nenhum arquivo zip válido encontrado na atualização."_s);
         // The detail keeps the language it was made in; the sentence follows now.
-        QCOMPARE(signatureError().description(), u"Falha ao baixar atualização: Missing or invalid update signature."_s);
+        QCOMPARE(signatureError().description(),
+                 u"Falha ao baixar atualização: Missing or invalid update signature."_s);
         QCOMPARE(AppUpdaterError::invalidUpdateSignature().description(),
                  u"Falha ao baixar atualização: Assinatura de atualização ausente ou inválida."_s);
     }

@@ -19,8 +19,9 @@ namespace ReleaseFeed {
 
 QString sign(const SigningKey &feedKey, const QString &version, const QString &sha256, qint64 size)
 {
-    const UpdateResult<QByteArray> message = UpdateTrust::message(
-        QString::fromLatin1(AppInfo::updateAppID), version, QString::fromLatin1(UpdateChecker::assetName), sha256, size);
+    const UpdateResult<QByteArray> message =
+        UpdateTrust::message(QString::fromLatin1(AppInfo::updateAppID), version,
+                             QString::fromLatin1(UpdateChecker::assetName), sha256, size);
     if (!message)
         return {};
     return QString::fromLatin1(feedKey.sign(message.value()).toBase64());
@@ -37,10 +38,8 @@ QByteArray document(const Entry &entry)
         {u"signature"_s, entry.signature},
     };
     QJsonObject feed{
-        {u"schema"_s, UpdateChecker::schema},
-        {u"app"_s, QString::fromLatin1(AppInfo::updateAppID)},
-        {u"version"_s, entry.version},
-        {u"notes"_s, entry.notes},
+        {u"schema"_s, UpdateChecker::schema}, {u"app"_s, QString::fromLatin1(AppInfo::updateAppID)},
+        {u"version"_s, entry.version},        {u"notes"_s, entry.notes},
         {u"assets"_s, QJsonArray{asset}},
     };
     if (!entry.pageURL.isEmpty())
