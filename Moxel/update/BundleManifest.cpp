@@ -22,7 +22,8 @@ constexpr qint64 maxManifestBytes = 65'536;
 
 std::optional<BundleManifest> BundleManifest::read(const QString &bundlePath)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (lstat(QFile::encodeName(bundlePath).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
     const int fd = open(QFile::encodeName(QDir(bundlePath).filePath(QString::fromLatin1(fileName))).constData(),
@@ -30,8 +31,8 @@ std::optional<BundleManifest> BundleManifest::read(const QString &bundlePath)
     if (fd < 0)
         return std::nullopt;
     QFile file;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxManifestBytes
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxManifestBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         close(fd);
         return std::nullopt;
     }

@@ -43,7 +43,8 @@ UpdateResult<void> list(const QByteArray &root, const QByteArray &prefix, QList<
         const QByteArray relative = prefix.isEmpty() ? QByteArray(item->d_name) : prefix + '/' + item->d_name;
         if (prefix.isEmpty() && !skipTopLevel.isEmpty() && relative == skipTopLevel)
             continue;
-        struct stat info {};
+        struct stat info {
+        };
         if (lstat((root + '/' + relative).constData(), &info) != 0)
             return AppUpdaterError::systemErrno(errno);
         if ((!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) || (info.st_mode & (S_ISUID | S_ISGID)))
@@ -91,10 +92,11 @@ UpdateResult<QByteArray> digest(const QString &root, const QString &skipTopLevel
         const int fd = open(full.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (entry.isFolder ? O_DIRECTORY : 0));
         if (fd < 0)
             return AppUpdaterError::systemErrno(errno);
-        struct stat info {};
+        struct stat info {
+        };
         // The descriptor's own status: what is read is what is described.
-        if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) != entry.isFolder
-            || (!entry.isFolder && !S_ISREG(info.st_mode)) || (info.st_mode & (S_ISUID | S_ISGID))) {
+        if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) != entry.isFolder ||
+            (!entry.isFolder && !S_ISREG(info.st_mode)) || (info.st_mode & (S_ISUID | S_ISGID))) {
             close(fd);
             return AppUpdaterError::invalidUpdateSignature();
         }

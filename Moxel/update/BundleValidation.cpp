@@ -74,8 +74,9 @@ UpdateResult<void> AppUpdater::validateBundle(const QString &bundle, const std::
     if (manifest->minimumGlibc.isString()) {
         const QList<int> needed = versionNumbers(manifest->minimumGlibc.toString());
         if (needed.isEmpty() || triple(versionNumbers(runningGlibc)) < triple(needed))
-            return AppUpdaterError::downloadFailed(L10n::t(u"Esta atualização exige uma versão mais recente da glibc."_s,
-                                                           u"This update requires a newer glibc version."_s));
+            return AppUpdaterError::downloadFailed(
+                L10n::t(u"Esta atualização exige uma versão mais recente da glibc."_s,
+                        u"This update requires a newer glibc version."_s));
     }
 
     if (expectedPublisher && !Ed25519::isPublicKey(*expectedPublisher))

@@ -24,8 +24,8 @@ constexpr qint64 maxFileBytes = 4'096;
 
 QByteArray CodeSignature::message(const QString &identifier, const QString &version, const QByteArray &treeDigest)
 {
-    return QByteArray(messageHeader) + '\n' + identifier.toUtf8() + '\n' + version.toUtf8() + '\n'
-        + treeDigest.toHex() + '\n';
+    return QByteArray(messageHeader) + '\n' + identifier.toUtf8() + '\n' + version.toUtf8() + '\n' +
+           treeDigest.toHex() + '\n';
 }
 
 std::optional<CodeSignature> CodeSignature::read(const QString &bundlePath)
@@ -34,10 +34,11 @@ std::optional<CodeSignature> CodeSignature::read(const QString &bundlePath)
                         O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat info {};
+    struct stat info {
+    };
     QFile file;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxFileBytes
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxFileBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         close(fd);
         return std::nullopt;
     }

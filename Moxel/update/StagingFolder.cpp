@@ -38,7 +38,8 @@ bool removeTreeAt(int parent, const char *name)
     while (dirent *entry = readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        struct stat info {};
+        struct stat info {
+        };
         if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             ok = false;
             continue;
@@ -66,9 +67,10 @@ UpdateResult<QString> create(const QString &parent)
     // The folder is ours only if it is the directory just made: check the
     // descriptor's owner and set the mode the umask may have narrowed.
     const int fd = open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
-    const bool ours = fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
-        && fchmod(fd, 0700) == 0;
+    struct stat info {
+    };
+    const bool ours =
+        fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() && fchmod(fd, 0700) == 0;
     const int error = errno;
     if (fd >= 0)
         close(fd);
@@ -86,9 +88,10 @@ bool isStagingFolder(const QString &path, const QString &parent)
         return false;
     if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(QDir(parent).absolutePath()))
         return false;
-    struct stat status {};
-    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == geteuid();
+    struct stat status {
+    };
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == geteuid();
 }
 
 QString folderOfStagedBundle(const QString &bundlePath, const QString &parent)

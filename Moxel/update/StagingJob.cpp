@@ -61,8 +61,8 @@ StagingJob::~StagingJob()
 
 void StagingJob::start()
 {
-    const UpdateResult<AppUpdater::DownloadPlan> plan
-        = AppUpdater::validateBeforeDownload(m_release, AppInfo::version(), m_settings);
+    const UpdateResult<AppUpdater::DownloadPlan> plan =
+        AppUpdater::validateBeforeDownload(m_release, AppInfo::version(), m_settings);
     if (!plan) {
         fail(plan.error());
         return;
@@ -81,7 +81,8 @@ void StagingJob::start()
         return;
     }
     m_folder = folder.value();
-    const QByteArray archive = QFile::encodeName(QDir(m_folder).filePath(QString::fromLatin1(StagingFolder::archiveName)));
+    const QByteArray archive =
+        QFile::encodeName(QDir(m_folder).filePath(QString::fromLatin1(StagingFolder::archiveName)));
     m_fd = open(archive.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         fail(AppUpdaterError::systemErrno(errno));
@@ -188,7 +189,8 @@ void StagingJob::downloadFinished()
         fail(AppUpdaterError::system(errorText));
         return;
     }
-    struct stat info {};
+    struct stat info {
+    };
     if (fstat(m_fd, &info) != 0) {
         fail(AppUpdaterError::systemErrno(errno));
         return;
@@ -201,8 +203,7 @@ void StagingJob::downloadFinished()
     m_checks.setFuture(QtConcurrent::run(&StagingJob::check, m_folder, m_release, m_settings, m_cancelled));
 }
 
-StagingJob::Checked StagingJob::check(const QString &folder, const ReleaseInfo &release,
-                                      const UpdateSettings &settings,
+StagingJob::Checked StagingJob::check(const QString &folder, const ReleaseInfo &release, const UpdateSettings &settings,
                                       const std::shared_ptr<std::atomic<bool>> &cancelled)
 {
     const QString archive = QDir(folder).filePath(QString::fromLatin1(StagingFolder::archiveName));

@@ -38,8 +38,8 @@ AppUpdaterError tooLarge()
 AppUpdaterError readerError(archive *reader)
 {
     const char *text = archive_error_string(reader);
-    return AppUpdaterError::unarchiveFailed(L10n::t(u"leitor de arquivos: "_s, u"archive reader: "_s)
-                                            + (text ? QString::fromUtf8(text) : u"unreadable archive"_s));
+    return AppUpdaterError::unarchiveFailed(L10n::t(u"leitor de arquivos: "_s, u"archive reader: "_s) +
+                                            (text ? QString::fromUtf8(text) : u"unreadable archive"_s));
 }
 
 struct ReaderDeleter {
@@ -179,6 +179,58 @@ UpdateResult<void> writeAll(int fd, const char *data, size_t size)
     return {};
 }
 
+quint32 le32(const QByteArray &data, qsizetype at)
+{
+    return quint32(quint8(data[at])) | quint32(quint8(data[at + 1])) << 8 | quint32(quint8(data[at + 2])) << 16 |
+           quint32(quint8(data[at + 3])) << 24;
+}
+
+quint16 le16(const QByteArray &data, qsizetype at)
+{
+    return quint16(quint8(data[at]) | quint8(data[at + 1]) << 8);
+}
+
+// The zip reader turns an entry stored as a FIFO into a plain file, so the
+// Unix types of the central directory are read here as well: any type that
+// is not a plain file, folder or link refuses the archive. A directory that
+// cannot be found is left to the reader, which then fails on its own.
+std::optional<AppUpdaterError> declaredSpecialFiles(const QString &archivePath)
+{
+    constexpr qint64 endRecordSize = 22;
+    constexpr qint64 maxCommentSize = 65'535;
+    constexpr qint64 maxDirectorySize = 64 * 1024 * 1024;
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < endRecordSize)
+        return std::nullopt;
+    const qint64 tailStart = std::max<qint64>(0, file.size() - endRecordSize - maxCommentSize);
+    if (!file.seek(tailStart))
+        return std::nullopt;
+    const QByteArray tail = file.readAll();
+    const qsizetype end = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (end < 0 || end + endRecordSize > tail.size())
+        return std::nullopt;
+    const quint32 directorySize = le32(tail, end + 12);
+    const quint32 directoryOffset = le32(tail, end + 16);
+    if (directorySize > maxDirectorySize || !file.seek(directoryOffset))
+        return std::nullopt;
+    const QByteArray directory = file.read(directorySize);
+    qsizetype at = 0;
+    while (at + 46 <= directory.size() && le32(directory, at) == 0x02014b50) {
+        const int system = le16(directory, at + 4) >> 8;
+        const quint32 mode = le32(directory, at + 38) >> 16;
+        if (system == 3) {
+            const quint32 type = mode & S_IFMT;
+            if (type == S_IFLNK)
+                return AppUpdaterError::unarchiveFailed(u"Archive contains symbolic links"_s);
+            if (type != 0 && type != S_IFREG && type != S_IFDIR)
+                return AppUpdaterError::unarchiveFailed(
+                    L10n::t(u"O arquivo contém arquivos especiais"_s, u"Archive contains special files"_s));
+        }
+        at += 46 + le16(directory, at + 28) + le16(directory, at + 30) + le16(directory, at + 32);
+    }
+    return std::nullopt;
+}
+
 // One pass over the archive. With an unpacker every accepted entry is
 // written; without one the content is only counted.
 UpdateResult<void> readArchive(const QString &archivePath, const UpdateArchive::Limits &limits, Unpacker *unpacker)
@@ -262,6 +314,8 @@ namespace UpdateArchive {
 
 UpdateResult<void> inspect(const QString &archivePath, const Limits &limits)
 {
+    if (auto special = declaredSpecialFiles(archivePath))
+        return *special;
     return readArchive(archivePath, limits, nullptr);
 }
 
@@ -270,6 +324,8 @@ UpdateResult<void> extract(const QString &archivePath, const QString &destinatio
     Descriptor root(open(QFile::encodeName(destination).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (root.fd < 0)
         return AppUpdaterError::systemErrno(errno);
+    if (auto special = declaredSpecialFiles(archivePath))
+        return *special;
     Unpacker unpacker(root.fd);
     return readArchive(archivePath, limits, &unpacker);
 }

@@ -28,7 +28,6 @@ struct Limits {
 // same checks. Every file is created relative to its folder's descriptor with
 // O_NOFOLLOW | O_EXCL, so nothing is written outside or twice; setuid and
 // setgid bits never reach the disk.
-[[nodiscard]] UpdateResult<void> extract(const QString &archivePath, const QString &destination,
-                                         const Limits &limits);
+[[nodiscard]] UpdateResult<void> extract(const QString &archivePath, const QString &destination, const Limits &limits);
 
 } // namespace UpdateArchive

@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QObject>
 #include <QSslConfiguration>
-#include <QTcpServer>
 #include <QStringList>
+#include <QTcpServer>
 
 #include <memory>
 #include <optional>

@@ -28,8 +28,7 @@ UpdateSettings UpdateFixture::settings() const
     return settings;
 }
 
-QString UpdateFixture::makeBundle(const QString &version,
-                                  const std::function<void(BundleMaker::Manifest &)> &manifest,
+QString UpdateFixture::makeBundle(const QString &version, const std::function<void(BundleMaker::Manifest &)> &manifest,
                                   const std::function<void(const QString &bundle)> &edit, const QByteArray &program,
                                   bool sign)
 {

@@ -27,8 +27,7 @@ struct Staged {
 };
 
 // Runs one download-and-stage to its end; `onProgress` may act on the job.
-Staged stage(AppUpdater &updater, const ReleaseInfo &release,
-             const std::function<void(StagingJob *)> &onProgress = {})
+Staged stage(AppUpdater &updater, const ReleaseInfo &release, const std::function<void(StagingJob *)> &onProgress = {})
 {
     auto staged = std::make_shared<Staged>();
     auto job = std::make_shared<QPointer<StagingJob>>();
@@ -86,7 +85,8 @@ private Q_SLOTS:
         const UpdateFixture::Release release = fixture.publish(u"1.5.0"_s);
         AppUpdater updater(fixture.settings());
         const Staged staged = stage(updater, release.info);
-        QVERIFY2(staged.result->ok(), qPrintable(staged.result->ok() ? QString() : staged.result->error().description()));
+        QVERIFY2(staged.result->ok(),
+                 qPrintable(staged.result->ok() ? QString() : staged.result->error().description()));
 
         // <staging>/moxel-update-<UUID>/Staged/Moxel.app, the archive gone.
         const QString bundle = staged.result->value();
@@ -96,7 +96,8 @@ private Q_SLOTS:
         const QString folder = QDir(fixture.staging.path()).filePath(entries.first());
         QCOMPARE(bundle, folder + u"/Staged/Moxel.app"_s);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"Staged"_s});
-        struct stat info {};
+        struct stat info {
+        };
         QCOMPARE(lstat(QFile::encodeName(folder).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
         QCOMPARE(readAll(bundle + u"/share/moxel/notes.txt"_s), QByteArray("Release notes of 1.5.0"));
@@ -132,8 +133,7 @@ private Q_SLOTS:
         QTest::newRow("a redirect on the same host") << 6 << http;
         QTest::newRow("the connection drops midway") << 7 << AppUpdaterError::system({});
         QTest::newRow("a certificate nobody vouches for") << 8 << AppUpdaterError::system({});
-        QTest::newRow("cancelled during the download")
-            << 9 << AppUpdaterError::of(AppUpdaterError::Kind::Cancelled);
+        QTest::newRow("cancelled during the download") << 9 << AppUpdaterError::of(AppUpdaterError::Kind::Cancelled);
         QTest::newRow("a build without the publisher's key downloads nothing")
             << 10
             << AppUpdaterError::downloadFailed(
@@ -155,7 +155,10 @@ private Q_SLOTS:
         response.body = archive;
         bool lengthTooLarge = false;
         switch (fault) {
-        case 0: response.status = 404; response.body = "missing"; break;
+        case 0:
+            response.status = 404;
+            response.body = "missing";
+            break;
         case 1:
             response.announcedLength = archive.size() + 1;
             lengthTooLarge = true;
@@ -164,8 +167,12 @@ private Q_SLOTS:
             response.chunked = true;
             response.body = archive + 'x';
             break;
-        case 3: response.body.chop(1); break;
-        case 4: response.body[response.body.size() / 2] = char(response.body.at(response.body.size() / 2) ^ 1); break;
+        case 3:
+            response.body.chop(1);
+            break;
+        case 4:
+            response.body[response.body.size() / 2] = char(response.body.at(response.body.size() / 2) ^ 1);
+            break;
         case 5:
             response.status = 302;
             response.body.clear();
@@ -179,11 +186,20 @@ private Q_SLOTS:
             fixture.server.setResponse(u"/moxel/1.5.0/Other.zip"_s,
                                        UpdateFeedServer::Response{200, archive, {}, {}, false, {}, -1});
             break;
-        case 7: response.closeAfter = archive.size() / 2; break;
-        case 8: settings.extraCertificateAuthorities.clear(); break;
-        case 10: settings.publisherKey.clear(); break;
-        case 11: release = fixture.publish(QString::fromLatin1(MOXEL_VERSION)); break;
-        default: break;
+        case 7:
+            response.closeAfter = archive.size() / 2;
+            break;
+        case 8:
+            settings.extraCertificateAuthorities.clear();
+            break;
+        case 10:
+            settings.publisherKey.clear();
+            break;
+        case 11:
+            release = fixture.publish(QString::fromLatin1(MOXEL_VERSION));
+            break;
+        default:
+            break;
         }
         if (fault != 11)
             fixture.server.setResponse(release.archiveURLPath, response);
@@ -254,16 +270,26 @@ private Q_SLOTS:
         const qsizetype target = fault == 0 ? 262'144 : 262'145;
         response.body = feed.left(feed.size() - 1) + QByteArray(target - feed.size(), ' ') + '}';
         switch (fault) {
-        case 2: response.chunked = true; break;
-        case 3: response.status = 404; break;
+        case 2:
+            response.chunked = true;
+            break;
+        case 3:
+            response.status = 404;
+            break;
         case 4:
             response.status = 302;
             response.location = "/moxel/other.json";
-            fixture.server.setResponse(u"/moxel/other.json"_s, UpdateFeedServer::Response{200, feed, {}, {}, false, {}, -1});
+            fixture.server.setResponse(u"/moxel/other.json"_s,
+                                       UpdateFeedServer::Response{200, feed, {}, {}, false, {}, -1});
             break;
-        case 5: settings.extraCertificateAuthorities.clear(); break;
-        case 6: settings.baseURL = u"https://127.0.0.1:1/moxel/"_s; break;
-        default: break;
+        case 5:
+            settings.extraCertificateAuthorities.clear();
+            break;
+        case 6:
+            settings.baseURL = u"https://127.0.0.1:1/moxel/"_s;
+            break;
+        default:
+            break;
         }
         fixture.server.setResponse(u"/moxel/latest.json"_s, response);
         QCOMPARE(response.body.size() >= 262'144, true);

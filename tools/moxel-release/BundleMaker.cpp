@@ -27,13 +27,14 @@ namespace {
 bool writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
 {
     QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(content) == content.size() && file.setPermissions(permissions);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size() && file.setPermissions(permissions);
 }
 
 quint32 permissionsOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (lstat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 07777;
@@ -62,8 +63,8 @@ bool create(const QString &bundle, const Manifest &manifest, const QByteArray &p
     const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions executable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     return writeFile(QDir(bundle).filePath(QString::fromLatin1(BundleManifest::fileName)),
-                     QJsonDocument(object).toJson(), readable)
-        && writeFile(QDir(bundle).filePath(manifest.executable), program, executable);
+                     QJsonDocument(object).toJson(), readable) &&
+           writeFile(QDir(bundle).filePath(manifest.executable), program, executable);
 }
 
 bool addFolder(const QString &bundle, const QString &relative, const QString &source)

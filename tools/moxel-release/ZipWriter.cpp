@@ -136,15 +136,14 @@ bool ZipWriter::addFile(const QString &name, const QString &sourcePath, quint32 
 bool ZipWriter::addSymlink(const QString &name, const QByteArray &target)
 {
     bool given = false;
-    return add(
-        name, S_IFLNK | 0777,
-        [&] {
-            if (given)
-                return QByteArray();
-            given = true;
-            return target;
-        },
-        {false, {}});
+    return add(name, S_IFLNK | 0777,
+               [&] {
+                   if (given)
+                       return QByteArray();
+                   given = true;
+                   return target;
+               },
+               {false, {}});
 }
 
 bool ZipWriter::close()
