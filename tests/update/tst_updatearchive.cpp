@@ -58,8 +58,15 @@ const std::vector<Case> &cases()
              z.addSymlink(u"Moxel.app/lib/libx.so"_s, "/etc/passwd");
          },
          symlinks},
-        {"a FIFO", [](ZipWriter &z) { z.add(u"Moxel.app/pipe"_s, S_IFIFO | 0644, {}, {false, {}}); }, special},
-        {"a character device", [](ZipWriter &z) { z.add(u"Moxel.app/tty"_s, S_IFCHR | 0644, {}, {false, {}}); },
+        {"a FIFO",
+         [](ZipWriter &z) {
+             z.add(u"Moxel.app/pipe"_s, S_IFIFO | 0644, {}, {false, {}});
+         },
+         special},
+        {"a character device",
+         [](ZipWriter &z) {
+             z.add(u"Moxel.app/tty"_s, S_IFCHR | 0644, {}, {false, {}});
+         },
          special},
         {"a setuid program", [](ZipWriter &z) { z.addBytes(u"Moxel.app/bin/moxel"_s, "x", 04755); }, setuid},
         {"a setgid folder", [](ZipWriter &z) { z.addFolder(u"Moxel.app/bin/"_s, 02755); }, setuid},
@@ -98,7 +105,7 @@ const std::vector<Case> &cases()
              z.addFolder(u"Moxel.app//a"_s);
          },
          duplicate},
-        {"an empty archive", [](ZipWriter &) { }, unsafe},
+        {"an empty archive", [](ZipWriter &) {}, unsafe},
         {"19,999 entries pass", [](ZipWriter &z) { entries(z, 19'999); }, {}},
         {"20,000 entries do not", [](ZipWriter &z) { entries(z, 20'000); }, unsafe},
         {"exactly the expanded limit passes",
@@ -206,7 +213,8 @@ private Q_SLOTS:
         QVERIFY(UpdateArchive::extract(archive, staged, {}).ok());
 
         const auto mode = [&](const QString &path) {
-            struct stat info {};
+            struct stat info {
+            };
             lstat(QFile::encodeName(staged + u'/' + path).constData(), &info);
             return info.st_mode & 07777;
         };
@@ -251,8 +259,10 @@ private Q_SLOTS:
         QVERIFY2(result.error().description().startsWith(u"Failed to unpack update: archive reader: "_s),
                  qPrintable(result.error().description()));
         L10n::setForcedLanguage(u"pt"_s);
-        QVERIFY(UpdateArchive::inspect(archive, {}).error().description().startsWith(
-            u"Falha ao descompactar atualização: leitor de arquivos: "_s));
+        QVERIFY(UpdateArchive::inspect(archive, {})
+                    .error()
+                    .description()
+                    .startsWith(u"Falha ao descompactar atualização: leitor de arquivos: "_s));
     }
 };
 

@@ -31,8 +31,8 @@ void setMode(const QString &path, mode_t mode)
 }
 
 const AppUpdaterError missing = AppUpdaterError::missingBundle();
-const AppUpdaterError otherDeveloper
-    = AppUpdaterError::downloadFailed(u"Invalid application signature or a different developer."_s);
+const AppUpdaterError otherDeveloper =
+    AppUpdaterError::downloadFailed(u"Invalid application signature or a different developer."_s);
 const AppUpdaterError glibc = AppUpdaterError::downloadFailed(u"This update requires a newer glibc version."_s);
 
 struct Case {
@@ -50,17 +50,27 @@ const std::vector<Case> &cases()
     static const std::vector<Case> table{
         {"a bundle signed by the publisher passes", {}, {}, {}, std::nullopt},
         {"another identifier", [](auto &m) { m.identifier = u"app.other.Other"_s; }, {}, {}, missing},
-        {"an executable that is not there", [](auto &m) { m.executable = u"bin/other"_s; },
-         [](const QString &b) { QFile::remove(b + u"/bin/other"_s); }, {}, missing},
-        {"an executable that may not be run", {},
-         [](const QString &b) { setMode(b + u"/bin/moxel"_s, 0644); }, {}, missing},
-        {"an executable path out of the bundle", [](auto &m) { m.executable = u"../../outside"_s; },
+        {"an executable that is not there",
+         [](auto &m) { m.executable = u"bin/other"_s; },
+         [](const QString &b) { QFile::remove(b + u"/bin/other"_s); },
+         {},
+         missing},
+        {"an executable that may not be run",
+         {},
+         [](const QString &b) { setMode(b + u"/bin/moxel"_s, 0644); },
+         {},
+         missing},
+        {"an executable path out of the bundle",
+         [](auto &m) { m.executable = u"../../outside"_s; },
          [](const QString &b) {
              writeFile(b + u"/../../outside"_s, "x");
              setMode(b + u"/../../outside"_s, 0755);
          },
-         {}, missing},
-        {"an executable that links out of the bundle", {}, {},
+         {},
+         missing},
+        {"an executable that links out of the bundle",
+         {},
+         {},
          [](const QString &b) {
              writeFile(b + u"/../outside"_s, "x");
              setMode(b + u"/../outside"_s, 0755);
@@ -68,28 +78,46 @@ const std::vector<Case> &cases()
              QVERIFY(QFile::link(b + u"/../outside"_s, b + u"/bin/moxel"_s));
          },
          missing},
-        {"another version", [](auto &m) { m.version = u"1.5.1"_s; }, {}, {},
+        {"another version",
+         [](auto &m) { m.version = u"1.5.1"_s; },
+         {},
+         {},
          AppUpdaterError::downloadFailed(u"Unexpected package version."_s)},
         {"a glibc newer than this system's", [](auto &m) { m.minimumGlibc = u"99.0"_s; }, {}, {}, glibc},
         {"a minimum glibc of letters only", [](auto &m) { m.minimumGlibc = u"abc"_s; }, {}, {}, glibc},
         {"no minimum glibc", [](auto &m) { m.minimumGlibc = QJsonValue(); }, {}, {}, std::nullopt},
-        {"a minimum glibc that is no text is not read", [](auto &m) { m.minimumGlibc = 99; }, {}, {},
-         std::nullopt},
+        {"a minimum glibc that is no text is not read", [](auto &m) { m.minimumGlibc = 99; }, {}, {}, std::nullopt},
         {"an unsigned bundle", {}, {}, {}, otherDeveloper, false, true},
-        {"a file changed after signing", {}, {},
+        {"a file changed after signing",
+         {},
+         {},
          [](const QString &b) { writeFile(b + u"/share/moxel/notes.txt"_s, "Release notes of 1.5.X"); },
          otherDeveloper},
-        {"a file added after signing", {}, {}, [](const QString &b) { writeFile(b + u"/share/extra"_s, "x"); },
+        {"a file added after signing",
+         {},
+         {},
+         [](const QString &b) { writeFile(b + u"/share/extra"_s, "x"); },
          otherDeveloper},
-        {"an empty folder added after signing", {}, {},
-         [](const QString &b) { QVERIFY(QDir().mkdir(b + u"/share/empty"_s)); }, otherDeveloper},
-        {"a mode changed after signing", {}, {},
-         [](const QString &b) { setMode(b + u"/share/moxel/notes.txt"_s, 0600); }, otherDeveloper},
-        {"a link added after signing", {}, {},
+        {"an empty folder added after signing",
+         {},
+         {},
+         [](const QString &b) { QVERIFY(QDir().mkdir(b + u"/share/empty"_s)); },
+         otherDeveloper},
+        {"a mode changed after signing",
+         {},
+         {},
+         [](const QString &b) { setMode(b + u"/share/moxel/notes.txt"_s, 0600); },
+         otherDeveloper},
+        {"a link added after signing",
+         {},
+         {},
          [](const QString &b) { QVERIFY(QFile::link(u"notes.txt"_s, b + u"/share/moxel/link"_s)); },
          otherDeveloper},
-        {"a setuid bit added after signing", {}, {},
-         [](const QString &b) { setMode(b + u"/bin/moxel"_s, 04755); }, otherDeveloper},
+        {"a setuid bit added after signing",
+         {},
+         {},
+         [](const QString &b) { setMode(b + u"/bin/moxel"_s, 04755); },
+         otherDeveloper},
         {"signed by another publisher", {}, {}, {}, otherDeveloper, true},
     };
     return table;
@@ -116,16 +144,16 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Case &c = cases()[size_t(index)];
         UpdateFixture fixture;
-        const QString bundle = fixture.makeBundle(u"1.5.0"_s, c.manifest, c.beforeSigning,
-                                                  BundleMaker::elfProgram(), false);
+        const QString bundle =
+            fixture.makeBundle(u"1.5.0"_s, c.manifest, c.beforeSigning, BundleMaker::elfProgram(), false);
         QVERIFY(!bundle.isEmpty());
         const SigningKey other = SigningKey::generate();
         if (!c.unsignedBundle)
             QVERIFY(BundleMaker::sign(bundle, c.signedByOther ? other : fixture.publisherKey));
         if (c.afterSigning)
             c.afterSigning(bundle);
-        const UpdateResult<void> result
-            = AppUpdater::validateBundle(bundle, fixture.publisherKey.publicKey(), u"1.5.0"_s, u"2.36"_s);
+        const UpdateResult<void> result =
+            AppUpdater::validateBundle(bundle, fixture.publisherKey.publicKey(), u"1.5.0"_s, u"2.36"_s);
         if (!c.error) {
             QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error().description()));
         } else {
@@ -139,8 +167,8 @@ private Q_SLOTS:
         UpdateFixture fixture;
         const QString bundle = fixture.makeBundle(u"1.5.0"_s);
         // A malformed key is the update-signature error, not a developer's.
-        const auto shortKey = AppUpdater::validateBundle(bundle, fixture.publisherKey.publicKey().left(31),
-                                                         u"1.5.0"_s, u"2.36"_s);
+        const auto shortKey =
+            AppUpdater::validateBundle(bundle, fixture.publisherKey.publicKey().left(31), u"1.5.0"_s, u"2.36"_s);
         QCOMPARE(shortKey.error(), AppUpdaterError::downloadFailed(u"Missing or invalid update signature."_s));
         // With no key the signature must still hold, by whoever made it;
         // staging refuses to run without a key (see the download tests).
@@ -167,8 +195,8 @@ private Q_SLOTS:
         QFETCH(QString, running);
         QFETCH(bool, ok);
         UpdateFixture fixture;
-        const QString bundle
-            = fixture.makeBundle(u"1.5.0"_s, [&](BundleMaker::Manifest &m) { m.minimumGlibc = minimum; });
+        const QString bundle =
+            fixture.makeBundle(u"1.5.0"_s, [&](BundleMaker::Manifest &m) { m.minimumGlibc = minimum; });
         QCOMPARE(AppUpdater::validateBundle(bundle, fixture.publisherKey.publicKey(), u"1.5.0"_s, running).ok(), ok);
     }
 
@@ -210,7 +238,8 @@ private Q_SLOTS:
             QCOMPARE(staged.value(), folder.value() + u"/Staged/Moxel.app"_s);
         } else {
             QVERIFY(!staged.ok());
-            QCOMPARE(staged.error().description(), u"Failed to unpack update: ELF header: the program is not for x86-64"_s);
+            QCOMPARE(staged.error().description(),
+                     u"Failed to unpack update: ELF header: the program is not for x86-64"_s);
         }
     }
 
@@ -250,8 +279,17 @@ private Q_SLOTS:
         writeFile(folder.filePath(u"a"_s), "hi");
         setMode(folder.filePath(u"a"_s), 0644);
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(QByteArrayView("a\0" "420\0" "F\0" "2\0" "hi", 12));
-        hash.addData(QByteArrayView("b\0" "493\0" "D\0" "0\0", 10));
+        hash.addData(QByteArrayView("a\0"
+                                    "420\0"
+                                    "F\0"
+                                    "2\0"
+                                    "hi",
+                                    12));
+        hash.addData(QByteArrayView("b\0"
+                                    "493\0"
+                                    "D\0"
+                                    "0\0",
+                                    10));
         QCOMPARE(AppUpdater::bundleFingerprint(folder.path()).value(), hash.result());
     }
 };
