@@ -39,12 +39,12 @@ void run(AppUpdater *updater, std::function<void(Report)> done)
                     }
                     // Only a folder shaped exactly as a staging folder of this
                     // updater is ever removed.
-                    const QString folder = StagingFolder::folderOfStagedBundle(staged.value(),
-                                                                               updater->settings().stagingParent);
+                    const QString folder =
+                        StagingFolder::folderOfStagedBundle(staged.value(), updater->settings().stagingParent);
                     if (folder.isEmpty()) {
                         done(failure(L10n::t(u"a pasta preparada não é uma pasta de atualização: "_s,
-                                             u"the staged folder is not an update staging folder: "_s)
-                                     + staged.value()));
+                                             u"the staged folder is not an update staging folder: "_s) +
+                                     staged.value()));
                         return;
                     }
                     if (auto removed = StagingFolder::remove(folder); !removed) {
@@ -52,8 +52,8 @@ void run(AppUpdater *updater, std::function<void(Report)> done)
                         return;
                     }
                     done({0,
-                          u"Verified release "_s + version
-                              + u": publisher signature, archive, bundle and architecture\n"_s,
+                          u"Verified release "_s + version +
+                              u": publisher signature, archive, bundle and architecture\n"_s,
                           {}});
                 });
         });

@@ -4,6 +4,7 @@
 #include "update/UpdateSettings.h"
 
 #include "UpdateBuildSettings.h"
+#include "model/AppInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ void applyTestEnvironment(UpdateSettings &settings)
 UpdateSettings UpdateSettings::fromBuild()
 {
     UpdateSettings settings;
-    settings.baseURL = QString::fromUtf8(MoxelUpdateBuild::baseURL);
+    settings.baseURL = QString::fromUtf8(AppInfo::updateBaseURLString);
     settings.feedKeyBase64 = QString::fromLatin1(MoxelUpdateBuild::feedKey);
     settings.publisherKey = QByteArray::fromBase64(QByteArray(MoxelUpdateBuild::publisherKey));
     settings.extraCertificateAuthorities = QSslCertificate::fromData(QByteArray(MoxelUpdateBuild::extraAuthorities));

@@ -94,7 +94,9 @@ private Q_SLOTS:
         UpdateFixture::Release release = fixture.publish(u"1.5.0"_s);
         UpdateFeedServer::Response feed;
         switch (fault) {
-        case 0: settings.baseURL = u"https://127.0.0.1:1/moxel/"_s; break;
+        case 0:
+            settings.baseURL = u"https://127.0.0.1:1/moxel/"_s;
+            break;
         case 1:
             feed.body = QByteArray(release.feed).replace("\"moxel\"", "\"other\"");
             fixture.server.setResponse(u"/moxel/latest.json"_s, feed);
@@ -103,9 +105,14 @@ private Q_SLOTS:
             feed.body = QByteArray(release.feed).replace("linux-x86_64", "macos-universal");
             fixture.server.setResponse(u"/moxel/latest.json"_s, feed);
             break;
-        case 3: settings.feedKeyBase64 = SigningKey::generate().publicKeyBase64(); break;
-        case 4: settings.publisherKey = SigningKey::generate().publicKey(); break;
-        default: break;
+        case 3:
+            settings.feedKeyBase64 = SigningKey::generate().publicKeyBase64();
+            break;
+        case 4:
+            settings.publisherKey = SigningKey::generate().publicKey();
+            break;
+        default:
+            break;
         }
         const UpdateSelfTest::Report report = runSelfTest(settings);
         QCOMPARE(report.standardOutput, QString());
