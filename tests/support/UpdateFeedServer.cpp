@@ -83,7 +83,8 @@ private:
             m_finished = true;
             if (m_response.chunked && m_response.closeAfter < 0)
                 m_socket->write("0\r\n\r\n");
-            m_socket->disconnectFromHost();
+            if (!m_response.holdOpen)
+                m_socket->disconnectFromHost();
         }
     }
 

@@ -35,6 +35,8 @@ public:
         QByteArray location;
         // closes the connection after this many body bytes
         qint64 closeAfter = -1;
+        // with closeAfter: keeps the connection open instead, sending nothing
+        bool holdOpen = false;
     };
 
     explicit UpdateFeedServer(const TestCertificateAuthority::Issued &certificate, QObject *parent = nullptr);

@@ -64,6 +64,13 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+UpdateFeedServer::Response served(const QByteArray &body)
+{
+    UpdateFeedServer::Response response;
+    response.body = body;
+    return response;
+}
+
 AppUpdaterError sizeError()
 {
     return AppUpdaterError::downloadFailed(u"File size differs from the signed size."_s);
@@ -177,14 +184,13 @@ private Q_SLOTS:
             response.status = 302;
             response.body.clear();
             response.location = other.baseURL().toLatin1() + "1.5.0/Moxel.zip";
-            other.setResponse(release.archiveURLPath, UpdateFeedServer::Response{200, archive, {}, {}, false, {}, -1});
+            other.setResponse(release.archiveURLPath, served(archive));
             break;
         case 6:
             response.status = 302;
             response.body.clear();
             response.location = "/moxel/1.5.0/Other.zip";
-            fixture.server.setResponse(u"/moxel/1.5.0/Other.zip"_s,
-                                       UpdateFeedServer::Response{200, archive, {}, {}, false, {}, -1});
+            fixture.server.setResponse(u"/moxel/1.5.0/Other.zip"_s, served(archive));
             break;
         case 7:
             response.closeAfter = archive.size() / 2;
@@ -258,6 +264,7 @@ private Q_SLOTS:
         QTest::newRow("a feed behind a redirect") << 4 << false;
         QTest::newRow("a feed whose certificate nobody vouches for") << 5 << false;
         QTest::newRow("a feed at a closed port") << 6 << false;
+        QTest::newRow("a feed that stops sending is given up as a whole") << 7 << false;
     }
     void feedFaults()
     {
@@ -279,8 +286,7 @@ private Q_SLOTS:
         case 4:
             response.status = 302;
             response.location = "/moxel/other.json";
-            fixture.server.setResponse(u"/moxel/other.json"_s,
-                                       UpdateFeedServer::Response{200, feed, {}, {}, false, {}, -1});
+            fixture.server.setResponse(u"/moxel/other.json"_s, served(feed));
             break;
         case 5:
             settings.extraCertificateAuthorities.clear();
@@ -288,12 +294,23 @@ private Q_SLOTS:
         case 6:
             settings.baseURL = u"https://127.0.0.1:1/moxel/"_s;
             break;
+        case 7:
+            // The body never ends; the limit is for the whole fetch.
+            response.body = feed;
+            response.announcedLength = feed.size() + 100;
+            response.closeAfter = feed.size();
+            response.holdOpen = true;
+            settings.feedTimeout = std::chrono::milliseconds(300);
+            break;
         default:
             break;
         }
         fixture.server.setResponse(u"/moxel/latest.json"_s, response);
-        QCOMPARE(response.body.size() >= 262'144, true);
+        QElapsedTimer timer;
+        timer.start();
         QCOMPARE(fetch(settings).has_value(), release);
+        if (fault == 7)
+            QVERIFY2(timer.elapsed() >= 300 && timer.elapsed() < 5'000, qPrintable(QString::number(timer.elapsed())));
         if (fault == 4)
             QCOMPARE(fixture.server.requests(), QStringList{u"/moxel/latest.json"_s});
     }

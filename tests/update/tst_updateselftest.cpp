@@ -5,9 +5,12 @@
 #include "model/AppInfo.h"
 #include "model/L10n.h"
 #include "update/AppUpdater.h"
+#include "update/StagingFolder.h"
 #include "update/UpdateSelfTest.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +65,40 @@ private Q_SLOTS:
         QCOMPARE(report.exitStatus, 0);
         QCOMPARE(report.standardOutput,
                  u"Verified release 0.0.1: publisher signature, archive, bundle and architecture\n"_s);
+    }
+
+    // What the self-test may remove: only a folder of this user, named as a
+    // staging folder, directly in the staging parent, holding Staged/Moxel.app.
+    void removesOnlyAStagingFolder()
+    {
+        QTemporaryDir parent;
+        QTemporaryDir elsewhere;
+        const UpdateResult<QString> folder = StagingFolder::create(parent.path());
+        QVERIFY(folder.ok());
+        const QString bundle = folder.value() + u"/Staged/Moxel.app"_s;
+        QCOMPARE(StagingFolder::folderOfStagedBundle(bundle, parent.path()), folder.value());
+        QCOMPARE(StagingFolder::folderOfStagedBundle(folder.value() + u"/Staged/Other.app"_s, parent.path()),
+                 QString());
+        QCOMPARE(StagingFolder::folderOfStagedBundle(folder.value() + u"/Other/Moxel.app"_s, parent.path()), QString());
+        QCOMPARE(StagingFolder::folderOfStagedBundle(bundle, elsewhere.path()), QString());
+        QCOMPARE(StagingFolder::folderOfStagedBundle(parent.path() + u"/Staged/Moxel.app"_s, parent.path()), QString());
+        const QString misnamed = parent.filePath(u"moxel-update-not-a-uuid"_s);
+        QVERIFY(QDir().mkdir(misnamed));
+        QCOMPARE(StagingFolder::folderOfStagedBundle(misnamed + u"/Staged/Moxel.app"_s, parent.path()), QString());
+        // A link named as a staging folder is not one.
+        const QString link = parent.filePath(u"moxel-update-00000000-0000-0000-0000-000000000000"_s);
+        QVERIFY(QFile::link(elsewhere.path(), link));
+        QCOMPARE(StagingFolder::folderOfStagedBundle(link + u"/Staged/Moxel.app"_s, parent.path()), QString());
+
+        // Its mode is 0700 whatever the umask, and removal takes all of it.
+        struct stat info {
+        };
+        QCOMPARE(lstat(QFile::encodeName(folder.value()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        QVERIFY(QDir().mkpath(bundle + u"/bin"_s));
+        QVERIFY(StagingFolder::remove(folder.value()).ok());
+        QVERIFY(!QFileInfo::exists(folder.value()));
+        QVERIFY(QFileInfo::exists(elsewhere.path()));
     }
 
     void failures_data()

@@ -31,7 +31,8 @@ Run runProgram(const QString &program, const QStringList &arguments,
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run run;
-    if (!process.waitForStarted() || !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60'000)) {
+    if (!process.waitForStarted() ||
+        !QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60'000)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -102,11 +103,11 @@ private Q_SLOTS:
         // One release of the real program (the in-process self-test tests
         // cover the other versions).
         for (const QString &version : {u"1.5.0"_s}) {
-            const Run made = runProgram(
-                tool, {u"make"_s, u"--program"_s, QStringLiteral(MOXEL_EXECUTABLE), u"--version"_s, version,
-                       u"--publisher-key"_s, m_folder.filePath(u"publisher.pem"_s), u"--feed-key"_s,
-                       m_folder.filePath(u"feed.pem"_s), u"--base-url"_s, m_server.baseURL(), u"--out"_s,
-                       m_folder.filePath(u"release-"_s + version)});
+            const Run made =
+                runProgram(tool, {u"make"_s, u"--program"_s, QStringLiteral(MOXEL_EXECUTABLE), u"--version"_s, version,
+                                  u"--publisher-key"_s, m_folder.filePath(u"publisher.pem"_s), u"--feed-key"_s,
+                                  m_folder.filePath(u"feed.pem"_s), u"--base-url"_s, m_server.baseURL(), u"--out"_s,
+                                  m_folder.filePath(u"release-"_s + version)});
             QVERIFY2(made.exitCode == 0, made.err.constData());
         }
     }
@@ -116,10 +117,11 @@ private Q_SLOTS:
         const QString version = u"1.5.0"_s;
         serveRelease(version);
         QTemporaryDir staging;
-        const Run run = runProgram(QStringLiteral(MOXEL_EXECUTABLE), {u"--verify-update"_s}, environment(staging.path()));
+        const Run run =
+            runProgram(QStringLiteral(MOXEL_EXECUTABLE), {u"--verify-update"_s}, environment(staging.path()));
         QCOMPARE(run.err, QByteArray());
-        QCOMPARE(run.out, "Verified release " + version.toLatin1()
-                     + ": publisher signature, archive, bundle and architecture\n");
+        QCOMPARE(run.out, "Verified release " + version.toLatin1() +
+                              ": publisher signature, archive, bundle and architecture\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }

@@ -109,8 +109,8 @@ int make(const QStringList &arguments)
     manifest.minimumGlibc = parser.isSet(glibc) ? parser.value(glibc) : AppUpdater::runningGlibcVersion();
     if (!QDir().mkpath(folder.path()) || !BundleMaker::create(bundle, manifest, executable.readAll()))
         return fail(u"cannot make %1 (it must not exist yet)"_s.arg(bundle));
-    if ((parser.isSet(lib) && !BundleMaker::addFolder(bundle, u"lib"_s, parser.value(lib)))
-        || (parser.isSet(share) && !BundleMaker::addFolder(bundle, u"share"_s, parser.value(share))))
+    if ((parser.isSet(lib) && !BundleMaker::addFolder(bundle, u"lib"_s, parser.value(lib))) ||
+        (parser.isSet(share) && !BundleMaker::addFolder(bundle, u"share"_s, parser.value(share))))
         return fail(u"cannot copy the extra folders (links are not allowed in a bundle)"_s);
     if (!BundleMaker::sign(bundle, *publisher))
         return fail(u"cannot sign the bundle"_s);
