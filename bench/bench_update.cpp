@@ -30,8 +30,8 @@ double cpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 // Private dirty memory of the whole process, in MiB.
@@ -90,7 +90,8 @@ int main(int argc, char **argv)
         resetPeak();
         double dirtyPeak = dirtyBefore;
         QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&dirtyPeak] { dirtyPeak = std::max(dirtyPeak, privateDirtyMB()); });
+        QObject::connect(&sampler, &QTimer::timeout,
+                         [&dirtyPeak] { dirtyPeak = std::max(dirtyPeak, privateDirtyMB()); });
         sampler.start(5);
 
         std::optional<UpdateResult<QString>> result;
