@@ -4,6 +4,7 @@
 #include "ZipWriter.h"
 #include "model/L10n.h"
 #include "update/UpdateArchive.h"
+#include "update/UpdateSettings.h"
 
 #include <QtTest>
 
@@ -106,8 +107,9 @@ const std::vector<Case> &cases()
          },
          duplicate},
         {"an empty archive", [](ZipWriter &) {}, unsafe},
-        {"19,999 entries pass", [](ZipWriter &z) { entries(z, 19'999); }, {}},
-        {"20,000 entries do not", [](ZipWriter &z) { entries(z, 20'000); }, unsafe},
+        // With the limit at 200 in place of 20,000, to keep the test quick.
+        {"one entry under the limit passes", [](ZipWriter &z) { entries(z, 199); }, {}, {524'288'000, 200}},
+        {"as many entries as the limit do not", [](ZipWriter &z) { entries(z, 200); }, unsafe, {524'288'000, 200}},
         {"exactly the expanded limit passes",
          [](ZipWriter &z) { z.add(u"Moxel.app/big"_s, S_IFREG | 0644, ZipWriter::zeros(mebibyte), {}); },
          {},
@@ -193,6 +195,16 @@ private Q_SLOTS:
         checkRefusal(UpdateArchive::extract(archive, staged, c.limits), c.refusal);
         QVERIFY(bytesUnder(staged) <= c.limits.maxExpandedBytes);
         QVERIFY(!QFileInfo::exists(folder.filePath(u"x"_s)));
+    }
+
+    // The limits the updater uses unless told otherwise: fewer than 20,000
+    // entries and 500 MiB expanded.
+    void defaultLimits()
+    {
+        QCOMPARE(UpdateArchive::Limits{}.maxEntries, 20'000);
+        QCOMPARE(UpdateArchive::Limits{}.maxExpandedBytes, 524'288'000);
+        QCOMPARE(UpdateSettings{}.maxEntries, 20'000);
+        QCOMPARE(UpdateSettings{}.maxExpandedBytes, 524'288'000);
     }
 
     // What comes out is what went in, modes included; setuid never does.

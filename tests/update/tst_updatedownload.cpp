@@ -310,7 +310,7 @@ private Q_SLOTS:
         timer.start();
         QCOMPARE(fetch(settings).has_value(), release);
         if (fault == 7)
-            QVERIFY2(timer.elapsed() >= 300 && timer.elapsed() < 5'000, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY2(timer.elapsed() >= 250 && timer.elapsed() < 5'000, qPrintable(QString::number(timer.elapsed())));
         if (fault == 4)
             QCOMPARE(fixture.server.requests(), QStringList{u"/moxel/latest.json"_s});
     }

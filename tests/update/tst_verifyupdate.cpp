@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real programs end to end: the release tool makes a signed release of
-// the moxel program that was just built, the feed serves it on 127.0.0.1,
-// and `moxel --verify-update` fetches, verifies and stages it.
+// The real programs end to end: the release tool makes a signed release, the
+// feed serves it on 127.0.0.1, and `moxel --verify-update` fetches, verifies
+// and stages it. The program inside the release is the release tool's own
+// executable, a real x86-64 program of this build: moxel itself weighs close
+// to 200 MB in a sanitizer build, too much to pack on every test run.
 
 #include "SigningKey.h"
 #include "TestCertificates.h"
@@ -103,11 +105,10 @@ private Q_SLOTS:
         // One release of the real program (the in-process self-test tests
         // cover the other versions).
         for (const QString &version : {u"1.5.0"_s}) {
-            const Run made =
-                runProgram(tool, {u"make"_s, u"--program"_s, QStringLiteral(MOXEL_EXECUTABLE), u"--version"_s, version,
-                                  u"--publisher-key"_s, m_folder.filePath(u"publisher.pem"_s), u"--feed-key"_s,
-                                  m_folder.filePath(u"feed.pem"_s), u"--base-url"_s, m_server.baseURL(), u"--out"_s,
-                                  m_folder.filePath(u"release-"_s + version)});
+            const Run made = runProgram(
+                tool, {u"make"_s, u"--program"_s, tool, u"--version"_s, version, u"--publisher-key"_s,
+                       m_folder.filePath(u"publisher.pem"_s), u"--feed-key"_s, m_folder.filePath(u"feed.pem"_s),
+                       u"--base-url"_s, m_server.baseURL(), u"--out"_s, m_folder.filePath(u"release-"_s + version)});
             QVERIFY2(made.exitCode == 0, made.err.constData());
         }
     }

@@ -65,7 +65,8 @@ bool ZipWriter::add(const QString &name, quint32 mode, const Source &source, con
     z_stream stream{};
     if (options.deflate)
         deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(256 * 1024, Qt::Uninitialized);
+    // Only a deflated entry needs room for its output.
+    QByteArray out(options.deflate ? 256 * 1024 : 0, Qt::Uninitialized);
     auto write = [&](QByteArray piece, bool last) {
         if (!options.deflate) {
             compressed += quint64(piece.size());
