@@ -84,8 +84,8 @@ UpdateResult<QString> write(const QString &parent)
 
 QProcessEnvironment cleanEnvironment(const QProcessEnvironment &environment)
 {
-    static const QStringList shaping{u"ENV"_s,   u"SHELLOPTS"_s,  u"BASHOPTS"_s,       u"PS4"_s,
-                                     u"IFS"_s,   u"CDPATH"_s,     u"GLOBIGNORE"_s,     u"POSIXLY_CORRECT"_s,
+    static const QStringList shaping{u"ENV"_s,   u"SHELLOPTS"_s,      u"BASHOPTS"_s,   u"PS4"_s,
+                                     u"IFS"_s,   u"CDPATH"_s,         u"GLOBIGNORE"_s, u"POSIXLY_CORRECT"_s,
                                      u"TMOUT"_s, u"PROMPT_COMMAND"_s, u"EXECIGNORE"_s, u"HISTFILE"_s};
     QProcessEnvironment clean;
     for (const QString &name : environment.keys()) {

@@ -27,11 +27,11 @@ inline constexpr int waitChecks = 400;
 
 // What the script is told.
 struct Arguments {
-    qint64 pid = 0;       // the old process, gone before anything moves
-    QString staged;       // the verified copy beside the installed bundle
-    QString target;       // the installed bundle
-    QString backup;       // where the old bundle is kept
-    QString stagingRoot;  // the staging folder, removed after success
+    qint64 pid = 0; // the old process, gone before anything moves
+    QString staged; // the verified copy beside the installed bundle
+    QString target; // the installed bundle
+    QString backup; // where the old bundle is kept
+    QString stagingRoot; // the staging folder, removed after success
     int checks = waitChecks;
 };
 
