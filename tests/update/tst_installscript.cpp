@@ -61,12 +61,12 @@ QByteArray bundleName(const QString &bundle)
 }
 
 struct Layout {
-    QString apps;    // the folder that holds the installed bundle
-    QString target;  // the installed bundle, "old"
-    QString staged;  // the update copy beside it, "new"
-    QString backup;  // not there yet
-    QString root;    // a staging folder in the temporary folder
-    QString marker;  // what the programs write
+    QString apps; // the folder that holds the installed bundle
+    QString target; // the installed bundle, "old"
+    QString staged; // the update copy beside it, "new"
+    QString backup; // not there yet
+    QString root; // a staging folder in the temporary folder
+    QString marker; // what the programs write
     QString scratch; // the script's working folder: must stay empty
 };
 
@@ -165,7 +165,9 @@ private Q_SLOTS:
         QCOMPARE(file.st_mode & 07777, mode_t(0700));
         QCOMPARE(folder.st_mode & 07777, mode_t(0700));
         QVERIFY(S_ISREG(file.st_mode));
-        QVERIFY(QFileInfo(script.value()).path().startsWith(m_dir.filePath(QString::fromLatin1(InstallScript::folderPrefix))));
+        QVERIFY(QFileInfo(script.value())
+                    .path()
+                    .startsWith(m_dir.filePath(QString::fromLatin1(InstallScript::folderPrefix))));
         QCOMPARE(readFile(script.value()), InstallScript::text());
         QVERIFY(InstallScript::text().startsWith("#!/bin/bash\n"));
     }
@@ -225,7 +227,9 @@ private Q_SLOTS:
         QTest::newRow("a program that may not be run") << QByteArray("#!/bin/sh\nexit 0\n") << 0644 << false;
         QTest::newRow("a program whose interpreter is missing")
             << QByteArray("#!/nonexistent/interpreter\n") << 0755 << false;
-        QTest::newRow("a program that is not a program") << QByteArray("\x7f" "ELF garbage") << 0755 << false;
+        QTest::newRow("a program that is not a program") << QByteArray("\x7f"
+                                                                       "ELF garbage")
+                                                         << 0755 << false;
         QTest::newRow("no program at all") << QByteArray() << 0755 << true;
     }
 
@@ -346,8 +350,8 @@ private Q_SLOTS:
         QTest::newRow("ENV") << u"ENV"_s << u"%1"_s << QString() << QString();
         QTest::newRow("an exported function named as a program")
             << u"BASH_FUNC_/bin/mv%%"_s << u"() { touch pwned; }"_s << QString() << QString();
-        QTest::newRow("an exported kill") << u"BASH_FUNC_kill%%"_s << u"() { touch pwned; }"_s << QString()
-                                          << QString();
+        QTest::newRow("an exported kill")
+            << u"BASH_FUNC_kill%%"_s << u"() { touch pwned; }"_s << QString() << QString();
         QTest::newRow("xtrace with a prompt that runs a command")
             << u"SHELLOPTS"_s << u"xtrace"_s << u"PS4"_s << u"$(touch pwned)"_s;
     }
@@ -391,8 +395,8 @@ private Q_SLOTS:
         QVERIFY(script);
         QProcess process;
         process.setWorkingDirectory(l.scratch);
-        process.start(QString::fromLatin1(InstallScript::bash),
-                      {u"--noprofile"_s, u"--norc"_s, script.value(), pid, l.staged, l.target, l.backup, l.root, checks});
+        process.start(QString::fromLatin1(InstallScript::bash), {u"--noprofile"_s, u"--norc"_s, script.value(), pid,
+                                                                 l.staged, l.target, l.backup, l.root, checks});
         QVERIFY(process.waitForFinished(10'000));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
