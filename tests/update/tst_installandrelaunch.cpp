@@ -100,7 +100,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return s.fixture->stagingEntries().isEmpty(); }, 10'000));
         QCOMPARE(versionOf(s.installed), u"1.5.0"_s);
         const QString folder = QFileInfo(s.installed).path();
-        const QStringList backups = entries(folder).filter(QRegularExpression(u"^\\.Moxel-backup-[0-9A-F-]{36}\\.app$"_s));
+        const QStringList backups =
+            entries(folder).filter(QRegularExpression(u"^\\.Moxel-backup-[0-9A-F-]{36}\\.app$"_s));
         QCOMPARE(backups.size(), 1);
         QCOMPARE(versionOf(folder + u'/' + backups.first()), u"1.0.0"_s);
         QCOMPARE(entries(folder).filter(u".Moxel-update-"_s), QStringList());
@@ -119,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("a bundle this updater did not stage") << u"another updater"_s << signature;
         QTest::newRow("a staged bundle changed after staging")
             << u"changed"_s << int(AppUpdaterError::Kind::StagedBundleMismatch);
-        QTest::newRow("a folder that may not be written") << u"read-only"_s
-                                                          << int(AppUpdaterError::Kind::NoWritePermission);
+        QTest::newRow("a folder that may not be written")
+            << u"read-only"_s << int(AppUpdaterError::Kind::NoWritePermission);
     }
 
     void refusesBeforeTouchingAnything()
@@ -160,8 +161,8 @@ private Q_SLOTS:
         const QStringList stagingBefore = s.fixture->stagingEntries();
 
         int terminated = 0;
-        const UpdateResult<void> result =
-            updater->installAndRelaunch(s.staged, target, [&] { ++terminated; }, 999'999'999);
+        const UpdateResult<void> result = updater->installAndRelaunch(
+            s.staged, target, [&] { ++terminated; }, 999'999'999);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result);
         QCOMPARE(int(result.error().kind), kind);
