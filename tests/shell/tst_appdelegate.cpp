@@ -212,7 +212,7 @@ private Q_SLOTS:
 
         const QString secondRoom = home.store->rooms().at(1).id;
         QTest::keyClick(popover, Qt::Key_2);
-        QCOMPARE(home.store->selectedRoomId(), secondRoom);
+        QCOMPARE(home.store->view()->selectedRoomId(), secondRoom);
 
         QTest::keyClick(popover, Qt::Key_Escape);
         QTRY_VERIFY(!popover->isOpen());

@@ -46,7 +46,7 @@ Column {
             hoverEnabled: true
 
             Accessible.role: Accessible.ButtonMenu
-            Accessible.name: PopoverRules.tr.roomMenuAccessibilityLabel(section.store.selectedRoom)
+            Accessible.name: PopoverRules.tr.roomMenuAccessibilityLabel(section.store.view.selectedRoom)
             Accessible.onPressAction: menuButton.clicked()
             Keys.onReturnPressed: menuButton.clicked()
             Keys.onEnterPressed: menuButton.clicked()
@@ -79,13 +79,13 @@ Column {
 
                 PlainMenuItem {
                     objectName: "roomTurnOnItem"
-                    text: PopoverRules.tr.roomTurnOnTitle(section.store.selectedRoom)
+                    text: PopoverRules.tr.roomTurnOnTitle(section.store.view.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(true)
                 }
 
                 PlainMenuItem {
                     objectName: "roomTurnOffItem"
-                    text: PopoverRules.tr.roomTurnOffTitle(section.store.selectedRoom)
+                    text: PopoverRules.tr.roomTurnOffTitle(section.store.view.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(false)
                 }
             }
@@ -128,7 +128,7 @@ Column {
                 required property string name
                 required property string iconSystemName
 
-                readonly property bool selected: roomId === section.store.selectedRoomId
+                readonly property bool selected: roomId === section.store.view.selectedRoomId
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth
