@@ -165,6 +165,9 @@ public:
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
     [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
     [[nodiscard]] bool isScreenshotPreview() const { return false; }
+    // The client the store was built on (a connection test from Settings
+    // goes through it too).
+    [[nodiscard]] HomeAssistantAPI *client() const { return m_client; }
     // Entity id (device or scene) -> where its last command stands; absent
     // means idle.
     [[nodiscard]] const QHash<QString, DeviceCommandStatus> &commandStatuses() const;
@@ -197,7 +200,8 @@ public:
     // a server address. Otherwise saves address and token through the
     // credential storage and answers with connectionSettingsSaved(): on
     // success the store starts afresh on the new settings; on failure it
-    // shows the failure as an error toast and changes nothing else.
+    // shows the failure as an error toast, hands the same message to the
+    // signal and changes nothing else.
     Q_INVOKABLE bool saveSettingsAndConnect(const QString &url, const QString &token);
     // The machine woke up: with a token, a silent reconnect.
     Q_INVOKABLE void resyncAfterWake();
@@ -285,7 +289,9 @@ Q_SIGNALS:
     void roomsChanged();
     void scenesChanged();
     void figuresChanged();
-    void connectionSettingsSaved(bool saved);
+    // The end of a save that saveSettingsAndConnect() accepted; `error` is
+    // the failure's message, empty when saved.
+    void connectionSettingsSaved(bool saved, const QString &error);
 
 private:
     struct SyncRun;
@@ -315,7 +321,7 @@ private:
     void enqueue(const QString &id, const QString &domain, const QString &service, QVariantMap payload, bool debounce,
                  bool authenticated);
     void commandStatusChanged(const QString &id);
-    void markSceneActivated(const QString &sceneId);
+    void markSceneActivated(const QString &sceneId, bool locally);
 
     // Device intents (HomeAssistantStoreIntents.cpp).
     // Local edits made while one lives announce the device list once, when
@@ -415,6 +421,9 @@ private:
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;
     std::optional<QString> m_activeSceneId;
+    // A scene whose run the server accepted and has not reported yet: shown
+    // as active until its report brings the server's time.
+    std::optional<QString> m_acceptedSceneId;
     LiveUpdateBuffer m_pendingUpdates;
     bool m_credentialsLoaded = false;
     int m_savesInFlight = 0;

@@ -41,7 +41,7 @@ void HomeAssistantStore::setUpCommandRoad(const Services &services)
             [this](const QString &id, const HADeviceItem &reported) {
                 mutateDevice(id, [&reported](HADeviceItem &device) { device = reported; });
             },
-        .sceneActivated = [this](const QString &sceneId) { markSceneActivated(sceneId); },
+        .sceneActivated = [this](const QString &sceneId, bool locally) { markSceneActivated(sceneId, locally); },
         .tokenRejected = [this] { failAccess(HAAPIError::Kind::Unauthorized); },
         .refreshStates = [this](std::function<void()> done) { refreshStatesSnapshot(std::move(done)); },
     };
@@ -61,6 +61,7 @@ void HomeAssistantStore::setUpCommandRoad(const Services &services)
                     .message = confirmation.message,
                     .confirmTitle = confirmation.confirmTitle,
                     .action = std::move(confirmation.action),
+                    .isDestructive = true,
                 });
             },
     };
@@ -95,16 +96,21 @@ void HomeAssistantStore::retryCommand(const QString &id)
     m_commands->retry(id);
 }
 
-void HomeAssistantStore::markSceneActivated(const QString &sceneId)
+void HomeAssistantStore::markSceneActivated(const QString &sceneId, bool locally)
 {
-    m_activeSceneId = sceneId;
-    const HATimestamp activatedAt = now();
     QList<HASceneItem> scenes = this->scenes();
-    for (HASceneItem &scene : scenes) {
-        scene.isActive = scene.id == sceneId;
-        if (scene.isActive)
-            scene.lastActivated = activatedAt;
+    if (locally) {
+        // Without a server (demo mode) this desktop's clock is the only one.
+        const HATimestamp activatedAt = now();
+        for (HASceneItem &scene : scenes) {
+            if (scene.id == sceneId)
+                scene.lastActivated = activatedAt;
+        }
+    } else {
+        // The desktop's clock may run ahead of the server's: stamping the
+        // scene with it would hide later runs from elsewhere. The scene
+        // shows as active until the server reports its own time.
+        m_acceptedSceneId = sceneId;
     }
-    if (m_scenes->publish(std::move(scenes)))
-        Q_EMIT scenesChanged();
+    applyScenes(std::move(scenes));
 }

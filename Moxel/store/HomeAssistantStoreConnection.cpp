@@ -296,11 +296,11 @@ bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QStrin
         Q_EMIT isSavingConnectionChanged();
         if (error) {
             m_view->showToast(*error, true);
-            Q_EMIT connectionSettingsSaved(false);
+            Q_EMIT connectionSettingsSaved(false, *error);
             return;
         }
         applySavedConnection(url, token);
-        Q_EMIT connectionSettingsSaved(true);
+        Q_EMIT connectionSettingsSaved(true, QString());
     });
     return true;
 }
@@ -330,6 +330,7 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     m_confirmedDevices.clear();
     m_entityToRoom.clear();
     m_activeSceneId.reset();
+    m_acceptedSceneId.reset();
     setLastSyncAt(std::nullopt);
 
     setServerURLString(url);

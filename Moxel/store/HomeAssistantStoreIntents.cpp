@@ -307,6 +307,7 @@ void HomeAssistantStore::requestTurnOffAllLights()
                 if (self && self->m_sessionEpoch == epoch)
                     self->turnOffAllLights();
             },
+        .isDestructive = true,
     });
 }
 

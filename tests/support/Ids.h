@@ -7,8 +7,7 @@
 
 // The ids of a list of rooms, devices or scenes, in list order: what most
 // order checks compare.
-template<typename List>
-[[nodiscard]] QStringList idsOf(const List &items)
+template <typename List> [[nodiscard]] QStringList idsOf(const List &items)
 {
     QStringList ids;
     ids.reserve(items.size());

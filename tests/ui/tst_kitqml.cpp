@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <limits>
@@ -151,6 +152,22 @@ private Q_SLOTS:
 
     void cleanupTestCase() { s_popover.reset(); }
 
+    // An emoji in a name is drawn by the colour emoji font, not as a box.
+    void emojiInNamesComeFromTheColourEmojiFont()
+    {
+        QFont font(AppTheme::instance()->fontFamily());
+        font.setPixelSize(13);
+        QTextLayout layout(u"🎄 Christmas Tree"_s, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families.append(run.rawFont().familyName());
+        QVERIFY2(families.contains(u"Noto Color Emoji"_s), qPrintable(families.join(u", "_s)));
+        QVERIFY2(families.contains(AppTheme::instance()->fontFamily()), qPrintable(families.join(u", "_s)));
+    }
+
     void cleanup()
     {
         L10n::setForcedLanguage(std::nullopt);
@@ -196,7 +213,17 @@ private Q_SLOTS:
             component.setInitialProperties(object, initial);
             component.completeCreate();
             auto *item = qobject_cast<QQuickItem *>(object);
-            QVERIFY(item);
+            if (!item) {
+                // A popup (PlainMenu): opened over the window.
+                QVERIFY(object->property("background").isValid());
+                object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(QMetaObject::invokeMethod(object, "open"));
+                (void)window.grabWindow();
+                delete object;
+                continue;
+            }
             item->setParentItem(window.contentItem());
             if (item->width() <= 0)
                 item->setWidth(200);

@@ -117,7 +117,7 @@ void CommandRoad::completeLocally(const Command &command)
         m_parts.confirmed.remove(id);
     setStatus(id, std::nullopt);
     if (command.domain == u"scene"_s)
-        m_hooks.sceneActivated(id);
+        m_hooks.sceneActivated(id, true);
     audit(command, AuditOutcome::Demo);
 }
 
@@ -145,7 +145,7 @@ void CommandRoad::serviceCallFinished(const Command &command, qint64 epoch, cons
     if (isConfirmedByAcceptance(command.domain)) {
         setStatus(id, std::nullopt);
         if (command.domain == u"scene"_s)
-            m_hooks.sceneActivated(id);
+            m_hooks.sceneActivated(id, false);
         return;
     }
     setStatus(id, DeviceCommandStatus::awaitingConfirmation());
@@ -304,6 +304,7 @@ void CommandRoad::retry(const QString &id)
                 }
                 self->submit(command.entityId, command.domain, command.service, command.payload, false, false);
             },
+        .isDestructive = true,
     });
 }
 
@@ -314,6 +315,6 @@ void CommandRoad::audit(const Command &command, AuditOutcome outcome)
     if (!m_parts.audit)
         return;
     const HADeviceItem *target = m_parts.devices.find(command.entityId);
-    m_parts.audit->log(CommandAudit::record(command, target ? std::optional<QString>(target->name) : std::nullopt,
-                                            outcome));
+    m_parts.audit->log(
+        CommandAudit::record(command, target ? std::optional<QString>(target->name) : std::nullopt, outcome));
 }

@@ -67,8 +67,9 @@ public:
         std::function<std::optional<HAAPIError::Kind>()> refusal;
         // Puts a device back to its reported state.
         std::function<void(const QString &id, const HADeviceItem &reported)> restore;
-        // The user's scene ran.
-        std::function<void(const QString &sceneId)> sceneActivated;
+        // The user's scene ran: `locally` in demo mode, else the server
+        // accepted it.
+        std::function<void(const QString &sceneId, bool locally)> sceneActivated;
         // The server rejected the token while running a command.
         std::function<void()> tokenRejected;
         // Re-reads all states and applies them; `done` runs once that has
@@ -121,7 +122,10 @@ private:
     void cancelWatchdog(const QString &id);
     void resetPipeline();
     void audit(const Command &command, AuditOutcome outcome);
-    [[nodiscard]] bool isNewest(const Command &command) const { return m_commandIds.value(command.entityId) == command.id; }
+    [[nodiscard]] bool isNewest(const Command &command) const
+    {
+        return m_commandIds.value(command.entityId) == command.id;
+    }
 
     Parts m_parts;
     Hooks m_hooks;

@@ -16,10 +16,8 @@ constexpr std::chrono::milliseconds kToastDuration = 3500ms;
 
 } // namespace
 
-ViewState::ViewState(Scheduler &scheduler, const RoomListModel &rooms, const DeviceListModel &devices,
-                     QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_rooms(rooms), m_devices(devices),
-      m_selectedRoom(HARoom::favorites())
+ViewState::ViewState(Scheduler &scheduler, const RoomListModel &rooms, const DeviceListModel &devices, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_rooms(rooms), m_devices(devices), m_selectedRoom(HARoom::favorites())
 { }
 
 void ViewState::setSelectedRoom(const HARoom &room)
