@@ -107,6 +107,27 @@ public:
     [[nodiscard]] static UpdateResult<QByteArray> bundleFingerprint(const QString &bundle);
     [[nodiscard]] static QString runningGlibcVersion();
 
+    // -- install and relaunch --
+
+    using Terminator = std::function<void()>;
+
+    // Replaces the installed bundle `targetBundlePath` with a bundle staged
+    // by this updater, once `processToWaitFor` (this process when 0) has
+    // ended, and starts the new program; the old bundle is kept beside it as
+    // a hidden backup and comes back if the swap or the new program fails.
+    // Proves the staged bundle unchanged since staging, places a verified
+    // copy beside the target, starts the install script, then calls
+    // `terminator` (default: quit the application, queued). Any failure
+    // before the script starts leaves everything as it was. A build without
+    // a publisher key or a feed key refuses.
+    [[nodiscard]] UpdateResult<void> installAndRelaunch(const QString &stagedBundlePath,
+                                                        const QString &targetBundlePath, Terminator terminator = {},
+                                                        qint64 processToWaitFor = 0);
+
+    // The bundle this program runs from ("<bundle>/bin/moxel"), or empty when
+    // it does not run from a bundle of this application.
+    [[nodiscard]] static QString runningBundlePath();
+
 private:
     friend class StagingJob;
     void recordVerifiedBundle(const QString &bundlePath, const VerifiedBundle &record);

@@ -4,12 +4,16 @@
 #include "StoreFixture.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
+#include "store/audit/AuditLogger.h"
 #include "store/models/DeviceListModel.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/DeviceGridModel.h"
 #include "ui/popover/PopoverController.h"
+#include "ui/screens/ConnectionForm.h"
+#include "ui/screens/HistoryList.h"
+#include "ui/screens/PreferenceChoices.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -32,17 +36,24 @@ using UiTestSupport::findItem;
 namespace {
 
 // The popover's files take the store (in demo mode here), the controller
-// that ties them to it, and the device cells the grid works out.
+// that ties them to it, and the device cells the grid works out; the
+// settings window's sections take their form, pickers and history.
 struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
     DeviceGridModel grid;
+    ConnectionForm form;
+    PreferenceChoices choices;
+    AuditLogger audit;
+    HistoryList history;
 
     PopoverValues()
     {
         HomeAssistantStore &store = fixture.start();
         controller.setStore(&store);
         grid.setSourceModel(store.deviceModel());
+        choices.setStore(&store);
+        history.setLogger(&audit);
     }
 };
 
@@ -55,6 +66,9 @@ QVariantMap requiredValues()
     return {
         {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
         {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
+        {u"form"_s, QVariant::fromValue(&s_popover->form)},
+        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
+        {u"history"_s, QVariant::fromValue(&s_popover->history)},
         {u"cell"_s, s_popover->grid.cell(0)},
         {u"first"_s, s_popover->grid.cell(0)},
         {u"second"_s, s_popover->grid.cell(1)},
