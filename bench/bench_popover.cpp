@@ -94,6 +94,8 @@ struct Popover {
     StoreFixture fixture;
     std::unique_ptr<QQuickView> view;
 
+    Popover() { fixture.testModels = false; }
+
     void sync(const QJsonArray &states, const QJsonArray &areas) { fixture.startSynced(states, areas); }
 
     bool open()
@@ -155,7 +157,7 @@ void openings(int entities)
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
         popover.view->hide();
-        popover.fixture.store->setPopoverPresented(false);
+        popover.fixture.store->view()->setPopoverPresented(false);
         QCoreApplication::processEvents();
         timer.restart();
         popover.fixture.store->applyOpeningRoomPreference();
@@ -177,7 +179,7 @@ void typing(int entities)
     popover.sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
     popover.open();
     HomeAssistantStore &store = *popover.fixture.store;
-    store.setSearchVisible(true);
+    store.view()->setSearchVisible(true);
     nextFrame(*popover.view);
 
     // A name and a command typed one key at a time, then erased.
@@ -189,7 +191,7 @@ void typing(int entities)
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadMilliseconds();
-        store.setSearchQuery(text);
+        store.view()->setSearchQuery(text);
         const double update = elapsedMs(timer);
         nextFrame(*popover.view);
         times.push_back(elapsedMs(timer));
@@ -232,7 +234,7 @@ void largeRoom(int count)
     }
     Popover popover;
     popover.sync(states, {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)});
-    popover.fixture.store->selectRoomById(u"hall"_s);
+    popover.fixture.store->view()->selectRoomById(u"hall"_s);
     popover.open();
     // The list fills its cache beyond the view over the first frames, the
     // more of them the busier the machine: wait until it stops growing.

@@ -19,7 +19,7 @@ FocusScope {
     // What had the keyboard when the dialog opened.
     property Item returnFocusTo: null
 
-    readonly property var request: store.pendingConfirmation
+    readonly property var request: store.view.pendingConfirmation
     readonly property bool shown: request !== undefined && request !== null
     // The id of the request on screen.
     property var shownId: shown ? request.id : undefined

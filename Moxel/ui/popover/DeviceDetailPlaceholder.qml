@@ -11,7 +11,7 @@ Column {
     required property HomeAssistantStore store
     required property PopoverController controller
 
-    readonly property var device: store.selectedDeviceForDetail
+    readonly property var device: store.view.selectedDeviceForDetail
 
     spacing: 14
 

@@ -28,7 +28,7 @@ Column {
             anchors.right: count.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: PopoverRules.tr.devicesTitle(section.store.selectedRoom)
+            text: PopoverRules.tr.devicesTitle(section.store.view.selectedRoom)
             maximumLineCount: 1
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -64,7 +64,7 @@ Column {
 
         contentItem: PlainLabel {
             objectName: "devicesEmptyText"
-            text: PopoverRules.tr.devicesEmptyText(section.store.isSearchVisible)
+            text: PopoverRules.tr.devicesEmptyText(section.store.view.isSearchVisible)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             elide: Text.ElideNone

@@ -65,7 +65,7 @@ FocusScope {
     Binding {
         target: AppTheme
         property: "mode"
-        value: root.store.themeMode
+        value: root.store.settings.themeMode
     }
 
     Keys.onPressed: (event) => {
@@ -80,13 +80,13 @@ FocusScope {
     // Showing the search focuses its field; hiding it gives the keyboard back
     // to the popover.
     Connections {
-        target: root.store
+        target: root.store.view
         function onIsSearchVisibleChanged() {
-            if (!root.store.isSearchVisible)
+            if (!root.store.view.isSearchVisible)
                 root.forceActiveFocus()
         }
         function onSelectedDeviceForDetailChanged() {
-            if (root.store.selectedDeviceForDetail === undefined)
+            if (root.store.view.selectedDeviceForDetail === undefined)
                 root.forceActiveFocus()
         }
     }
@@ -105,7 +105,7 @@ FocusScope {
     Item {
         objectName: "dashboardColumn"
         anchors.fill: parent
-        visible: root.store.selectedDeviceForDetail === undefined
+        visible: root.store.view.selectedDeviceForDetail === undefined
 
         PopoverHeader {
             id: header
@@ -164,7 +164,7 @@ FocusScope {
         objectName: "detailPage"
         anchors.fill: parent
         anchors.margins: 16
-        active: root.store.selectedDeviceForDetail !== undefined
+        active: root.store.view.selectedDeviceForDetail !== undefined
         sourceComponent: DeviceDetailPlaceholder {
             store: root.store
             controller: root.controller
@@ -179,7 +179,7 @@ FocusScope {
         anchors.fill: parent
         z: 200
 
-        readonly property var toast: root.store.toast
+        readonly property var toast: root.store.view.toast
         readonly property bool shown: toast !== undefined
         property string text: ""
         property bool isError: false

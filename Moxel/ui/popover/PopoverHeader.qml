@@ -124,7 +124,7 @@ RowLayout {
         CircularIconButton {
             objectName: "searchButton"
             systemName: "magnifyingglass"
-            isHighlighted: header.store.isSearchVisible
+            isHighlighted: header.store.view.isSearchVisible
             helpText: PopoverRules.tr.searchHelp()
             onClicked: header.controller.toggleSearch()
         }

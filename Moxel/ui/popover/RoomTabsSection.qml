@@ -56,7 +56,7 @@ Column {
             hoverEnabled: true
 
             Accessible.role: Accessible.ButtonMenu
-            Accessible.name: PopoverRules.tr.roomMenuAccessibilityLabel(section.store.selectedRoom)
+            Accessible.name: PopoverRules.tr.roomMenuAccessibilityLabel(section.store.view.selectedRoom)
             Accessible.onPressAction: menuButton.clicked()
             Keys.onReturnPressed: menuButton.clicked()
             Keys.onEnterPressed: menuButton.clicked()
@@ -89,13 +89,13 @@ Column {
 
                 PlainMenuItem {
                     objectName: "roomTurnOnItem"
-                    text: PopoverRules.tr.roomTurnOnTitle(section.store.selectedRoom)
+                    text: PopoverRules.tr.roomTurnOnTitle(section.store.view.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(true)
                 }
 
                 PlainMenuItem {
                     objectName: "roomTurnOffItem"
-                    text: PopoverRules.tr.roomTurnOffTitle(section.store.selectedRoom)
+                    text: PopoverRules.tr.roomTurnOffTitle(section.store.view.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(false)
                 }
             }
@@ -139,7 +139,7 @@ Column {
                 required property string name
                 required property string iconSystemName
 
-                readonly property bool selected: roomId === section.store.selectedRoomId
+                readonly property bool selected: roomId === section.store.view.selectedRoomId
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth

@@ -56,7 +56,7 @@ Column {
                 Layout.fillWidth: true
                 implicitHeight: Math.max(contentHeight, placeholder.implicitHeight) + topPadding + bottomPadding
                 padding: 0
-                text: section.store.searchQuery
+                text: section.store.view.searchQuery
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 12
                 color: AppTheme.text
@@ -67,7 +67,7 @@ Column {
                 Accessible.role: Accessible.EditableText
                 Accessible.name: placeholder.text
 
-                onTextEdited: section.store.searchQuery = text
+                onTextEdited: section.store.view.searchQuery = text
                 onAccepted: spotlight.submit()
 
                 PlainLabel {
@@ -84,7 +84,7 @@ Column {
 
             SymbolButton {
                 objectName: "clearSearchButton"
-                visible: section.store.searchQuery.length > 0
+                visible: section.store.view.searchQuery.length > 0
                 systemName: "xmark.circle.fill"
                 symbolSize: 12
                 symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)

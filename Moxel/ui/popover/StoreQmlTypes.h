@@ -16,3 +16,19 @@ struct HomeAssistantStoreQmlType {
     QML_NAMED_ELEMENT(HomeAssistantStore)
     QML_UNCREATABLE("The application builds the one store.")
 };
+
+// The store's parts as QML reaches them through it (`store.view`,
+// `store.settings`).
+struct ViewStateQmlType {
+    Q_GADGET
+    QML_FOREIGN(ViewState)
+    QML_NAMED_ELEMENT(ViewState)
+    QML_UNCREATABLE("The store owns the view state.")
+};
+
+struct PersistedSettingsQmlType {
+    Q_GADGET
+    QML_FOREIGN(PersistedSettings)
+    QML_NAMED_ELEMENT(PersistedSettings)
+    QML_UNCREATABLE("The store owns the settings.")
+};

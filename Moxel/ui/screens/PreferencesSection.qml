@@ -93,8 +93,8 @@ SettingsSection {
         objectName: "hotKeySwitch"
         width: parent.width
         text: (L10n.isPortuguese ? "Atalho global " : "Global shortcut ") + "Alt+Super+H"
-        value: section.store.hotKeyEnabled
-        onSwitched: (on) => section.store.hotKeyEnabled = on
+        value: section.store.settings.hotKeyEnabled
+        onSwitched: (on) => section.store.settings.hotKeyEnabled = on
     }
 
     Note {

@@ -17,8 +17,8 @@ SettingsSection {
         width: parent.width
         text: L10n.isPortuguese ? "Exigir autenticação para abrir acessos"
                                 : "Require authentication to open access controls"
-        value: section.store.requireBiometricsForSensitiveActions
-        onSwitched: (on) => section.store.requireBiometricsForSensitiveActions = on
+        value: section.store.settings.requireBiometricsForSensitiveActions
+        onSwitched: (on) => section.store.settings.requireBiometricsForSensitiveActions = on
     }
 
     PlainLabel {
@@ -36,7 +36,7 @@ SettingsSection {
         objectName: "confirmTurnOffAllSwitch"
         width: parent.width
         text: L10n.isPortuguese ? "Confirmar antes de apagar todas as luzes" : "Confirm before turning off all lights"
-        value: section.store.confirmTurnOffAll
-        onSwitched: (on) => section.store.confirmTurnOffAll = on
+        value: section.store.settings.confirmTurnOffAll
+        onSwitched: (on) => section.store.settings.confirmTurnOffAll = on
     }
 }

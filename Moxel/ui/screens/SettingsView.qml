@@ -43,14 +43,14 @@ FocusScope {
     Accessible.name: L10n.isPortuguese ? "Ajustes" : "Settings"
 
     function done() {
-        root.store.isShowingSettings = false
+        root.store.view.isShowingSettings = false
     }
 
     // The window follows the store's appearance setting.
     Binding {
         target: AppTheme
         property: "mode"
-        value: root.store.themeMode
+        value: root.store.settings.themeMode
     }
 
     Shortcut {

@@ -52,7 +52,7 @@ bool showHall(PopoverHarness &popover, const QJsonArray &states)
 {
     if (!popover.showSynced(states, hallOf(states)))
         return false;
-    popover.store().selectRoomById(u"hall"_s);
+    popover.store().view()->selectRoomById(u"hall"_s);
     popover.settle();
     return true;
 }
@@ -110,7 +110,7 @@ private Q_SLOTS:
         for (int n = 0; n < 7; ++n)
             states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), n % 2 == 0));
         HomeAssistantStore &store = fixture.startSynced(states, hallOf(states));
-        store.selectRoomById(u"hall"_s);
+        store.view()->selectRoomById(u"hall"_s);
         DeviceGridModel grid;
         QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.setSourceModel(store.filteredDeviceModel());
@@ -133,10 +133,10 @@ private Q_SLOTS:
 
         // A search narrows the list: rows go from the end, the rest show
         // their new devices; nothing is reset.
-        store.setSearchQuery(u"Lamp 6"_s);
+        store.view()->setSearchQuery(u"Lamp 6"_s);
         QCOMPARE(grid.rowCount(), 1);
         QCOMPARE(grid.index(0).data(DeviceGridModel::FirstRole).toMap().value(u"id"_s).toString(), u"light.l6"_s);
-        store.setSearchQuery({});
+        store.view()->setSearchQuery({});
         QCOMPARE(grid.rowCount(), 4);
         QCOMPARE(resets.count(), 0);
         QVERIFY(removals.count() > 0);
@@ -352,13 +352,13 @@ private Q_SLOTS:
         QQuickItem *card = popover.card(u"light.a"_s);
         QVERIFY(!child(card, u"commandStatusRow"_s)->isVisible());
 
-        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::failed(u"Desk did not answer"_s));
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::failed(u"Desk did not answer"_s));
         popover.settle();
         QVERIFY(child(card, u"commandStatusRow"_s)->isVisible());
         QCOMPARE(child(card, u"commandStatusText"_s)->property("text").toString(), u"Desk did not answer"_s);
         QVERIFY(child(card, u"retryButton"_s)->isVisible());
 
-        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::sending());
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::sending());
         popover.settle();
         QCOMPARE(child(card, u"commandStatusText"_s)->property("text").toString(), u"Sending…"_s);
         QVERIFY(!child(card, u"retryButton"_s)->isVisible());
@@ -484,10 +484,10 @@ private Q_SLOTS:
         popover.click(child(card, u"toggleButton"_s));
         QVERIFY(popover.store().device(u"light.a"_s)->isOn);
         popover.click(child(card, u"chevronButton"_s));
-        QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.a"_s);
+        QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), u"light.a"_s);
         popover.press(Qt::Key_Escape);
         popover.click(child(popover.card(u"light.a"_s), u"detailArea"_s));
-        QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.a"_s);
+        QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), u"light.a"_s);
     }
 
     // Server names are shown as they are, never as markup.
