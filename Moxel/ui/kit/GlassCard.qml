@@ -9,8 +9,8 @@ import Moxel.UI
 // are this card with their own four values; there are no defaults.
 //
 //   GlassCard {
-//       cornerRadius: 9; fill: ...; borderColor: ...; lineWidth: 1
-//       padding: 10                       // the padding lies inside the card
+//       cornerRadius: AppTheme.controlCornerRadius; fill: ...; borderColor: ...
+//       lineWidth: 1; padding: AppTheme.spacingL   // the padding lies inside the card
 //       contentItem: RowLayout { ... }
 //   }
 //

@@ -29,10 +29,10 @@ Loader {
         contentItem: PlainLabel {
             objectName: "plainToolTipLabel"
             text: tip.text
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            color: AppTheme.text
+            color: AppTheme.textPrimary
         }
     }
 }

@@ -16,7 +16,7 @@ Item {
     required property string displayText
     property string fullText: displayText
     property alias font: label.font
-    property color foregroundColor: AppTheme.text
+    property color foregroundColor: AppTheme.textPrimary
     property bool isParentHovered: false
     // Off where the parent already names the text for assistive
     // technology, so it is not read twice.
