@@ -21,11 +21,11 @@ ListView {
 
     objectName: "dashboardList"
     clip: true
-    leftMargin: 16
-    rightMargin: 16
-    topMargin: 16
-    bottomMargin: 16
-    spacing: 10
+    leftMargin: AppTheme.spacingXXL
+    rightMargin: AppTheme.spacingXXL
+    topMargin: AppTheme.spacingXXL
+    bottomMargin: AppTheme.spacingXXL
+    spacing: AppTheme.spacingL
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     activeFocusOnTab: false
@@ -69,9 +69,9 @@ ListView {
         const top = item.mapToItem(contentItem, 0, 0).y
         const bottom = top + item.height
         if (top < contentY)
-            contentY = Math.max(originY - topMargin, top - 8)
+            contentY = Math.max(originY - topMargin, top - AppTheme.spacingM)
         else if (bottom > contentY + height)
-            contentY = Math.min(contentHeight + originY + bottomMargin - height, bottom - height + 8)
+            contentY = Math.min(contentHeight + originY + bottomMargin - height, bottom - height + AppTheme.spacingM)
     }
 
     Connections {
@@ -86,8 +86,8 @@ ListView {
     header: Column {
         id: blocks
         width: dashboard.contentColumnWidth
-        spacing: 13
-        bottomPadding: grid.deviceCount > 0 ? 9 : 0
+        spacing: AppTheme.spacingXL
+        bottomPadding: grid.deviceCount > 0 ? AppTheme.spacingM : 0
 
         DemoCard {
             objectName: "demoCard"
@@ -151,7 +151,7 @@ ListView {
 
     footer: Column {
         width: dashboard.contentColumnWidth
-        topPadding: scenes.visible ? 13 : 0
+        topPadding: scenes.visible ? AppTheme.spacingXL : 0
 
         ScenesSection {
             id: scenes

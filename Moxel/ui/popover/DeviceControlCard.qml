@@ -37,7 +37,7 @@ GlassCard {
 
     objectName: "deviceCard:" + deviceId
     z: isHovered ? 100 : 1
-    cornerRadius: 13
+    cornerRadius: AppTheme.cardCornerRadius
     lineWidth: 1.1
     fill: isOn ? AppTheme.withOpacity(accent, 0.14) : AppTheme.withOpacity(AppTheme.surface, 0.05)
     borderColor: isOn ? AppTheme.withOpacity(accent, 0.42) : AppTheme.withOpacity(AppTheme.surface, 0.09)
@@ -53,7 +53,7 @@ GlassCard {
         enabled: card.eases
         ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
     }
-    padding: 11
+    padding: AppTheme.spacingXL
     implicitHeight: Math.max(cell.minimumHeight, implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Grouping
@@ -78,10 +78,10 @@ GlassCard {
         return null
     }
 
-    Keys.onMenuPressed: openMenu(12, 12)
+    Keys.onMenuPressed: openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            openMenu(12, 12)
+            openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
             event.accepted = true
         }
     }
@@ -103,17 +103,17 @@ GlassCard {
             id: column
             width: parent.width
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 9
+            spacing: AppTheme.spacingM
 
             RowLayout {
                 width: parent.width
-                spacing: 9
+                spacing: AppTheme.spacingM
 
                 T.AbstractButton {
                     id: iconButton
                     objectName: "toggleButton"
-                    implicitWidth: 32
-                    implicitHeight: 32
+                    implicitWidth: AppTheme.roundButtonSize
+                    implicitHeight: AppTheme.roundButtonSize
                     enabled: card.cell.canToggle
                     focusPolicy: Qt.StrongFocus
 
@@ -126,21 +126,21 @@ GlassCard {
                     onClicked: card.toggleRequested()
 
                     background: Rectangle {
-                        radius: 16
+                        radius: width / 2
                         color: card.isOn ? AppTheme.withOpacity(card.accent, 0.26)
                                          : AppTheme.withOpacity(AppTheme.surface, 0.08)
 
                         FocusRing {
                             shown: iconButton.visualFocus
-                            cornerRadius: 16
+                            cornerRadius: AppTheme.roundButtonSize / 2
                         }
                     }
 
                     contentItem: SymbolIcon {
                         name: card.cell.icon
-                        size: 13
-                        color: card.isOn ? (AppTheme.isDark ? card.accent : AppTheme.withOpacity(AppTheme.text, 0.85))
-                                         : AppTheme.withOpacity(AppTheme.text, 0.45)
+                        size: AppTheme.iconSizeLarge
+                        color: card.isOn ? (AppTheme.isDark ? card.accent : AppTheme.textSecondary)
+                                         : AppTheme.textTertiary
                     }
                 }
 
@@ -168,7 +168,7 @@ GlassCard {
 
                     contentItem: Column {
                         id: nameColumn
-                        spacing: 2
+                        spacing: AppTheme.spacingXXS
 
                         PlainLabel {
                             objectName: "deviceName"
@@ -176,7 +176,7 @@ GlassCard {
                             text: card.cell.name
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
-                            font.pixelSize: 13
+                            font.pixelSize: AppTheme.fontSizeBody
                             font.weight: Font.DemiBold
                             Accessible.ignored: true
                         }
@@ -186,24 +186,24 @@ GlassCard {
                             width: parent.width
                             text: card.cell.statusLine
                             maximumLineCount: 1
-                            font.pixelSize: 12
+                            font.pixelSize: AppTheme.fontSizeCallout
                             font.weight: Font.Medium
-                            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                            color: AppTheme.textTertiary
                             Accessible.ignored: true
                         }
                     }
 
                     FocusRing {
                         shown: nameButton.visualFocus
-                        cornerRadius: 4
+                        cornerRadius: AppTheme.labelCornerRadius
                     }
                 }
 
                 SymbolButton {
                     objectName: "chevronButton"
                     systemName: "chevron.right"
-                    symbolSize: 10
-                    symbolColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    symbolSize: AppTheme.iconSizeSmall
+                    symbolColor: AppTheme.textTertiary
                     accessibleName: card.cell.detailsLabel
                     onClicked: card.detailRequested()
                 }
@@ -213,7 +213,7 @@ GlassCard {
                 objectName: "commandStatusRow"
                 visible: card.cell.statusText.length > 0
                 width: parent.width
-                spacing: 8
+                spacing: AppTheme.spacingM
 
                 PlainLabel {
                     objectName: "commandStatusText"
@@ -222,8 +222,8 @@ GlassCard {
                     text: card.cell.statusText
                     wrapMode: Text.Wrap
                     elide: Text.ElideNone
-                    font.pixelSize: 10
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    font.pixelSize: AppTheme.fontSizeCaption
+                    color: AppTheme.textTertiary
                 }
 
                 PopoverPushButton {
@@ -268,7 +268,7 @@ GlassCard {
                 visible: entry !== null
                 height: visible ? implicitHeight : 0
                 text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.textPrimary) : ""
                 icon.color: "transparent"
                 onTriggered: card.toggleRequested()
             }
@@ -279,7 +279,7 @@ GlassCard {
                 visible: entry !== null
                 height: visible ? implicitHeight : 0
                 text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.textPrimary) : ""
                 icon.color: "transparent"
                 onTriggered: card.favoriteRequested()
             }
@@ -290,7 +290,7 @@ GlassCard {
                 visible: entry !== null
                 height: visible ? implicitHeight : 0
                 text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.textPrimary) : ""
                 icon.color: "transparent"
                 onTriggered: card.webPageRequested(entry.url)
             }

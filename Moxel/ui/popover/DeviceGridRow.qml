@@ -3,7 +3,7 @@
 import QtQuick
 import Moxel.UI
 
-// One row of the device grid: two cards side by side, 10 apart, both as high
+// One row of the device grid: two cards side by side, a gap apart, both as high
 // as the taller one (their contents centred), so the row reads as one line.
 // The second place is empty on a last row of one. Each card's actions become controller calls
 // for the device the card shows.
@@ -14,7 +14,7 @@ Item {
     required property var second
     required property PopoverController controller
 
-    readonly property real cardWidth: Math.max(0, (width - 10) / 2)
+    readonly property real cardWidth: Math.max(0, (width - AppTheme.spacingL) / 2)
     readonly property bool hasHoveredCard: left.isHovered || (right.item !== null && right.item.isHovered)
 
     // A hovered card, and the name bubble it may show, is drawn above its
@@ -41,7 +41,7 @@ Item {
 
     Loader {
         id: right
-        x: row.cardWidth + 10
+        x: row.cardWidth + AppTheme.spacingL
         width: row.cardWidth
         height: row.height
         z: item !== null && item.isHovered ? 100 : 1

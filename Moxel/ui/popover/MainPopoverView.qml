@@ -95,7 +95,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 16
+            anchors.margins: AppTheme.spacingXXL
             store: root.store
             controller: root.controller
             applicationIcon: root.applicationIcon
@@ -105,7 +105,7 @@ FocusScope {
             id: topDivider
             anchors.left: parent.left
             anchors.right: parent.right
-            y: header.y + header.height + 16
+            y: header.y + header.height + AppTheme.spacingXXL
             height: 1
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
@@ -124,7 +124,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: footer.top
-            anchors.bottomMargin: 12
+            anchors.bottomMargin: AppTheme.spacingXL
             height: 1
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
@@ -135,7 +135,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 12
+            anchors.margins: AppTheme.spacingXL
             store: root.store
             controller: root.controller
         }
@@ -144,7 +144,7 @@ FocusScope {
     Loader {
         objectName: "detailPage"
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: AppTheme.spacingXXL
         active: root.store.selectedDeviceForDetail !== undefined
         sourceComponent: DeviceDetailPlaceholder {
             store: root.store
@@ -176,9 +176,9 @@ FocusScope {
         ToastCard {
             id: toastCard
             objectName: "toast"
-            x: 16
-            width: parent.width - 32
-            y: toastLayer.shown ? 10 : -height - 10
+            x: AppTheme.spacingXXL
+            width: parent.width - 2 * x
+            y: toastLayer.shown ? AppTheme.spacingL : -height - AppTheme.spacingL
             opacity: toastLayer.shown ? 1 : 0
             visible: opacity > 0
             text: toastLayer.text

@@ -10,7 +10,7 @@ import Moxel.UI
 T.AbstractButton {
     id: control
 
-    property color textColor: AppTheme.text
+    property color textColor: AppTheme.textPrimary
     // The amber accent as a text colour: the accent itself on the dark
     // background, a deeper amber on the light one, where the bright accent
     // would be too faint to read.
@@ -22,7 +22,7 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
     font.family: AppTheme.fontFamily
-    font.pixelSize: 11
+    font.pixelSize: AppTheme.fontSizeFootnote
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -42,6 +42,6 @@ T.AbstractButton {
 
     FocusRing {
         shown: control.visualFocus
-        cornerRadius: 3
+        cornerRadius: AppTheme.labelCornerRadius
     }
 }

@@ -17,9 +17,9 @@ Column {
     required property PopoverController controller
 
     readonly property int columns: PopoverRules.roomColumns(width)
-    readonly property real cellWidth: Math.max(0, (width - (columns - 1) * 8) / columns)
+    readonly property real cellWidth: Math.max(0, (width - (columns - 1) * AppTheme.spacingM) / columns)
 
-    spacing: 8
+    spacing: AppTheme.spacingM
 
     Item {
         width: parent.width
@@ -29,9 +29,9 @@ Column {
             id: title
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.roomsTitle()
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+            color: AppTheme.textTertiary
             Accessible.role: Accessible.Heading
         }
 
@@ -61,13 +61,13 @@ Column {
 
             contentItem: SymbolIcon {
                 name: "ellipsis.circle"
-                size: 14
-                color: AppTheme.withOpacity(AppTheme.text, menuButton.hovered || menuButton.down ? 0.85 : 0.6)
+                size: AppTheme.iconSizeLarge
+                color: menuButton.hovered || menuButton.down ? AppTheme.textSecondary : AppTheme.textTertiary
             }
 
             FocusRing {
                 shown: menuButton.visualFocus
-                cornerRadius: 6
+                cornerRadius: AppTheme.buttonCornerRadius
             }
         }
 
@@ -100,8 +100,8 @@ Column {
         objectName: "roomGrid"
         width: parent.width
         columns: section.columns
-        columnSpacing: 8
-        rowSpacing: 8
+        columnSpacing: AppTheme.spacingM
+        rowSpacing: AppTheme.spacingM
 
         // The tab the keyboard is on, and the one the pointer is over.
         property Item focusedTab: null
@@ -132,7 +132,7 @@ Column {
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth
-                implicitHeight: Math.max(44, label.implicitHeight + 12)
+                implicitHeight: Math.max(44, label.implicitHeight + 2 * AppTheme.spacingS)
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 text: name
@@ -158,7 +158,7 @@ Column {
                 }
 
                 background: Rectangle {
-                    radius: 10
+                    radius: AppTheme.controlCornerRadius
                     color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.22)
                                         : AppTheme.withOpacity(AppTheme.surface, tab.down ? 0.1 : 0.06)
                     border.width: 1
@@ -179,22 +179,23 @@ Column {
 
                 contentItem: Item {
                     SymbolIcon {
-                        x: 10
+                        id: tabIcon
+                        x: AppTheme.spacingL
                         width: 16
                         anchors.verticalCenter: parent.verticalCenter
                         name: tab.iconSystemName
-                        size: 12
+                        size: AppTheme.iconSizeMedium
                     }
 
                     PlainLabel {
                         id: label
-                        x: 33
-                        width: parent.width - 43
+                        x: tabIcon.x + tabIcon.width + AppTheme.spacingS
+                        width: parent.width - x - AppTheme.spacingL
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.name
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontSizeCallout
                         font.weight: tab.selected ? Font.DemiBold : Font.Medium
                     }
                 }
@@ -204,7 +205,7 @@ Column {
         FocusRing {
             parent: grid.focusedTab ? grid.focusedTab : grid
             shown: grid.focusedTab !== null
-            cornerRadius: 10
+            cornerRadius: AppTheme.controlCornerRadius
         }
 
         // The room's name as it is, never as markup.

@@ -16,9 +16,9 @@ Column {
     readonly property int sceneCount: shownScenes.sourceCount
     readonly property int visibleCount: PopoverRules.visibleSceneCount(sceneCount, controller.showAllScenes)
     readonly property string expandTitle: PopoverRules.tr.sceneExpandTitle(sceneCount, controller.showAllScenes)
-    readonly property real cellWidth: Math.max(0, (width - 10) / 2)
+    readonly property real cellWidth: Math.max(0, (width - AppTheme.spacingL) / 2)
 
-    spacing: 9
+    spacing: AppTheme.spacingM
 
     Item {
         width: parent.width
@@ -28,9 +28,9 @@ Column {
             id: title
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.scenesTitle()
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
@@ -38,14 +38,14 @@ Column {
             id: buttons
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
+            spacing: AppTheme.spacingL
 
             PlainTextButton {
                 id: expandButton
                 objectName: "expandScenesButton"
                 visible: section.expandTitle.length > 0
                 text: section.expandTitle
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.DemiBold
                 textColor: expandButton.amberText
                 onClicked: section.controller.toggleShowAllScenes()
@@ -55,9 +55,9 @@ Column {
                 objectName: "turnOffLightsButton"
                 visible: PopoverRules.offersTurnOffLights(section.store.activeLightsCount)
                 text: PopoverRules.tr.turnOffLightsTitle()
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.Medium
-                textColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                textColor: AppTheme.textTertiary
                 onClicked: section.controller.turnOffAllLights()
             }
         }
@@ -75,8 +75,8 @@ Column {
         objectName: "sceneGrid"
         width: parent.width
         columns: 2
-        columnSpacing: 10
-        rowSpacing: 8
+        columnSpacing: AppTheme.spacingL
+        rowSpacing: AppTheme.spacingM
 
         Repeater {
             model: shownScenes
@@ -93,7 +93,7 @@ Column {
                 objectName: "sceneCell:" + entityId
                 width: section.cellWidth
                 z: pill.isHovered ? 100 : 1
-                spacing: 4
+                spacing: AppTheme.spacingXS
 
                 ScenePillCard {
                     id: pill
@@ -111,8 +111,8 @@ Column {
                     width: parent.width
                     text: PopoverRules.tr.sceneCaption(cell.commandStatusLabel, cell.isActive)
                     wrapMode: Text.Wrap
-                    font.pixelSize: 10
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    font.pixelSize: AppTheme.fontSizeCaption
+                    color: AppTheme.textTertiary
                 }
             }
         }

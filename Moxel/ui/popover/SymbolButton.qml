@@ -12,10 +12,10 @@ T.AbstractButton {
 
     required property string systemName
     property string accessibleName: ""
-    property real symbolSize: 12
-    property color symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)
+    property real symbolSize: AppTheme.iconSizeMedium
+    property color symbolColor: AppTheme.textTertiary
 
-    padding: 2
+    padding: AppTheme.spacingXXS
     // Reached with Tab; a click leaves the focus where it is (the clear
     // button disappears with the text it clears, the search field keeps
     // the keys).
