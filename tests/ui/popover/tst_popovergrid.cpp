@@ -6,7 +6,6 @@
 
 #include "PopoverHarness.h"
 #include "UiTestSupport.h"
-#include "model/L10n.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "ui/kit/AppTheme.h"
@@ -67,12 +66,7 @@ class PopoverGridTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        UiTestSupport::prepareApplication();
-        AppTheme::instance()->setReduceMotionOverride(true);
-        L10n::setForcedLanguage(u"en"_s);
-    }
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
 
     // The rows model stays consistent while the list it pairs changes in
     // every way, and one device's change touches one cell of one row.
