@@ -51,6 +51,7 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor textPrimary READ textPrimary NOTIFY appearanceChanged)
     Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY appearanceChanged)
     Q_PROPERTY(QColor textTertiary READ textTertiary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor amberText READ amberText NOTIFY appearanceChanged)
     Q_PROPERTY(QColor amberAccent READ amberAccent CONSTANT)
     Q_PROPERTY(QColor cyanClimate READ cyanClimate CONSTANT)
     Q_PROPERTY(QColor greenOnline READ greenOnline CONSTANT)
@@ -115,6 +116,10 @@ public:
     [[nodiscard]] QColor textPrimary() const { return text(); }
     [[nodiscard]] QColor textSecondary() const { return withOpacity(text(), 0.8); }
     [[nodiscard]] QColor textTertiary() const { return withOpacity(text(), 0.55); }
+    // The amber accent as a text or symbol colour: the accent itself on the
+    // dark background, a deeper amber on the light one, where the bright
+    // accent would be too faint to read.
+    [[nodiscard]] QColor amberText() const;
     [[nodiscard]] static QColor amberAccent();
     [[nodiscard]] static QColor cyanClimate();
     [[nodiscard]] static QColor greenOnline();

@@ -103,7 +103,7 @@ Rectangle {
                     anchors.centerIn: parent
                     name: "lock.fill"
                     size: AppTheme.iconSizeHero
-                    color: AppTheme.isDark ? AppTheme.amberAccent : Qt.darker(AppTheme.amberAccent, 1.7)
+                    color: AppTheme.amberText
                 }
             }
 

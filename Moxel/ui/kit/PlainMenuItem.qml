@@ -10,7 +10,7 @@ MenuItem {
     id: item
 
     contentItem: PlainLabel {
-        leftPadding: item.icon.source.toString().length > 0 ? item.icon.width + item.spacing : 0
+        leftPadding: String(item.icon.source).length > 0 ? item.icon.width + item.spacing : 0
         text: item.text
         font: item.font
         color: item.highlighted ? item.palette.highlightedText : item.palette.windowText

@@ -20,6 +20,10 @@ Loader {
 
     active: shown && text.length > 0
 
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a Loader or a list view, so the
+    // item it makes reaches the ids here unqualified.
+    // qmllint disable unqualified
     sourceComponent: ToolTip {
         parent: tip.parent
         visible: true
@@ -35,4 +39,5 @@ Loader {
             color: AppTheme.textPrimary
         }
     }
+    // qmllint enable unqualified
 }

@@ -56,11 +56,16 @@ Item {
         y: -34
         z: 999
         active: root.bubbleProgress > 0
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: HoverPopoverBubble {
             text: root.fullText
             opacity: root.bubbleProgress
             scale: 0.92 + 0.08 * root.bubbleProgress
             transformOrigin: Item.Bottom
         }
+        // qmllint enable unqualified
     }
 }

@@ -83,6 +83,10 @@ ListView {
         }
     }
 
+    // The header, the rows and the footer reach this file's ids unqualified:
+    // Qt 6.4 cannot build a component bound to the file (pragma
+    // ComponentBehavior: Bound) from a list view or a Loader.
+    // qmllint disable unqualified
     header: Column {
         id: blocks
         width: dashboard.contentColumnWidth
@@ -162,4 +166,5 @@ ListView {
             controller: dashboard.controller
         }
     }
+    // qmllint enable unqualified
 }

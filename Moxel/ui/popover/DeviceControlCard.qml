@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -54,7 +56,7 @@ GlassCard {
         ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
     }
     padding: AppTheme.spacingXL
-    implicitHeight: Math.max(cell.minimumHeight, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(cell.minimumHeight, column.implicitHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Grouping
     Accessible.name: cell.name
@@ -64,7 +66,7 @@ GlassCard {
     // The menu is built when it opens and goes when it closes: a grid of
     // cards carries no menus around.
     function openMenu(x, y) {
-        const menu = menuComponent.createObject(card)
+        const menu = menuComponent.createObject(card) as Menu
         menu.closed.connect(menu.destroy)
         menu.popup(card, x, y)
     }
@@ -96,8 +98,13 @@ GlassCard {
         onTapped: (point) => card.openMenu(point.position.x, point.position.y)
     }
 
-    contentItem: Item {
-        implicitHeight: column.implicitHeight
+    // The content is a child of the card rather than its contentItem: its
+    // parts have ids, which an item the control builds late cannot hold.
+    Item {
+        x: card.leftPadding
+        y: card.topPadding
+        width: card.availableWidth
+        height: card.availableHeight
 
         Column {
             id: column
@@ -148,7 +155,7 @@ GlassCard {
                     id: nameButton
                     objectName: "detailArea"
                     Layout.fillWidth: true
-                    implicitHeight: nameColumn.implicitHeight
+                    implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
 
@@ -167,7 +174,6 @@ GlassCard {
                     onClicked: card.detailRequested()
 
                     contentItem: Column {
-                        id: nameColumn
                         spacing: AppTheme.spacingXXS
 
                         PlainLabel {

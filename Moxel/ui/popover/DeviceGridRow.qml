@@ -15,21 +15,27 @@ Item {
     required property PopoverController controller
 
     readonly property real cardWidth: Math.max(0, (width - AppTheme.spacingL) / 2)
-    readonly property bool hasHoveredCard: left.isHovered || (right.item !== null && right.item.isHovered)
+    // The right card, while the row has a second device.
+    readonly property DeviceControlCard rightCard: right.item as DeviceControlCard
+    readonly property bool hasHoveredCard: left.isHovered || (rightCard !== null && rightCard.isHovered)
 
     // A hovered card, and the name bubble it may show, is drawn above its
     // neighbours, those of the next row included.
     z: hasHoveredCard ? 100 : 1
 
-    implicitHeight: Math.max(left.implicitHeight, right.item ? right.item.implicitHeight : 0)
+    implicitHeight: Math.max(left.implicitHeight, rightCard ? rightCard.implicitHeight : 0)
 
     component WiredCard: DeviceControlCard {
-        onToggleRequested: row.controller.toggleDevice(deviceId)
-        onDetailRequested: row.controller.openDetail(deviceId)
-        onBrightnessEdited: (percentage) => row.controller.setBrightness(deviceId, percentage)
-        onRetryRequested: row.controller.retryCommand(deviceId)
-        onFavoriteRequested: row.controller.toggleFavorite(deviceId)
-        onWebPageRequested: (address) => row.controller.openWebPage(address)
+        id: wired
+
+        required property PopoverController controller
+
+        onToggleRequested: wired.controller.toggleDevice(wired.deviceId)
+        onDetailRequested: wired.controller.openDetail(wired.deviceId)
+        onBrightnessEdited: (percentage) => wired.controller.setBrightness(wired.deviceId, percentage)
+        onRetryRequested: wired.controller.retryCommand(wired.deviceId)
+        onFavoriteRequested: wired.controller.toggleFavorite(wired.deviceId)
+        onWebPageRequested: (address) => wired.controller.openWebPage(address)
     }
 
     WiredCard {
@@ -37,6 +43,7 @@ Item {
         width: row.cardWidth
         height: row.height
         cell: row.first
+        controller: row.controller
     }
 
     Loader {
@@ -44,10 +51,16 @@ Item {
         x: row.cardWidth + AppTheme.spacingL
         width: row.cardWidth
         height: row.height
-        z: item !== null && item.isHovered ? 100 : 1
+        z: row.rightCard !== null && row.rightCard.isHovered ? 100 : 1
         active: row.second !== undefined && row.second !== null
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: WiredCard {
             cell: row.second
+            controller: row.controller
         }
+        // qmllint enable unqualified
     }
 }

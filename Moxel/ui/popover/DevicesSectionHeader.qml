@@ -84,34 +84,33 @@ Column {
         lineWidth: 1
         topPadding: AppTheme.spacingXXXL
         bottomPadding: AppTheme.spacingXXXL
+        implicitHeight: loadingRow.implicitHeight + topPadding + bottomPadding
 
-        contentItem: Item {
-            implicitHeight: loadingRow.implicitHeight
+        // A child of the card rather than its contentItem: the row has an id,
+        // which an item the control builds late cannot hold.
+        Row {
+            id: loadingRow
+            anchors.centerIn: parent
+            spacing: AppTheme.spacingS
 
-            Row {
-                id: loadingRow
-                anchors.centerIn: parent
-                spacing: AppTheme.spacingS
-
-                // Only while loading: the indicator animates.
-                Loader {
-                    anchors.verticalCenter: parent.verticalCenter
-                    active: section.body === PopoverRules.Loading
-                    sourceComponent: BusyIndicator {
-                        implicitWidth: 16
-                        implicitHeight: 16
-                        padding: 0
-                    }
+            // Only while loading: the indicator animates.
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: section.body === PopoverRules.Loading
+                sourceComponent: BusyIndicator {
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    padding: 0
                 }
+            }
 
-                PlainLabel {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: PopoverRules.tr.devicesLoadingText()
-                    elide: Text.ElideNone
-                    font.pixelSize: AppTheme.fontSizeCallout
-                    font.weight: Font.Medium
-                    color: AppTheme.textTertiary
-                }
+            PlainLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: PopoverRules.tr.devicesLoadingText()
+                elide: Text.ElideNone
+                font.pixelSize: AppTheme.fontSizeCallout
+                font.weight: Font.Medium
+                color: AppTheme.textTertiary
             }
         }
     }

@@ -47,7 +47,9 @@ FocusScope {
     Binding {
         target: AppTheme
         property: "mode"
-        value: root.store.themeMode
+        // The setting's enumeration lives in a namespace, and moc names the
+        // property's type without it, so Qt 6.4's linter cannot find it.
+        value: root.store.themeMode // qmllint disable type
     }
 
     Keys.onPressed: (event) => {
@@ -146,10 +148,15 @@ FocusScope {
         anchors.fill: parent
         anchors.margins: AppTheme.spacingXXL
         active: root.store.selectedDeviceForDetail !== undefined
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: DeviceDetailPlaceholder {
             store: root.store
             controller: root.controller
         }
+        // qmllint enable unqualified
     }
 
     // The toast, at the top above everything; it slides in from the top edge

@@ -11,10 +11,6 @@ T.AbstractButton {
     id: control
 
     property color textColor: AppTheme.textPrimary
-    // The amber accent as a text colour: the accent itself on the dark
-    // background, a deeper amber on the light one, where the bright accent
-    // would be too faint to read.
-    readonly property color amberText: AppTheme.isDark ? AppTheme.amberAccent : Qt.darker(AppTheme.amberAccent, 1.7)
 
     padding: 0
     focusPolicy: Qt.StrongFocus

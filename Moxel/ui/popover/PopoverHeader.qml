@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Moxel.UI
 
@@ -22,7 +21,7 @@ RowLayout {
 
     Item {
         objectName: "applicationIcon"
-        visible: header.applicationIcon.toString().length > 0
+        visible: String(header.applicationIcon).length > 0
         Layout.preferredWidth: 36
         Layout.preferredHeight: 36
 

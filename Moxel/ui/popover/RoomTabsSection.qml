@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -104,8 +106,8 @@ Column {
         rowSpacing: AppTheme.spacingM
 
         // The tab the keyboard is on, and the one the pointer is over.
-        property Item focusedTab: null
-        property Item hoveredTab: null
+        property T.AbstractButton focusedTab: null
+        property T.AbstractButton hoveredTab: null
 
         // Return and Enter press the focused tab (Space does by itself).
         Keys.onReturnPressed: (event) => grid.pressFocusedTab(event)
@@ -119,7 +121,9 @@ Column {
         }
 
         Repeater {
-            model: section.store.rooms
+            // The store's list models derive from a class template, which Qt
+            // 6.4's type registration cannot describe to the linter.
+            model: section.store.rooms // qmllint disable type
 
             delegate: T.AbstractButton {
                 id: tab
@@ -132,7 +136,7 @@ Column {
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth
-                implicitHeight: Math.max(44, label.implicitHeight + 2 * AppTheme.spacingS)
+                implicitHeight: Math.max(44, implicitContentHeight + 2 * AppTheme.spacingS)
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 text: name
@@ -177,10 +181,12 @@ Column {
                     }
                 }
 
-                contentItem: Item {
+                contentItem: Row {
+                    leftPadding: AppTheme.spacingL
+                    rightPadding: AppTheme.spacingL
+                    spacing: AppTheme.spacingS
+
                     SymbolIcon {
-                        id: tabIcon
-                        x: AppTheme.spacingL
                         width: 16
                         anchors.verticalCenter: parent.verticalCenter
                         name: tab.iconSystemName
@@ -188,9 +194,7 @@ Column {
                     }
 
                     PlainLabel {
-                        id: label
-                        x: tabIcon.x + tabIcon.width + AppTheme.spacingS
-                        width: parent.width - x - AppTheme.spacingL
+                        width: parent.width - x - parent.rightPadding
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.name
                         wrapMode: Text.Wrap
@@ -203,16 +207,16 @@ Column {
         }
 
         FocusRing {
-            parent: grid.focusedTab ? grid.focusedTab : grid
+            parent: grid.focusedTab ? grid.focusedTab as Item : grid as Item
             shown: grid.focusedTab !== null
             cornerRadius: AppTheme.controlCornerRadius
         }
 
         // The room's name as it is, never as markup.
         PlainToolTip {
-            parent: grid.hoveredTab ? grid.hoveredTab : grid
+            parent: grid.hoveredTab ? grid.hoveredTab as Item : grid as Item
             shown: grid.hoveredTab !== null
-            text: grid.hoveredTab ? grid.hoveredTab.name : ""
+            text: grid.hoveredTab ? grid.hoveredTab.text : ""
         }
     }
 }

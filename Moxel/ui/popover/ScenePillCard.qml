@@ -64,11 +64,9 @@ T.AbstractButton {
     }
 
     contentItem: Row {
-        id: pillContent
         spacing: AppTheme.spacingM
 
         Rectangle {
-            id: sceneBadge
             width: AppTheme.roundButtonSize
             height: AppTheme.roundButtonSize
             radius: width / 2
@@ -86,7 +84,7 @@ T.AbstractButton {
         TruncatedTextWithPopover {
             objectName: "sceneName"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, pill.availableWidth - sceneBadge.width - pillContent.spacing)
+            width: Math.max(0, pill.availableWidth - AppTheme.roundButtonSize - AppTheme.spacingM)
             displayText: pill.sceneName
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontSizeCallout

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Moxel.UI
 
@@ -41,13 +43,12 @@ Column {
             spacing: AppTheme.spacingL
 
             PlainTextButton {
-                id: expandButton
                 objectName: "expandScenesButton"
                 visible: section.expandTitle.length > 0
                 text: section.expandTitle
                 font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.DemiBold
-                textColor: expandButton.amberText
+                textColor: AppTheme.amberText
                 onClicked: section.controller.toggleShowAllScenes()
             }
 
@@ -67,7 +68,9 @@ Column {
     // four pills while collapsed.
     LeadingRowsModel {
         id: shownScenes
-        sourceModel: section.store.scenes
+        // The store's list models derive from a class template, which Qt 6.4's
+        // type registration cannot describe to the linter.
+        sourceModel: section.store.scenes // qmllint disable type
         limit: section.visibleCount
     }
 

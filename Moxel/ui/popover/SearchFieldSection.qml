@@ -40,8 +40,16 @@ Column {
         rightPadding: AppTheme.spacingL
         topPadding: AppTheme.spacingS
         bottomPadding: AppTheme.spacingS
+        implicitHeight: fieldRow.implicitHeight + topPadding + bottomPadding
 
-        contentItem: RowLayout {
+        // A child of the card rather than its contentItem: the field has an
+        // id, which an item the control builds late cannot hold.
+        RowLayout {
+            id: fieldRow
+            x: parent.leftPadding
+            y: parent.topPadding
+            width: parent.availableWidth
+            height: parent.availableHeight
             spacing: AppTheme.spacingM
 
             SymbolIcon {
@@ -116,6 +124,10 @@ Column {
         }
 
         // Kept light: a long list of rows is built as the text changes.
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         delegate: T.AbstractButton {
             id: row
 
@@ -126,7 +138,7 @@ Column {
             objectName: "spotlightRow" + index
             width: rows.width
             focusPolicy: Qt.StrongFocus
-            implicitHeight: rowContent.implicitHeight + 2 * AppTheme.spacingS
+            implicitHeight: implicitContentHeight + 2 * AppTheme.spacingS
             text: title
 
             Accessible.role: Accessible.Button
@@ -155,7 +167,6 @@ Column {
             }
 
             contentItem: Row {
-                id: rowContent
                 leftPadding: AppTheme.spacingL
                 rightPadding: AppTheme.spacingL
                 spacing: AppTheme.spacingS
@@ -169,7 +180,7 @@ Column {
 
                 PlainLabel {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: rowContent.width - x - rowContent.rightPadding
+                    width: parent.width - x - parent.rightPadding
                     text: row.title
                     maximumLineCount: 1
                     font.pixelSize: AppTheme.fontSizeFootnote
@@ -177,5 +188,6 @@ Column {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

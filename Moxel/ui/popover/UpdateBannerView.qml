@@ -67,13 +67,12 @@ GlassCard {
             }
 
             PlainTextButton {
-                id: pageLink
                 objectName: "updatePageLink"
                 visible: banner.model ? banner.model.offersPageLink : false
                 text: banner.model ? banner.model.pageLinkTitle : ""
                 font.pixelSize: AppTheme.fontSizeCaption
                 font.weight: Font.Bold
-                textColor: pageLink.amberText
+                textColor: AppTheme.amberText
                 onClicked: banner.controller.openWebPage(banner.model.pageURL)
             }
 
