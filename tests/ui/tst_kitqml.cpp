@@ -54,9 +54,9 @@ QVariantMap requiredValues()
     return {
         {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
         {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
-        {u"cell"_s, s_popover->grid.cell(0)},
-        {u"first"_s, s_popover->grid.cell(0)},
-        {u"second"_s, s_popover->grid.cell(1)},
+        {u"cell"_s, QVariant::fromValue(s_popover->grid.cell(0))},
+        {u"first"_s, QVariant::fromValue(s_popover->grid.cell(0))},
+        {u"second"_s, QVariant::fromValue(s_popover->grid.cell(1))},
         {u"deviceCount"_s, 4},
         {u"sceneName"_s, u"Movie night"_s},
         {u"iconName"_s, u"film.stack.fill"_s},

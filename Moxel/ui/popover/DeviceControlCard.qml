@@ -18,7 +18,7 @@ GlassCard {
     id: card
 
     // What the card shows, as DeviceGridModel works it out.
-    required property var cell
+    required property deviceCardCell cell
 
     readonly property string deviceId: cell.id
     readonly property bool isOn: cell.isOn
@@ -71,14 +71,7 @@ GlassCard {
         menu.popup(card, x, y)
     }
 
-    function menuEntry(action) {
-        const items = card.cell.menu
-        for (let i = 0; i < items.length; ++i) {
-            if (items[i].action === action)
-                return items[i]
-        }
-        return null
-    }
+
 
     Keys.onMenuPressed: openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
     Keys.onPressed: (event) => {
@@ -262,43 +255,49 @@ GlassCard {
         }
     }
 
+    // One entry of the context menu, shown while the cell's menu offers its
+    // action (a DeviceCard.MenuAction).
+    component CardMenuItem: MenuItem {
+        id: menuItem
+
+        required property deviceCardCell cell
+        required property int menuAction
+        readonly property bool offered: menuItem.cell.offers(menuItem.menuAction)
+
+        visible: menuItem.offered
+        height: visible ? implicitHeight : 0
+        text: menuItem.offered ? menuItem.cell.menuItem(menuItem.menuAction).title : ""
+        icon.source: menuItem.offered
+                     ? Symbols.imageSource(menuItem.cell.menuItem(menuItem.menuAction).symbolName, AppTheme.textPrimary)
+                     : ""
+        icon.color: "transparent"
+    }
+
     Component {
         id: menuComponent
 
         Menu {
             objectName: "deviceMenu"
 
-            MenuItem {
+            CardMenuItem {
                 objectName: "menuPower"
-                readonly property var entry: card.menuEntry("toggle")
-                visible: entry !== null
-                height: visible ? implicitHeight : 0
-                text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.textPrimary) : ""
-                icon.color: "transparent"
+                cell: card.cell
+                menuAction: DeviceCard.Toggle
                 onTriggered: card.toggleRequested()
             }
 
-            MenuItem {
+            CardMenuItem {
                 objectName: "menuFavorite"
-                readonly property var entry: card.menuEntry("favorite")
-                visible: entry !== null
-                height: visible ? implicitHeight : 0
-                text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.textPrimary) : ""
-                icon.color: "transparent"
+                cell: card.cell
+                menuAction: DeviceCard.ToggleFavorite
                 onTriggered: card.favoriteRequested()
             }
 
-            MenuItem {
+            CardMenuItem {
                 objectName: "menuWebPage"
-                readonly property var entry: card.menuEntry("webPage")
-                visible: entry !== null
-                height: visible ? implicitHeight : 0
-                text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.textPrimary) : ""
-                icon.color: "transparent"
-                onTriggered: card.webPageRequested(entry.url)
+                cell: card.cell
+                menuAction: DeviceCard.OpenWebPage
+                onTriggered: card.webPageRequested(card.cell.menuItem(DeviceCard.OpenWebPage).url)
             }
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/popover/DashboardSections.h"
+#include "ui/popover/DeviceCard.h"
 #include "ui/popover/UpdateBanner.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +18,22 @@ struct DashboardSectionsQmlType {
     QML_ANONYMOUS
     QML_UNCREATABLE("The rules work it out.")
 };
+
+// A card's menu entry, as its cell gives it.
+struct DeviceCardMenuItemQmlType {
+    Q_GADGET
+    QML_FOREIGN(DeviceCardMenuItem)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("A card's menu entries come from its cell.")
+};
+
+// The card's menu actions by name: DeviceCard.Toggle, DeviceCard.ToggleFavorite,
+// DeviceCard.OpenWebPage.
+namespace DeviceCardQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(DeviceCard)
+QML_NAMED_ELEMENT(DeviceCard)
+} // namespace DeviceCardQmlType
 
 struct UpdateBannerQmlType {
     Q_GADGET
