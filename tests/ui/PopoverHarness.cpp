@@ -45,25 +45,10 @@ bool PopoverHarness::showSynced(const QJsonArray &states, const QJsonArray &area
 
 bool PopoverHarness::show()
 {
-    view = std::make_unique<QQuickView>();
-    KitSetup::prepareEngine(*view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
-    view->setSource(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s));
-    if (view->status() != QQuickView::Ready) {
-        QStringList lines;
-        for (const QQmlError &e : view->errors())
-            lines.append(e.toString());
-        m_error = lines.join(u'\n');
+    view = UiTestSupport::showRoot(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s),
+                                   {{u"store"_s, QVariant::fromValue(fixture.store.get())}}, QSize(430, 680), &m_error);
+    if (!view)
         return false;
-    }
-    view->resize(430, 680);
-    view->show();
-    view->requestActivate();
-    if (!QTest::qWaitForWindowActive(view.get())) {
-        m_error = u"the popover's window did not become active"_s;
-        return false;
-    }
     settle();
     return true;
 }
@@ -130,8 +115,6 @@ void PopoverHarness::type(const QString &text)
 
 void PopoverHarness::click(QQuickItem *item)
 {
-    QVERIFY2(item, "no such item to click");
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    UiTestSupport::click(*view, item);
     settle();
 }

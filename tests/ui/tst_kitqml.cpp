@@ -4,12 +4,16 @@
 #include "StoreFixture.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
+#include "store/audit/AuditLogger.h"
 #include "store/models/DeviceListModel.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/DeviceGridModel.h"
 #include "ui/popover/PopoverController.h"
+#include "ui/screens/ConnectionForm.h"
+#include "ui/screens/HistoryList.h"
+#include "ui/screens/PreferenceChoices.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -21,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <limits>
@@ -36,12 +41,18 @@ struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
     DeviceGridModel grid;
+    // And the settings window's sections take their forms.
+    ConnectionForm form;
+    HistoryList history;
+    PreferenceChoices choices;
 
     PopoverValues()
     {
         HomeAssistantStore &store = fixture.start();
         controller.setStore(&store);
         grid.setSourceModel(store.deviceModel());
+        form.setStore(&store);
+        choices.setStore(&store);
     }
 };
 
@@ -57,6 +68,9 @@ QVariantMap requiredValues()
         {u"cell"_s, QVariant::fromValue(s_popover->grid.cell(0))},
         {u"first"_s, QVariant::fromValue(s_popover->grid.cell(0))},
         {u"second"_s, QVariant::fromValue(s_popover->grid.cell(1))},
+        {u"form"_s, QVariant::fromValue(&s_popover->form)},
+        {u"history"_s, QVariant::fromValue(&s_popover->history)},
+        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
         {u"deviceCount"_s, 4},
         {u"sceneName"_s, u"Movie night"_s},
         {u"iconName"_s, u"film.stack.fill"_s},
@@ -151,6 +165,22 @@ private Q_SLOTS:
 
     void cleanupTestCase() { s_popover.reset(); }
 
+    // An emoji in a name is drawn by the colour emoji font, not as a box.
+    void emojiInNamesComeFromTheColourEmojiFont()
+    {
+        QFont font(AppTheme::instance()->fontFamily());
+        font.setPixelSize(13);
+        QTextLayout layout(u"🎄 Christmas Tree"_s, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families.append(run.rawFont().familyName());
+        QVERIFY2(families.contains(u"Noto Color Emoji"_s), qPrintable(families.join(u", "_s)));
+        QVERIFY2(families.contains(AppTheme::instance()->fontFamily()), qPrintable(families.join(u", "_s)));
+    }
+
     void cleanup()
     {
         L10n::setForcedLanguage(std::nullopt);
@@ -196,7 +226,17 @@ private Q_SLOTS:
             component.setInitialProperties(object, initial);
             component.completeCreate();
             auto *item = qobject_cast<QQuickItem *>(object);
-            QVERIFY(item);
+            if (!item) {
+                // A popup (PlainMenu): opened over the window.
+                QVERIFY(object->property("background").isValid());
+                object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(QMetaObject::invokeMethod(object, "open"));
+                (void)window.grabWindow();
+                delete object;
+                continue;
+            }
             item->setParentItem(window.contentItem());
             if (item->width() <= 0)
                 item->setWidth(200);

@@ -6,14 +6,57 @@ import Moxel.UI
 
 // A menu item whose label is shown as it is: Qt's own reads markup and takes
 // "&" for a shortcut mark, and a room's or device's name may hold either.
+// Text, icon and highlight take the theme's colours, as PlainMenu does.
 MenuItem {
     id: item
 
-    contentItem: PlainLabel {
-        leftPadding: String(item.icon.source).length > 0 ? item.icon.width + item.spacing : 0
-        text: item.text
-        font: item.font
-        color: item.highlighted ? item.palette.highlightedText : item.palette.windowText
-        verticalAlignment: Text.AlignVCenter
+    readonly property bool hasIcon: String(icon.source).length > 0
+
+    implicitHeight: 30
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingXL
+    spacing: AppTheme.spacingM
+    icon.width: AppTheme.iconSizeLarge
+    icon.height: AppTheme.iconSizeLarge
+    font.family: AppTheme.fontFamily
+    font.pixelSize: AppTheme.fontSizeBody
+    // Hidden entries take no room and are out of reach of the keyboard and
+    // of screen readers.
+    height: visible ? implicitHeight : 0
+
+    contentItem: Row {
+        spacing: item.spacing
+
+        Image {
+            objectName: "plainMenuItemIcon"
+            visible: item.hasIcon
+            anchors.verticalCenter: parent.verticalCenter
+            width: item.icon.width
+            height: item.icon.height
+            sourceSize.width: item.icon.width * 2
+            sourceSize.height: item.icon.height * 2
+            source: item.icon.source
+            Accessible.ignored: true
+        }
+
+        PlainLabel {
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.text
+            font: item.font
+            color: item.enabled ? AppTheme.textPrimary : AppTheme.textTertiary
+            Accessible.ignored: true
+        }
     }
+
+    background: Rectangle {
+        implicitWidth: 200
+        x: AppTheme.spacingXS
+        width: item.width - 2 * x
+        radius: AppTheme.buttonCornerRadius
+        color: item.highlighted ? AppTheme.withOpacity(AppTheme.surface, 0.12) : "transparent"
+    }
+
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: text
 }

@@ -36,6 +36,7 @@ DeviceCardCell DeviceCardCell::forDevice(const HADeviceItem &device, const std::
     cell.statusFailed = status && status->kind() == DeviceCommandStatus::Kind::Failed;
     cell.toggleLabel = DeviceCard::toggleAccessibilityLabel(device.name);
     cell.detailsLabel = DeviceCard::detailsAccessibilityLabel(device.name);
+    cell.brightnessLabel = DeviceCard::brightnessAccessibilityLabel(device.name);
     cell.retryLabel = DeviceCard::retryAccessibilityLabel();
     cell.accessibilityHint = DeviceCard::accessibilityHint(device);
     cell.menu = DeviceCard::contextMenu(device, serverURLString);

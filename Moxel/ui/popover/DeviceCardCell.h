@@ -38,6 +38,7 @@ struct DeviceCardCell {
     Q_PROPERTY(bool statusFailed MEMBER statusFailed CONSTANT)
     Q_PROPERTY(QString toggleLabel MEMBER toggleLabel CONSTANT)
     Q_PROPERTY(QString detailsLabel MEMBER detailsLabel CONSTANT)
+    Q_PROPERTY(QString brightnessLabel MEMBER brightnessLabel CONSTANT)
     Q_PROPERTY(QString retryLabel MEMBER retryLabel CONSTANT)
     Q_PROPERTY(QString accessibilityHint MEMBER accessibilityHint CONSTANT)
 
@@ -70,6 +71,7 @@ public:
     bool statusFailed = false;
     QString toggleLabel{};
     QString detailsLabel{};
+    QString brightnessLabel{};
     QString retryLabel{};
     QString accessibilityHint{};
     QList<DeviceCardMenuItem> menu{};

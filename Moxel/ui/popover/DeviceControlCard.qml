@@ -36,6 +36,17 @@ GlassCard {
     signal retryRequested()
     signal favoriteRequested()
     signal webPageRequested(url address)
+    // An arrow key the card's controls left alone: the grid moves the
+    // keyboard to the neighbouring card.
+    signal arrowPressed(int key)
+
+    // Gives the keyboard to the card's first control that takes it.
+    function focusFirstControl() {
+        if (iconButton.enabled)
+            iconButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            nameButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     objectName: "deviceCard:" + deviceId
     z: isHovered ? 100 : 1
@@ -59,6 +70,7 @@ GlassCard {
     implicitHeight: Math.max(cell.minimumHeight, column.implicitHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: cell.name
     Accessible.description: cell.accessibilityHint.length > 0 ? cell.statusLine + ". " + cell.accessibilityHint
                                                                : cell.statusLine
@@ -71,12 +83,14 @@ GlassCard {
         menu.popup(card, x, y)
     }
 
-
-
     Keys.onMenuPressed: openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
             openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
+            event.accepted = true
+        } else if (event.modifiers === Qt.NoModifier && (event.key === Qt.Key_Left || event.key === Qt.Key_Right
+                                                         || event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            card.arrowPressed(event.key)
             event.accepted = true
         }
     }
@@ -117,8 +131,12 @@ GlassCard {
                     enabled: card.cell.canToggle
                     focusPolicy: Qt.StrongFocus
 
+                    // A switch: screen readers say whether the device is on.
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.toggleLabel
+                    Accessible.checkable: card.cell.canToggle
+                    Accessible.checked: card.isOn
+                    Accessible.ignored: !visible
                     Accessible.onPressAction: iconButton.clicked()
                     Keys.onReturnPressed: iconButton.clicked()
                     Keys.onEnterPressed: iconButton.clicked()
@@ -155,6 +173,7 @@ GlassCard {
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.name
                     Accessible.description: card.cell.statusLine
+                    Accessible.ignored: !visible
                     Accessible.onPressAction: nameButton.clicked()
                     Keys.onReturnPressed: nameButton.clicked()
                     Keys.onEnterPressed: nameButton.clicked()
@@ -245,6 +264,7 @@ GlassCard {
                 height: 20
                 percentage: card.cell.brightness
                 fillColor: card.accent
+                accessibleName: card.cell.brightnessLabel
 
                 onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
                 onPercentageEdited: (value) => {
@@ -257,7 +277,7 @@ GlassCard {
 
     // One entry of the context menu, shown while the cell's menu offers its
     // action (a DeviceCard.MenuAction).
-    component CardMenuItem: MenuItem {
+    component CardMenuItem: PlainMenuItem {
         id: menuItem
 
         required property deviceCardCell cell
@@ -265,18 +285,16 @@ GlassCard {
         readonly property bool offered: menuItem.cell.offers(menuItem.menuAction)
 
         visible: menuItem.offered
-        height: visible ? implicitHeight : 0
         text: menuItem.offered ? menuItem.cell.menuItem(menuItem.menuAction).title : ""
         icon.source: menuItem.offered
                      ? Symbols.imageSource(menuItem.cell.menuItem(menuItem.menuAction).symbolName, AppTheme.textPrimary)
                      : ""
-        icon.color: "transparent"
     }
 
     Component {
         id: menuComponent
 
-        Menu {
+        PlainMenu {
             objectName: "deviceMenu"
 
             CardMenuItem {

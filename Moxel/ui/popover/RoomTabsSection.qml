@@ -3,7 +3,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Moxel.UI
 
@@ -22,6 +21,16 @@ Column {
     readonly property real cellWidth: Math.max(0, (width - (columns - 1) * AppTheme.spacingM) / columns)
 
     spacing: AppTheme.spacingM
+
+    // The tab of the selected room, or null.
+    function selectedTab() {
+        for (let i = 0; i < tabs.count; ++i) {
+            const tab = tabs.itemAt(i)
+            if (tab && tab.selected)
+                return tab
+        }
+        return null
+    }
 
     Item {
         width: parent.width
@@ -76,7 +85,7 @@ Column {
         Component {
             id: roomMenuComponent
 
-            Menu {
+            PlainMenu {
                 objectName: "roomMenu"
 
                 PlainMenuItem {
@@ -121,6 +130,7 @@ Column {
         }
 
         Repeater {
+            id: tabs
             // The store's list models derive from a class template, which Qt
             // 6.4's type registration cannot describe to the linter.
             model: section.store.rooms // qmllint disable type

@@ -12,8 +12,10 @@
 #include "ui/popover/DeviceGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,6 +59,31 @@ bool showHall(PopoverHarness &popover, const QJsonArray &states)
 QQuickItem *child(QQuickItem *card, const QString &name)
 {
     return card ? UiTestSupport::findItem(card, name) : nullptr;
+}
+
+// The device whose card holds `item`, or "" outside the cards.
+QString cardOf(QQuickItem *item)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->objectName().startsWith(u"deviceCard:"_s))
+            return at->objectName().mid(11);
+    }
+    return {};
+}
+
+// A hall of `count` dimmable lights, named so they sort as they are numbered.
+QJsonArray lamps(int count)
+{
+    QJsonArray states;
+    for (int n = 0; n < count; ++n)
+        states.append(dimmer(u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0')),
+                             u"Lamp %1"_s.arg(n, 2, 10, QLatin1Char('0')), n % 3 != 1));
+    return states;
+}
+
+QString lamp(int n)
+{
+    return u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -107,6 +134,101 @@ private Q_SLOTS:
         QCOMPARE(grid.rowCount(), 4);
         QCOMPARE(resets.count(), 0);
         QVERIFY(removals.count() > 0);
+    }
+
+    // Tab goes through the cards in reading order, from the room tabs down,
+    // however the list was scrolled and its rows built meanwhile.
+    void tabFollowsReadingOrderWhateverWasScrolled()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, lamps(40)), qPrintable(popover.error()));
+        auto *list = popover.item(u"dashboardList"_s);
+        QVERIFY(list);
+        for (int pass = 0; pass < 4; ++pass) {
+            list->setProperty("contentY", list->property("contentHeight").toDouble());
+            popover.settle();
+        }
+        list->setProperty("contentY", list->property("originY").toDouble() - list->property("topMargin").toDouble());
+        popover.settle();
+        // The keyboard on the search button's neighbour above the grid, the
+        // selected room's tab, which a reader reaches before the cards.
+        popover.item(u"roomTab:hall"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int presses = 0; presses < 80 && order.size() < 12; ++presses) {
+            // Through the window, as a keyboard does: shortcuts see it first.
+            QTest::keyClick(popover.view.get(), Qt::Key_Tab);
+            popover.settle();
+            QQuickItem *focused = popover.view->activeFocusItem();
+            if (focused && focused->objectName() == u"toggleButton"_s)
+                order.append(cardOf(focused));
+        }
+        QStringList expected;
+        for (int n = 0; n < 12; ++n)
+            expected.append(lamp(n));
+        QCOMPARE(order, expected);
+
+        // And back with Shift+Tab, card by card.
+        QStringList back;
+        for (int presses = 0; presses < 80 && back.size() < 11; ++presses) {
+            QTest::keyClick(popover.view.get(), Qt::Key_Backtab);
+            popover.settle();
+            QQuickItem *focused = popover.view->activeFocusItem();
+            if (focused && focused->objectName() == u"toggleButton"_s)
+                back.append(cardOf(focused));
+        }
+        QStringList expectedBack;
+        for (int n = 10; n >= 0; --n)
+            expectedBack.append(lamp(n));
+        QCOMPARE(back, expectedBack);
+    }
+
+    // The arrow keys move between the cards of the grid.
+    void arrowKeysMoveBetweenCards()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, lamps(10)), qPrintable(popover.error()));
+        child(popover.card(lamp(0)), u"toggleButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedCard = [&popover] { return cardOf(popover.view->activeFocusItem()); };
+        popover.press(Qt::Key_Right);
+        QCOMPARE(focusedCard(), lamp(1));
+        popover.press(Qt::Key_Down);
+        QCOMPARE(focusedCard(), lamp(3));
+        popover.press(Qt::Key_Left);
+        QCOMPARE(focusedCard(), lamp(2));
+        popover.press(Qt::Key_Left); // the edge: stays
+        QCOMPARE(focusedCard(), lamp(2));
+        for (int n = 0; n < 6; ++n)
+            popover.press(Qt::Key_Down);
+        QCOMPARE(focusedCard(), lamp(8));
+        popover.press(Qt::Key_Up);
+        QCOMPARE(focusedCard(), lamp(6));
+    }
+
+    // A screen reader hears whether a device is on, and which device each
+    // slider dims.
+    void theToggleIsCheckableAndSlidersAreNamed()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        PopoverHarness popover;
+        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true), dimmer(u"light.b"_s, u"Sofa"_s, false)}),
+                 qPrintable(popover.error()));
+        for (const auto &[id, on] : {std::pair{u"light.a"_s, true}, std::pair{u"light.b"_s, false}}) {
+            QAccessibleInterface *toggle =
+                QAccessible::queryAccessibleInterface(child(popover.card(id), u"toggleButton"_s));
+            QVERIFY(toggle);
+            QVERIFY(toggle->state().checkable);
+            QCOMPARE(bool(toggle->state().checked), on);
+        }
+        popover.store().toggleDevice(u"light.b"_s);
+        popover.settle();
+        QVERIFY(QAccessible::queryAccessibleInterface(child(popover.card(u"light.b"_s), u"toggleButton"_s))
+                    ->state()
+                    .checked);
+        QAccessibleInterface *slider =
+            QAccessible::queryAccessibleInterface(child(popover.card(u"light.a"_s), u"brightnessSlider"_s));
+        QVERIFY(slider);
+        QCOMPARE(slider->text(QAccessible::Name), u"Brightness of \u2068Desk\u2069"_s);
     }
 
     void sliderShowsForDimmableLightsThatAreOn_data()
