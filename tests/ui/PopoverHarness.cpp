@@ -4,6 +4,8 @@
 #include "PopoverHarness.h"
 
 #include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/popover/PopoverController.h"
 #include "ui/popover/UpdateBannerState.h"
@@ -13,6 +15,13 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+void PopoverHarness::prepareTestCase()
+{
+    UiTestSupport::prepareApplication();
+    AppTheme::instance()->setReduceMotionOverride(true);
+    L10n::setForcedLanguage(u"en"_s);
+}
 
 PopoverHarness::PopoverHarness() = default;
 

@@ -42,18 +42,18 @@ struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
     DeviceGridModel grid;
+    // And the settings window's sections take their forms.
     ConnectionForm form;
-    PreferenceChoices choices;
-    AuditLogger audit;
     HistoryList history;
+    PreferenceChoices choices;
 
     PopoverValues()
     {
         HomeAssistantStore &store = fixture.start();
         controller.setStore(&store);
         grid.setSourceModel(store.deviceModel());
+        form.setStore(&store);
         choices.setStore(&store);
-        history.setLogger(&audit);
     }
 };
 
@@ -66,12 +66,12 @@ QVariantMap requiredValues()
     return {
         {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
         {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
+        {u"cell"_s, QVariant::fromValue(s_popover->grid.cell(0))},
+        {u"first"_s, QVariant::fromValue(s_popover->grid.cell(0))},
+        {u"second"_s, QVariant::fromValue(s_popover->grid.cell(1))},
         {u"form"_s, QVariant::fromValue(&s_popover->form)},
-        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
         {u"history"_s, QVariant::fromValue(&s_popover->history)},
-        {u"cell"_s, s_popover->grid.cell(0)},
-        {u"first"_s, s_popover->grid.cell(0)},
-        {u"second"_s, s_popover->grid.cell(1)},
+        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
         {u"deviceCount"_s, 4},
         {u"sceneName"_s, u"Movie night"_s},
         {u"iconName"_s, u"film.stack.fill"_s},

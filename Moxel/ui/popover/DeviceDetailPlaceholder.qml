@@ -13,7 +13,7 @@ Column {
 
     readonly property var device: store.view.selectedDeviceForDetail
 
-    spacing: 14
+    spacing: AppTheme.spacingXL
 
     NavigationBackButton {
         objectName: "detailBackButton"
@@ -25,7 +25,7 @@ Column {
         width: parent.width
         text: page.device ? page.device.name : ""
         wrapMode: Text.Wrap
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.fontSizeTitle
         font.weight: Font.Bold
         Accessible.role: Accessible.Heading
     }
@@ -34,7 +34,7 @@ Column {
         width: parent.width
         text: page.device ? page.device.formattedStatusLine : ""
         wrapMode: Text.Wrap
-        font.pixelSize: 13
-        color: AppTheme.withOpacity(AppTheme.text, 0.62)
+        font.pixelSize: AppTheme.fontSizeBody
+        color: AppTheme.textTertiary
     }
 }

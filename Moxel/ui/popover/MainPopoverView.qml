@@ -65,7 +65,9 @@ FocusScope {
     Binding {
         target: AppTheme
         property: "mode"
-        value: root.store.settings.themeMode
+        // The setting's enumeration lives in a namespace, and moc names the
+        // property's type without it, so Qt 6.4's linter cannot find it.
+        value: root.store.settings.themeMode // qmllint disable type
     }
 
     Keys.onPressed: (event) => {
@@ -113,7 +115,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 16
+            anchors.margins: AppTheme.spacingXXL
             store: root.store
             controller: root.controller
             applicationIcon: root.applicationIcon
@@ -123,7 +125,7 @@ FocusScope {
             id: topDivider
             anchors.left: parent.left
             anchors.right: parent.right
-            y: header.y + header.height + 16
+            y: header.y + header.height + AppTheme.spacingXXL
             height: 1
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
@@ -143,7 +145,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: footer.top
-            anchors.bottomMargin: 12
+            anchors.bottomMargin: AppTheme.spacingXL
             height: 1
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
@@ -154,7 +156,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 12
+            anchors.margins: AppTheme.spacingXL
             store: root.store
             controller: root.controller
         }
@@ -163,12 +165,17 @@ FocusScope {
     Loader {
         objectName: "detailPage"
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: AppTheme.spacingXXL
         active: root.store.view.selectedDeviceForDetail !== undefined
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: DeviceDetailPlaceholder {
             store: root.store
             controller: root.controller
         }
+        // qmllint enable unqualified
     }
 
     // The toast, at the top above everything; it slides in from the top edge
@@ -195,9 +202,9 @@ FocusScope {
         ToastCard {
             id: toastCard
             objectName: "toast"
-            x: 16
-            width: parent.width - 32
-            y: toastLayer.shown ? 10 : -height - 10
+            x: AppTheme.spacingXXL
+            width: parent.width - 2 * x
+            y: toastLayer.shown ? AppTheme.spacingL : -height - AppTheme.spacingL
             opacity: toastLayer.shown ? 1 : 0
             visible: opacity > 0
             text: toastLayer.text

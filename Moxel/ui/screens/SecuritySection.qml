@@ -25,8 +25,8 @@ SettingsSection {
         width: parent.width
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        font.pixelSize: 12
-        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        font.pixelSize: AppTheme.fontSizeCallout
+        color: AppTheme.textTertiary
         text: L10n.isPortuguese
               ? "Usa a autenticação do sistema: sua senha ou digital, conforme o sistema estiver configurado. Se ela falhar, nenhum comando de abertura é enviado."
               : "Uses the system's authentication: your password or fingerprint, as the system is set up. If authentication fails, no opening command is sent."

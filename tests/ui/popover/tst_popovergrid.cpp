@@ -6,7 +6,6 @@
 
 #include "PopoverHarness.h"
 #include "UiTestSupport.h"
-#include "model/L10n.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "ui/kit/AppTheme.h"
@@ -94,12 +93,7 @@ class PopoverGridTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        UiTestSupport::prepareApplication();
-        AppTheme::instance()->setReduceMotionOverride(true);
-        L10n::setForcedLanguage(u"en"_s);
-    }
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
 
     // The rows model stays consistent while the list it pairs changes in
     // every way, and one device's change touches one cell of one row.
@@ -129,13 +123,13 @@ private Q_SLOTS:
             QCOMPARE(change.at(1).toModelIndex().row(), 1);
             QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
         }
-        QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).toMap().value(u"brightness"_s).toDouble(), 30.0);
+        QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).value<DeviceCardCell>().brightness, 30.0);
 
         // A search narrows the list: rows go from the end, the rest show
         // their new devices; nothing is reset.
         store.view()->setSearchQuery(u"Lamp 6"_s);
         QCOMPARE(grid.rowCount(), 1);
-        QCOMPARE(grid.index(0).data(DeviceGridModel::FirstRole).toMap().value(u"id"_s).toString(), u"light.l6"_s);
+        QCOMPARE(grid.index(0).data(DeviceGridModel::FirstRole).value<DeviceCardCell>().id, u"light.l6"_s);
         store.view()->setSearchQuery({});
         QCOMPARE(grid.rowCount(), 4);
         QCOMPARE(resets.count(), 0);
@@ -278,7 +272,7 @@ private Q_SLOTS:
         QVERIFY2(showHall(popover, {sensor}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"sensor.t"_s);
         QVERIFY(!child(card, u"toggleButton"_s)->isEnabled());
-        QCOMPARE(card->property("cell").toMap().value(u"accessibilityHint"_s).toString(), QString());
+        QCOMPARE(card->property("cell").value<DeviceCardCell>().accessibilityHint, QString());
         QVERIFY(QMetaObject::invokeMethod(card, "openMenu", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
         QObject *menu = card->findChild<QObject *>(u"deviceMenu"_s);
         QVERIFY(menu->property("visible").toBool());

@@ -5,9 +5,6 @@
 // demo mode (the sample home).
 
 #include "PopoverHarness.h"
-#include "UiTestSupport.h"
-#include "model/L10n.h"
-#include "ui/kit/AppTheme.h"
 #include "ui/popover/UpdateBannerState.h"
 
 #include <QJsonArray>
@@ -32,12 +29,7 @@ class PopoverSearchTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        UiTestSupport::prepareApplication();
-        AppTheme::instance()->setReduceMotionOverride(true);
-        L10n::setForcedLanguage(u"en"_s);
-    }
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
 
     void init()
     {
