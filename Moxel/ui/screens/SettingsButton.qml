@@ -82,7 +82,7 @@ T.Button {
         }
     }
 
-    SettingsToolTip {
+    PlainToolTip {
         text: control.toolTipText
         shown: control.toolTipShown
     }
