@@ -10,6 +10,7 @@
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/DeviceGridModel.h"
 #include "ui/popover/PopoverController.h"
+#include "ui/screens/DeviceDetailController.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -31,17 +32,21 @@ using UiTestSupport::findItem;
 namespace {
 
 // The popover's files take the store (in demo mode here), the controller
-// that ties them to it, and the device cells the grid works out.
+// that ties them to it, and the device cells the grid works out; the detail
+// page's, the controller of a light's page.
 struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
     DeviceGridModel grid;
+    DeviceDetailController detail;
 
     PopoverValues()
     {
         HomeAssistantStore &store = fixture.start();
         controller.setStore(&store);
         grid.setSourceModel(store.deviceModel());
+        detail.setStore(&store);
+        detail.setDeviceId(u"light.escritorio"_s);
     }
 };
 
@@ -54,6 +59,7 @@ QVariantMap requiredValues()
     return {
         {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
         {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
+        {u"detailController"_s, QVariant::fromValue(&s_popover->detail)},
         {u"cell"_s, s_popover->grid.cell(0)},
         {u"first"_s, s_popover->grid.cell(0)},
         {u"second"_s, s_popover->grid.cell(1)},

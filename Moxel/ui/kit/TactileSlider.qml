@@ -91,20 +91,6 @@ Item {
             }
         }
 
-        PlainLabel {
-            objectName: "insidePercentage"
-            visible: slider.showPercentageInside
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            text: metrics.percentText
-            elide: Text.ElideNone
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            color: Qt.rgba(0, 0, 0, 0.78)
-            Accessible.ignored: true
-        }
-
         Item {
             objectName: "knob"
             visible: !slider.showPercentageInside
@@ -131,7 +117,25 @@ Item {
         }
     }
 
+    // 12 from the fill's right end; a fill too short to hold it beside the
+    // sun (a light that is off) leaves it just after the sun, on the track.
+    PlainLabel {
+        id: insidePercentage
+        objectName: "insidePercentage"
+        readonly property bool onFill: x + width <= fillGroup.width
+        visible: slider.showPercentageInside
+        x: Math.max(fillGroup.width - 12 - width, sun.x + sun.width + 6)
+        anchors.verticalCenter: parent.verticalCenter
+        text: metrics.percentText
+        elide: Text.ElideNone
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        color: onFill ? Qt.rgba(0, 0, 0, 0.78) : AppTheme.withOpacity(AppTheme.text, 0.6)
+        Accessible.ignored: true
+    }
+
     SymbolIcon {
+        id: sun
         objectName: "sun"
         x: slider.showPercentageInside ? 12 : 7
         anchors.verticalCenter: parent.verticalCenter

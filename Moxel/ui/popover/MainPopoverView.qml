@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import Moxel.UI
 
 // The popover: 430 wide and as high as the screen allows (between 320 and
@@ -68,8 +69,35 @@ FocusScope {
                 root.forceActiveFocus()
         }
         function onSelectedDeviceForDetailChanged() {
-            if (root.store.selectedDeviceForDetail === undefined)
-                root.forceActiveFocus()
+            if (root.store.selectedDeviceForDetailId.length === 0)
+                Qt.callLater(root.returnFromDetail)
+        }
+    }
+
+    // The control of the dashboard that had the keyboard last: the one that
+    // opened a detail page gets it back when the page closes.
+    property Item dashboardFocus: null
+
+    function returnFromDetail() {
+        if (root.store.selectedDeviceForDetailId.length > 0)
+            return
+        const item = root.dashboardFocus
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+                if (ancestor === dashboardColumn) {
+                    root.dashboardFocus = item
+                    return
+                }
+            }
         }
     }
 
@@ -85,9 +113,10 @@ FocusScope {
     }
 
     Item {
+        id: dashboardColumn
         objectName: "dashboardColumn"
         anchors.fill: parent
-        visible: root.store.selectedDeviceForDetail === undefined
+        visible: root.store.selectedDeviceForDetailId.length === 0
 
         PopoverHeader {
             id: header
@@ -141,14 +170,64 @@ FocusScope {
         }
     }
 
+    // The detail page, built when it opens and gone when it closes, in a
+    // scroll view with 16 of padding.
     Loader {
+        id: detailLoader
         objectName: "detailPage"
         anchors.fill: parent
-        anchors.margins: 16
-        active: root.store.selectedDeviceForDetail !== undefined
-        sourceComponent: DeviceDetailPlaceholder {
-            store: root.store
-            controller: root.controller
+        active: root.store.selectedDeviceForDetailId.length > 0
+        focus: active
+        sourceComponent: Flickable {
+            id: detailScroll
+            objectName: "detailScroll"
+            clip: true
+            contentWidth: width
+            contentHeight: detailView.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+
+            // Keeps the control with the keyboard focus in view as Tab
+            // moves through the page.
+            Connections {
+                target: detailScroll.Window.window
+                function onActiveFocusItemChanged() {
+                    const item = detailScroll.Window.window ? detailScroll.Window.window.activeFocusItem : null
+                    let ancestor = item
+                    while (ancestor && ancestor !== detailScroll.contentItem)
+                        ancestor = ancestor.parent
+                    if (!ancestor)
+                        return
+                    const top = item.mapToItem(detailScroll.contentItem, 0, 0).y
+                    const bottom = top + item.height
+                    if (top < detailScroll.contentY)
+                        detailScroll.contentY = Math.max(0, top - 8)
+                    else if (bottom > detailScroll.contentY + detailScroll.height)
+                        detailScroll.contentY = Math.min(detailScroll.contentHeight - detailScroll.height,
+                                                         bottom - detailScroll.height + 8)
+                }
+            }
+
+            LightDetailView {
+                id: detailView
+                objectName: "lightDetailView"
+                x: 16
+                y: 16
+                width: detailScroll.width - 32
+                detailController: detailController
+                Component.onCompleted: focusFirstControl()
+            }
+
+            // Declared after the page, so it outlives it: the controls that
+            // read it never see it gone.
+            DeviceDetailController {
+                id: detailController
+                store: root.store
+                deviceId: root.store.selectedDeviceForDetailId
+            }
         }
     }
 
