@@ -15,9 +15,15 @@ std::mutex s_mutex;
 std::optional<QString> s_versionOverride;
 AppInfo::BundleVersionSource s_bundleVersionSource;
 
+// The application object carries the build's version once the shell set it
+// up; before that (or in a process without one) the build's own version
+// stands in, so the installed version is never mistaken for "dev", which
+// would switch off the update's version order.
 std::optional<QString> applicationVersion()
 {
-    const QString version = QCoreApplication::applicationVersion();
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral(MOXEL_VERSION);
     if (version.isEmpty())
         return std::nullopt;
     return version;

@@ -17,7 +17,8 @@ namespace AppInfo {
 void setVersionOverride(std::optional<QString> version);
 
 // The override if set, else the version the installed bundle declares,
-// else "dev".
+// else the version this program was built as. "dev" only when the build
+// names no version at all.
 [[nodiscard]] QString version();
 
 // Where the bundle version comes from. The default reads the version the
@@ -25,9 +26,10 @@ void setVersionOverride(std::optional<QString> version);
 using BundleVersionSource = std::function<std::optional<QString>()>;
 void setBundleVersionSource(BundleVersionSource source);
 
-inline constexpr char updateBaseURLString[] = "https://updates.moxel.app/moxel/";
-inline constexpr char latestReleaseURL[] = "https://updates.moxel.app/moxel/latest.json";
-inline constexpr char releasesPage[] = "https://updates.moxel.app/moxel/";
+// The feed's base address is a build setting (MOXEL_UPDATE_BASE_URL).
+inline constexpr char updateBaseURLString[] = MOXEL_UPDATE_BASE_URL;
+inline constexpr char latestReleaseURL[] = MOXEL_UPDATE_BASE_URL "latest.json";
+inline constexpr char releasesPage[] = MOXEL_UPDATE_BASE_URL;
 inline constexpr char updateAppID[] = "moxel";
 
 } // namespace AppInfo

@@ -5,14 +5,17 @@
 
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"
+#include "shell/ShellDesktopIntegration.h"
 #include "shell/ShellLogging.h"
 #include "shell/hooks/GlobalHotKey.h"
 #include "shell/hooks/LogindWakeMonitor.h"
 #include "shell/hooks/NetworkPathMonitor.h"
 #include "shell/hooks/QtNetworkPathMonitor.h"
+#include "shell/login/LaunchAtLoginManager.h"
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "store/audit/AuditLogger.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -28,6 +31,7 @@ const QUrl placeholderPopover(u"qrc:/moxel/qml/PopoverPlaceholder.qml"_s);
 const QUrl mainPopover(u"qrc:/Moxel/UI/MainPopoverView.qml"_s);
 const QUrl applicationIcon(u"qrc:/moxel/icons/moxel.svg"_s);
 const QUrl placeholderSettings(u"qrc:/moxel/qml/SettingsPlaceholder.qml"_s);
+const QUrl settingsView(u"qrc:/Moxel/UI/SettingsView.qml"_s);
 
 // Where the pointer is can be read only on X11; elsewhere it is unknown.
 std::optional<QPoint> pointerPosition()
@@ -43,11 +47,13 @@ AppDelegate::Services AppDelegate::systemServices()
 {
     Services services;
     services.hotKey = GlobalHotKey::forPlatform();
-    services.networkMonitor = std::make_unique<QtNetworkPathMonitor>();
+    services.networkMonitor = std::make_unique<QtNetworkPathMonitor>(QDBusConnection::systemBus());
     services.sessionBus = QDBusConnection::sessionBus();
     services.systemBus = QDBusConnection::systemBus();
     services.discovery = BonjourDiscovery::shared();
+    services.launchAtLogin = LaunchAtLoginManager::shared();
     services.popoverRoot = mainPopover;
+    services.settingsRoot = settingsView;
     return services;
 }
 
@@ -56,8 +62,14 @@ QUrl AppDelegate::mainPopoverRoot()
     return mainPopover;
 }
 
+QUrl AppDelegate::settingsViewRoot()
+{
+    return settingsView;
+}
+
 AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent)
-    : QObject(parent), m_store(std::move(store)), m_services(std::move(services))
+    : QObject(parent), m_store(std::move(store)), m_services(std::move(services)),
+      m_desktop(std::make_unique<ShellDesktopIntegration>(m_services.launchAtLogin))
 {
     if (m_services.popoverRoot.isEmpty())
         m_services.popoverRoot = placeholderPopover;
@@ -98,9 +110,22 @@ void AppDelegate::applicationDidFinishLaunching()
         // Queued: the key event is finished with before the popover moves.
         connect(
             hotKey, &GlobalHotKey::activated, this, [this] { togglePopover(hotKeyAnchor()); }, Qt::QueuedConnection);
-        connect(hotKey, &GlobalHotKey::registrationFailed, this,
-                [this] { m_store->showToast(hotKeyUnavailableMessage(), true); });
+        connect(hotKey, &GlobalHotKey::registered, this,
+                [this] { m_desktop->setHotKeyStatus(DesktopIntegration::HotKeyStatus::Registered); });
+        connect(hotKey, &GlobalHotKey::registrationFailed, this, [this](GlobalHotKey::Failure failure) {
+            // Only a key that another program holds is worth interrupting
+            // for: the user can free it. A desktop that offers no global
+            // shortcuts is explained beside the switch in Settings.
+            if (failure == GlobalHotKey::Failure::HeldElsewhere) {
+                m_desktop->setHotKeyStatus(DesktopIntegration::HotKeyStatus::HeldElsewhere);
+                m_store->showToast(hotKeyUnavailableMessage(), true);
+            } else {
+                m_desktop->setHotKeyStatus(DesktopIntegration::HotKeyStatus::Unsupported);
+            }
+        });
         registerHotkey();
+    } else {
+        m_desktop->setHotKeyStatus(DesktopIntegration::HotKeyStatus::Unsupported);
     }
 
     m_wakeMonitor = std::make_unique<LogindWakeMonitor>(m_services.systemBus);
@@ -240,7 +265,13 @@ void AppDelegate::showSettingsWindow()
         m_popover->dismiss();
     if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<SettingsWindow>(m_engine.get());
-        m_settingsWindow->setRoot(m_services.settingsRoot, {{u"store"_s, QVariant::fromValue(m_store->qmlStore())}});
+        QVariantMap properties{{u"store"_s, QVariant::fromValue(m_store->qmlStore())}};
+        if (m_services.settingsRoot == settingsView) {
+            properties.insert(u"discovery"_s, QVariant::fromValue(m_services.discovery));
+            properties.insert(u"auditLogger"_s, QVariant::fromValue(m_store->auditLogger()));
+            properties.insert(u"desktop"_s, QVariant::fromValue<DesktopIntegration *>(m_desktop.get()));
+        }
+        m_settingsWindow->setRoot(m_services.settingsRoot, properties);
         // Closing the window, by the user or by the flag, clears the flag and
         // ends the search for servers; the store ignores a flag that is
         // already clear, so nothing loops.
@@ -253,6 +284,7 @@ void AppDelegate::showSettingsWindow()
         });
     }
     m_settingsWindow->retranslate();
+    m_desktop->refreshLaunchAtLogin();
     m_settingsWindow->present();
     if (m_services.discovery)
         m_services.discovery->startBrowsing();
@@ -292,9 +324,22 @@ void AppDelegate::registerHotkey()
     if (!hotKey || m_terminated)
         return;
     hotKey->unregisterKey();
-    if (!m_store->hotKeyEnabled())
+    if (!m_store->hotKeyEnabled()) {
+        m_desktop->setHotKeyStatus(DesktopIntegration::HotKeyStatus::Off);
         return;
+    }
+    m_desktop->setHotKeyStatus(DesktopIntegration::HotKeyStatus::Registering);
     hotKey->registerKey();
+}
+
+DesktopIntegration::HotKeyStatus AppDelegate::hotKeyStatus() const
+{
+    return m_desktop->hotKeyStatus();
+}
+
+DesktopIntegration *AppDelegate::desktopIntegration() const
+{
+    return m_desktop.get();
 }
 
 void AppDelegate::handleWake()

@@ -9,6 +9,7 @@
 #include "shell/hooks/NetworkPathMonitor.h"
 #include "shell/tray/ContextMenuEntry.h"
 #include "shell/tray/StatusItemAppearance.h"
+#include "ui/screens/DesktopIntegration.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -18,10 +19,12 @@
 #include <memory>
 
 class BonjourDiscovery;
+class LaunchAtLoginManager;
 class LogindWakeMonitor;
 class PopoverWindow;
 class QQmlEngine;
 class SettingsWindow;
+class ShellDesktopIntegration;
 class StatusItem;
 
 // The one object that turns the store into a tray application: it owns the
@@ -42,16 +45,20 @@ public:
         QDBusConnection sessionBus = QDBusConnection(QString()); // the tray item's bus; disconnected: none
         QDBusConnection systemBus = QDBusConnection(QString()); // logind's bus; disconnected: no wake signal
         BonjourDiscovery *discovery = nullptr; // runs while Settings is open; null: none
+        LaunchAtLoginManager *launchAtLogin = nullptr; // Settings' start-at-login switch; null: none
         std::function<qint64()> monotonicMs; // the popover's re-open guard clock
         QUrl popoverRoot; // default: a placeholder root; on the desktop mainPopoverRoot()
-        QUrl settingsRoot; // default: the placeholder root
+        QUrl settingsRoot; // default: the placeholder root; on the desktop settingsViewRoot()
     };
 
     // The real services of this desktop: both buses, the platform hot key,
-    // QNetworkInformation, the Avahi discovery and the main popover view.
+    // QNetworkInformation, the Avahi discovery, start at login, the main
+    // popover view and the settings view.
     [[nodiscard]] static Services systemServices();
     // The popover's dashboard; its root wants the real store as `store`.
     [[nodiscard]] static QUrl mainPopoverRoot();
+    // The settings form; its root wants the real store as `store`.
+    [[nodiscard]] static QUrl settingsViewRoot();
 
     AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -68,7 +75,9 @@ public:
     void showPopover(const ScreenAnchor &anchor);
     void showSettingsWindow();
     void performMenuAction(ContextMenuEntry::Action action);
-    // (Re)takes the hot key when the store wants it; a refusal becomes a toast.
+    // (Re)takes the hot key when the store wants it. A key held by another
+    // program becomes a toast; a desktop without global shortcuts is told in
+    // Settings only (hotKeyStatus()).
     void registerHotkey();
     // The machine woke from sleep.
     void handleWake();
@@ -81,6 +90,10 @@ public:
     // Null until first shown.
     [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
     [[nodiscard]] GlobalHotKey *hotKey() const { return m_services.hotKey.get(); }
+    // What became of the last registration, as Settings shows it.
+    [[nodiscard]] DesktopIntegration::HotKeyStatus hotKeyStatus() const;
+    // What the settings window is handed as its `desktop`.
+    [[nodiscard]] DesktopIntegration *desktopIntegration() const;
     [[nodiscard]] QList<ContextMenuEntry> contextMenu() const;
 
     // "Shortcut unavailable…" in the current language.
@@ -101,6 +114,7 @@ private:
     std::unique_ptr<PopoverWindow> m_popover;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<LogindWakeMonitor> m_wakeMonitor;
+    std::unique_ptr<ShellDesktopIntegration> m_desktop;
     bool m_launched = false;
     bool m_terminated = false;
     bool m_redrawPending = false;

@@ -65,11 +65,12 @@ HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
     services.authenticator = m_parts->authenticator.get();
     m_ownedStore = std::make_unique<HomeAssistantStore>(services, true);
     m_store = m_ownedStore.get();
+    m_audit = services.audit;
     followStore();
 }
 
-HomeAssistantShellStore::HomeAssistantShellStore(HomeAssistantStore &store, QObject *parent)
-    : ShellStore(parent), m_store(&store)
+HomeAssistantShellStore::HomeAssistantShellStore(HomeAssistantStore &store, AuditLogger *audit, QObject *parent)
+    : ShellStore(parent), m_store(&store), m_audit(audit)
 {
     followStore();
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AuditLogger;
 class HomeAssistantStore;
 
 // The shell's view of the real home store: builds the one HomeAssistantStore
@@ -20,8 +21,10 @@ class HomeAssistantShellStore final : public ShellStore
 public:
     explicit HomeAssistantShellStore(QObject *parent = nullptr);
     // The shell's view of a store built elsewhere (benchmarks build one on
-    // their own services); `store` must outlive this object.
-    explicit HomeAssistantShellStore(HomeAssistantStore &store, QObject *parent = nullptr);
+    // their own services); `store`, and `audit` when given (the history the
+    // store records into), must outlive this object.
+    explicit HomeAssistantShellStore(HomeAssistantStore &store, AuditLogger *audit = nullptr,
+                                     QObject *parent = nullptr);
     ~HomeAssistantShellStore() override;
 
     [[nodiscard]] HomeAssistantStore *store() const { return m_store; }
@@ -45,6 +48,7 @@ public:
     void networkDidBecomeAvailable() override;
     void checkForUpdates(bool userInitiated) override;
     [[nodiscard]] QObject *qmlStore() override;
+    [[nodiscard]] AuditLogger *auditLogger() const override { return m_audit; }
 
 private:
     void followStore();
@@ -53,4 +57,5 @@ private:
     std::unique_ptr<Parts> m_parts;
     std::unique_ptr<HomeAssistantStore> m_ownedStore;
     HomeAssistantStore *m_store = nullptr;
+    AuditLogger *m_audit = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+class AuditLogger;
+
 // What the application shell reads from and asks of the home store: the
 // figures and state behind the tray item, the flags that open the settings
 // window and arm the hot key, and the operations behind the context menu and
@@ -57,6 +59,8 @@ public:
     // The object handed to the popover's and the settings window's QML as
     // their "store" property.
     [[nodiscard]] virtual QObject *qmlStore() = 0;
+    // The command history the settings window lists; none by default.
+    [[nodiscard]] virtual AuditLogger *auditLogger() const { return nullptr; }
 
 Q_SIGNALS:
     // Any change of the device list, even when the figures stay the same.

@@ -3,19 +3,23 @@
 
 #include "shell/UpdateSelfTestMode.h"
 
-#include <QTimer>
+#include "update/AppUpdater.h"
+#include "update/UpdateSelfTest.h"
 
 #include <cstdio>
 
 namespace UpdateSelfTestMode {
 
-// This build carries no self-updater yet: the mode says so and fails, so a
-// release script never mistakes it for a passed check.
 void start(std::function<void(int exitStatus)> finish)
 {
-    QTimer::singleShot(0, [finish = std::move(finish)] {
-        std::fputs("Update verification failed: not available in this build\n", stderr);
-        finish(1);
+    UpdateSelfTest::run(AppUpdater::shared(), [finish = std::move(finish)](const UpdateSelfTest::Report &report) {
+        const QByteArray out = report.standardOutput.toUtf8();
+        const QByteArray err = report.standardError.toUtf8();
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        finish(report.exitStatus);
     });
 }
 

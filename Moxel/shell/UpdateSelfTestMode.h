@@ -6,7 +6,9 @@
 #include <functional>
 
 // The headless update self-test ("--verify-update"): runs on a core
-// application with no display and reports through its exit status.
+// application with no display, fetches, verifies and stages the feed's
+// release with the settings this program was built with, removes what it
+// staged, and reports one line and its exit status.
 namespace UpdateSelfTestMode {
 
 // Starts the self-test on the running event loop; `finish` receives the exit

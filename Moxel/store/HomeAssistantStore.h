@@ -207,6 +207,9 @@ public:
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
     [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
     [[nodiscard]] bool isScreenshotPreview() const { return false; }
+    // The client the store was built on (a connection test from Settings
+    // goes through it too).
+    [[nodiscard]] HomeAssistantAPI *client() const { return m_client; }
     // Entity id (device or scene) -> where its last command stands; absent
     // means idle.
     [[nodiscard]] const QHash<QString, DeviceCommandStatus> &commandStatuses() const { return m_commandStatuses; }
@@ -266,7 +269,8 @@ public:
     // a server address. Otherwise saves address and token through the
     // credential storage and answers with connectionSettingsSaved(): on
     // success the store starts afresh on the new settings; on failure it
-    // shows the failure as an error toast and changes nothing else.
+    // shows the failure as an error toast, hands the same message to the
+    // signal and changes nothing else.
     Q_INVOKABLE bool saveSettingsAndConnect(const QString &url, const QString &token);
     // The machine woke up: with a token, a silent reconnect.
     Q_INVOKABLE void resyncAfterWake();
@@ -376,7 +380,9 @@ Q_SIGNALS:
     void roomsChanged();
     void scenesChanged();
     void figuresChanged();
-    void connectionSettingsSaved(bool saved);
+    // The end of a save that saveSettingsAndConnect() accepted; `error` is
+    // the failure's message, empty when saved.
+    void connectionSettingsSaved(bool saved, const QString &error);
 
     void hotKeyEnabledChanged();
     void autoCheckUpdatesChanged();
@@ -431,7 +437,7 @@ private:
     void confirmationWatchdogFired(const Command &command, qint64 epoch, Scheduler::TaskId task);
     void cancelConfirmationWatchdog(const QString &id);
     void rollBack(const QString &id);
-    void markSceneActivated(const QString &sceneId);
+    void markSceneActivated(const QString &sceneId, bool locally);
     void audit(const Command &command, AuditOutcome outcome);
 
     // Device intents (HomeAssistantStoreIntents.cpp).
@@ -547,6 +553,9 @@ private:
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;
     std::optional<QString> m_activeSceneId;
+    // A scene whose run the server accepted and has not reported yet: shown
+    // as active until its report brings the server's time.
+    std::optional<QString> m_acceptedSceneId;
     LiveUpdateBuffer m_pendingUpdates;
     bool m_credentialsLoaded = false;
     int m_savesInFlight = 0;

@@ -64,6 +64,7 @@ void HomeAssistantStore::setUpCommandRoad(const Services &services)
                     .message = confirmation.message,
                     .confirmTitle = confirmation.confirmTitle,
                     .action = std::move(confirmation.action),
+                    .isDestructive = true,
                 });
             },
     };
@@ -125,7 +126,7 @@ void HomeAssistantStore::execute(const Command &command, CommandCoordinator::Com
             m_confirmedDevices.remove(id);
         setCommandStatus(id, std::nullopt);
         if (command.domain == u"scene"_s)
-            markSceneActivated(id);
+            markSceneActivated(id, true);
         audit(command, AuditOutcome::Demo);
         done();
         return;
@@ -163,7 +164,7 @@ void HomeAssistantStore::serviceCallFinished(const Command &command, qint64 epoc
     if (isConfirmedByAcceptance(command.domain)) {
         setCommandStatus(id, std::nullopt);
         if (command.domain == u"scene"_s)
-            markSceneActivated(id);
+            markSceneActivated(id, false);
         return;
     }
     setCommandStatus(id, DeviceCommandStatus::awaitingConfirmation());
@@ -176,18 +177,23 @@ void HomeAssistantStore::serviceCallFinished(const Command &command, qint64 epoc
         startConfirmationWatchdog(command);
 }
 
-void HomeAssistantStore::markSceneActivated(const QString &sceneId)
+void HomeAssistantStore::markSceneActivated(const QString &sceneId, bool locally)
 {
-    m_activeSceneId = sceneId;
-    const HATimestamp activatedAt = now();
     QList<HASceneItem> scenes = this->scenes();
-    for (HASceneItem &scene : scenes) {
-        scene.isActive = scene.id == sceneId;
-        if (scene.isActive)
-            scene.lastActivated = activatedAt;
+    if (locally) {
+        // Without a server (demo mode) this desktop's clock is the only one.
+        const HATimestamp activatedAt = now();
+        for (HASceneItem &scene : scenes) {
+            if (scene.id == sceneId)
+                scene.lastActivated = activatedAt;
+        }
+    } else {
+        // The desktop's clock may run ahead of the server's: stamping the
+        // scene with it would hide later runs from elsewhere. The scene
+        // shows as active until the server reports its own time.
+        m_acceptedSceneId = sceneId;
     }
-    if (m_scenes->publish(std::move(scenes)))
-        Q_EMIT scenesChanged();
+    applyScenes(std::move(scenes));
 }
 
 // --- Confirmation ---
@@ -318,6 +324,7 @@ void HomeAssistantStore::retryCommand(const QString &id)
                 }
                 self->enqueue(command.entityId, command.domain, command.service, command.payload, false, false);
             },
+        .isDestructive = true,
     });
 }
 

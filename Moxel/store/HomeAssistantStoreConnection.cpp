@@ -298,11 +298,11 @@ bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QStrin
         Q_EMIT isSavingConnectionChanged();
         if (error) {
             showToast(*error, true);
-            Q_EMIT connectionSettingsSaved(false);
+            Q_EMIT connectionSettingsSaved(false, *error);
             return;
         }
         applySavedConnection(url, token);
-        Q_EMIT connectionSettingsSaved(true);
+        Q_EMIT connectionSettingsSaved(true, QString());
     });
     return true;
 }
@@ -336,6 +336,7 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     m_confirmedDevices.clear();
     m_entityToRoom.clear();
     m_activeSceneId.reset();
+    m_acceptedSceneId.reset();
     setLastSyncAt(std::nullopt);
 
     setServerURLString(url);

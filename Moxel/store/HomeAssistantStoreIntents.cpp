@@ -309,6 +309,7 @@ void HomeAssistantStore::requestTurnOffAllLights()
                 if (self && self->m_sessionEpoch == epoch)
                     self->turnOffAllLights();
             },
+        .isDestructive = true,
     });
 }
 

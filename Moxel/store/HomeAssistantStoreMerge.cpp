@@ -126,7 +126,22 @@ void HomeAssistantStore::handleSceneStateUpdate(const QString &entityId, const Q
 
 void HomeAssistantStore::applyScenes(QList<HASceneItem> scenes)
 {
-    SceneActivity::Result result = SceneActivity::apply(std::move(scenes));
+    // The accepted scene's report (live, or in a full sync) is a time newer
+    // than the one it had: from then on the times alone decide.
+    if (m_acceptedSceneId) {
+        const auto timeOf = [&](const QList<HASceneItem> &list) -> std::optional<HATimestamp> {
+            for (const HASceneItem &scene : list) {
+                if (scene.id == *m_acceptedSceneId)
+                    return scene.lastActivated;
+            }
+            return std::nullopt;
+        };
+        const std::optional<HATimestamp> before = timeOf(this->scenes());
+        const std::optional<HATimestamp> after = timeOf(scenes);
+        if (after && (!before || *after > *before))
+            m_acceptedSceneId.reset();
+    }
+    SceneActivity::Result result = SceneActivity::apply(std::move(scenes), m_acceptedSceneId);
     m_activeSceneId = result.activeSceneId;
     if (m_scenes->publish(std::move(result.scenes)))
         Q_EMIT scenesChanged();

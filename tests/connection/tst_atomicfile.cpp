@@ -88,18 +88,60 @@ private Q_SLOTS:
         QCOMPARE(entries(at("moxel")), QStringList{u"settings.json"_s});
     }
 
-    void writeReplacesASymbolicLinkAndNotItsTarget()
+    void writeGoesThroughASymbolicLinkToItsTargetAndKeepsTheLink()
     {
-        const QString target = at("elsewhere.json");
+        const QString target = at("dotfiles/moxel/config.json");
         QVERIFY(TempHome::writeFile(target, "target"));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0644) == 0);
         QVERIFY(QDir().mkpath(at("moxel")));
-        QVERIFY(QFile::link(target, at("moxel/config.json")));
+        QVERIFY(QFile::link(u"../dotfiles/moxel/config.json"_s, at("moxel/config.json")));
 
         QCOMPARE(AtomicFile::write(at("moxel/config.json"), "mine"), std::nullopt);
 
-        QVERIFY(!QFileInfo(at("moxel/config.json")).isSymLink());
-        QCOMPARE(TempHome::readFile(at("moxel/config.json")), QByteArray("mine"));
-        QCOMPARE(TempHome::readFile(target), QByteArray("target"));
+        QVERIFY(QFileInfo(at("moxel/config.json")).isSymLink());
+        QCOMPARE(QFileInfo(at("moxel/config.json")).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        QCOMPARE(TempHome::readFile(target), QByteArray("mine"));
+        QCOMPARE(TempHome::mode(target), 0600);
+        QCOMPARE(entries(at("moxel")), QStringList{u"config.json"_s});
+        QCOMPARE(entries(at("dotfiles/moxel")), QStringList{u"config.json"_s});
+    }
+
+    void writeRefusesALinkToNothingOrIntoAnotherUsersFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("step");
+        QTest::newRow("a dangling link") << "dangling" << int(FileError::Step::DanglingLink);
+        QTest::newRow("a link into a folder of another user") << "foreign" << int(FileError::Step::ForeignLinkTarget);
+    }
+
+    void writeRefusesALinkToNothingOrIntoAnotherUsersFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, step);
+        const QString link = at("moxel/config.json");
+        QVERIFY(QDir().mkpath(at("moxel")));
+        QString target = at("nowhere/config.json");
+        if (kind == "foreign"_L1) {
+            target = at("theirs/config.json");
+            QVERIFY(TempHome::writeFile(target, "theirs"));
+            // Root owns every folder it makes: hand this one to nobody.
+            if (::geteuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(at("theirs")).constData(), 65534, 65534), 0);
+            else
+                target = u"/etc/passwd"_s;
+        }
+        const std::optional<QByteArray> before = TempHome::readFile(target);
+        QVERIFY(QFile::link(target, link));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing through"_s));
+        const std::optional<FileError> error = AtomicFile::write(link, "mine");
+
+        QVERIFY(error.has_value());
+        QCOMPARE(int(error->step), step);
+        QCOMPARE(error->path, link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(TempHome::readFile(target), before);
+        QCOMPARE(entries(at("moxel")), QStringList{u"config.json"_s});
     }
 
     void writeEmptyContent()

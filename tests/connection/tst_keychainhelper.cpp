@@ -325,6 +325,50 @@ private Q_SLOTS:
         QVERIFY(BadJsonFiles::isUnchanged(fileKind, copies.first(), content));
     }
 
+    void anUnreadableConfigurationIsLoggedOnce()
+    {
+        QVERIFY(TempHome::writeFile(config(), "{ \"server_url\": "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"configuration file .* is unreadable"_s));
+        QCOMPARE(KeychainHelper::serverURLString(), QString::fromLatin1(KeychainHelper::defaultServerURL));
+        // Read again for every list: said once.
+        QCOMPARE(KeychainHelper::ignoredEntitySuffixes(), QStringList());
+        QCOMPARE(KeychainHelper::scriptCommands().size(), 0);
+    }
+
+    void anOlderTokenLeavesALinkedConfigurationWhoseLinkStays()
+    {
+        const QString target = m_home->path() + u"/dotfiles/moxel-config.json"_s;
+        QVERIFY(TempHome::writeFile(
+            target,
+            QJsonDocument(QJsonObject{{u"server_url"_s, kAddress}, {u"token"_s, u"old-secret"_s}, {u"custom"_s, 1}})
+                .toJson()));
+        QVERIFY(QDir().mkpath(m_home->moxelFolder()));
+        QVERIFY(QFile::link(target, config()));
+
+        QCOMPARE(KeychainHelper::loadToken(), u"old-secret"_s);
+
+        QCOMPARE(KeychainHelper::lastError(), std::nullopt);
+        QCOMPARE(item(kAccount), std::optional<QString>(u"old-secret"_s));
+        QVERIFY(QFileInfo(config()).isSymLink());
+        QCOMPARE(configObject(), (QJsonObject{{u"server_url"_s, kAddress}, {u"custom"_s, 1}}));
+        QVERIFY2(TempHome::filesContaining(m_home->path(), "old-secret").isEmpty(),
+                 qPrintable(TempHome::filesContaining(m_home->path(), "old-secret").join(u", ")));
+    }
+
+    void aDanglingLinkedConfigurationIsRefusedAndTheSaveSaysWhy()
+    {
+        QVERIFY(QDir().mkpath(m_home->moxelFolder()));
+        QVERIFY(QFile::link(m_home->path() + u"/nowhere.json"_s, config()));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dangling symbolic link"_s));
+        const std::optional<KeychainHelper::SaveError> error = KeychainHelper::saveConnection(kAddress, u"tok"_s);
+
+        QVERIFY(error.has_value());
+        QVERIFY2(error->errorDescription().contains(u"symbolic link"_s), qPrintable(error->errorDescription()));
+        QVERIFY(QFileInfo(config()).isSymLink());
+        QVERIFY(!QFileInfo::exists(m_home->path() + u"/nowhere.json"_s));
+    }
+
     void wronglyTypedKeysReadAsAbsentAndASaveKeepsThem()
     {
         const QJsonObject original{

@@ -197,6 +197,30 @@ private Q_SLOTS:
     }
 
     // Tests of what uses the settings lean on this double.
+    void aLinkedSettingsFileIsWrittenThroughAndStaysALink()
+    {
+        const QString target = m_home->path() + u"/dotfiles/settings.json"_s;
+        QVERIFY(TempHome::writeFile(target, R"({"moxel_ha_token_backup": "old-secret", "kept": 1})"));
+        QVERIFY(QDir().mkpath(m_home->moxelFolder()));
+        QVERIFY(QFile::link(target, settings()));
+
+        JsonFilePreferenceStore store(settings());
+        QCOMPARE(store.remove(u"moxel_ha_token_backup"_s), std::nullopt);
+
+        QVERIFY(QFileInfo(settings()).isSymLink());
+        const QJsonObject onDisk = QJsonDocument::fromJson(TempHome::readFile(target).value_or(QByteArray())).object();
+        QCOMPARE(onDisk, (QJsonObject{{u"kept"_s, 1}}));
+        QVERIFY(TempHome::filesContaining(m_home->path(), "old-secret").isEmpty());
+    }
+
+    void anUnreadableFileIsLogged()
+    {
+        QVERIFY(TempHome::writeFile(settings(), "{ broken"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"settings file .* is unreadable"_s));
+        JsonFilePreferenceStore store(settings());
+        QVERIFY(!store.contains(u"anything"_s));
+    }
+
     void failingStoreReportsAnInjectedFailureButKeepsTheValue()
     {
         FailingPreferenceStore store;

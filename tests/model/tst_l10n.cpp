@@ -123,6 +123,15 @@ private Q_SLOTS:
         QVERIFY(!consulted);
     }
 
+    // Without an application object's version the build's own version
+    // stands: "dev" would turn off the update's version order.
+    void versionComesFromTheBuild()
+    {
+        QVERIFY(QCoreApplication::applicationVersion().isEmpty());
+        const QString version = AppInfo::version();
+        QVERIFY2(QRegularExpression(u"^[0-9]+\\.[0-9]+\\.[0-9]+$"_s).match(version).hasMatch(), qPrintable(version));
+    }
+
     void feedAddresses()
     {
         const QString base = AppInfo::updateBaseURLString;

@@ -10,8 +10,11 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/WindowTranslucency.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -219,6 +222,61 @@ private Q_SLOTS:
         QVERIFY(!fixture.store->isPopoverPresented);
     }
 
+    // The backdrop is the window background at 82 % where the desktop
+    // composites windows, so the window itself must be see-through there
+    // (an alpha buffer, a transparent colour); elsewhere it is the solid
+    // background. Either way no white from the window's own colour shows.
+    void theBackdropIsTranslucentOnlyWhereTheDesktopCanShowIt_data()
+    {
+        QTest::addColumn<bool>("translucent");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("composited, dark") << true << true;
+        QTest::newRow("composited, light") << true << false;
+        QTest::newRow("not composited, dark") << false << true;
+        QTest::newRow("not composited, light") << false << false;
+    }
+
+    void theBackdropIsTranslucentOnlyWhereTheDesktopCanShowIt()
+    {
+        QFETCH(bool, translucent);
+        QFETCH(bool, dark);
+        WindowTranslucency::setAvailableOverride(translucent);
+        const auto restore = qScopeGuard([] {
+            WindowTranslucency::setAvailableOverride(std::nullopt);
+            AppTheme::instance()->setMode(AppTheme::Mode::System);
+        });
+        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        StoreFixture home;
+        home.start();
+        home.store->setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        Fixture fixture([&](FakeShellStore &store) { store.viewStore = home.store.get(); },
+                        AppDelegate::mainPopoverRoot());
+        PopoverWindow *popover = fixture.popover();
+        fixture.delegate->togglePopover({});
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+
+        const QImage shot = popover->grabWindow();
+        const QColor pixel = shot.pixelColor(4, shot.height() / 2);
+        QColor expected = AppTheme::instance()->solidBackground();
+        if (translucent) {
+            // The window is see-through: what lies under the backdrop is
+            // nothing. A grab without an alpha channel shows that nothing as
+            // black (Qt's default window colour would show as white).
+            expected = AppTheme::instance()->popoverBackground();
+            if (!shot.hasAlphaChannel()) {
+                const double a = expected.alphaF();
+                expected = QColor::fromRgbF(float(expected.redF() * a), float(expected.greenF() * a),
+                                            float(expected.blueF() * a));
+            }
+        }
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+        QVERIFY2(
+            near(pixel.alpha(), expected.alpha()) && near(pixel.red(), expected.red()) &&
+                near(pixel.green(), expected.green()) && near(pixel.blue(), expected.blue()),
+            qPrintable(u"backdrop %1 (alpha %2), expected %3 (alpha %4)"_s.arg(
+                pixel.name(), QString::number(pixel.alpha()), expected.name(), QString::number(expected.alpha()))));
+    }
+
     // The next opening starts on the dashboard without a dialog.
     void closingThePopoverClearsDetailAndConfirmation()
     {
@@ -409,6 +467,44 @@ private Q_SLOTS:
         fixture.store->clearCalls();
         fixture.delegate->registerHotkey();
         QCOMPARE(fixture.store->calls(), QStringList{toast});
+    }
+
+    // A desktop without global shortcuts (Wayland without the portal's, or a
+    // portal that refused) is no one's fault the user can mend: no toast at
+    // launch, the reason stays for Settings. A key another program holds is
+    // worth the toast.
+    void hotKeyStatusTellsWhyAndOnlyAHeldKeyGivesTheToast_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<bool>("unsupported");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("toasts");
+        using Status = DesktopIntegration::HotKeyStatus;
+        QTest::newRow("taken") << false << false << int(Status::Registered) << 0;
+        QTest::newRow("held by another program") << true << false << int(Status::HeldElsewhere) << 1;
+        QTest::newRow("no global shortcuts on this desktop") << false << true << int(Status::Unsupported) << 0;
+    }
+
+    void hotKeyStatusTellsWhyAndOnlyAHeldKeyGivesTheToast()
+    {
+        QFETCH(bool, heldElsewhere);
+        QFETCH(bool, unsupported);
+        QFETCH(int, status);
+        QFETCH(int, toasts);
+        Fixture fixture;
+        settle();
+        fixture.hotKey->heldElsewhere = heldElsewhere;
+        fixture.hotKey->unsupported = unsupported;
+        fixture.store->clearCalls();
+        QSignalSpy changed(fixture.delegate->desktopIntegration(), &DesktopIntegration::hotKeyStatusChanged);
+        fixture.delegate->registerHotkey();
+        QCOMPARE(int(fixture.delegate->hotKeyStatus()), status);
+        QCOMPARE(int(fixture.delegate->desktopIntegration()->hotKeyStatus()), status);
+        QCOMPARE(fixture.store->calls().size(), toasts);
+
+        fixture.store->setHotKeyEnabled(false);
+        settle();
+        QCOMPARE(fixture.delegate->hotKeyStatus(), DesktopIntegration::HotKeyStatus::Off);
     }
 
     // Off and on again: released and taken again, no toast; a key taken by

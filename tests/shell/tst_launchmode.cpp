@@ -95,14 +95,18 @@ private Q_SLOTS:
     }
 
     // The self-test runs with no display at all and fails with one line, the
-    // format the release scripts read.
+    // format the release scripts read. Its feed is a closed port here (the
+    // test build reads MOXEL_TEST_UPDATE_*); the whole road against a feed
+    // is tested in tests/update.
     void verifyUpdateRunsWithoutADisplay()
     {
-        const Run run = runMoxel({u"--verify-update"_s}, withoutDisplay());
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(u"MOXEL_TEST_UPDATE_BASE_URL"_s, u"https://127.0.0.1:1/moxel/"_s);
+        const Run run = runMoxel({u"--verify-update"_s}, environment);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(run.err, QByteArray("Update verification failed: not available in this build\n"));
+        QCOMPARE(run.err, QByteArray("Update verification failed: No valid zip file found in the update.\n"));
     }
 
     void screenshotExportRunsOffscreen()

@@ -28,6 +28,7 @@ private Q_SLOTS:
         QTest::newRow("tall screen: capped at 680") << screen << QSize(430, 680);
         QTest::newRow("laptop: usable height minus 70") << laptop << QSize(430, 671);
         QTest::newRow("short screen: never below 320") << QRect(0, 0, 800, 350) << QSize(430, 320);
+        QTest::newRow("no screen: as high as the view makes it, 680") << QRect() << QSize(430, 680);
     }
 
     void size()

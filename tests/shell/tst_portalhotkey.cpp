@@ -148,10 +148,12 @@ private Q_SLOTS:
         PortalHotKey hotKey(QDBusConnection::sessionBus());
         QSignalSpy activated(&hotKey, &GlobalHotKey::activated);
         QSignalSpy failed(&hotKey, &GlobalHotKey::registrationFailed);
+        QSignalSpy registered(&hotKey, &GlobalHotKey::registered);
 
         hotKey.registerKey();
         QTRY_VERIFY(hotKey.isRegistered());
         QCOMPARE(failed.count(), 0);
+        QCOMPARE(registered.count(), 1);
         QCOMPARE(portal.boundShortcuts.size(), 1);
         QCOMPARE(portal.boundShortcuts.first().id, u"toggle-popover"_s);
         QCOMPARE(portal.boundShortcuts.first().options.value(u"preferred_trigger"_s).toString(), u"ALT+LOGO+h"_s);
@@ -192,6 +194,7 @@ private Q_SLOTS:
         QSignalSpy failed(&hotKey, &GlobalHotKey::registrationFailed);
         hotKey.registerKey();
         QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().value<GlobalHotKey::Failure>(), GlobalHotKey::Failure::Unsupported);
         QVERIFY(!hotKey.isRegistered());
         QTRY_COMPARE(portal.closedSessions.size(), 1);
     }
@@ -205,6 +208,7 @@ private Q_SLOTS:
         QTRY_COMPARE(failed.count(), 1);
         QTest::qWait(100);
         QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().value<GlobalHotKey::Failure>(), GlobalHotKey::Failure::Unsupported);
         QVERIFY(!hotKey.isRegistered());
     }
 };

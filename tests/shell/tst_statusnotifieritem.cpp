@@ -72,6 +72,33 @@ DBusMenuLayoutItem layout(FakeStatusNotifierWatcher &watcher, QString *signature
     return demarshall<DBusMenuLayoutItem>(reply.arguments().at(1));
 }
 
+// Every warning Qt or Moxel prints while it lives.
+class WarningRecorder
+{
+public:
+    WarningRecorder() { s_current = this, m_previous = qInstallMessageHandler(record); }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList warnings;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        // The offscreen platform of the tests says so whenever a window is
+        // raised or grabs the keyboard; a desktop's platform does not.
+        const bool offscreenPlatform = message.startsWith(u"This plugin does not support"_s);
+        if (type >= QtWarningMsg && s_current && !offscreenPlatform)
+            s_current->warnings.append(message);
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+    static inline WarningRecorder *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestStatusNotifierItem : public QObject
@@ -187,6 +214,70 @@ private Q_SLOTS:
         watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
         QTest::qWait(50);
         QVERIFY(!popover->isOpen());
+    }
+
+    // Qt's own tray icon registers an item of its own where a watcher runs,
+    // and a panel would flash it beside ours: it is not made while the
+    // watcher has yet to answer, nor after it answered with a host.
+    void noSecondItemWhileTheWatcherAnswers()
+    {
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        StatusItem item([] { return QList<ContextMenuEntry>(); });
+        QSignalSpy backends(&item, &StatusItem::backendChanged);
+        item.start(QDBusConnection::sessionBus());
+        QVERIFY(!item.fallback());
+        QCOMPARE(item.backend(), StatusItem::Backend::None);
+
+        QTRY_COMPARE(item.backend(), StatusItem::Backend::StatusNotifier);
+        QVERIFY(!item.fallback());
+        QCOMPARE(backends.count(), 1);
+        QCOMPARE(watcher.registeredItems().size(), 1);
+    }
+
+    // With no watcher on the bus, the answer (an error) comes at once and
+    // the fallback stands in.
+    void theFallbackStandsInOnceNoWatcherAnswered()
+    {
+        StatusItem item([] { return QList<ContextMenuEntry>(); });
+        item.start(QDBusConnection::sessionBus());
+        QTRY_VERIFY(item.fallback());
+        QVERIFY(item.backend() != StatusItem::Backend::StatusNotifier);
+    }
+
+    // The menu interface as hosts use it, whole: EventGroup clicks through,
+    // ItemsPropertiesUpdated is announced, and clicks print nothing.
+    void theWholeMenuInterfaceIsExportedQuietly()
+    {
+        WarningRecorder recorder;
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+
+        const QDBusMessage introspection =
+            watcher.callItem(menuPath, u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
+        const QString xml = introspection.arguments().value(0).toString();
+        QVERIFY2(xml.contains(u"<method name=\"EventGroup\">"_s), qPrintable(xml));
+        QVERIFY2(xml.contains(u"<signal name=\"ItemsPropertiesUpdated\">"_s), qPrintable(xml));
+        QVERIFY2(xml.contains(u"<method name=\"AboutToShowGroup\">"_s), qPrintable(xml));
+        QVERIFY2(xml.contains(u"<method name=\"GetGroupProperties\">"_s), qPrintable(xml));
+
+        // "Sync now" (entry 4) clicked through EventGroup; an unknown id
+        // comes back as an error.
+        const DBusMenuEventList events{{4, u"clicked"_s, QDBusVariant(QVariant(0)), 0u},
+                                       {99, u"clicked"_s, QDBusVariant(QVariant(0)), 0u}};
+        const QDBusMessage reply =
+            watcher.callItem(menuPath, menuInterface, u"EventGroup"_s, {QVariant::fromValue(events)});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(qdbus_cast<QList<int>>(reply.arguments().value(0)), QList<int>{99});
+        QTRY_COMPARE(app.store->count(u"connectToHomeAssistant(false)"_s), 1);
+
+        watcher.callItem(itemPath, itemInterface, u"Activate"_s, {500, 12});
+        watcher.callItem(itemPath, itemInterface, u"Activate"_s, {0, 0});
+        watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
+        QTest::qWait(100);
+        QVERIFY2(recorder.warnings.isEmpty(), qPrintable(recorder.warnings.join(u'\n')));
     }
 
     void menuLayoutAndEnabledStates()

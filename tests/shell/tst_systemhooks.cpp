@@ -1,18 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Wake from sleep through logind's signal on a private bus standing in for
-// the system bus, and the one-instance rule through the runtime folder. Runs
-// inside run-with-desktop.sh.
+// Wake from sleep through logind's signal and network paths through
+// NetworkManager's, on a private bus standing in for the system bus, and the one-instance rule through the runtime
+// folder. Runs inside run-with-desktop.sh.
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
 #include "shell/hooks/LogindWakeMonitor.h"
+#include "shell/hooks/QtNetworkPathMonitor.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -27,38 +29,62 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A connection of its own that plays logind, or an impostor.
-class FakeLogind
+// A connection of its own that plays a system service (logind,
+// NetworkManager), or an impostor that does not own the service's name.
+class FakeSystemService
 {
 public:
-    explicit FakeLogind(bool ownName)
-        : m_name(u"fake-logind-%1"_s.arg(++s_count)),
+    FakeSystemService(QString service, bool ownName)
+        : m_service(std::move(service)), m_name(u"fake-system-service-%1"_s.arg(++s_count)),
           m_connection(QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_name))
     {
         if (ownName)
-            m_owned = m_connection.registerService(u"org.freedesktop.login1"_s);
+            m_owned = m_connection.registerService(m_service);
     }
-    ~FakeLogind()
+    ~FakeSystemService()
     {
         if (m_owned)
-            m_connection.unregisterService(u"org.freedesktop.login1"_s);
+            m_connection.unregisterService(m_service);
         QDBusConnection::disconnectFromBus(m_name);
     }
     bool owned() const { return m_owned; }
+    void send(const QDBusMessage &signal) { m_connection.send(signal); }
+
+private:
+    static inline int s_count = 0;
+    QString m_service;
+    QString m_name;
+    QDBusConnection m_connection;
+    bool m_owned = false;
+};
+
+class FakeLogind : public FakeSystemService
+{
+public:
+    explicit FakeLogind(bool ownName) : FakeSystemService(u"org.freedesktop.login1"_s, ownName) { }
 
     void prepareForSleep(bool goingToSleep)
     {
         QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/login1"_s,
                                                          u"org.freedesktop.login1.Manager"_s, u"PrepareForSleep"_s);
         signal << goingToSleep;
-        m_connection.send(signal);
+        send(signal);
     }
+};
 
-private:
-    static inline int s_count = 0;
-    QString m_name;
-    QDBusConnection m_connection;
-    bool m_owned = false;
+class FakeNetworkManager : public FakeSystemService
+{
+public:
+    explicit FakeNetworkManager(bool ownName) : FakeSystemService(u"org.freedesktop.NetworkManager"_s, ownName) { }
+
+    void setPrimaryConnection(const QString &path)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/NetworkManager"_s,
+                                                         u"org.freedesktop.DBus.Properties"_s, u"PropertiesChanged"_s);
+        signal << u"org.freedesktop.NetworkManager"_s
+               << QVariantMap{{u"PrimaryConnection"_s, QVariant::fromValue(QDBusObjectPath(path))}} << QStringList();
+        send(signal);
+    }
 };
 
 QString moxel()
@@ -115,6 +141,40 @@ private Q_SLOTS:
         QCOMPARE(woke.count(), 0);
         logind.prepareForSleep(false);
         QTRY_COMPARE(woke.count(), 1);
+    }
+
+    // Wi-Fi to Ethernet while online: reachability stays the same, but the
+    // path is new and the store must hear of it. So must it of a path that
+    // changes from one Wi-Fi to another; an impostor is not heard.
+    void aNewPrimaryConnectionIsAPathUpdate()
+    {
+        FakeNetworkManager manager(true);
+        QVERIFY(manager.owned());
+        FakeNetworkManager impostor(false);
+        QtNetworkPathMonitor monitor(QDBusConnection::systemBus());
+        QSignalSpy updates(&monitor, &NetworkPathMonitor::pathUpdated);
+        monitor.start();
+        QTest::qWait(100); // the current path, if a backend knows it
+        updates.clear();
+
+        manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/1"_s);
+        QTRY_COMPARE(updates.count(), 1);
+        QCOMPARE(updates.at(0).at(0).toBool(), true);
+
+        manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/2"_s);
+        QTRY_COMPARE(updates.count(), 2);
+        QCOMPARE(updates.at(1).at(0).toBool(), true);
+
+        // The same connection again, or from anyone else, is no change.
+        manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/2"_s);
+        impostor.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/9"_s);
+        QTest::qWait(200);
+        QCOMPARE(updates.count(), 2);
+
+        monitor.cancel();
+        manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/3"_s);
+        QTest::qWait(200);
+        QCOMPARE(updates.count(), 2);
     }
 
     void wakeReachesTheStore()

@@ -164,6 +164,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.store->calls().contains(
             u"errorToast:Shortcut unavailable. Check whether another app uses Alt+Super+H."_s));
         QVERIFY(!app.delegate->hotKey()->isRegistered());
+        QCOMPARE(app.delegate->hotKeyStatus(), DesktopIntegration::HotKeyStatus::HeldElsewhere);
 
         // Once the other program lets go, switching the setting off and on takes it.
         other.release();
@@ -173,6 +174,7 @@ private Q_SLOTS:
         app.store->setHotKeyEnabled(true);
         QTRY_VERIFY(app.delegate->hotKey()->isRegistered());
         QCOMPARE(app.store->calls(), QStringList());
+        QCOMPARE(app.delegate->hotKeyStatus(), DesktopIntegration::HotKeyStatus::Registered);
     }
 
     // Through the delegate: the key toggles the popover; plain typing in the

@@ -157,9 +157,10 @@ private Q_SLOTS:
         Store store(&authenticator);
         QVERIFY(store.gate->intercept(lock(u"lock.front"_s, u"Front door"_s)));
 
-        QCOMPARE(authenticator.requests(), (QList<OwnerAuthRequest>{{.reason = u"Authorize opening Front door"_s,
-                                                                     .deviceName = u"Front door"_s,
-                                                                     .entityId = u"lock.front"_s}}));
+        QCOMPARE(authenticator.requests(),
+                 (QList<OwnerAuthRequest>{{.reason = u"Authorize opening \u2068Front door\u2069"_s,
+                                           .deviceName = u"Front door"_s,
+                                           .entityId = u"lock.front"_s}}));
         QCOMPARE(store.gate->authenticationInProgress(), QStringList{u"lock.front"_s});
         authenticator.answer(result);
         QCOMPARE(store.switched, switched);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         FakeOwnerAuthenticator authenticator;
         Store store(&authenticator);
         QVERIFY(store.gate->intercept(cover(u"cover.garage"_s, u"garage"_s)));
-        QCOMPARE(authenticator.requests().constFirst().reason, u"Autorize abrir Garage"_s);
+        QCOMPARE(authenticator.requests().constFirst().reason, u"Autorize abrir \u2068Garage\u2069"_s);
         authenticator.answer(Result::Cancelled);
         QCOMPARE(store.toasts, (QList<Toast>{{u"Autenticação necessária. Nenhum comando enviado."_s, true}}));
     }
@@ -293,10 +294,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("confirmTitle");
-        QTest::newRow("English") << u"en"_s << u"Open Front door?"_s << u"This action permits physical access."_s
-                                 << u"Open"_s;
-        QTest::newRow("Portuguese") << u"pt"_s << u"Abrir Front door?"_s << u"Esta ação permite acesso físico."_s
-                                    << u"Abrir"_s;
+        QTest::newRow("English") << u"en"_s << u"Open \u2068Front door\u2069?"_s
+                                 << u"This action permits physical access."_s << u"Open"_s;
+        QTest::newRow("Portuguese") << u"pt"_s << u"Abrir \u2068Front door\u2069?"_s
+                                    << u"Esta ação permite acesso físico."_s << u"Abrir"_s;
     }
 
     void confirmationInsteadOfAuthentication()

@@ -424,6 +424,54 @@ private Q_SLOTS:
         QCOMPARE(c.fx.client->callCount(Op::States), 1);
     }
 
+    // The server's clock runs two minutes behind the desktop's here. Which
+    // scene ran last is the server's to say: a run accepted from here shows
+    // at once, and a later run from elsewhere takes over when reported.
+    void onlyTheServersTimesDecideWhichSceneRanLast()
+    {
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        const auto sceneReport = [&](const QString &id, const QString &time) {
+            s.clientDidReceiveStateUpdate(QJsonObject{{u"entity_id"_s, id},
+                                                      {u"state"_s, time},
+                                                      {u"last_updated"_s, time},
+                                                      {u"attributes"_s, QJsonObject{{u"friendly_name"_s, id}}}});
+            c.fx.scheduler.advance(35ms);
+        };
+        const auto cinemaTime = [&] {
+            for (const HASceneItem &scene : s.scenes()) {
+                if (scene.id == u"scene.cinema"_s)
+                    return scene.lastActivated;
+            }
+            return std::optional<HATimestamp>();
+        };
+        const auto activeIs = [&](const QString &id) {
+            QCOMPARE(s.activeSceneId(), std::optional<QString>(id));
+            for (const HASceneItem &scene : s.scenes())
+                QCOMPARE(scene.isActive, scene.id == id);
+        };
+        sceneReport(u"scene.jantar"_s, u"2026-01-01T10:00:00+00:00"_s);
+        activeIs(u"scene.jantar"_s);
+
+        s.activateScene(u"scene.cinema"_s);
+        c.fx.runDue();
+        QVERIFY(c.fx.client->answerService());
+        activeIs(u"scene.cinema"_s);
+        QCOMPARE(cinemaTime(), HATimestamp::parse(u"2026-01-01T09:00:00+00:00"_s));
+
+        // An older run reported meanwhile leaves the accepted one shown.
+        sceneReport(u"scene.jantar"_s, u"2026-01-01T10:30:00+00:00"_s);
+        activeIs(u"scene.cinema"_s);
+
+        sceneReport(u"scene.cinema"_s, u"2026-01-01T11:58:00+00:00"_s);
+        activeIs(u"scene.cinema"_s);
+        QCOMPARE(cinemaTime(), HATimestamp::parse(u"2026-01-01T11:58:00+00:00"_s));
+
+        // Run from elsewhere a minute later, still before the desktop's noon.
+        sceneReport(u"scene.jantar"_s, u"2026-01-01T11:59:00+00:00"_s);
+        activeIs(u"scene.jantar"_s);
+    }
+
     void aRetryAsksThenSendsTheSameCallAgain()
     {
         CommandFixture c;

@@ -113,7 +113,7 @@ private Q_SLOTS:
         s.toggleDevice(u"lock.porta"_s);
         QCOMPARE(g.owner.requests().size(), 1);
         const OwnerAuthRequest request = g.owner.requests().first();
-        QCOMPARE(request.reason, u"Authorize opening Front door"_s);
+        QCOMPARE(request.reason, u"Authorize opening \u2068Front door\u2069"_s);
         QCOMPARE(request.deviceName, u"Front door"_s);
         QCOMPARE(request.entityId, u"lock.porta"_s);
         // Nothing is edited, queued or marked before the answer.
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(g.owner.requests().size(), 1);
         s.toggleDevice(u"lock.lateral"_s);
         QCOMPARE(g.owner.requests().size(), 2);
-        QCOMPARE(g.owner.requests().last().reason, u"Authorize opening Side door"_s);
+        QCOMPARE(g.owner.requests().last().reason, u"Authorize opening \u2068Side door\u2069"_s);
 
         g.fx.scheduler.advance(10min);
         QCOMPARE(g.fx.client->callCount(Op::Service), 0);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         s.toggleDevice(u"lock.porta"_s);
         QCOMPARE(g.owner.requests().size(), 0);
         QVERIFY(s.pendingConfirmation());
-        QCOMPARE(s.pendingConfirmation()->title, u"Open Front door?"_s);
+        QCOMPARE(s.pendingConfirmation()->title, u"Open \u2068Front door\u2069?"_s);
         QCOMPARE(s.pendingConfirmation()->message, u"This action permits physical access."_s);
         QCOMPARE(s.pendingConfirmation()->confirmTitle, u"Open"_s);
         QVERIFY(s.commandStatuses().isEmpty());

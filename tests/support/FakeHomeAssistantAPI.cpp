@@ -92,7 +92,23 @@ HARequestHandle FakeHomeAssistantAPI::testConnection(const QString &baseURL, con
     return enqueue(
         {Operation::ConnectionTest, baseURL, token, {}, {}, {}}, context,
         [done](const HAClientError *) { done(ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable)); },
-        [done](const QJsonArray &, const QString &version) { done(ConnectionTestResult::success(version)); });
+        // An answer other than success travels as its kind in the list.
+        [done](const QJsonArray &kind, const QString &version) {
+            done(kind.isEmpty() ? ConnectionTestResult::success(version)
+                                : ConnectionTestResult::of(ConnectionTestResult::Kind(kind.first().toInt())));
+        });
+}
+
+bool FakeHomeAssistantAPI::answerConnectionTest(const ConnectionTestResult &result)
+{
+    const std::shared_ptr<Pending> pending = takeOldest(Operation::ConnectionTest);
+    if (pending && !pending->receiverGone()) {
+        if (result.kind == ConnectionTestResult::Kind::Success)
+            pending->succeed({}, result.version);
+        else
+            pending->succeed(QJsonArray{int(result.kind)}, {});
+    }
+    return pending != nullptr;
 }
 
 HARequestHandle FakeHomeAssistantAPI::fetchTemperatureUnit(const QString &baseURL, const QString &token,

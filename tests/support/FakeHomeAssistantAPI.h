@@ -56,6 +56,7 @@ public:
     bool answerAreas(const QJsonArray &areas);
     bool answerTemperatureUnit(const QString &unit = QStringLiteral("°C"));
     bool answerService();
+    bool answerConnectionTest(const ConnectionTestResult &result);
     bool fail(Operation operation, const HAClientError &error);
     // Answers the three requests of one sync: unit, areas and states.
     bool answerSync(const QJsonArray &states, const QJsonArray &areas = {}, const QString &unit = QStringLiteral("°C"));

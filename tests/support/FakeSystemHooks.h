@@ -12,17 +12,23 @@ class FakeHotKey : public GlobalHotKey
     Q_OBJECT
 
 public:
-    // When set, the next registrations fail (another program holds the key).
+    // When set, the next registrations fail: another program holds the key,
+    // or the desktop offers no global shortcuts.
     bool heldElsewhere = false;
+    bool unsupported = false;
     int registrations = 0;
     int unregistrations = 0;
 
     void registerKey() override
     {
         ++registrations;
-        m_registered = !heldElsewhere;
+        m_registered = !heldElsewhere && !unsupported;
         if (heldElsewhere)
-            Q_EMIT registrationFailed();
+            Q_EMIT registrationFailed(Failure::HeldElsewhere);
+        else if (unsupported)
+            Q_EMIT registrationFailed(Failure::Unsupported);
+        else
+            Q_EMIT registered();
     }
     void unregisterKey() override
     {

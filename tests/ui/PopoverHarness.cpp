@@ -34,27 +34,29 @@ bool PopoverHarness::showSynced(const QJsonArray &states, const QJsonArray &area
     return show();
 }
 
+QJsonArray PopoverHarness::hallOf(const QJsonArray &states)
+{
+    QStringList ids;
+    for (const QJsonValue &state : states)
+        ids.append(state[u"entity_id"_s].toString());
+    return {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)};
+}
+
+bool PopoverHarness::showHall(const QJsonArray &states)
+{
+    if (!showSynced(states, hallOf(states)))
+        return false;
+    store().selectRoomById(u"hall"_s);
+    settle();
+    return true;
+}
+
 bool PopoverHarness::show()
 {
-    view = std::make_unique<QQuickView>();
-    KitSetup::prepareEngine(*view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
-    view->setSource(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s));
-    if (view->status() != QQuickView::Ready) {
-        QStringList lines;
-        for (const QQmlError &e : view->errors())
-            lines.append(e.toString());
-        m_error = lines.join(u'\n');
+    view = UiTestSupport::showRoot(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s),
+                                   {{u"store"_s, QVariant::fromValue(fixture.store.get())}}, QSize(430, 680), &m_error);
+    if (!view)
         return false;
-    }
-    view->resize(430, 680);
-    view->show();
-    view->requestActivate();
-    if (!QTest::qWaitForWindowActive(view.get())) {
-        m_error = u"the popover's window did not become active"_s;
-        return false;
-    }
     settle();
     return true;
 }
@@ -121,8 +123,6 @@ void PopoverHarness::type(const QString &text)
 
 void PopoverHarness::click(QQuickItem *item)
 {
-    QVERIFY2(item, "no such item to click");
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    UiTestSupport::click(*view, item);
     settle();
 }

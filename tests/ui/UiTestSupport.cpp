@@ -103,6 +103,40 @@ std::unique_ptr<QQuickView> show(const QByteArray &qml, QSize size, QString *err
     return view;
 }
 
+std::unique_ptr<QQuickView> showRoot(const QUrl &url, const QVariantMap &initialProperties, QSize size, QString *error)
+{
+    auto view = std::make_unique<QQuickView>();
+    KitSetup::prepareEngine(*view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setInitialProperties(initialProperties);
+    view->setSource(url);
+    if (view->status() != QQuickView::Ready) {
+        if (error) {
+            QStringList lines;
+            for (const QQmlError &e : view->errors())
+                lines.append(e.toString());
+            *error = lines.join(u'\n');
+        }
+        return nullptr;
+    }
+    view->resize(size);
+    view->show();
+    view->requestActivate();
+    if (!QTest::qWaitForWindowActive(view.get())) {
+        if (error)
+            *error = u"the window did not become active"_s;
+        return nullptr;
+    }
+    return view;
+}
+
+void click(QQuickView &view, QQuickItem *item)
+{
+    QVERIFY2(item, "no such item to click");
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
 QQuickItem *findItem(QQuickItem *root, const QString &objectName)
 {
     if (!root)
@@ -115,6 +149,21 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName)
             return found;
     }
     return nullptr;
+}
+
+QList<QQuickItem *> controls(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    if (!root || !root->isVisible() || !root->isEnabled())
+        return found;
+    const bool button =
+        root->metaObject()->indexOfSignal("clicked()") >= 0 && root->metaObject()->indexOfProperty("focusPolicy") >= 0;
+    if (button || root->activeFocusOnTab())
+        found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        found.append(controls(child));
+    return found;
 }
 
 QImage grab(QQuickView &view)

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QQuickView>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -38,8 +40,21 @@ public:
 // `error`, when it did not load.
 [[nodiscard]] std::unique_ptr<QQuickView> show(const QByteArray &qml, QSize size, QString *error = nullptr);
 
+// A window showing the module's root at `url` (a view as the application
+// hosts it) built with `initialProperties`, at `size`, shown, active and
+// rendered once. Null, with the reason in `error`, when it did not load.
+[[nodiscard]] std::unique_ptr<QQuickView> showRoot(const QUrl &url, const QVariantMap &initialProperties, QSize size,
+                                                   QString *error = nullptr);
+
+// A left click at the middle of `item`, which must be in view.
+void click(QQuickView &view, QQuickItem *item);
+
 // The first item under `root` (itself included) with that objectName.
 [[nodiscard]] QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+
+// Every control of the tree under `root` that is on screen and enabled:
+// whatever the keyboard can reach or a pointer can press.
+[[nodiscard]] QList<QQuickItem *> controls(QQuickItem *root);
 
 // The window's current picture, in device pixels.
 [[nodiscard]] QImage grab(QQuickView &view);

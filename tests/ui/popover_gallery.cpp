@@ -3,8 +3,9 @@
 
 // Renders the main popover to PNG files for a person to look at: the sample
 // home in both themes and both languages, a large home, the search with its
-// commands, and the transient pieces (toast, update banner, a failed command,
-// the confirmation dialog):
+// commands, the transient pieces (toast, update banner, a failed command,
+// the confirmation dialog), and the popups open in both themes (the room
+// menu, a card's menu, tooltips, a tooltip over a very long name):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 popover_gallery OUTPUT_FOLDER
 //
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -112,6 +114,41 @@ void largeHome(StoreFixture &fixture)
     // The first area: a room with many devices.
     if (fixture.store->rooms().size() > 1)
         fixture.store->setSelectedRoom(fixture.store->rooms().at(1));
+}
+
+// Through the visual tree: a list's rows are not the QObject children of
+// the list.
+QQuickItem *findItemUnder(QQuickItem *item, const QString &name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItemUnder(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *findItem(QQuickView &view, const QString &name)
+{
+    return findItemUnder(view.contentItem(), name);
+}
+
+// The tooltip loader directly under `owner` (PlainToolTip), shown at once
+// with `text` when one is given.
+void showToolTip(QQuickItem *owner, const QString &text = {})
+{
+    if (!owner)
+        return;
+    for (QObject *child : owner->children()) {
+        if (!child->property("shown").isValid() || !child->property("delay").isValid())
+            continue;
+        child->setProperty("delay", 0);
+        if (!text.isEmpty())
+            child->setProperty("text", text);
+        child->setProperty("shown", true);
+        return;
+    }
 }
 
 // A home with one device of each kind the detail page draws differently.
@@ -214,6 +251,38 @@ int main(int argc, char **argv)
         fixture.store->requestTurnOffAllLights();
     };
 
+    const auto roomMenu = [](StoreFixture &, QQuickView &view) {
+        if (QQuickItem *button = findItem(view, u"roomMenuButton"_s))
+            QMetaObject::invokeMethod(button, "clicked");
+        waitForFrames(view);
+    };
+    const auto cardMenu = [](StoreFixture &fixture, QQuickView &view) {
+        fixture.store->selectRoomById(u"escritorio"_s);
+        waitForFrames(view);
+        // The Menu key on the card's switch, as a keyboard opens it.
+        if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
+            if (QQuickItem *toggle = findItemUnder(card, u"toggleButton"_s)) {
+                toggle->forceActiveFocus();
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+                QCoreApplication::sendEvent(&view, &down);
+            }
+        }
+        waitForFrames(view);
+    };
+    const auto toolTips = [](StoreFixture &fixture, QQuickView &view) {
+        fixture.store->selectRoomById(u"escritorio"_s);
+        waitForFrames(view);
+        showToolTip(findItem(view, u"settingsButton"_s));
+        if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
+            showToolTip(findItemUnder(card, u"detailArea"_s),
+                        u"🎄 Christmas Tree "_s + QString(u"with a very long name from the server "_s).repeated(40));
+        }
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        waitForFrames(view);
+    };
+
     // A device's page, scrolled down by `scroll` (0...1 of the way), with
     // the picker named `openPicker` open.
     const auto detail = [](const QString &id, double scroll = 0, const QString &openPicker = {}) {
@@ -250,6 +319,13 @@ int main(int argc, char **argv)
         {u"popover-transient-dark"_s, true, false, demoHome, transient},
         {u"popover-transient-light-pt"_s, false, true, demoHome, transient},
         {u"popover-confirm-dark"_s, true, false, demoHome, confirmation},
+        {u"popover-confirm-light"_s, false, false, demoHome, confirmation},
+        {u"popover-roommenu-dark"_s, true, false, demoHome, roomMenu},
+        {u"popover-roommenu-light"_s, false, false, demoHome, roomMenu},
+        {u"popover-cardmenu-dark"_s, true, false, demoHome, cardMenu},
+        {u"popover-cardmenu-light-pt"_s, false, true, demoHome, cardMenu},
+        {u"popover-tooltips-dark"_s, true, false, demoHome, toolTips},
+        {u"popover-tooltips-light"_s, false, false, demoHome, toolTips},
         {u"popover-scenes-light"_s, false, false, largeHome, scenes},
     };
     const QList<std::pair<QString, QString>> pages{

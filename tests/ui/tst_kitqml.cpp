@@ -4,13 +4,17 @@
 #include "StoreFixture.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
+#include "store/audit/AuditLogger.h"
 #include "store/models/DeviceListModel.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/DeviceGridModel.h"
 #include "ui/popover/PopoverController.h"
+#include "ui/screens/ConnectionForm.h"
 #include "ui/screens/DeviceDetailController.h"
+#include "ui/screens/HistoryList.h"
+#include "ui/screens/PreferenceChoices.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -22,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <limits>
@@ -32,12 +37,17 @@ using UiTestSupport::findItem;
 namespace {
 
 // The popover's files take the store (in demo mode here), the controller
-// that ties them to it, and the device cells the grid works out; the detail
-// page's, the controller of a light's page.
+// that ties them to it, and the device cells the grid works out; the
+// settings window's sections take their form, pickers and history; the
+// detail page, the controller of a light's page.
 struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
     DeviceGridModel grid;
+    ConnectionForm form;
+    PreferenceChoices choices;
+    AuditLogger audit;
+    HistoryList history;
     DeviceDetailController detail;
 
     PopoverValues()
@@ -45,6 +55,8 @@ struct PopoverValues {
         HomeAssistantStore &store = fixture.start();
         controller.setStore(&store);
         grid.setSourceModel(store.deviceModel());
+        choices.setStore(&store);
+        history.setLogger(&audit);
         detail.setStore(&store);
         detail.setDeviceId(u"light.escritorio"_s);
     }
@@ -59,6 +71,9 @@ QVariantMap requiredValues()
     return {
         {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
         {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
+        {u"form"_s, QVariant::fromValue(&s_popover->form)},
+        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
+        {u"history"_s, QVariant::fromValue(&s_popover->history)},
         {u"detailController"_s, QVariant::fromValue(&s_popover->detail)},
         {u"cell"_s, s_popover->grid.cell(0)},
         {u"first"_s, s_popover->grid.cell(0)},
@@ -157,6 +172,22 @@ private Q_SLOTS:
 
     void cleanupTestCase() { s_popover.reset(); }
 
+    // An emoji in a name is drawn by the colour emoji font, not as a box.
+    void emojiInNamesComeFromTheColourEmojiFont()
+    {
+        QFont font(AppTheme::instance()->fontFamily());
+        font.setPixelSize(13);
+        QTextLayout layout(u"🎄 Christmas Tree"_s, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families.append(run.rawFont().familyName());
+        QVERIFY2(families.contains(u"Noto Color Emoji"_s), qPrintable(families.join(u", "_s)));
+        QVERIFY2(families.contains(AppTheme::instance()->fontFamily()), qPrintable(families.join(u", "_s)));
+    }
+
     void cleanup()
     {
         L10n::setForcedLanguage(std::nullopt);
@@ -202,7 +233,17 @@ private Q_SLOTS:
             component.setInitialProperties(object, initial);
             component.completeCreate();
             auto *item = qobject_cast<QQuickItem *>(object);
-            QVERIFY(item);
+            if (!item) {
+                // A popup (PlainMenu): opened over the window.
+                QVERIFY(object->property("background").isValid());
+                object->setProperty("parent", QVariant::fromValue(window.contentItem()));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(QMetaObject::invokeMethod(object, "open"));
+                (void)window.grabWindow();
+                delete object;
+                continue;
+            }
             item->setParentItem(window.contentItem());
             if (item->width() <= 0)
                 item->setWidth(200);

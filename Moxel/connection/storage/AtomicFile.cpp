@@ -53,6 +53,32 @@ bool writeAll(int fd, const char *data, qsizetype size)
 
 namespace AtomicFile {
 
+Destination destination(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return {path, std::nullopt};
+
+    char *resolved = ::realpath(native.constData(), nullptr);
+    if (!resolved) {
+        qCWarning(lcConnection) << "not writing through the dangling symbolic link" << path;
+        return {path, failure(FileError::Step::DanglingLink, path, errno)};
+    }
+    const QString target = QFile::decodeName(resolved);
+    std::free(resolved);
+
+    struct stat folder = {};
+    const QByteArray targetFolder = QFile::encodeName(QFileInfo(target).absolutePath());
+    if (::stat(targetFolder.constData(), &folder) != 0)
+        return {path, failure(FileError::Step::Write, path, errno)};
+    if (folder.st_uid != ::geteuid()) {
+        qCWarning(lcConnection) << "not writing through the symbolic link" << path << "into a folder of another user";
+        return {path, failure(FileError::Step::ForeignLinkTarget, path, EPERM)};
+    }
+    return {target, std::nullopt};
+}
+
 std::optional<FileError> ensureFolder(const QString &path)
 {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
@@ -81,7 +107,10 @@ std::optional<FileError> ensureFolder(const QString &path)
 
 std::optional<FileError> write(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
+    const Destination destination = AtomicFile::destination(path);
+    if (destination.error)
+        return destination.error;
+    const QFileInfo info(destination.path);
     const QString folder = info.absolutePath();
     if (auto error = ensureFolder(folder))
         return error;

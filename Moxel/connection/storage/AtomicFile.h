@@ -22,12 +22,25 @@ inline constexpr qint64 defaultReadLimit = 8 * 1024 * 1024;
 // are owner-only (0700); folders that exist keep their permissions.
 [[nodiscard]] std::optional<FileError> ensureFolder(const QString &path);
 
-// Replaces the file at `path` by `bytes`: its folder is created as by
-// ensureFolder, a temporary file is created beside it with mode 0600, filled
-// and synced, renamed over `path`, and the folder is synced. Whatever was at
-// `path` before (a file of wider permissions, a symbolic link) is replaced by
-// a regular 0600 file. On failure the old file is untouched and no temporary
-// file is left behind.
+// The file a write to `path` replaces. Usually `path` itself; when `path` is
+// a symbolic link (dotfile managers keep ~/.config files as links into a
+// repository), the file the link points to, so that the content lands where
+// the user keeps it and the link stays. A dangling link, or one whose target
+// lies in a folder that belongs to another user, is refused: writing there
+// would either put a file where the user does not expect it or hand our
+// content to someone else.
+struct Destination {
+    QString path;
+    std::optional<FileError> error;
+};
+[[nodiscard]] Destination destination(const QString &path);
+
+// Replaces the file at destination(path) by `bytes`: its folder is created as
+// by ensureFolder, a temporary file is created beside it with mode 0600,
+// filled and synced, renamed over it, and the folder is synced. Whatever was
+// there before (a file of wider permissions) is replaced by a regular 0600
+// file; a symbolic link at `path` is kept and written through. On failure the
+// old file is untouched and no temporary file is left behind.
 [[nodiscard]] std::optional<FileError> write(const QString &path, const QByteArray &bytes);
 
 // The whole content of the regular file at `path`; absent when there is no

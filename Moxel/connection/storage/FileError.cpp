@@ -29,6 +29,14 @@ QString FileError::errorDescription() const
         return L10n::t(QStringLiteral("Não foi possível apagar o arquivo %1: %2."),
                        QStringLiteral("Couldn't remove the file %1: %2."))
             .arg(path, reason);
+    case Step::DanglingLink:
+        return L10n::t(u"O arquivo %1 é um link simbólico para um arquivo que não existe; ele não foi alterado."_s,
+                       u"The file %1 is a symbolic link to a file that doesn't exist; it was left unchanged."_s)
+            .arg(path);
+    case Step::ForeignLinkTarget:
+        return L10n::t(u"O arquivo %1 é um link simbólico para uma pasta de outro usuário; ele não foi alterado."_s,
+                       u"The file %1 is a symbolic link into another user's folder; it was left unchanged."_s)
+            .arg(path);
     }
     return {};
 }

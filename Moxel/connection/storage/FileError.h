@@ -14,6 +14,8 @@ struct FileError {
         Write, // creating, filling, syncing or renaming the new file
         KeepInvalidCopy, // moving an unreadable file aside before it is replaced
         Remove, // deleting a file that is no longer wanted
+        DanglingLink, // the path is a symbolic link to nothing
+        ForeignLinkTarget, // the path is a symbolic link into a folder of another user
     };
 
     Step step = Step::Write;

@@ -9,9 +9,15 @@
 
 #include <QLoggingCategory>
 
-JsonFilePreferenceStore::JsonFilePreferenceStore(QString path)
-    : m_path(std::move(path)), m_values(JsonObjectFile::load(m_path).object)
-{ }
+JsonFilePreferenceStore::JsonFilePreferenceStore(QString path) : m_path(std::move(path))
+{
+    JsonObjectFile::Contents contents = JsonObjectFile::load(m_path);
+    if (contents.state == JsonObjectFile::State::Invalid)
+        qCWarning(lcConnection)
+            << "the settings file" << m_path
+            << "is unreadable (not a JSON object); defaults are used and it is kept aside at the next save";
+    m_values = std::move(contents.object);
+}
 
 QJsonValue JsonFilePreferenceStore::value(const QString &key) const
 {

@@ -63,13 +63,18 @@ Contents load(const QString &path)
 
 std::optional<FileError> save(const QString &path, const QJsonObject &object, QJsonDocument::JsonFormat format)
 {
-    if (load(path).state == State::Invalid) {
-        const AtomicFile::MovedAside moved = AtomicFile::moveAside(path);
+    // Through a symbolic link, the unreadable content is kept beside the
+    // file the link points to, and the link stays.
+    const AtomicFile::Destination destination = AtomicFile::destination(path);
+    if (destination.error)
+        return destination.error;
+    if (load(destination.path).state == State::Invalid) {
+        const AtomicFile::MovedAside moved = AtomicFile::moveAside(destination.path);
         if (moved.error)
             return moved.error;
-        qCWarning(lcConnection) << "kept the unreadable file" << path << "as" << *moved.newPath;
+        qCWarning(lcConnection) << "kept the unreadable file" << destination.path << "as" << *moved.newPath;
     }
-    return AtomicFile::write(path, QJsonDocument(object).toJson(format));
+    return AtomicFile::write(destination.path, QJsonDocument(object).toJson(format));
 }
 
 } // namespace JsonObjectFile

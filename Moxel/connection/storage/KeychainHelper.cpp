@@ -3,6 +3,7 @@
 
 #include "connection/storage/KeychainHelper.h"
 
+#include "connection/ConnectionLogging.h"
 #include "connection/client/HomeAssistantURL.h"
 #include "connection/storage/ConfigLocation.h"
 #include "connection/storage/InMemorySecretStore.h"
@@ -14,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,7 +52,19 @@ std::optional<QJsonObject> readConfigFile()
 {
     if (g_isolated)
         return std::nullopt;
-    JsonObjectFile::Contents contents = JsonObjectFile::load(configFilePath());
+    const QString path = configFilePath();
+    JsonObjectFile::Contents contents = JsonObjectFile::load(path);
+    if (contents.state == JsonObjectFile::State::Invalid) {
+        // The file is read several times at every start; say once why its
+        // address and lists are ignored.
+        static QString reported;
+        if (reported != path) {
+            reported = path;
+            qCWarning(lcConnection)
+                << "the configuration file" << path
+                << "is unreadable (not a JSON object); it is ignored and kept aside at the next save";
+        }
+    }
     if (contents.state != JsonObjectFile::State::Valid)
         return std::nullopt;
     return std::move(contents.object);

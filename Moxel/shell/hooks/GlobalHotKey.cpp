@@ -18,7 +18,7 @@ class UnavailableHotKey : public GlobalHotKey
 public:
     void registerKey() override
     {
-        QTimer::singleShot(0, this, [this] { Q_EMIT registrationFailed(); });
+        QTimer::singleShot(0, this, [this] { Q_EMIT registrationFailed(Failure::Unsupported); });
     }
     void unregisterKey() override { }
     [[nodiscard]] bool isRegistered() const override { return false; }

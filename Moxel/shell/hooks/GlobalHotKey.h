@@ -17,12 +17,22 @@ class GlobalHotKey : public QObject
 public:
     using QObject::QObject;
 
+    // Why the combination could not be taken.
+    enum class Failure {
+        // Another program holds it (an X11 grab refused with BadAccess).
+        HeldElsewhere,
+        // This desktop gives applications no global shortcut: no X11
+        // connection or no H key, a Wayland desktop without the portal's
+        // GlobalShortcuts, or a portal that refused or left it unbound.
+        Unsupported,
+    };
+    Q_ENUM(Failure)
+
     // The combination as the user sees it, the same in both languages.
     static constexpr char displayName[] = "Alt+Super+H";
 
-    // Takes the combination. When it cannot (held by another program, or no
-    // global shortcuts on this desktop) registrationFailed() follows, at once
-    // or later.
+    // Takes the combination: registered() follows when it is ours, else
+    // registrationFailed() with the reason, at once or later.
     virtual void registerKey() = 0;
     // Lets the combination go; harmless when not registered.
     virtual void unregisterKey() = 0;
@@ -34,5 +44,6 @@ public:
 
 Q_SIGNALS:
     void activated();
-    void registrationFailed();
+    void registered();
+    void registrationFailed(GlobalHotKey::Failure failure);
 };

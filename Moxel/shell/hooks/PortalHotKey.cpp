@@ -146,6 +146,7 @@ void PortalHotKey::bindShortcut()
                 return;
             }
             m_registered = true;
+            Q_EMIT registered();
         });
 }
 
@@ -174,7 +175,9 @@ void PortalHotKey::fail(quint64 generation)
     if (generation != m_generation)
         return;
     closeSession();
-    Q_EMIT registrationFailed();
+    // The portal says no more than that it did not bind the shortcut: this
+    // desktop does not offer it, whatever else holds the keys.
+    Q_EMIT registrationFailed(Failure::Unsupported);
 }
 
 void PortalHotKey::unregisterKey()

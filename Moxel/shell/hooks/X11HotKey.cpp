@@ -99,13 +99,13 @@ void X11HotKey::registerKey()
 {
     unregisterKey();
     if (!m_connection) {
-        Q_EMIT registrationFailed();
+        Q_EMIT registrationFailed(Failure::Unsupported);
         return;
     }
     readKeyboardMapping();
     if (!m_keycode) {
         qCWarning(lcShell) << "The keyboard map has no H key; the hot key is off";
-        Q_EMIT registrationFailed();
+        Q_EMIT registrationFailed(Failure::Unsupported);
         return;
     }
     if (!m_filterInstalled) {
@@ -122,18 +122,23 @@ void X11HotKey::registerKey()
                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     }
     bool refused = false;
+    bool heldElsewhere = false;
     for (xcb_void_cookie_t cookie : cookies) {
         if (XcbReply<xcb_generic_error_t> error{xcb_request_check(m_connection, cookie)}) {
             refused = true;
-            if (error->error_code != badAccess)
+            if (error->error_code == badAccess)
+                heldElsewhere = true;
+            else
                 qCWarning(lcShell) << "X refused the hot key grab with error" << error->error_code;
         }
     }
     m_registered = true;
     if (refused) {
         ungrabAll();
-        Q_EMIT registrationFailed();
+        Q_EMIT registrationFailed(heldElsewhere ? Failure::HeldElsewhere : Failure::Unsupported);
+        return;
     }
+    Q_EMIT registered();
 }
 
 void X11HotKey::unregisterKey()

@@ -19,6 +19,19 @@ void registerDBusTrayTypes()
         qDBusRegisterMetaType<DBusMenuEvent>();
         qDBusRegisterMetaType<DBusMenuEventList>();
         qDBusRegisterMetaType<DBusMenuShortcut>();
+        // QtDBus looks a method's input types up by the names written in the
+        // declaration: the typedefs need their own names, or the methods and
+        // signals that take them (EventGroup, ItemsPropertiesUpdated) are
+        // left out of the exported interface.
+        qRegisterMetaType<SniIconPixmapList>("SniIconPixmapList");
+        qRegisterMetaType<DBusMenuItemPropertiesList>("DBusMenuItemPropertiesList");
+        qRegisterMetaType<DBusMenuItemPropertyNamesList>("DBusMenuItemPropertyNamesList");
+        qRegisterMetaType<DBusMenuEventList>("DBusMenuEventList");
+        qRegisterMetaType<DBusMenuShortcut>("DBusMenuShortcut");
+        // QtDBus relays every signal of an exported object and drops the
+        // ones not meant for the bus; the menu's own click signal only needs
+        // a type it knows, so that nothing is printed at every click.
+        qDBusRegisterMetaType<ContextMenuEntry::Action>();
         return true;
     }();
     Q_UNUSED(registered)
@@ -131,5 +144,23 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &ev
     argument.beginStructure();
     argument >> event.id >> event.eventId >> event.data >> event.timestamp;
     argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, ContextMenuEntry::Action action)
+{
+    argument.beginStructure();
+    argument << int(action);
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, ContextMenuEntry::Action &action)
+{
+    int value = 0;
+    argument.beginStructure();
+    argument >> value;
+    argument.endStructure();
+    action = ContextMenuEntry::Action(value);
     return argument;
 }

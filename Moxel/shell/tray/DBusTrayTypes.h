@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "shell/tray/ContextMenuEntry.h"
+
 #include <QByteArray>
 #include <QDBusArgument>
 #include <QDBusVariant>
@@ -84,6 +86,8 @@ QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuItemPropertyNam
 const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuItemPropertyNames &item);
 QDBusArgument &operator<<(QDBusArgument &argument, const DBusMenuEvent &event);
 const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &event);
+QDBusArgument &operator<<(QDBusArgument &argument, ContextMenuEntry::Action action);
+const QDBusArgument &operator>>(const QDBusArgument &argument, ContextMenuEntry::Action &action);
 
 Q_DECLARE_METATYPE(SniIconPixmap)
 Q_DECLARE_METATYPE(SniToolTip)

@@ -12,17 +12,30 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+namespace {
+
+// Hosts send 0, 0 when they do not know where the click was.
+std::optional<QPoint> hostPosition(int x, int y)
+{
+    if (x == 0 && y == 0)
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+} // namespace
+
 StatusItem::StatusItem(MenuProvider menuProvider, QObject *parent)
     : QObject(parent), m_menuProvider(std::move(menuProvider)),
       m_sni(std::make_unique<StatusNotifierItem>(m_menuProvider))
 {
     connect(m_sni.get(), &StatusNotifierItem::availabilityChanged, this, &StatusItem::updateBackend);
-    connect(m_sni.get(), &StatusNotifierItem::activateRequested, this, [this](std::optional<QPoint> position) {
-        if (position)
+    connect(m_sni.get(), &StatusNotifierItem::activateRequested, this, [this](int x, int y) {
+        if (const std::optional<QPoint> position = hostPosition(x, y))
             m_lastClick = position;
         Q_EMIT activated(anchor());
     });
-    connect(m_sni.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::showOwnMenu);
+    connect(m_sni.get(), &StatusNotifierItem::contextMenuRequested, this,
+            [this](int x, int y) { showOwnMenu(hostPosition(x, y)); });
     connect(m_sni->menuExporter(), &DBusMenuExporter::actionTriggered, this, &StatusItem::actionTriggered);
 }
 
@@ -61,10 +74,12 @@ ScreenAnchor StatusItem::anchor() const
 }
 
 // The fallback is made only when first needed: Qt's own tray icon would
-// otherwise register a second StatusNotifierItem of its own.
+// otherwise register a second StatusNotifierItem of its own, which a panel
+// may show for a moment beside ours. So nothing is decided before the
+// watcher has answered (or has not, in time).
 void StatusItem::updateBackend()
 {
-    if (!m_started)
+    if (!m_started || !m_sni->hasWatcherAnswer())
         return;
     Backend backend = Backend::None;
     if (m_sni->isAvailable()) {

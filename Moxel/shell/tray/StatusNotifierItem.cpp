@@ -19,14 +19,6 @@ namespace {
 const QString watcherPath = u"/StatusNotifierWatcher"_s;
 const QString watcherInterface = u"org.kde.StatusNotifierWatcher"_s;
 
-// Hosts send 0, 0 when they do not know where the click was.
-std::optional<QPoint> position(int x, int y)
-{
-    if (x == 0 && y == 0)
-        return std::nullopt;
-    return QPoint(x, y);
-}
-
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(DBusMenuExporter::Provider menuProvider, QObject *parent)
@@ -51,6 +43,7 @@ void StatusNotifierItem::start(QDBusConnection bus)
     m_bus = bus;
     if (!m_bus.isConnected()) {
         qCInfo(lcShell) << "No session bus: the tray item cannot be a StatusNotifierItem";
+        m_answered = true;
         return;
     }
     m_started = true;
@@ -63,6 +56,7 @@ void StatusNotifierItem::start(QDBusConnection bus)
     m_serviceName = u"org.kde.StatusNotifierItem-%1-1"_s.arg(QCoreApplication::applicationPid());
     if (!published || !m_bus.registerService(m_serviceName)) {
         qCWarning(lcShell) << "Could not publish the StatusNotifierItem on the session bus";
+        m_answered = true;
         return;
     }
 
@@ -88,7 +82,7 @@ void StatusNotifierItem::registerWithWatcher()
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), watcherPath,
                                                        watcherInterface, u"RegisterStatusNotifierItem"_s);
     call << m_serviceName;
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call, watcherTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *reply) {
         reply->deleteLater();
         if (generation != m_generation)
@@ -108,7 +102,7 @@ void StatusNotifierItem::checkHost()
     QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), watcherPath,
                                                       u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     get << watcherInterface << u"IsStatusNotifierHostRegistered"_s;
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get, watcherTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         if (generation != m_generation)
@@ -130,8 +124,9 @@ void StatusNotifierItem::onHostUnregistered()
 
 void StatusNotifierItem::setAvailable(bool available)
 {
-    if (m_available == available)
+    if (m_answered && m_available == available)
         return;
+    m_answered = true;
     m_available = available;
     Q_EMIT availabilityChanged(available);
 }
@@ -172,7 +167,7 @@ SniToolTip StatusNotifierItem::toolTip() const
 
 void StatusNotifierItem::Activate(int x, int y)
 {
-    Q_EMIT activateRequested(position(x, y));
+    Q_EMIT activateRequested(x, y);
 }
 
 void StatusNotifierItem::SecondaryActivate(int x, int y)
@@ -184,7 +179,7 @@ void StatusNotifierItem::SecondaryActivate(int x, int y)
 void StatusNotifierItem::ContextMenu(int x, int y)
 {
     m_menu.refresh();
-    Q_EMIT contextMenuRequested(position(x, y));
+    Q_EMIT contextMenuRequested(x, y);
 }
 
 void StatusNotifierItem::Scroll(int delta, const QString &orientation)

@@ -58,6 +58,11 @@ public:
 
     // True while a watcher has the item and reports a host that shows it.
     [[nodiscard]] bool isAvailable() const { return m_available; }
+    // False from start() until the watcher first answered (or did not in
+    // time): until then nobody knows yet whether the item will be shown.
+    [[nodiscard]] bool hasWatcherAnswer() const { return m_answered; }
+    // How long the first answer of a watcher is waited for.
+    static constexpr int watcherTimeoutMs = 3000;
     [[nodiscard]] QString serviceName() const { return m_serviceName; }
     [[nodiscard]] DBusMenuExporter *menuExporter() { return &m_menu; }
 
@@ -95,10 +100,13 @@ Q_SIGNALS:
     Q_SCRIPTABLE void NewStatus(const QString &status);
     Q_SCRIPTABLE void XAyatanaNewLabel(const QString &label, const QString &guide);
 
-    // A host's left click, at its screen position when it told one.
-    void activateRequested(std::optional<QPoint> position);
+    // A host's left click, at its screen position (0, 0 when it told
+    // none). The object's signals are relayed to the bus, so they carry only
+    // types the bus can carry; these two are not scriptable and stay here.
+    void activateRequested(int x, int y);
     // A host that draws no menu itself asks for ours at a position.
-    void contextMenuRequested(std::optional<QPoint> position);
+    void contextMenuRequested(int x, int y);
+    // The first answer of the watcher, and every change after it.
     void availabilityChanged(bool available);
 
 private Q_SLOTS:
@@ -116,6 +124,7 @@ private:
     QString m_serviceName;
     StatusItemAppearance m_appearance;
     bool m_available = false;
+    bool m_answered = false;
     bool m_started = false;
     quint64 m_generation = 0; // raised at every registration attempt
 };

@@ -6,6 +6,7 @@
 #include "model/L10n.h"
 #include "shell/ShellLogging.h"
 #include "shell/windows/QmlHostWindow.h"
+#include "ui/kit/MaskedFieldText.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -167,16 +168,9 @@ QString PasswordPromptDialog::takeFieldText()
     QQuickItem *field = passwordField();
     if (!field)
         return {};
-    // The view masks the field's "text" for assistive technology; the typed
-    // characters are the text input's own property.
-    const QMetaObject *input = field->metaObject();
-    while (input && qstrcmp(input->className(), "QQuickTextInput") != 0)
-        input = input->superClass();
-    if (!input)
-        return {};
     // Shares the field's characters until the field lets go of them, so the
     // returned text is their last owner and Password can overwrite them.
-    QString text = input->property(input->indexOfProperty("text")).read(field).toString();
+    QString text = MaskedFieldText::read(*field);
     clearField();
     return text;
 }

@@ -4,6 +4,8 @@
 #include "shell/windows/PopoverWindow.h"
 
 #include "shell/windows/PopoverPlacement.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/WindowTranslucency.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -40,6 +42,12 @@ PopoverWindow::PopoverWindow(QQmlEngine *engine, std::function<qint64()> monoton
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setTitle(QStringLiteral("Moxel"));
+    // The backdrop is the content's to draw, translucent where the desktop
+    // composites windows; the window's own colour must not show under it.
+    if (!WindowTranslucency::prepare(*this, AppTheme::instance()->solidBackground())) {
+        connect(AppTheme::instance(), &AppTheme::appearanceChanged, this,
+                [this] { setColor(AppTheme::instance()->solidBackground()); });
+    }
     connect(this, &QWindow::activeChanged, this, &PopoverWindow::onActiveChanged);
     connect(this, &QWindow::visibleChanged, this, &PopoverWindow::presentedChanged);
     connect(this, &QQuickView::statusChanged, this, &PopoverWindow::onStatusChanged);
@@ -70,8 +78,12 @@ void PopoverWindow::open(const ScreenAnchor &anchor)
     show();
     raise();
     requestActivate();
-    if (QQuickItem *root = rootObject())
+    if (QQuickItem *root = rootObject()) {
         root->forceActiveFocus(Qt::PopupFocusReason);
+        // A root that knows its first control and its rooms takes it from here.
+        if (root->metaObject()->indexOfMethod("prepareForOpening()") >= 0)
+            QMetaObject::invokeMethod(root, "prepareForOpening");
+    }
 }
 
 void PopoverWindow::dismiss()

@@ -76,9 +76,12 @@ Contents load(const QString &path)
 
 std::optional<FileError> save(const QString &path, const QList<AuditEntry> &entries)
 {
-    if (std::optional<FileError> error = keepIfForeign(path))
+    const AtomicFile::Destination destination = AtomicFile::destination(path);
+    if (destination.error)
+        return destination.error;
+    if (std::optional<FileError> error = keepIfForeign(destination.path))
         return error;
-    return AtomicFile::write(path, encode(entries));
+    return AtomicFile::write(destination.path, encode(entries));
 }
 
 std::optional<FileError> remove(const QString &path)

@@ -62,6 +62,12 @@ QHash<int, QByteArray> AuditHistoryModel::roleNames() const
     };
 }
 
+void AuditHistoryModel::refreshTexts()
+{
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {OutcomeLabelRole, FormattedTimeRole});
+}
+
 void AuditHistoryModel::insertNewest()
 {
     const QList<AuditEntry> &entries = m_logger->entries();

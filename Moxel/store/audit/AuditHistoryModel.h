@@ -38,6 +38,10 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
+    // The outcome labels and times are texts of the moment: a new language
+    // or locale asks every row for them again.
+    void refreshTexts();
+
 private:
     void insertNewest();
     void reload();

@@ -4,6 +4,7 @@
 #include "store/auth/SensitiveActionGate.h"
 
 #include "model/HADeviceItem.h"
+#include "model/IsolatedText.h"
 #include "model/L10n.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ void SensitiveActionGate::authenticate(const HADeviceItem &device, qint64 epoch)
         return;
     }
     const OwnerAuthRequest request{
-        .reason = L10n::t(u"Autorize abrir "_s, u"Authorize opening "_s) + device.name,
+        .reason = L10n::t(u"Autorize abrir "_s, u"Authorize opening "_s) + IsolatedText::name(device.name),
         .deviceName = device.name,
         .entityId = device.id,
     };
@@ -87,7 +88,7 @@ void SensitiveActionGate::confirm(const HADeviceItem &device, qint64 epoch)
 {
     QPointer<SensitiveActionGate> self(this);
     m_hooks.requestConfirmation(Confirmation{
-        .title = L10n::t(u"Abrir "_s, u"Open "_s) + device.name + u"?"_s,
+        .title = L10n::t(u"Abrir "_s, u"Open "_s) + IsolatedText::name(device.name) + u"?"_s,
         .message = L10n::t(u"Esta ação permite acesso físico."_s, u"This action permits physical access."_s),
         .confirmTitle = L10n::t(u"Abrir"_s, u"Open"_s),
         .action =

@@ -5,13 +5,18 @@
 
 namespace SceneActivity {
 
-Result apply(QList<HASceneItem> scenes)
+Result apply(QList<HASceneItem> scenes, const std::optional<QString> &accepted)
 {
     const HASceneItem *latest = nullptr;
     for (const HASceneItem &scene : scenes) {
+        if (accepted && scene.id == *accepted) {
+            latest = &scene; // wherever it stands, and whatever its last time
+            break;
+        }
         if (scene.lastActivated && (!latest || *scene.lastActivated > *latest->lastActivated))
             latest = &scene;
     }
+
     Result result;
     if (latest)
         result.activeSceneId = latest->id;

@@ -10,9 +10,11 @@
 
 #include <optional>
 
-// Which scene shows as active: the one activated last. Of equal times the
-// first in the list wins; a scene never activated is never active. At most
-// one scene is active, whatever the mapper marked.
+// Which scene shows as active: the one activated last, by the server's
+// times. Of equal times the first in the list wins; a scene never activated
+// is never active. A scene whose run the server has accepted but not yet
+// reported (`accepted`) shows as active meanwhile. At most one scene is
+// active, whatever the mapper marked.
 namespace SceneActivity {
 
 struct Result {
@@ -20,6 +22,6 @@ struct Result {
     std::optional<QString> activeSceneId;
 };
 
-[[nodiscard]] Result apply(QList<HASceneItem> scenes);
+[[nodiscard]] Result apply(QList<HASceneItem> scenes, const std::optional<QString> &accepted = std::nullopt);
 
 } // namespace SceneActivity

@@ -18,6 +18,7 @@ struct ConfirmationRequest {
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString message MEMBER message CONSTANT)
     Q_PROPERTY(QString confirmTitle MEMBER confirmTitle CONSTANT)
+    Q_PROPERTY(bool isDestructive MEMBER isDestructive CONSTANT)
 
 public:
     QUuid id{};
@@ -25,6 +26,9 @@ public:
     QString message{};
     QString confirmTitle{}; // the confirming button's text
     std::function<void()> action{};
+    // Confirming cannot be taken back (a door opens, every light goes off, a
+    // command runs again): the dialog then starts on "Cancel".
+    bool isDestructive = false;
 };
 
 Q_DECLARE_METATYPE(ConfirmationRequest)

@@ -5,12 +5,15 @@
 
 #include "ui/kit/UiLogging.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString emojiFamily = u"Noto Color Emoji"_s;
 
 struct Families {
     QString interface = u"Inter"_s;
@@ -39,6 +42,13 @@ const Families &families()
         }
         if (const QString family = addFont(u":/Moxel/UI/fonts/MaterialIcons-Regular.ttf"_s); !family.isEmpty())
             result.symbols = family;
+        // Names from the server may hold emoji ("🎄 Christmas Tree"), which
+        // Inter does not draw: the system's colour emoji font stands in for
+        // them, ahead of whatever else the font configuration would pick.
+        if (QFontDatabase::hasFamily(emojiFamily))
+            QFont::insertSubstitution(result.interface, emojiFamily);
+        else
+            qCInfo(lcUi) << "no colour emoji font installed; emoji in names may show as boxes";
         return result;
     }();
     return loaded;

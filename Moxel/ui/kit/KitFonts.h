@@ -8,7 +8,8 @@
 // The two font families built into the UI's resources, so text and symbols
 // look the same on every machine: Inter for text (regular, medium, semibold
 // and bold) and Google's Material Icons for symbols. Both come from Debian's
-// font packages at build time.
+// font packages at build time. Emoji in texts come from the system's colour
+// emoji font (Debian's fonts-noto-color-emoji), set as Inter's fallback.
 namespace KitFonts {
 
 // Registers the embedded fonts with the font database once; later calls do

@@ -14,4 +14,6 @@ Text {
     elide: Text.ElideRight
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    // Hidden (itself or with what holds it), it is not read out.
+    Accessible.ignored: !visible
 }

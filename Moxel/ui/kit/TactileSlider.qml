@@ -36,7 +36,11 @@ Item {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Slider
-    Accessible.name: L10n.isPortuguese ? "Brilho" : "Brightness"
+    // Named after what it dims where there are several ("Brightness of
+    // Desk lamp"); the plain word otherwise.
+    property string accessibleName: L10n.isPortuguese ? "Brilho" : "Brightness"
+    Accessible.name: accessibleName
+    Accessible.ignored: !visible
     Accessible.description: metrics.accessibleText
     Accessible.onIncreaseAction: slider.percentageEdited(metrics.accessibilityStep(1))
     Accessible.onDecreaseAction: slider.percentageEdited(metrics.accessibilityStep(-1))

@@ -4,10 +4,18 @@
 #include "ui/kit/WindowTranslucency.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSurfaceFormat>
 
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+
+namespace {
+
+std::optional<bool> g_override;
+
+} // namespace
 
 WindowTranslucency::WindowTranslucency(QObject *parent) : QObject(parent), m_available(displayComposites()) { }
 
@@ -20,8 +28,28 @@ void WindowTranslucency::refresh()
     Q_EMIT availableChanged();
 }
 
+bool WindowTranslucency::prepare(QQuickWindow &window, const QColor &solid)
+{
+    if (!displayComposites()) {
+        window.setColor(solid);
+        return false;
+    }
+    QSurfaceFormat format = window.format();
+    format.setAlphaBufferSize(8);
+    window.setFormat(format);
+    window.setColor(Qt::transparent);
+    return true;
+}
+
+void WindowTranslucency::setAvailableOverride(std::optional<bool> available)
+{
+    g_override = available;
+}
+
 bool WindowTranslucency::displayComposites()
 {
+    if (g_override)
+        return *g_override;
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1StringView("wayland")))
         return true;

@@ -3,8 +3,13 @@
 
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQuickWindow;
 
 // Whether a window may be see-through here: on Wayland always, on X11 only
 // while a compositing manager runs (it owns the _NET_WM_CM_Sn selection),
@@ -27,6 +32,17 @@ public:
 
     // Asks the display server again (before showing a window, say).
     Q_INVOKABLE void refresh();
+
+    // Readies a window whose content draws a translucent backdrop, before it
+    // is first shown. Where translucency is available it gets an alpha
+    // buffer and a transparent colour, so the backdrop shows the desktop
+    // through it instead of Qt's default opaque white; elsewhere its colour
+    // is `solid`, the colour the backdrop then draws itself. Returns whether
+    // the window is translucent.
+    static bool prepare(QQuickWindow &window, const QColor &solid);
+
+    // Tests decide what the display server would say; nullopt asks it again.
+    static void setAvailableOverride(std::optional<bool> available);
 
 Q_SIGNALS:
     void availableChanged();

@@ -21,6 +21,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
+    Accessible.ignored: !visible
 
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

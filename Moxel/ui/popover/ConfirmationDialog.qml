@@ -4,7 +4,8 @@ import QtQuick
 import Moxel.UI
 
 // The store's pending confirmation as a modal alert over the popover: the
-// request's title and message, "Cancel" and the request's own confirm button.
+// request's title and message, "Cancel" and the request's own confirm button
+// (which has the keyboard first, unless the request is destructive).
 // It answers for the request it shows, by id, so an answer can never reach a
 // newer question that replaced it. The popover's Escape cancels it. While it
 // shows, Tab goes round its two buttons only; when it closes, the keyboard
@@ -30,7 +31,12 @@ FocusScope {
         if (shown) {
             const previous = Window.activeFocusItem
             returnFocusTo = previous && !isInside(previous) ? previous : null
-            confirmButton.forceActiveFocus()
+            // A question whose "yes" cannot be taken back starts on "Cancel",
+            // so a hasty Return does no harm.
+            if (request.isDestructive)
+                cancelButton.forceActiveFocus()
+            else
+                confirmButton.forceActiveFocus()
             return
         }
         const target = returnFocusTo && returnFocusTo.visible ? returnFocusTo : fallbackFocus
@@ -68,6 +74,7 @@ FocusScope {
         height: content.implicitHeight + 32
 
         Accessible.role: Accessible.AlertMessage
+        Accessible.ignored: !dialog.shown
         Accessible.name: dialog.shown ? dialog.request.title : ""
         Accessible.description: dialog.shown ? dialog.request.message : ""
 

@@ -74,6 +74,115 @@ ListView {
             contentY = Math.min(contentHeight + originY + bottomMargin - height, bottom - height + 8)
     }
 
+    // Tab and Shift+Tab in reading order: the blocks above the grid, then
+    // row after row, then the scenes. The list builds only the rows near
+    // the view, and builds them in any order as it scrolls, so Qt's own
+    // focus chain would skip rows that do not exist yet or take them out of
+    // order; the keys go block by block here instead, building the next row
+    // as they reach it.
+    Shortcut {
+        sequences: ["Tab"]
+        enabled: dashboard.visible && dashboard.isInside(dashboard.Window.activeFocusItem, dashboard)
+        context: Qt.WindowShortcut
+        onActivated: dashboard.moveFocus(true)
+    }
+    Shortcut {
+        sequences: ["Backtab", "Shift+Backtab", "Shift+Tab"]
+        enabled: dashboard.visible && dashboard.isInside(dashboard.Window.activeFocusItem, dashboard)
+        context: Qt.WindowShortcut
+        onActivated: dashboard.moveFocus(false)
+    }
+
+    function isInside(item, container) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === container)
+                return true
+        }
+        return false
+    }
+
+    // The place of `item` in reading order: -1 in the blocks above the grid,
+    // the row's index, `count` in the scenes below; undefined elsewhere.
+    function placeOf(item) {
+        if (isInside(item, headerItem))
+            return -1
+        if (isInside(item, footerItem))
+            return count
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor.parent === contentItem)
+                return ancestor.index
+        }
+        return undefined
+    }
+
+    // The first or last control inside `container` that takes the keyboard.
+    function edgeControl(container, first) {
+        if (!container)
+            return null
+        let found = null
+        let item = container.nextItemInFocusChain(true)
+        for (let steps = 0; item && item !== container && isInside(item, container) && steps < 500; ++steps) {
+            if (first)
+                return item
+            found = item
+            item = item.nextItemInFocusChain(true)
+        }
+        return found
+    }
+
+    function controlAt(place, first) {
+        if (place === -1)
+            return edgeControl(headerItem, first)
+        if (place === count)
+            return edgeControl(footerItem, first)
+        positionViewAtIndex(place, ListView.Contain)
+        return edgeControl(itemAtIndex(place), first)
+    }
+
+    function moveFocus(forward) {
+        const current = Window.activeFocusItem
+        const place = placeOf(current)
+        if (place === undefined)
+            return
+        const reason = forward ? Qt.TabFocusReason : Qt.BacktabFocusReason
+        const block = place === -1 ? headerItem : place === count ? footerItem : itemAtIndex(place)
+        const next = current.nextItemInFocusChain(forward)
+        if (next && next !== current && isInside(next, block)) {
+            next.forceActiveFocus(reason)
+            return
+        }
+        for (let other = place + (forward ? 1 : -1); other >= -1 && other <= count; other += forward ? 1 : -1) {
+            const control = controlAt(other, forward)
+            if (control) {
+                control.forceActiveFocus(reason)
+                return
+            }
+        }
+        // Out of the list: the first control beyond it that way.
+        let beyond = next
+        for (let steps = 0; beyond && isInside(beyond, dashboard) && steps < 5000; ++steps)
+            beyond = beyond.nextItemInFocusChain(forward)
+        if (beyond)
+            beyond.forceActiveFocus(reason)
+    }
+
+    // Up and Down between cards: the card in `column` of row `index`.
+    function focusCard(index, column) {
+        if (index < 0 || index >= count)
+            return
+        positionViewAtIndex(index, ListView.Contain)
+        const row = itemAtIndex(index)
+        if (row)
+            row.focusCard(column)
+    }
+
+    // The selected room's tab in view, as the popover opens.
+    function revealSelectedRoom() {
+        const tab = headerItem ? headerItem.selectedRoomTab() : null
+        if (tab)
+            ensureVisible(tab)
+    }
+
     Connections {
         target: dashboard.Window.window
         function onActiveFocusItemChanged() {
@@ -129,7 +238,12 @@ ListView {
             color: AppTheme.withOpacity(AppTheme.surface, 0.09)
         }
 
+        function selectedRoomTab() {
+            return roomTabs.selectedTab()
+        }
+
         RoomTabsSection {
+            id: roomTabs
             objectName: "roomTabs"
             width: parent.width
             store: dashboard.store
@@ -147,6 +261,7 @@ ListView {
     delegate: DeviceGridRow {
         width: dashboard.contentColumnWidth
         controller: dashboard.controller
+        onVerticalMove: (step, column) => dashboard.focusCard(index + step, column)
     }
 
     footer: Column {

@@ -3,6 +3,7 @@
 
 #include "ui/popover/DeviceCard.h"
 
+#include "model/IsolatedText.h"
 #include "model/L10n.h"
 #include "ui/popover/WebLink.h"
 
@@ -47,12 +48,17 @@ QList<DeviceCardMenuItem> contextMenu(const HADeviceItem &device, const QString 
 
 QString toggleAccessibilityLabel(const QString &deviceName)
 {
-    return L10n::t(u"Alternar "_s, u"Toggle "_s) + deviceName;
+    return L10n::t(u"Alternar "_s, u"Toggle "_s) + IsolatedText::name(deviceName);
 }
 
 QString detailsAccessibilityLabel(const QString &deviceName)
 {
-    return L10n::t(u"Detalhes de "_s, u"Details for "_s) + deviceName;
+    return L10n::t(u"Detalhes de "_s, u"Details for "_s) + IsolatedText::name(deviceName);
+}
+
+QString brightnessAccessibilityLabel(const QString &deviceName)
+{
+    return L10n::t(u"Brilho de "_s, u"Brightness of "_s) + IsolatedText::name(deviceName);
 }
 
 QString accessibilityHint(const HADeviceItem &device)

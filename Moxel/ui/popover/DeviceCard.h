@@ -54,6 +54,8 @@ inline constexpr double minimumHeight = 56.0;
 
 [[nodiscard]] QString toggleAccessibilityLabel(const QString &deviceName);
 [[nodiscard]] QString detailsAccessibilityLabel(const QString &deviceName);
+// The slider's name: every card of a room has one, so each says whose it is.
+[[nodiscard]] QString brightnessAccessibilityLabel(const QString &deviceName);
 // Empty for read-only devices, which cannot be toggled.
 [[nodiscard]] QString accessibilityHint(const HADeviceItem &device);
 [[nodiscard]] QString retryAccessibilityLabel();

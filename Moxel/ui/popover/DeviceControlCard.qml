@@ -34,6 +34,17 @@ GlassCard {
     signal retryRequested()
     signal favoriteRequested()
     signal webPageRequested(url address)
+    // An arrow key the card's controls left alone: the grid moves the
+    // keyboard to the neighbouring card.
+    signal arrowPressed(int key)
+
+    // Gives the keyboard to the card's first control that takes it.
+    function focusFirstControl() {
+        if (iconButton.enabled)
+            iconButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            nameButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     objectName: "deviceCard:" + deviceId
     z: isHovered ? 100 : 1
@@ -57,6 +68,7 @@ GlassCard {
     implicitHeight: Math.max(cell.minimumHeight, implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: cell.name
     Accessible.description: cell.accessibilityHint.length > 0 ? cell.statusLine + ". " + cell.accessibilityHint
                                                                : cell.statusLine
@@ -82,6 +94,10 @@ GlassCard {
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
             openMenu(12, 12)
+            event.accepted = true
+        } else if (event.modifiers === Qt.NoModifier && (event.key === Qt.Key_Left || event.key === Qt.Key_Right
+                                                         || event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            card.arrowPressed(event.key)
             event.accepted = true
         }
     }
@@ -117,8 +133,12 @@ GlassCard {
                     enabled: card.cell.canToggle
                     focusPolicy: Qt.StrongFocus
 
+                    // A switch: screen readers say whether the device is on.
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.toggleLabel
+                    Accessible.checkable: card.cell.canToggle
+                    Accessible.checked: card.isOn
+                    Accessible.ignored: !visible
                     Accessible.onPressAction: iconButton.clicked()
                     Keys.onReturnPressed: iconButton.clicked()
                     Keys.onEnterPressed: iconButton.clicked()
@@ -155,6 +175,7 @@ GlassCard {
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.name
                     Accessible.description: card.cell.statusLine
+                    Accessible.ignored: !visible
                     Accessible.onPressAction: nameButton.clicked()
                     Keys.onReturnPressed: nameButton.clicked()
                     Keys.onEnterPressed: nameButton.clicked()
@@ -246,6 +267,7 @@ GlassCard {
                 height: 20
                 percentage: card.cell.brightness
                 fillColor: card.accent
+                accessibleName: card.cell.brightnessLabel
 
                 onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
                 onPercentageEdited: (value) => {
@@ -259,39 +281,33 @@ GlassCard {
     Component {
         id: menuComponent
 
-        Menu {
+        PlainMenu {
             objectName: "deviceMenu"
 
-            MenuItem {
+            PlainMenuItem {
                 objectName: "menuPower"
                 readonly property var entry: card.menuEntry("toggle")
                 visible: entry !== null
-                height: visible ? implicitHeight : 0
                 text: entry ? entry.title : ""
                 icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-                icon.color: "transparent"
                 onTriggered: card.toggleRequested()
             }
 
-            MenuItem {
+            PlainMenuItem {
                 objectName: "menuFavorite"
                 readonly property var entry: card.menuEntry("favorite")
                 visible: entry !== null
-                height: visible ? implicitHeight : 0
                 text: entry ? entry.title : ""
                 icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-                icon.color: "transparent"
                 onTriggered: card.favoriteRequested()
             }
 
-            MenuItem {
+            PlainMenuItem {
                 objectName: "menuWebPage"
                 readonly property var entry: card.menuEntry("webPage")
                 visible: entry !== null
-                height: visible ? implicitHeight : 0
                 text: entry ? entry.title : ""
                 icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-                icon.color: "transparent"
                 onTriggered: card.webPageRequested(entry.url)
             }
         }

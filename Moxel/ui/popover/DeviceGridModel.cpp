@@ -147,6 +147,7 @@ QVariantMap DeviceGridModel::cell(int sourceRow) const
         {u"statusFailed"_s, status && status->kind() == DeviceCommandStatus::Kind::Failed},
         {u"toggleLabel"_s, DeviceCard::toggleAccessibilityLabel(device.name)},
         {u"detailsLabel"_s, DeviceCard::detailsAccessibilityLabel(device.name)},
+        {u"brightnessLabel"_s, DeviceCard::brightnessAccessibilityLabel(device.name)},
         {u"retryLabel"_s, DeviceCard::retryAccessibilityLabel()},
         {u"accessibilityHint"_s, DeviceCard::accessibilityHint(device)},
         {u"menu"_s, menuOf(device, m_serverURLString)},

@@ -57,6 +57,7 @@ public:
     // isFavorite, canToggle, isReadOnly, statusLine, accent (a colour),
     // brightness, showsSlider, minimumHeight, statusText (empty when no
     // command is pending or failed), statusFailed, toggleLabel, detailsLabel,
+    // brightnessLabel,
     // retryLabel, accessibilityHint and menu (a list of {action: "toggle",
     // "favorite" or "webPage", title, symbolName, url}). Empty for a row the
     // source does not have.

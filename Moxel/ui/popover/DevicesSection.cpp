@@ -3,6 +3,7 @@
 
 #include "ui/popover/DevicesSection.h"
 
+#include "model/IsolatedText.h"
 #include "model/L10n.h"
 
 using namespace Qt::StringLiterals;
@@ -18,7 +19,8 @@ Body body(int listedCount, bool isLoading)
 
 QString title(const HARoom &selectedRoom)
 {
-    return L10n::t(u"Iluminação & Dispositivos — "_s, u"Lighting & Devices — "_s) + selectedRoom.displayName();
+    return L10n::t(u"Iluminação & Dispositivos — "_s, u"Lighting & Devices — "_s) +
+           IsolatedText::name(selectedRoom.displayName());
 }
 
 QString countText(int listedCount)

@@ -37,6 +37,24 @@ FocusScope {
     // Escape found nothing else to close.
     signal closeRequested()
 
+    // The host calls this each time the popover opens, once the window has
+    // the keyboard: the selected room's tab comes into view, and the
+    // keyboard goes to the popover's first control.
+    function prepareForOpening() {
+        dashboardView.revealSelectedRoom()
+        const first = root.nextItemInFocusChain(true)
+        if (first && first !== root && isInsideRoot(first))
+            first.forceActiveFocus(Qt.PopupFocusReason)
+    }
+
+    function isInsideRoot(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === root)
+                return true
+        }
+        return false
+    }
+
     implicitWidth: PopoverRules.popoverWidth()
     implicitHeight: PopoverRules.popoverHeight(Screen.desktopAvailableHeight)
     focus: true
@@ -140,6 +158,7 @@ FocusScope {
         }
 
         DashboardView {
+            id: dashboardView
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: topDivider.bottom

@@ -25,6 +25,7 @@ T.Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
+    Accessible.ignored: !visible
 
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

@@ -43,8 +43,7 @@ double PopoverRules::popoverHeight(const QVariant &availableScreenHeight)
 {
     bool ok = false;
     const double height = availableScreenHeight.toDouble(&ok);
-    // A screen that reports no height yet (0) counts as no screen.
-    return PopoverSize::height(ok && height > 0 ? std::optional<double>(height) : std::nullopt);
+    return PopoverSize::height(ok ? std::optional<double>(height) : std::nullopt);
 }
 
 double PopoverRules::popoverWidth()

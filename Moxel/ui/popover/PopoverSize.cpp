@@ -10,7 +10,7 @@ namespace PopoverSize {
 
 double height(std::optional<double> availableScreenHeight)
 {
-    if (!availableScreenHeight || !std::isfinite(*availableScreenHeight))
+    if (!availableScreenHeight || !std::isfinite(*availableScreenHeight) || *availableScreenHeight <= 0)
         return maximumHeight;
     return std::clamp(*availableScreenHeight - screenMargin, minimumHeight, maximumHeight);
 }

@@ -16,8 +16,9 @@ inline constexpr double maximumHeight = 680.0;
 inline constexpr double screenMargin = 70.0;
 
 // The screen's available height (without panels and docks) minus the margin,
-// kept between 320 and 680. Without a screen, or with a height that is not a
-// finite number, the popover takes the largest height.
+// kept between 320 and 680. Without a screen (a height that is absent, not a
+// finite number, zero or less: what a missing screen reports) the popover
+// takes the largest height. The one rule for the view and the window alike.
 [[nodiscard]] double height(std::optional<double> availableScreenHeight);
 
 } // namespace PopoverSize

@@ -3,6 +3,7 @@
 
 #include "ui/popover/RoomTabs.h"
 
+#include "model/IsolatedText.h"
 #include "model/L10n.h"
 
 #include <algorithm>
@@ -43,17 +44,18 @@ QString title()
 
 QString turnOnTitle(const HARoom &selectedRoom)
 {
-    return L10n::t(u"Ligar dispositivos: "_s, u"Turn on devices: "_s) + selectedRoom.displayName();
+    return L10n::t(u"Ligar dispositivos: "_s, u"Turn on devices: "_s) + IsolatedText::name(selectedRoom.displayName());
 }
 
 QString turnOffTitle(const HARoom &selectedRoom)
 {
-    return L10n::t(u"Desligar dispositivos: "_s, u"Turn off devices: "_s) + selectedRoom.displayName();
+    return L10n::t(u"Desligar dispositivos: "_s, u"Turn off devices: "_s) +
+           IsolatedText::name(selectedRoom.displayName());
 }
 
 QString menuAccessibilityLabel(const HARoom &selectedRoom)
 {
-    return L10n::t(u"Ações de "_s, u"Actions for "_s) + selectedRoom.displayName();
+    return L10n::t(u"Ações de "_s, u"Actions for "_s) + IsolatedText::name(selectedRoom.displayName());
 }
 
 } // namespace RoomTabs

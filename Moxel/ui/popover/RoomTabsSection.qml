@@ -21,6 +21,16 @@ Column {
 
     spacing: 8
 
+    // The tab of the selected room, or null.
+    function selectedTab() {
+        for (let i = 0; i < tabs.count; ++i) {
+            const tab = tabs.itemAt(i)
+            if (tab && tab.selected)
+                return tab
+        }
+        return null
+    }
+
     Item {
         width: parent.width
         height: Math.max(title.implicitHeight, menuButton.implicitHeight)
@@ -74,7 +84,7 @@ Column {
         Component {
             id: roomMenuComponent
 
-            Menu {
+            PlainMenu {
                 objectName: "roomMenu"
 
                 PlainMenuItem {
@@ -119,6 +129,7 @@ Column {
         }
 
         Repeater {
+            id: tabs
             model: section.store.rooms
 
             delegate: T.AbstractButton {

@@ -3,6 +3,7 @@
 
 #include "ui/popover/ScenesSection.h"
 
+#include "model/IsolatedText.h"
 #include "model/L10n.h"
 
 using namespace Qt::StringLiterals;
@@ -68,7 +69,7 @@ QString turnOffLightsTitle()
 
 QString accessibilityLabel(const QString &sceneName)
 {
-    return L10n::t(u"Cena "_s, u"Scene "_s) + sceneName;
+    return L10n::t(u"Cena "_s, u"Scene "_s) + IsolatedText::name(sceneName);
 }
 
 QString accessibilityValue(bool isActive)

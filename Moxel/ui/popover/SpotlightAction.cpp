@@ -3,6 +3,7 @@
 
 #include "ui/popover/SpotlightAction.h"
 
+#include "model/IsolatedText.h"
 #include "model/L10n.h"
 
 #include <cmath>
@@ -43,13 +44,15 @@ QString SpotlightAction::title() const
 {
     switch (kind) {
     case Kind::RunScene:
-        return L10n::t(u"Executar cena: "_s, u"Activate scene: "_s) + targetName;
-    case Kind::SetBrightness:
-        return L10n::t(u"Definir "_s + targetName + u" para "_s + wholePercent(level),
-                       u"Set "_s + targetName + u" to "_s + wholePercent(level));
+        return L10n::t(u"Executar cena: "_s, u"Activate scene: "_s) + IsolatedText::name(targetName);
+    case Kind::SetBrightness: {
+        const QString name = IsolatedText::name(targetName);
+        return L10n::t(u"Definir "_s + name + u" para "_s + wholePercent(level),
+                       u"Set "_s + name + u" to "_s + wholePercent(level));
+    }
     case Kind::RoomBrightness: {
         // The pseudo-rooms are named in the language of this moment.
-        const QString room = HARoom{targetId, targetName}.displayName();
+        const QString room = IsolatedText::name(HARoom{targetId, targetName}.displayName());
         return L10n::t(u"Cômodo: "_s, u"Room: "_s) + room + u" → "_s + wholePercent(level);
     }
     case Kind::TurnOffAll:

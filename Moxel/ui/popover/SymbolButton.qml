@@ -27,6 +27,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     Accessible.onPressAction: control.clicked()
+    Accessible.ignored: !visible
 
     PlainToolTip {
         shown: control.hovered

@@ -19,6 +19,8 @@ Item {
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
+    // A toast that has gone keeps its last text: it is not read out.
+    Accessible.ignored: !visible
 
     RoundedShadow {
         anchors.fill: parent

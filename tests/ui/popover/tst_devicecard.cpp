@@ -151,14 +151,14 @@ private Q_SLOTS:
     void accessibility()
     {
         L10n::setForcedLanguage(u"en"_s);
-        QCOMPARE(DeviceCard::toggleAccessibilityLabel(u"Sofa"_s), u"Toggle Sofa"_s);
-        QCOMPARE(DeviceCard::detailsAccessibilityLabel(u"Sofa"_s), u"Details for Sofa"_s);
+        QCOMPARE(DeviceCard::toggleAccessibilityLabel(u"Sofa"_s), u"Toggle \u2068Sofa\u2069"_s);
+        QCOMPARE(DeviceCard::detailsAccessibilityLabel(u"Sofa"_s), u"Details for \u2068Sofa\u2069"_s);
         QCOMPARE(DeviceCard::accessibilityHint(dimmableLight()), u"Tap to toggle state."_s);
         QCOMPARE(DeviceCard::accessibilityHint(withDomain(HADomain::Sensor, u"21"_s, false)), QString());
         QCOMPARE(DeviceCard::retryAccessibilityLabel(), u"Review and retry"_s);
         L10n::setForcedLanguage(u"pt"_s);
-        QCOMPARE(DeviceCard::toggleAccessibilityLabel(u"Sofá"_s), u"Alternar Sofá"_s);
-        QCOMPARE(DeviceCard::detailsAccessibilityLabel(u"Sofá"_s), u"Detalhes de Sofá"_s);
+        QCOMPARE(DeviceCard::toggleAccessibilityLabel(u"Sofá"_s), u"Alternar \u2068Sofá\u2069"_s);
+        QCOMPARE(DeviceCard::detailsAccessibilityLabel(u"Sofá"_s), u"Detalhes de \u2068Sofá\u2069"_s);
         QCOMPARE(DeviceCard::accessibilityHint(dimmableLight()), u"Toque para alternar o estado."_s);
         QCOMPARE(DeviceCard::accessibilityHint(withDomain(HADomain::BinarySensor, u"on"_s, true)), QString());
         QCOMPARE(DeviceCard::retryAccessibilityLabel(), u"Revisar e tentar novamente"_s);
@@ -209,13 +209,13 @@ private Q_SLOTS:
     {
         const HARoom favoritesStoredInPortuguese{HARoom::favoritesId, u"Favoritos"_s};
         L10n::setForcedLanguage(u"en"_s);
-        QCOMPARE(DevicesSection::title(favoritesStoredInPortuguese), u"Lighting & Devices — Favorites"_s);
-        QCOMPARE(DevicesSection::title(kLiving), u"Lighting & Devices — Living Room"_s);
+        QCOMPARE(DevicesSection::title(favoritesStoredInPortuguese), u"Lighting & Devices — \u2068Favorites\u2069"_s);
+        QCOMPARE(DevicesSection::title(kLiving), u"Lighting & Devices — \u2068Living Room\u2069"_s);
         QCOMPARE(DevicesSection::emptyText(true), u"No devices found"_s);
         QCOMPARE(DevicesSection::emptyText(false), u"No devices in this room. Search or choose another room."_s);
         QCOMPARE(DevicesSection::loadingText(), u"Loading devices…"_s);
         L10n::setForcedLanguage(u"pt"_s);
-        QCOMPARE(DevicesSection::title(kLiving), u"Iluminação & Dispositivos — Living Room"_s);
+        QCOMPARE(DevicesSection::title(kLiving), u"Iluminação & Dispositivos — \u2068Living Room\u2069"_s);
         QCOMPARE(DevicesSection::emptyText(true), u"Nenhum dispositivo encontrado"_s);
         QCOMPARE(DevicesSection::emptyText(false),
                  u"Nenhum dispositivo neste cômodo. Use a busca ou escolha outro cômodo."_s);

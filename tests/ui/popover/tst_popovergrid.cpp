@@ -13,8 +13,10 @@
 #include "ui/popover/DeviceGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,27 +39,34 @@ QJsonObject entity(const QString &id, const QString &state, const QString &name,
     return StoreFixture::state(id, state, attributes);
 }
 
-// Every entity in the one area "Hall", so the grid lists them all.
-QJsonArray hallOf(const QJsonArray &states)
-{
-    QStringList ids;
-    for (const QJsonValue &state : states)
-        ids.append(state[u"entity_id"_s].toString());
-    return {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)};
-}
-
-bool showHall(PopoverHarness &popover, const QJsonArray &states)
-{
-    if (!popover.showSynced(states, hallOf(states)))
-        return false;
-    popover.store().selectRoomById(u"hall"_s);
-    popover.settle();
-    return true;
-}
-
 QQuickItem *child(QQuickItem *card, const QString &name)
 {
     return card ? UiTestSupport::findItem(card, name) : nullptr;
+}
+
+// The device whose card holds `item`, or "" outside the cards.
+QString cardOf(QQuickItem *item)
+{
+    for (QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->objectName().startsWith(u"deviceCard:"_s))
+            return at->objectName().mid(11);
+    }
+    return {};
+}
+
+// A hall of `count` dimmable lights, named so they sort as they are numbered.
+QJsonArray lamps(int count)
+{
+    QJsonArray states;
+    for (int n = 0; n < count; ++n)
+        states.append(dimmer(u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0')),
+                             u"Lamp %1"_s.arg(n, 2, 10, QLatin1Char('0')), n % 3 != 1));
+    return states;
+}
+
+QString lamp(int n)
+{
+    return u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -82,7 +91,7 @@ private Q_SLOTS:
         QJsonArray states;
         for (int n = 0; n < 7; ++n)
             states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), n % 2 == 0));
-        HomeAssistantStore &store = fixture.startSynced(states, hallOf(states));
+        HomeAssistantStore &store = fixture.startSynced(states, PopoverHarness::hallOf(states));
         store.selectRoomById(u"hall"_s);
         DeviceGridModel grid;
         QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -115,6 +124,101 @@ private Q_SLOTS:
         QVERIFY(removals.count() > 0);
     }
 
+    // Tab goes through the cards in reading order, from the room tabs down,
+    // however the list was scrolled and its rows built meanwhile.
+    void tabFollowsReadingOrderWhateverWasScrolled()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showHall(lamps(40)), qPrintable(popover.error()));
+        auto *list = popover.item(u"dashboardList"_s);
+        QVERIFY(list);
+        for (int pass = 0; pass < 4; ++pass) {
+            list->setProperty("contentY", list->property("contentHeight").toDouble());
+            popover.settle();
+        }
+        list->setProperty("contentY", list->property("originY").toDouble() - list->property("topMargin").toDouble());
+        popover.settle();
+        // The keyboard on the search button's neighbour above the grid, the
+        // selected room's tab, which a reader reaches before the cards.
+        popover.item(u"roomTab:hall"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int presses = 0; presses < 80 && order.size() < 12; ++presses) {
+            // Through the window, as a keyboard does: shortcuts see it first.
+            QTest::keyClick(popover.view.get(), Qt::Key_Tab);
+            popover.settle();
+            QQuickItem *focused = popover.view->activeFocusItem();
+            if (focused && focused->objectName() == u"toggleButton"_s)
+                order.append(cardOf(focused));
+        }
+        QStringList expected;
+        for (int n = 0; n < 12; ++n)
+            expected.append(lamp(n));
+        QCOMPARE(order, expected);
+
+        // And back with Shift+Tab, card by card.
+        QStringList back;
+        for (int presses = 0; presses < 80 && back.size() < 11; ++presses) {
+            QTest::keyClick(popover.view.get(), Qt::Key_Backtab);
+            popover.settle();
+            QQuickItem *focused = popover.view->activeFocusItem();
+            if (focused && focused->objectName() == u"toggleButton"_s)
+                back.append(cardOf(focused));
+        }
+        QStringList expectedBack;
+        for (int n = 10; n >= 0; --n)
+            expectedBack.append(lamp(n));
+        QCOMPARE(back, expectedBack);
+    }
+
+    // The arrow keys move between the cards of the grid.
+    void arrowKeysMoveBetweenCards()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showHall(lamps(10)), qPrintable(popover.error()));
+        child(popover.card(lamp(0)), u"toggleButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+        const auto focusedCard = [&popover] { return cardOf(popover.view->activeFocusItem()); };
+        popover.press(Qt::Key_Right);
+        QCOMPARE(focusedCard(), lamp(1));
+        popover.press(Qt::Key_Down);
+        QCOMPARE(focusedCard(), lamp(3));
+        popover.press(Qt::Key_Left);
+        QCOMPARE(focusedCard(), lamp(2));
+        popover.press(Qt::Key_Left); // the edge: stays
+        QCOMPARE(focusedCard(), lamp(2));
+        for (int n = 0; n < 6; ++n)
+            popover.press(Qt::Key_Down);
+        QCOMPARE(focusedCard(), lamp(8));
+        popover.press(Qt::Key_Up);
+        QCOMPARE(focusedCard(), lamp(6));
+    }
+
+    // A screen reader hears whether a device is on, and which device each
+    // slider dims.
+    void theToggleIsCheckableAndSlidersAreNamed()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        PopoverHarness popover;
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, true), dimmer(u"light.b"_s, u"Sofa"_s, false)}),
+                 qPrintable(popover.error()));
+        for (const auto &[id, on] : {std::pair{u"light.a"_s, true}, std::pair{u"light.b"_s, false}}) {
+            QAccessibleInterface *toggle =
+                QAccessible::queryAccessibleInterface(child(popover.card(id), u"toggleButton"_s));
+            QVERIFY(toggle);
+            QVERIFY(toggle->state().checkable);
+            QCOMPARE(bool(toggle->state().checked), on);
+        }
+        popover.store().toggleDevice(u"light.b"_s);
+        popover.settle();
+        QVERIFY(QAccessible::queryAccessibleInterface(child(popover.card(u"light.b"_s), u"toggleButton"_s))
+                    ->state()
+                    .checked);
+        QAccessibleInterface *slider =
+            QAccessible::queryAccessibleInterface(child(popover.card(u"light.a"_s), u"brightnessSlider"_s));
+        QVERIFY(slider);
+        QCOMPARE(slider->text(QAccessible::Name), u"Brightness of \u2068Desk\u2069"_s);
+    }
+
     void sliderShowsForDimmableLightsThatAreOn_data()
     {
         QTest::addColumn<QJsonObject>("state");
@@ -138,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, state);
         QFETCH(bool, slider);
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {state}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({state}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(state[u"entity_id"_s].toString());
         QVERIFY(card);
         QCOMPARE(child(card, u"brightnessSlider"_s)->isVisible(), slider);
@@ -153,7 +257,7 @@ private Q_SLOTS:
         const QJsonObject sensor = entity(u"sensor.t"_s, u"21.5"_s, u"Hall temperature"_s,
                                           {{u"device_class"_s, u"temperature"_s}, {u"unit_of_measurement"_s, u"°C"_s}});
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {sensor}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({sensor}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"sensor.t"_s);
         QVERIFY(!child(card, u"toggleButton"_s)->isEnabled());
         QCOMPARE(card->property("cell").toMap().value(u"accessibilityHint"_s).toString(), QString());
@@ -185,7 +289,7 @@ private Q_SLOTS:
         QFETCH(bool, webPage);
         PopoverHarness popover;
         popover.fixture.credentials.stored.serverURL = server;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, on)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, on)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
         // The menu is built each time it opens, and goes when it closes.
         const auto openMenu = [&popover, card]() -> QObject * {
@@ -226,7 +330,7 @@ private Q_SLOTS:
     void commandStatusRow()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
         QVERIFY(!child(card, u"commandStatusRow"_s)->isVisible());
 
@@ -250,7 +354,7 @@ private Q_SLOTS:
         const QJsonArray states{dimmer(u"light.a"_s, u"Desk"_s, true, 128), dimmer(u"light.b"_s, u"Shelf"_s, true),
                                 dimmer(u"light.c"_s, u"Floor"_s, false)};
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, states), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall(states), qPrintable(popover.error()));
         QPointer<QQuickItem> card = popover.card(u"light.a"_s);
         QPointer<QQuickItem> neighbour = popover.card(u"light.b"_s);
         QPointer<QQuickItem> row = card->parentItem();
@@ -289,7 +393,7 @@ private Q_SLOTS:
     void draggingToZeroTurnsTheLightOff()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
         QPointer<QQuickItem> card = popover.card(u"light.a"_s);
         QQuickItem *slider = child(card, u"brightnessSlider"_s);
         const QPoint middle = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
@@ -316,7 +420,7 @@ private Q_SLOTS:
         AppTheme::instance()->setReduceMotionOverride(false);
         const auto restore = qScopeGuard([] { AppTheme::instance()->setReduceMotionOverride(true); });
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
         QPointer<QQuickItem> card = popover.card(u"light.a"_s);
         QVERIFY(card);
         const QColor offFill = card->property("fill").value<QColor>();
@@ -338,7 +442,7 @@ private Q_SLOTS:
         for (int n = 0; n < 6; ++n)
             states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), true, 100));
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, states), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall(states), qPrintable(popover.error()));
         QList<QPointer<QQuickItem>> cards;
         for (int n = 0; n < 6; ++n)
             cards.append(popover.card(u"light.l%1"_s.arg(n)));
@@ -357,7 +461,7 @@ private Q_SLOTS:
     void cardButtons()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
         popover.click(child(card, u"toggleButton"_s));
         QVERIFY(popover.store().device(u"light.a"_s)->isOn);
@@ -372,7 +476,7 @@ private Q_SLOTS:
     void namesArePlainText()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"<img src=\"http://x/y.png\"><b>Desk</b>"_s, true)}),
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"<img src=\"http://x/y.png\"><b>Desk</b>"_s, true)}),
                  qPrintable(popover.error()));
         QQuickItem *name = child(popover.card(u"light.a"_s), u"deviceName"_s);
         QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));

@@ -27,7 +27,7 @@ private Q_SLOTS:
         QTest::newRow("600 high gives 530") << std::optional(600.0) << 530.0;
         QTest::newRow("390 high leaves exactly 320") << std::optional(390.0) << 320.0;
         QTest::newRow("350 high is raised to 320") << std::optional(350.0) << 320.0;
-        QTest::newRow("a zero high screen is raised to 320") << std::optional(0.0) << 320.0;
+        QTest::newRow("a screen that reports no height is no screen: 680") << std::optional(0.0) << 680.0;
         QTest::newRow("no screen gives 680") << std::optional<double>() << 680.0;
         QTest::newRow("a screen height that is not a number gives 680")
             << std::optional(std::numeric_limits<double>::quiet_NaN()) << 680.0;

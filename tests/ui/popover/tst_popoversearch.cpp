@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -54,11 +55,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("one light") << u"dining 30"_s << QStringList{u"Set Dining Room Spots to 30%"_s} << true;
+        QTest::newRow("one light") << u"dining 30"_s << QStringList{u"Set \u2068Dining Room Spots\u2069 to 30%"_s}
+                                   << true;
         QTest::newRow("a room, accents ignored")
-            << u"escritorio 40"_s << QStringList{u"Room: Escritório → 40%"_s} << true;
+            << u"escritorio 40"_s << QStringList{u"Room: \u2068Escritório\u2069 → 40%"_s} << true;
         QTest::newRow("two lights") << u"light 50"_s
-                                    << QStringList{u"Set Office Light to 50%"_s, u"Set Bedroom Light to 50%"_s}
+                                    << QStringList{u"Set \u2068Office Light\u2069 to 50%"_s,
+                                                   u"Set \u2068Bedroom Light\u2069 to 50%"_s}
                                     << false;
         QTest::newRow("nothing matches") << u"garage 10"_s << QStringList() << false;
     }
@@ -105,6 +108,36 @@ private Q_SLOTS:
         QCOMPARE(popover.store().searchQuery(), QString());
     }
 
+    // A right-to-left override in a device's name ends with the name: the
+    // words after it in the action's title still read left to right.
+    void aDirectionControlInANameLeavesTheTitleAroundIt()
+    {
+        const QJsonArray states{StoreFixture::state(u"light.evil"_s, u"on"_s,
+                                                    {{u"friendly_name"_s, u"Lamp \u202Eevil"_s},
+                                                     {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                                                     {u"brightness"_s, 120}})};
+        m_popover.reset(); // one popover window at a time
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states), qPrintable(popover.error()));
+        popover.click(u"searchButton"_s);
+        popover.store().setSearchQuery(u"lamp 50"_s);
+        popover.settle();
+        const QString title = popover.text(u"spotlightRow0"_s);
+        QVERIFY2(title.startsWith(u"Set "_s) && title.endsWith(u" to 50%"_s), qPrintable(title));
+
+        QTextLayout layout(title, QGuiApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QTextLine line = layout.lineAt(0);
+        const qsizetype to = title.lastIndexOf(u" to "_s) + 1;
+        // Left of "t" comes left of "o", and "50%" follows them.
+        QVERIFY(line.cursorToX(int(to)) < line.cursorToX(int(to + 1)));
+        QVERIFY(line.cursorToX(int(to + 1)) < line.cursorToX(int(title.size() - 1)));
+        // The name's own override stays inside: "Set " is on the left.
+        QVERIFY(line.cursorToX(0) < line.cursorToX(int(to)));
+    }
+
     // A text that describes many actions lists them all in a short list of
     // its own: only the rows in view are built, and the last one is there
     // once the list scrolls to it.
@@ -130,11 +163,11 @@ private Q_SLOTS:
         for (int n = 0; n < 60; ++n)
             built += popover.item(u"spotlightRow%1"_s.arg(n)) ? 1 : 0;
         QVERIFY2(built > 0 && built < 20, qPrintable(QString::number(built)));
-        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Set Lamp 0 to 50%"_s);
+        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Set \u2068Lamp 0\u2069 to 50%"_s);
 
         QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
         popover.settle();
-        QCOMPARE(popover.text(u"spotlightRow59"_s), u"Set Lamp 59 to 50%"_s);
+        QCOMPARE(popover.text(u"spotlightRow59"_s), u"Set \u2068Lamp 59\u2069 to 50%"_s);
         const double first = popover.store().device(u"light.lamp_0"_s)->brightnessPct;
         popover.click(u"spotlightRow59"_s);
         QCOMPARE(popover.store().device(u"light.lamp_59"_s)->brightnessPct, 50.0);
@@ -146,7 +179,7 @@ private Q_SLOTS:
         PopoverHarness &popover = *m_popover;
         HomeAssistantStore &store = popover.store();
         popover.type(u"cinema"_s);
-        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Activate scene: Cinema"_s);
+        QCOMPARE(popover.text(u"spotlightRow0"_s), u"Activate scene: \u2068Cinema\u2069"_s);
         popover.press(Qt::Key_Return);
         QCOMPARE(store.lastCommand(u"scene.cinema"_s)->service, u"turn_on"_s);
         QVERIFY(!store.isSearchVisible());

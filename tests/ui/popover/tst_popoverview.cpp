@@ -15,28 +15,16 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every control of the tree under `item` that is on screen: whatever the
-// keyboard can reach or a pointer can press.
-void collectControls(QQuickItem *item, QList<QQuickItem *> &controls)
-{
-    if (!item->isVisible() || !item->isEnabled())
-        return;
-    const bool button =
-        item->metaObject()->indexOfSignal("clicked()") >= 0 && item->metaObject()->indexOfProperty("focusPolicy") >= 0;
-    if (button || item->activeFocusOnTab())
-        controls.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collectControls(child, controls);
-}
 
 // Whether the item lies inside the window's area (a list builds a little
 // more than it shows).
@@ -66,6 +54,36 @@ ConfirmationRequest request(int *runs)
             .message = u"It is late."_s,
             .confirmTitle = u"Unlock"_s,
             .action = [runs] { ++*runs; }};
+}
+
+// Every accessible object under `parent`, depth first.
+void collectAccessible(QAccessibleInterface *parent, QList<QAccessibleInterface *> &all, int depth = 0)
+{
+    if (!parent || depth > 60)
+        return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child)
+            continue;
+        all.append(child);
+        collectAccessible(child, all, depth + 1);
+    }
+}
+
+// The colour a popup's background item shows in the window, a few pixels
+// in from its left edge, where no text or icon lies.
+QColor backdropOf(QQuickWindow *window, QQuickItem *background)
+{
+    const QImage shot = window->grabWindow();
+    const QPointF point = background->mapToScene(QPointF(3, background->height() / 2));
+    const qreal scale = shot.width() / qreal(window->width());
+    return shot.pixelColor(int(point.x() * scale), int(point.y() * scale));
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
 }
 
 } // namespace
@@ -267,6 +285,192 @@ private Q_SLOTS:
         // A second click lands on a closed dialog.
         popover.click(popover.item(button));
         QCOMPARE(ran, runs);
+    }
+
+    // A question whose "yes" cannot be taken back starts on "Cancel": a
+    // hasty Return does no harm.
+    void aDestructiveConfirmationOpensOnCancel()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.store().setConfirmTurnOffAll(true);
+        popover.store().requestTurnOffAllLights();
+        popover.settle();
+        QVERIFY(popover.store().pendingConfirmation()->isDestructive);
+        QVERIFY(popover.item(u"confirmationCancel"_s)->hasActiveFocus());
+        const bool anyOn = popover.store().device(u"light.escritorio"_s)->isOn;
+        popover.press(Qt::Key_Return);
+        QVERIFY(!popover.store().pendingConfirmation());
+        QCOMPARE(popover.store().device(u"light.escritorio"_s)->isOn, anyOn);
+    }
+
+    // Every popup takes the theme's colours, in both themes: the room menu,
+    // a card's menu, a tooltip. A tooltip stays within its width and lines
+    // whatever the text.
+    void popupsTakeTheThemesColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void popupsTakeTheThemesColours()
+    {
+        QFETCH(bool, dark);
+        PopoverHarness popover;
+        popover.fixture.start();
+        popover.store().setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        QVERIFY2(popover.show(), qPrintable(popover.error()));
+        AppTheme *theme = AppTheme::instance();
+        QCOMPARE(theme->isDark(), dark);
+        QQuickWindow *window = popover.view.get();
+
+        const auto checkMenu = [&](QObject *menu) {
+            QVERIFY(menu && menu->property("visible").toBool());
+            popover.settle();
+            auto *background = menu->property("background").value<QQuickItem *>();
+            QVERIFY(background);
+            const QColor shown = backdropOf(window, background);
+            QVERIFY2(near(shown, theme->solidBackground()),
+                     qPrintable(shown.name() + u" is not "_s + theme->solidBackground().name()));
+            QList<QQuickItem *> labels;
+            const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                labels.append(item);
+                for (QQuickItem *child : item->childItems())
+                    collect(child);
+            };
+            collect(background->parentItem());
+            int checked = 0;
+            for (QQuickItem *label : labels) {
+                if (label->property("textFormat").isValid() && label->isVisible() &&
+                    !label->property("text").toString().isEmpty()) {
+                    QCOMPARE(label->property("color").value<QColor>().name(QColor::HexArgb),
+                             theme->text().name(QColor::HexArgb));
+                    ++checked;
+                }
+            }
+            QVERIFY(checked > 0);
+            QMetaObject::invokeMethod(menu, "close");
+            popover.settle();
+        };
+
+        popover.click(u"roomMenuButton"_s);
+        checkMenu(popover.root()->findChild<QObject *>(u"roomMenu"_s));
+
+        QQuickItem *card = popover.card(u"light.escritorio"_s);
+        QVERIFY(card);
+        UiTestSupport::findItem(card, u"toggleButton"_s)->forceActiveFocus();
+        popover.press(Qt::Key_Menu);
+        checkMenu(card->findChild<QObject *>(u"deviceMenu"_s));
+
+        // The settings button's tooltip, then a name of ten thousand letters.
+        QQuickItem *button = popover.item(u"settingsButton"_s);
+        QObject *tip = nullptr;
+        for (QObject *child : button->children()) {
+            if (child->property("shown").isValid() && child->property("delay").isValid())
+                tip = child;
+        }
+        QVERIFY(tip);
+        tip->setProperty("delay", 0);
+        tip->setProperty("shown", true);
+        QQuickItem *tipBackground = nullptr;
+        QTRY_VERIFY((tipBackground = UiTestSupport::findItem(window->contentItem(), u"plainToolTipBackground"_s)) &&
+                    tipBackground->isVisible());
+        popover.settle();
+        const QColor shown = backdropOf(window, tipBackground);
+        QVERIFY2(near(shown, theme->solidBackground()),
+                 qPrintable(shown.name() + u" is not "_s + theme->solidBackground().name()));
+        QCOMPARE(UiTestSupport::findItem(window->contentItem(), u"plainToolTipLabel"_s)
+                     ->property("color")
+                     .value<QColor>()
+                     .name(QColor::HexArgb),
+                 theme->text().name(QColor::HexArgb));
+
+        tip->setProperty("text", QString(10000, u'W'));
+        popover.settle();
+        QVERIFY2(tipBackground->width() <= 280, qPrintable(QString::number(tipBackground->width())));
+        QVERIFY2(tipBackground->height() <= 100, qPrintable(QString::number(tipBackground->height())));
+        QVERIFY(tipBackground->height() < window->height());
+    }
+
+    // Opening the popover brings the selected room's tab into view and gives
+    // the keyboard to the first control.
+    void openingShowsTheSelectedRoomAndFocusesTheFirstControl()
+    {
+        const QJsonArray states = [] {
+            QJsonArray all;
+            for (int n = 0; n < 40; ++n)
+                all.append(light(u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0')), u"Lamp %1"_s.arg(n), true));
+            return all;
+        }();
+        QJsonArray areas;
+        for (int n = 0; n < 40; n += 4) {
+            QStringList ids;
+            for (int k = n; k < n + 4; ++k)
+                ids.append(u"light.l%1"_s.arg(k, 2, 10, QLatin1Char('0')));
+            areas.append(StoreFixture::area(u"area%1"_s.arg(n), u"Area %1"_s.arg(n), ids));
+        }
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        popover.store().selectRoomById(u"area36"_s);
+        popover.settle();
+        auto *list = popover.item(u"dashboardList"_s);
+        QQuickItem *tab = popover.item(u"roomTab:area36"_s);
+        QVERIFY(list && tab);
+        // Scrolled to the end, then closed; the next opening selects
+        // Favourites again.
+        list->setProperty("contentY", list->property("contentHeight").toDouble());
+        popover.settle();
+        popover.store().toggleFavorite(u"light.l00"_s);
+        popover.store().selectRoomById(HARoom::favoritesId);
+        popover.settle();
+
+        QVERIFY(QMetaObject::invokeMethod(popover.root(), "prepareForOpening"));
+        popover.settle();
+        QQuickItem *selected = popover.item(u"roomTab:"_s + HARoom::favoritesId);
+        QVERIFY(selected);
+        const QRectF area = selected->mapRectToItem(list, QRectF(0, 0, selected->width(), selected->height()));
+        QVERIFY2(area.top() >= 0 && area.bottom() <= list->height(),
+                 qPrintable(u"tab at %1..%2 of %3"_s.arg(area.top()).arg(area.bottom()).arg(list->height())));
+
+        QQuickItem *focused = popover.view->activeFocusItem();
+        QVERIFY(focused && focused != popover.root());
+        QVERIFY(focused->activeFocusOnTab());
+        // The first control: nothing before it within the popover.
+        QCOMPARE(popover.root()->nextItemInFocusChain(true), focused);
+    }
+
+    // Hidden things are not read out: a toast that has gone, a closed
+    // dialog, the slider of a light that is off, a cleared status row.
+    void hiddenItemsAreOutOfTheAccessibilityTree()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        HomeAssistantStore &store = popover.store();
+        store.showToast(u"Saved"_s, false);
+        popover.settle();
+        store.dismissToast();
+        int runs = 0;
+        store.setPendingConfirmation(request(&runs));
+        popover.settle();
+        store.setPendingConfirmation(std::nullopt);
+        store.setCommandStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
+        popover.settle();
+        store.setCommandStatus(u"light.escritorio"_s, std::nullopt);
+        popover.settle();
+        QTest::qWait(600); // the toast slides out
+
+        QList<QAccessibleInterface *> all;
+        collectAccessible(QAccessible::queryAccessibleInterface(popover.view.get()), all);
+        QVERIFY(all.size() > 20);
+        QStringList hidden;
+        for (QAccessibleInterface *accessible : std::as_const(all)) {
+            if (accessible->state().invisible)
+                hidden.append(accessible->text(QAccessible::Name));
+        }
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u" | "_s)));
     }
 
     // While the dialog shows, Tab goes round its buttons only; once it
@@ -519,7 +723,7 @@ private Q_SLOTS:
         QVERIFY(!popover.item(u"roomTab:upstairs"_s)->property("selected").toBool());
         QVERIFY(popover.card(u"light.b"_s));
         QVERIFY(!popover.card(u"light.a"_s));
-        QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — Office"_s);
+        QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — \u2068Office\u2069"_s);
 
         // The same room again changes nothing.
         QSignalSpy selections(&popover.store(), &HomeAssistantStore::selectedRoomChanged);
@@ -552,10 +756,10 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(entry, "triggered");
             popover.settle();
         };
-        choose(u"roomTurnOnItem"_s, u"Turn on devices: Hall"_s);
+        choose(u"roomTurnOnItem"_s, u"Turn on devices: \u2068Hall\u2069"_s);
         QVERIFY(store.device(u"light.a"_s)->isOn && store.device(u"light.b"_s)->isOn);
         QVERIFY(!store.device(u"light.c"_s)->isOn);
-        choose(u"roomTurnOffItem"_s, u"Turn off devices: Hall"_s);
+        choose(u"roomTurnOffItem"_s, u"Turn off devices: \u2068Hall\u2069"_s);
         QVERIFY(!store.device(u"light.a"_s)->isOn && !store.device(u"light.b"_s)->isOn);
     }
 
@@ -569,8 +773,7 @@ private Q_SLOTS:
         popover.store().showToast(u"Saved"_s, false);
         popover.store().setCommandStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
         popover.click(u"searchButton"_s);
-        QList<QQuickItem *> controls;
-        collectControls(popover.root(), controls);
+        const QList<QQuickItem *> controls = UiTestSupport::controls(popover.root());
         QVERIFY2(controls.size() > 20, qPrintable(QString::number(controls.size())));
         QSet<QQuickItem *> unreached;
         for (QQuickItem *control : std::as_const(controls)) {
@@ -617,10 +820,10 @@ private Q_SLOTS:
     {
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
-        QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — Favorites"_s);
+        QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — \u2068Favorites\u2069"_s);
         popover.store().setLanguage(AppLanguage::Pt);
         popover.settle();
-        QCOMPARE(popover.text(u"devicesTitle"_s), u"Iluminação & Dispositivos — Favoritos"_s);
+        QCOMPARE(popover.text(u"devicesTitle"_s), u"Iluminação & Dispositivos — \u2068Favoritos\u2069"_s);
         QCOMPARE(popover.text(u"activeDevicesText"_s), u"2 dispositivos ativos"_s);
         QCOMPARE(popover.text(u"statusText"_s), u"homeassistant.local • Modo demo"_s);
     }

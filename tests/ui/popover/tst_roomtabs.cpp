@@ -78,16 +78,20 @@ private Q_SLOTS:
         // Stored under the other language: the texts follow the current one.
         const HARoom favorites{HARoom::favoritesId, u"Favoritos"_s};
         const HARoom unassigned{HARoom::unassignedId, u"No room"_s};
-        QTest::newRow("area en") << u"en"_s << kitchen << u"Turn on devices: Kitchen"_s
-                                 << u"Turn off devices: Kitchen"_s << u"Actions for Kitchen"_s;
-        QTest::newRow("area pt") << u"pt"_s << kitchen << u"Ligar dispositivos: Kitchen"_s
-                                 << u"Desligar dispositivos: Kitchen"_s << u"Ações de Kitchen"_s;
-        QTest::newRow("favourites en") << u"en"_s << favorites << u"Turn on devices: Favorites"_s
-                                       << u"Turn off devices: Favorites"_s << u"Actions for Favorites"_s;
-        QTest::newRow("favourites pt") << u"pt"_s << favorites << u"Ligar dispositivos: Favoritos"_s
-                                       << u"Desligar dispositivos: Favoritos"_s << u"Ações de Favoritos"_s;
-        QTest::newRow("no room pt") << u"pt"_s << unassigned << u"Ligar dispositivos: Sem cômodo"_s
-                                    << u"Desligar dispositivos: Sem cômodo"_s << u"Ações de Sem cômodo"_s;
+        QTest::newRow("area en") << u"en"_s << kitchen << u"Turn on devices: \u2068Kitchen\u2069"_s
+                                 << u"Turn off devices: \u2068Kitchen\u2069"_s << u"Actions for \u2068Kitchen\u2069"_s;
+        QTest::newRow("area pt") << u"pt"_s << kitchen << u"Ligar dispositivos: \u2068Kitchen\u2069"_s
+                                 << u"Desligar dispositivos: \u2068Kitchen\u2069"_s
+                                 << u"Ações de \u2068Kitchen\u2069"_s;
+        QTest::newRow("favourites en") << u"en"_s << favorites << u"Turn on devices: \u2068Favorites\u2069"_s
+                                       << u"Turn off devices: \u2068Favorites\u2069"_s
+                                       << u"Actions for \u2068Favorites\u2069"_s;
+        QTest::newRow("favourites pt") << u"pt"_s << favorites << u"Ligar dispositivos: \u2068Favoritos\u2069"_s
+                                       << u"Desligar dispositivos: \u2068Favoritos\u2069"_s
+                                       << u"Ações de \u2068Favoritos\u2069"_s;
+        QTest::newRow("no room pt") << u"pt"_s << unassigned << u"Ligar dispositivos: \u2068Sem cômodo\u2069"_s
+                                    << u"Desligar dispositivos: \u2068Sem cômodo\u2069"_s
+                                    << u"Ações de \u2068Sem cômodo\u2069"_s;
     }
 
     void menuTexts()

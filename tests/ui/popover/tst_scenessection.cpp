@@ -117,13 +117,13 @@ private Q_SLOTS:
         L10n::setForcedLanguage(u"en"_s);
         QCOMPARE(ScenesSection::title(), u"Quick scenes"_s);
         QCOMPARE(ScenesSection::turnOffLightsTitle(), u"Turn off lights"_s);
-        QCOMPARE(ScenesSection::accessibilityLabel(u"Cinema"_s), u"Scene Cinema"_s);
+        QCOMPARE(ScenesSection::accessibilityLabel(u"Cinema"_s), u"Scene \u2068Cinema\u2069"_s);
         QCOMPARE(ScenesSection::accessibilityValue(false), u"Activate"_s);
         QCOMPARE(ScenesSection::accessibilityHint(), u"Tap to activate this scene."_s);
         L10n::setForcedLanguage(u"pt"_s);
         QCOMPARE(ScenesSection::title(), u"Cenas Rápidas"_s);
         QCOMPARE(ScenesSection::turnOffLightsTitle(), u"Apagar luzes"_s);
-        QCOMPARE(ScenesSection::accessibilityLabel(u"Cinema"_s), u"Cena Cinema"_s);
+        QCOMPARE(ScenesSection::accessibilityLabel(u"Cinema"_s), u"Cena \u2068Cinema\u2069"_s);
         QCOMPARE(ScenesSection::accessibilityValue(true), u"Última executada"_s);
         QCOMPARE(ScenesSection::accessibilityHint(), u"Toque para ativar esta cena."_s);
     }

@@ -211,22 +211,22 @@ private Q_SLOTS:
 
         const HASceneItem cafe{.id = u"scene.cafe"_s, .name = u"Café da manhã"_s};
         const HADeviceItem sofa = light(u"light.sofa"_s, u"Sofá"_s, kLiving);
-        QTest::newRow("scene en") << u"en"_s << SpotlightAction::runScene(cafe) << u"Activate scene: Café da manhã"_s
-                                  << u"sparkles"_s;
-        QTest::newRow("scene pt") << u"pt"_s << SpotlightAction::runScene(cafe) << u"Executar cena: Café da manhã"_s
-                                  << u"sparkles"_s;
+        QTest::newRow("scene en") << u"en"_s << SpotlightAction::runScene(cafe)
+                                  << u"Activate scene: \u2068Café da manhã\u2069"_s << u"sparkles"_s;
+        QTest::newRow("scene pt") << u"pt"_s << SpotlightAction::runScene(cafe)
+                                  << u"Executar cena: \u2068Café da manhã\u2069"_s << u"sparkles"_s;
         QTest::newRow("light en, 12.5 shows 12") << u"en"_s << SpotlightAction::setBrightness(sofa, 12.5)
-                                                 << u"Set Sofá to 12%"_s << u"slider.horizontal.3"_s;
+                                                 << u"Set \u2068Sofá\u2069 to 12%"_s << u"slider.horizontal.3"_s;
         QTest::newRow("light pt, 99.99 shows 99") << u"pt"_s << SpotlightAction::setBrightness(sofa, 99.99)
-                                                  << u"Definir Sofá para 99%"_s << u"slider.horizontal.3"_s;
+                                                  << u"Definir \u2068Sofá\u2069 para 99%"_s << u"slider.horizontal.3"_s;
         QTest::newRow("room en") << u"en"_s << SpotlightAction::roomBrightness(kLiving, 50)
-                                 << u"Room: Sala de Estar → 50%"_s << u"house.fill"_s;
+                                 << u"Room: \u2068Sala de Estar\u2069 → 50%"_s << u"house.fill"_s;
         QTest::newRow("room pt, 100") << u"pt"_s << SpotlightAction::roomBrightness(kLiving, 100)
-                                      << u"Cômodo: Sala de Estar → 100%"_s << u"house.fill"_s;
+                                      << u"Cômodo: \u2068Sala de Estar\u2069 → 100%"_s << u"house.fill"_s;
         // Built while English was chosen: the title follows the language it is read in.
         QTest::newRow("no room named in the language of reading")
             << u"pt"_s << SpotlightAction::roomBrightness(HARoom{HARoom::unassignedId, u"No room"_s}, 40)
-            << u"Cômodo: Sem cômodo → 40%"_s << u"house.fill"_s;
+            << u"Cômodo: \u2068Sem cômodo\u2069 → 40%"_s << u"house.fill"_s;
         QTest::newRow("turn off all en") << u"en"_s << SpotlightAction::turnOffAll() << u"Turn off all lights"_s
                                          << u"lightbulb.slash"_s;
         QTest::newRow("turn off all pt") << u"pt"_s << SpotlightAction::turnOffAll() << u"Apagar todas as lâmpadas"_s

@@ -61,27 +61,10 @@ QJsonObject thermostat(const QString &state, const QJsonArray &modes, const QJso
     return entity(u"climate.hall"_s, state, u"Hall"_s, attributes);
 }
 
-QJsonArray hallOf(const QJsonArray &states)
-{
-    QStringList ids;
-    for (const QJsonValue &state : states)
-        ids.append(state[u"entity_id"_s].toString());
-    return {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)};
-}
-
-bool showHall(PopoverHarness &popover, const QJsonArray &states)
-{
-    if (!popover.showSynced(states, hallOf(states)))
-        return false;
-    popover.store().selectRoomById(u"hall"_s);
-    popover.settle();
-    return true;
-}
-
 // The popover on `states` with the page of `id` open.
 bool showPage(PopoverHarness &popover, const QJsonArray &states, const QString &id)
 {
-    if (!showHall(popover, states))
+    if (!popover.showHall(states))
         return false;
     popover.store().showDetailForDevice(id);
     popover.settle();
@@ -91,19 +74,6 @@ bool showPage(PopoverHarness &popover, const QJsonArray &states, const QString &
 QQuickItem *child(QQuickItem *parent, const QString &name)
 {
     return parent ? UiTestSupport::findItem(parent, name) : nullptr;
-}
-
-void collectControls(QQuickItem *item, QList<QQuickItem *> &controls)
-{
-    if (!item->isVisible() || !item->isEnabled())
-        return;
-    const bool button =
-        item->metaObject()->indexOfSignal("clicked()") >= 0 && item->metaObject()->indexOfProperty("focusPolicy") >= 0;
-    if (button || item->activeFocusOnTab())
-        controls.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collectControls(child, controls);
 }
 
 // An item of an open popup: popups live in the window's overlay, outside
@@ -174,7 +144,7 @@ private Q_SLOTS:
         UiTestSupport::WarningRecorder recorder;
         {
             PopoverHarness popover;
-            QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, true), dimmer(u"light.b"_s, false)}),
+            QVERIFY2(popover.showHall({dimmer(u"light.a"_s, true), dimmer(u"light.b"_s, false)}),
                      qPrintable(popover.error()));
             QQuickItem *opener = child(popover.card(u"light.b"_s), u"detailArea"_s);
             popover.click(opener);
@@ -535,8 +505,7 @@ private Q_SLOTS:
         PopoverHarness popover;
         const QString id = state[u"entity_id"_s].toString();
         QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
-        QList<QQuickItem *> controls;
-        collectControls(popover.item(u"lightDetailView"_s), controls);
+        const QList<QQuickItem *> controls = UiTestSupport::controls(popover.item(u"lightDetailView"_s));
         QVERIFY(controls.size() >= 8);
         QSet<QQuickItem *> unreached;
         for (QQuickItem *control : std::as_const(controls)) {

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic
+import Moxel.UI
+
+// A menu drawn in the theme's colours: the Basic style's own is a light box
+// in either theme, on which the theme's light text and icons vanish in the
+// dark one. Its items are PlainMenuItems.
+Menu {
+    id: menu
+
+    topPadding: 4
+    bottomPadding: 4
+    font.family: AppTheme.fontFamily
+    font.pixelSize: 13
+
+    background: Rectangle {
+        objectName: "plainMenuBackground"
+        implicitWidth: 200
+        radius: 8
+        color: AppTheme.solidBackground
+        border.width: 1
+        border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)
+    }
+}

@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+import Moxel.UI
+
+// The local history section: the history's storage error, then the last 50
+// commands as a list that opens and closes, newest first, and the button
+// that clears them. Entries recorded while the window is open appear on top.
+SettingsSection {
+    id: section
+
+    required property HistoryList history
+
+    title: L10n.isPortuguese ? "Histórico local" : "Local history"
+
+    PlainLabel {
+        objectName: "historyError"
+        width: parent.width
+        visible: text.length > 0
+        text: section.history.persistenceError
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        color: AppTheme.dangerRed
+    }
+
+    T.AbstractButton {
+        id: disclosure
+        objectName: "historyDisclosure"
+        width: parent.width
+        implicitHeight: 26
+        focusPolicy: Qt.StrongFocus
+        text: L10n.isPortuguese ? "Últimos 50 registros" : "Last 50 entries"
+        checkable: true
+        checked: section.history.expanded
+        onToggled: section.history.expanded = checked
+
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        // Qt names no expanded state for assistive technology; the list's
+        // open state is the button's checked state.
+        Accessible.checkable: true
+        Accessible.checked: section.history.expanded
+        Accessible.onPressAction: disclosure.toggle()
+
+        Keys.onReturnPressed: disclosure.toggle()
+        Keys.onEnterPressed: disclosure.toggle()
+
+        contentItem: Row {
+            spacing: 8
+
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.right"
+                size: 10
+                rotation: section.history.expanded ? 90 : 0
+                color: AppTheme.withOpacity(AppTheme.text, 0.7)
+
+                Behavior on rotation {
+                    enabled: AppTheme.animationsEnabled
+                    NumberAnimation { duration: AppTheme.duration(0.15) }
+                }
+            }
+
+            PlainLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: disclosure.text
+                font.weight: Font.Medium
+                Accessible.ignored: true
+            }
+        }
+
+        background: Item {
+            FocusRing {
+                shown: disclosure.visualFocus
+                cornerRadius: 4
+            }
+        }
+    }
+
+    Item {
+        id: drawer
+        objectName: "historyDrawer"
+        width: parent.width
+        height: section.history.expanded ? list.implicitHeight : 0
+        visible: height > 0
+        clip: true
+
+        Behavior on height {
+            enabled: AppTheme.animationsEnabled
+            NumberAnimation { duration: AppTheme.duration(0.2); easing.type: Easing.OutCubic }
+        }
+
+        Column {
+            id: list
+            width: parent.width
+            spacing: 10
+
+            PlainLabel {
+                objectName: "historyEmpty"
+                visible: section.history.count === 0
+                text: L10n.isPortuguese ? "Nenhuma ação registrada" : "No recorded actions"
+            }
+
+            Repeater {
+                objectName: "historyRows"
+                model: section.history.entries
+
+                Column {
+                    id: entry
+
+                    required property string formattedTime
+                    required property string entityName
+                    required property string action
+                    required property string outcomeLabel
+                    required property var authenticated
+
+                    width: list.width
+                    spacing: 3
+
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: first.text + ", " + second.text
+                                     + (third.visible ? ", " + third.text : "")
+
+                    PlainLabel {
+                        id: first
+                        width: parent.width
+                        text: entry.formattedTime + " · " + entry.entityName
+                        Accessible.ignored: true
+                    }
+
+                    PlainLabel {
+                        id: second
+                        width: parent.width
+                        text: entry.action + " · " + entry.outcomeLabel
+                        font.pixelSize: 12
+                        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+                        Accessible.ignored: true
+                    }
+
+                    PlainLabel {
+                        id: third
+                        objectName: "authenticatedLine"
+                        visible: entry.authenticated === true
+                        text: L10n.isPortuguese ? "Autenticado pelo sistema" : "Authenticated by the system"
+                        font.pixelSize: 12
+                        Accessible.ignored: true
+                    }
+                }
+            }
+
+            SettingsButton {
+                objectName: "clearHistoryButton"
+                destructive: true
+                text: L10n.isPortuguese ? "Limpar histórico" : "Clear history"
+                onClicked: section.history.clear()
+            }
+        }
+    }
+}

@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/screens/PreferenceChoices.h"
+
+#include "model/AppLanguage.h"
+#include "model/MenuBarDisplayMode.h"
+#include "store/HomeAssistantStore.h"
+#include "store/state/AppThemeMode.h"
+#include "ui/kit/L10nBinding.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString temperatureClass = u"temperature"_s;
+const QString powerClass = u"power"_s;
+
+} // namespace
+
+PreferenceChoices::PreferenceChoices(QObject *parent)
+    : QObject(parent), m_theme(new SettingsPicker(
+                           [this](const QString &value) {
+                               if (const auto mode = AppThemeModes::fromRawValue(value); mode && m_store)
+                                   m_store->setThemeMode(*mode);
+                           },
+                           this)),
+      m_language(new SettingsPicker(
+          [this](const QString &value) {
+              if (const auto language = AppLanguages::fromRawValue(value); language && m_store)
+                  m_store->setLanguage(*language);
+          },
+          this)),
+      m_openingRoom(new SettingsPicker(
+          [this](const QString &value) {
+              if (m_store)
+                  m_store->setDefaultOpeningRoomId(value);
+          },
+          this)),
+      m_menuBar(new SettingsPicker(
+          [this](const QString &value) {
+              if (const auto mode = MenuBarDisplayModes::fromRawValue(value); mode && m_store)
+                  m_store->setMenuBarDisplayMode(*mode);
+          },
+          this)),
+      m_temperatureSensor(new SettingsPicker(
+          [this](const QString &value) {
+              if (m_store)
+                  m_store->setTemperatureSensorId(value);
+          },
+          this)),
+      m_powerSensor(new SettingsPicker(
+          [this](const QString &value) {
+              if (m_store)
+                  m_store->setPowerSensorId(value);
+          },
+          this))
+{
+    // Titles are texts of the moment: a new language builds them again.
+    connect(L10nBinding::instance(), &L10nBinding::languageChanged, this, [this] {
+        updateSettings();
+        updateRooms();
+        updateSensors();
+    });
+}
+
+void PreferenceChoices::setStore(HomeAssistantStore *store)
+{
+    if (store == m_store)
+        return;
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (store) {
+        using S = HomeAssistantStore;
+        for (auto signal : {&S::themeModeChanged, &S::languageChanged, &S::menuBarDisplayModeChanged})
+            connect(store, signal, this, &PreferenceChoices::updateSettings);
+        connect(store, &S::roomsChanged, this, &PreferenceChoices::updateRooms);
+        connect(store, &S::defaultOpeningRoomIdChanged, this, &PreferenceChoices::updateRooms);
+        for (auto signal : {&S::devicesChanged, &S::temperatureSensorIdChanged, &S::powerSensorIdChanged})
+            connect(store, signal, this, &PreferenceChoices::updateSensors);
+    }
+    updateSettings();
+    updateRooms();
+    updateSensors();
+    Q_EMIT storeChanged();
+}
+
+void PreferenceChoices::updateSettings()
+{
+    if (!m_store)
+        return;
+    // The language's titles change with the language the store just set.
+    m_theme->update(SettingsOptions::themeOptions(), AppThemeModes::rawValue(m_store->themeMode()));
+    m_language->update(SettingsOptions::languageOptions(), AppLanguages::rawValue(m_store->language()));
+    m_menuBar->update(SettingsOptions::menuBarOptions(), MenuBarDisplayModes::rawValue(m_store->menuBarDisplayMode()));
+}
+
+void PreferenceChoices::updateRooms()
+{
+    if (m_store)
+        m_openingRoom->update(SettingsOptions::roomOptions(m_store->rooms()), m_store->defaultOpeningRoomId());
+}
+
+void PreferenceChoices::updateSensors()
+{
+    if (!m_store)
+        return;
+    const QList<HADeviceItem> &devices = m_store->devices();
+    m_temperatureSensor->update(SettingsOptions::sensorOptions(devices, temperatureClass),
+                                m_store->temperatureSensorId());
+    m_powerSensor->update(SettingsOptions::sensorOptions(devices, powerClass), m_store->powerSensorId());
+}

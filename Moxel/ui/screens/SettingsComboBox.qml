@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A picker on a SettingsPicker: shows the option that matches the setting
+// (none when the stored value matches no option) and writes only when the
+// user picks. Its list opens in the window's theme.
+ComboBox {
+    id: control
+
+    property SettingsPicker picker
+    property string accessibleName
+
+    model: picker ? picker.titles : []
+    currentIndex: picker ? picker.currentIndex : -1
+    onActivated: (index) => {
+        if (control.picker)
+            control.picker.choose(index)
+        // Show the setting again, whatever the store made of the choice.
+        control.currentIndex = Qt.binding(() => control.picker ? control.picker.currentIndex : -1)
+    }
+
+    implicitWidth: 260
+    implicitHeight: 30
+    leftPadding: 10
+    rightPadding: 28
+    font.family: AppTheme.fontFamily
+    font.pixelSize: 13
+
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: accessibleName
+    Accessible.description: displayText
+
+    contentItem: PlainLabel {
+        text: control.displayText
+        font: control.font
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
+    }
+
+    indicator: SymbolIcon {
+        x: control.width - width - 8
+        y: (control.height - height) / 2
+        name: "chevron.right"
+        size: 10
+        rotation: 90
+        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+    }
+
+    background: Rectangle {
+        radius: 7
+        color: AppTheme.withOpacity(AppTheme.surface, control.down ? 0.16 : (control.hovered ? 0.11 : 0.08))
+        border.width: 1
+        border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)
+
+        FocusRing {
+            shown: control.visualFocus
+            cornerRadius: 7
+        }
+    }
+
+    delegate: ItemDelegate {
+        id: option
+
+        required property int index
+        required property string modelData
+
+        width: ListView.view ? ListView.view.width : implicitWidth
+        implicitHeight: 28
+        leftPadding: 10
+        rightPadding: 10
+        highlighted: control.highlightedIndex === index
+
+        Accessible.role: Accessible.ListItem
+        Accessible.name: modelData
+        Accessible.selected: control.currentIndex === index
+
+        contentItem: PlainLabel {
+            text: option.modelData
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 13
+            font.weight: control.currentIndex === option.index ? Font.DemiBold : Font.Normal
+            color: option.highlighted ? Qt.rgba(0, 0, 0, 0.87) : AppTheme.text
+            verticalAlignment: Text.AlignVCenter
+            Accessible.ignored: true
+        }
+
+        background: Rectangle {
+            radius: 5
+            color: option.highlighted ? AppTheme.amberAccent : "transparent"
+        }
+    }
+
+    popup: T.Popup {
+        y: control.height + 3
+        width: control.width
+        implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+        padding: 4
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: control.delegateModel
+            currentIndex: control.highlightedIndex
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+
+        background: Rectangle {
+            radius: 8
+            color: AppTheme.solidBackground
+            border.width: 1
+            border.color: AppTheme.withOpacity(AppTheme.surface, 0.2)
+        }
+    }
+}

@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Moxel.UI
+
+// One section of the settings form: its title above a rounded group that
+// stacks the section's rows.
+Column {
+    id: section
+
+    property string title
+    default property alias rows: body.data
+
+    spacing: 6
+
+    PlainLabel {
+        width: parent.width
+        leftPadding: 4
+        text: section.title
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        Accessible.role: Accessible.Heading
+    }
+
+    Rectangle {
+        width: parent.width
+        height: body.implicitHeight + 2 * body.y
+        radius: 10
+        color: AppTheme.withOpacity(AppTheme.surface, AppTheme.isDark ? 0.05 : 0.035)
+        border.width: 1
+        border.color: AppTheme.withOpacity(AppTheme.surface, 0.08)
+
+        Column {
+            id: body
+            x: 14
+            y: 12
+            width: parent.width - 2 * x
+            spacing: 10
+        }
+    }
+}

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A switch row: its title on the left, the switch on the right. It shows
+// `value` and reports the user's move through `switched`; it then shows
+// `value` again, so a change the owner refuses springs back.
+T.Switch {
+    id: control
+
+    property bool value: false
+
+    signal switched(bool on)
+
+    checked: value
+    padding: 0
+    spacing: 12
+    focusPolicy: Qt.StrongFocus
+    implicitWidth: 300
+    implicitHeight: Math.max(26, label.implicitHeight)
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onToggleAction: control.toggle()
+
+    onToggled: {
+        const on = checked
+        control.switched(on)
+        checked = Qt.binding(() => control.value)
+    }
+
+    indicator: Rectangle {
+        x: control.width - width
+        y: (control.height - height) / 2
+        implicitWidth: 36
+        implicitHeight: 20
+        radius: 10
+        color: control.checked ? AppTheme.amberAccent : AppTheme.withOpacity(AppTheme.surface, 0.22)
+        opacity: control.enabled ? 1 : 0.5
+
+        Rectangle {
+            x: control.checked ? parent.width - width - 2 : 2
+            y: 2
+            width: 16
+            height: 16
+            radius: 8
+            color: "white"
+
+            Behavior on x {
+                enabled: AppTheme.animationsEnabled
+                NumberAnimation { duration: AppTheme.duration(0.12) }
+            }
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            cornerRadius: 10
+        }
+    }
+
+    contentItem: PlainLabel {
+        id: label
+        text: control.text
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        rightPadding: control.indicator.width + control.spacing
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
+    }
+}

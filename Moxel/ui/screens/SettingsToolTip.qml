@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic
+import Moxel.UI
+
+// A tooltip over its parent item in the window's theme, showing its text as
+// it is. Built only when first wanted.
+Loader {
+    id: tip
+
+    property string text
+    property bool shown: false
+    property int delay: 700
+
+    active: shown && text.length > 0
+
+    sourceComponent: ToolTip {
+        parent: tip.parent
+        visible: true
+        delay: tip.delay
+        text: tip.text
+        padding: 6
+
+        contentItem: PlainLabel {
+            objectName: "settingsToolTipLabel"
+            text: tip.text
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            color: AppTheme.text
+        }
+
+        background: Rectangle {
+            radius: 6
+            color: AppTheme.solidBackground
+            border.width: 1
+            border.color: AppTheme.withOpacity(AppTheme.surface, 0.22)
+        }
+    }
+}

@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic
+import Moxel.UI
+
+// The settings window's content: one scrolling form (connection,
+// preferences, security, local history) above a bar with "Open Home
+// Assistant" and "Done". Every setting is the store's; the view keeps only
+// the connection form's editing state and whether the history is open, and
+// lives as long as its window, which is hidden and shown again rather than
+// rebuilt. Escape is "Done". In the store's theme.
+//
+// Hosts load it as qrc:/Moxel/UI/SettingsView.qml with the `store`, and the
+// `discovery`, `auditLogger` and `desktop` when they have them.
+FocusScope {
+    id: root
+
+    required property HomeAssistantStore store
+    property BonjourDiscovery discovery: null
+    property AuditLogger auditLogger: null
+    property DesktopIntegration desktop: null
+
+    readonly property ConnectionForm connection: ConnectionForm {
+        objectName: "connectionForm"
+        store: root.store
+        discovery: root.discovery
+    }
+    readonly property PreferenceChoices choices: PreferenceChoices {
+        objectName: "preferenceChoices"
+        store: root.store
+    }
+    readonly property HistoryList history: HistoryList {
+        objectName: "historyList"
+        logger: root.auditLogger
+    }
+
+    implicitWidth: 560
+    implicitHeight: 700
+    focus: true
+
+    Accessible.role: Accessible.Window
+    Accessible.name: L10n.isPortuguese ? "Ajustes" : "Settings"
+
+    function done() {
+        root.store.isShowingSettings = false
+    }
+
+    // The window follows the store's appearance setting.
+    Binding {
+        target: AppTheme
+        property: "mode"
+        value: root.store.themeMode
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: root.done()
+    }
+
+    // A control reached with Tab is scrolled into view.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            if (!item || !form.contains(form.mapFromItem(item, 0, 0)))
+                return
+            const top = form.mapFromItem(item, 0, 0).y + form.y
+            const bottom = top + item.height
+            if (top - 12 < scroller.contentY)
+                scroller.contentY = Math.max(0, top - 12)
+            else if (bottom + 12 > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + 12 - scroller.height)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.solidBackground
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "settingsScroller"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: divider.top
+        contentWidth: width
+        contentHeight: form.implicitHeight + 2 * form.y
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            contentItem: Rectangle {
+                implicitWidth: 6
+                radius: 3
+                color: AppTheme.withOpacity(AppTheme.surface, scrollBar.pressed ? 0.45 : 0.28)
+                opacity: scrollBar.active ? 1 : 0.6
+            }
+        }
+
+        Column {
+            id: form
+            x: 20
+            y: 20
+            width: scroller.width - 2 * x
+            spacing: 22
+
+            ConnectionSection {
+                objectName: "connectionSection"
+                width: parent.width
+                form: root.connection
+            }
+
+            PreferencesSection {
+                objectName: "preferencesSection"
+                width: parent.width
+                store: root.store
+                choices: root.choices
+                desktop: root.desktop
+            }
+
+            SecuritySection {
+                objectName: "securitySection"
+                width: parent.width
+                store: root.store
+            }
+
+            // The updates section will stand here, between security and the
+            // local history.
+
+            HistorySection {
+                objectName: "historySection"
+                width: parent.width
+                history: root.history
+                visible: root.auditLogger !== null
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomBar.top
+        height: 1
+        color: AppTheme.withOpacity(AppTheme.surface, 0.12)
+    }
+
+    Item {
+        id: bottomBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: doneButton.height + 32
+
+        SettingsButton {
+            objectName: "openHomeAssistantButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            systemName: "safari"
+            text: L10n.isPortuguese ? "Abrir Home Assistant" : "Open Home Assistant"
+            onClicked: root.store.openHomeAssistantInBrowser()
+        }
+
+        SettingsButton {
+            id: doneButton
+            objectName: "doneButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: L10n.isPortuguese ? "Concluído" : "Done"
+            onClicked: root.done()
+        }
+    }
+}

@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A new user connects Moxel from the app alone: the real settings window of
+// the real shell, offscreen, on the real store and client, against the fake
+// Home Assistant server on 127.0.0.1, with a real unlocked keyring on a
+// private bus and a private home folder.
+
+#include "FakeHomeAssistant.h"
+#include "FakeSystemHooks.h"
+#include "TempHome.h"
+#include "connection/storage/KeychainHelper.h"
+#include "connection/storage/LibsecretSecretStore.h"
+#include "model/L10n.h"
+#include "shell/AppDelegate.h"
+#include "shell/HomeAssistantShellStore.h"
+#include "shell/windows/SettingsWindow.h"
+#include "store/HomeAssistantStore.h"
+#include "ui/kit/KitSetup.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem *find(SettingsWindow *window, const QString &name)
+{
+    QQuickItem *root = window ? window->rootObject() : nullptr;
+    if (!root)
+        return nullptr;
+    return root->objectName() == name ? root : root->findChild<QQuickItem *>(name);
+}
+
+void click(SettingsWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    QVERIFY(item->isVisible());
+    QVERIFY(item->isEnabled());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void typeInto(SettingsWindow *window, QQuickItem *field, const QString &text)
+{
+    QVERIFY(field);
+    field->forceActiveFocus();
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+} // namespace
+
+class TestSettingsEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        L10n::setForcedLanguage(u"en"_s);
+        KitSetup::prepareApplication();
+    }
+
+    void aNewUserConnectsFromTheSettingsWindow()
+    {
+        FakeHomeAssistant server;
+        server.setToken(u"long-lived-token-0123456789"_s);
+        QVERIFY(server.listen());
+
+        AppDelegate::Services services;
+        services.hotKey = std::make_unique<FakeHotKey>();
+        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
+        services.settingsRoot = AppDelegate::settingsViewRoot();
+        auto ownedStore = std::make_unique<HomeAssistantShellStore>();
+        HomeAssistantStore *store = ownedStore->store();
+        AppDelegate delegate(std::move(ownedStore), std::move(services));
+        delegate.applicationDidFinishLaunching();
+
+        // Without a token, Settings opens by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);
+        SettingsWindow *window = delegate.settingsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *urlField = find(window, u"urlField"_s);
+        QQuickItem *tokenField = find(window, u"tokenField"_s);
+        QVERIFY(urlField && tokenField);
+        QCOMPARE(tokenField->property("length").toInt(), 0);
+
+        // The address and the token, typed.
+        urlField->setProperty("text", QString());
+        QMetaObject::invokeMethod(urlField, "selectAll");
+        typeInto(window, urlField, server.baseURL());
+        typeInto(window, tokenField, server.token());
+        QTRY_COMPARE(find(window, u"saveButton"_s)->isEnabled(), true);
+
+        // The test shows the server's version and stores nothing.
+        click(window, find(window, u"testButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, u"testResult"_s)->isVisible(), 10000);
+        QVERIFY(
+            find(window, u"testResult"_s)->property("text").toString().startsWith(u"Connected to Home Assistant "_s));
+        QVERIFY(store->accessToken().isEmpty());
+
+        // Saved: the store connects with it, the window stays open.
+        click(window, find(window, u"saveButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, u"savedLine"_s)->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(store->connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s), 10000);
+        QVERIFY(window->isVisible());
+
+        // The token is in the keyring, and in no file of the test's root
+        // (home, configuration, the keyring's own files).
+        LibsecretSecretStore keyring;
+        const SecretStore::Lookup lookup = keyring.read(QString::fromLatin1(KeychainHelper::keychainService),
+                                                        KeychainHelper::account(store->serverURLString()));
+        QCOMPARE(lookup.secret, std::optional(server.token()));
+        const QString root = qEnvironmentVariable("MOXEL_TEST_ROOT");
+        QVERIFY(!root.isEmpty());
+        QCOMPARE(TempHome::filesContaining(root, server.token().toUtf8()), QStringList());
+
+        // Escape closes the window; opened again, the token is there, masked,
+        // and assistive technology reads only the dots.
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!store->isShowingSettings());
+        QCOMPARE(tokenField->property("length").toInt(), 0);
+
+        delegate.performMenuAction(ContextMenuEntry::Action::OpenSettings);
+        QTRY_VERIFY(window->isVisible());
+        QTRY_COMPARE(tokenField->property("length").toInt(), server.token().size());
+        QCOMPARE(tokenField->property("echoMode").toInt(), 2); // TextInput.Password
+        QVERIFY(!tokenField->property("text").toString().contains(server.token()));
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tokenField))
+            QVERIFY(!iface->text(QAccessible::Value).contains(server.token()));
+    }
+};
+
+QTEST_MAIN(TestSettingsEndToEnd)
+#include "tst_settingsendtoend.moc"

@@ -1,0 +1,382 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The settings window's view on the real store: the token field's masking,
+// Escape, the keyboard and screen-reader names, a new language at once, the
+// pickers, the hot-key note, and the local history section.
+
+#include "SettingsHarness.h"
+#include "TempHome.h"
+#include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "store/audit/AuditLogger.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/L10nBinding.h"
+#include "ui/screens/ConnectionForm.h"
+#include "ui/screens/HistoryList.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every visible text item's text under `item`.
+void collectTexts(QQuickItem *item, QStringList &texts)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText")) {
+        const QString text = item->property("text").toString();
+        // Symbols are glyphs of the icon font, not words.
+        if (!text.isEmpty() && text.front().category() != QChar::Other_PrivateUse)
+            texts.append(text);
+    }
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectTexts(child, texts);
+}
+
+AuditRecord record(const QString &name, std::optional<QString> outcome, std::optional<bool> authenticated = {})
+{
+    AuditRecord r;
+    r.entityId = u"lock."_s + name.toLower();
+    r.entityName = name;
+    r.action = u"lock.unlock"_s;
+    r.outcome = std::move(outcome);
+    r.authenticated = authenticated;
+    return r;
+}
+
+QString accessibleText(QQuickItem *item, QAccessible::Text kind)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    return iface ? iface->text(kind) : QString();
+}
+
+// What a screen reader announces for a control: its name, or for a password
+// field (which Qt leaves unnamed) its description.
+QString nameOrDescription(QQuickItem *item)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    if (!iface)
+        return {};
+    const QString name = iface->text(QAccessible::Name);
+    if (!name.isEmpty() || !iface->state().passwordEdit)
+        return name;
+    return iface->text(QAccessible::Description);
+}
+
+} // namespace
+
+class TestSettingsView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UiTestSupport::prepareApplication();
+        QAccessible::setActive(true);
+    }
+
+    void cleanupTestCase() { QAccessible::setActive(false); }
+
+    void init()
+    {
+        L10n::setForcedLanguage(u"en"_s);
+        L10nBinding::instance()->refresh();
+        AppTheme::instance()->setReduceMotionOverride(std::nullopt);
+    }
+
+    void loadsWithoutWarnings()
+    {
+        UiTestSupport::WarningRecorder warnings;
+        SettingsHarness h;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QCOMPARE(warnings.warnings(), QStringList());
+        QVERIFY(h.isShown(u"connectionSection"_s));
+        QVERIFY(h.isShown(u"historySection"_s));
+    }
+
+    // Masked by default, and assistive technology finds the dots, never the
+    // token; shown on request; masked and emptied when the window hides.
+    void theTokenFieldKeepsTheTokenHidden()
+    {
+        SettingsHarness h;
+        h.fixture.credentials.stored.token = u"secret-token-123"_s;
+        h.fixture.start(false);
+        h.store().setShowingSettings(true);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QQuickItem *field = h.item(u"tokenField"_s);
+        QVERIFY(field);
+        QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
+        QVERIFY(!field->property("text").toString().contains(u"secret"_s));
+        QVERIFY(!accessibleText(field, QAccessible::Value).contains(u"secret"_s));
+        // Qt names no password field; the description says what it holds.
+        QCOMPARE(nameOrDescription(field), u"Access token"_s);
+
+        // Neither copied nor cut while masked.
+        QGuiApplication::clipboard()->setText(u"before"_s);
+        field->forceActiveFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        QTest::keyClick(h.view.get(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(h.view.get(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+        QCOMPARE(h.form()->tokenInput(), u"secret-token-123"_s);
+
+        h.click(u"showTokenButton"_s);
+        QCOMPARE(field->property("echoMode").toInt(), 0);
+        QCOMPARE(accessibleText(h.item(u"showTokenButton"_s), QAccessible::Name), u"Hide token"_s);
+
+        // Typing goes to the form.
+        field->forceActiveFocus();
+        h.press(Qt::Key_End);
+        h.type(u"X"_s);
+        QCOMPARE(h.form()->tokenInput(), u"secret-token-123X"_s);
+
+        h.press(Qt::Key_Escape); // "Done"
+        QVERIFY(!h.store().isShowingSettings());
+        QCOMPARE(h.form()->tokenInput(), QString());
+        QCOMPARE(field->property("echoMode").toInt(), 2);
+        QCOMPARE(field->property("length").toInt(), 0);
+
+        h.store().setShowingSettings(true);
+        h.settle();
+        QCOMPARE(field->property("length").toInt(), QString(u"secret-token-123"_s).size());
+        QCOMPARE(field->property("echoMode").toInt(), 2);
+    }
+
+    // Every control has a name, and Tab visits them in reading order.
+    void tabReachesEveryControlInReadingOrder()
+    {
+        SettingsHarness h;
+        h.fixture.credentials.stored.token = u"t"_s;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        h.item(u"urlField"_s)->forceActiveFocus();
+        QList<QQuickItem *> visited;
+        for (int i = 0; i < 40; ++i) {
+            QQuickItem *focus = h.view->activeFocusItem();
+            if (!focus || visited.contains(focus))
+                break;
+            visited.append(focus);
+            h.press(Qt::Key_Tab);
+        }
+        QVERIFY2(visited.size() >= 15, qPrintable(QString::number(visited.size())));
+        qreal lastY = -1;
+        for (QQuickItem *control : std::as_const(visited)) {
+            QVERIFY2(!nameOrDescription(control).isEmpty(), control->metaObject()->className());
+            // Reading order: top to bottom through the form (the bar last).
+            QQuickItem *scroller = h.item(u"settingsScroller"_s);
+            auto *content = scroller->property("contentItem").value<QQuickItem *>();
+            const qreal y = content->isAncestorOf(control)
+                                ? control->mapToItem(content, QPointF(0, 0)).y()
+                                : scroller->property("contentHeight").toReal() + control->y();
+            QVERIFY2(y >= lastY - 40, qPrintable(control->objectName()));
+            lastY = y;
+        }
+        QCOMPARE(visited.last()->objectName(), u"doneButton"_s);
+    }
+
+    // "Português (Brasil)" turns every text of the window at once.
+    void portugueseChangesEveryText()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        h.audit->log(record(u"Front door"_s, u"confirmed"_s, true));
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        h.history()->setExpanded(true);
+        h.form()->setUrlInput(u"http://homeassistant.local:8123"_s);
+        h.settle();
+        QStringList english;
+        collectTexts(h.root(), english);
+        for (const QString &text :
+             {u"Connection"_s, u"Preferences"_s, u"Security"_s, u"Local history"_s, u"Open Home Assistant"_s, u"Done"_s,
+              u"Authenticated by the system"_s, u"State confirmed"_s})
+            QVERIFY2(english.join(u'|').contains(text), qPrintable(text));
+
+        QObject *choices = h.root()->property("choices").value<QObject *>();
+        QMetaObject::invokeMethod(choices->property("language").value<QObject *>(), "choose", Q_ARG(int, 1));
+        h.settle();
+        QStringList portuguese;
+        collectTexts(h.root(), portuguese);
+        // Only names, addresses, numbers and the language's own name may stay.
+        const QSet<QString> unchanged{u"Português (Brasil)"_s, u"https://homeassistant.example.com"_s};
+        for (const QString &text : std::as_const(english)) {
+            if (text.contains(u"Front door"_s) || text.contains(u"lock.unlock"_s) || unchanged.contains(text) ||
+                text == u"Alt+Super+H"_s)
+                continue;
+            QVERIFY2(!portuguese.contains(text),
+                     qPrintable(u"still English: \""_s + text + u"\" in "_s + portuguese.join(u" | "_s)));
+        }
+        QVERIFY(portuguese.contains(u"Conexão"_s));
+        QVERIFY(portuguese.contains(u"Concluído"_s));
+        QVERIFY(portuguese.contains(u"Autenticado pelo sistema"_s));
+        QVERIFY(portuguese.join(u'|').contains(u"Estado confirmado"_s));
+    }
+
+    // Escape closes an open picker list first; only the next one is "Done".
+    void escapeClosesAnOpenListBeforeTheWindow()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        h.store().setShowingSettings(true);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QQuickItem *picker = h.item(u"themePicker"_s);
+        h.click(picker);
+        QObject *popup = picker->property("popup").value<QObject *>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        h.press(Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(h.store().isShowingSettings());
+        h.press(Qt::Key_Escape);
+        QVERIFY(!h.store().isShowingSettings());
+    }
+
+    // A stored room that is gone shows as no choice, and nothing rewrites it.
+    void anUnknownOpeningRoomShowsEmpty()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        h.store().setDefaultOpeningRoomId(u"gone"_s);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QQuickItem *picker = h.item(u"openingRoomPicker"_s);
+        QVERIFY(picker);
+        QCOMPARE(picker->property("currentIndex").toInt(), -1);
+        QCOMPARE(picker->property("displayText").toString(), QString());
+        QCOMPARE(h.store().defaultOpeningRoomId(), u"gone"_s);
+
+        // Picked by the user: written, and shown.
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
+        h.settle();
+        QCOMPARE(h.store().defaultOpeningRoomId(), HARoom::favoritesId);
+        QCOMPARE(picker->property("currentIndex").toInt(), 0);
+    }
+
+    void theHotKeyNoteSaysWhy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("note");
+        using Status = DesktopIntegration::HotKeyStatus;
+        QTest::newRow("taken") << int(Status::Registered) << QString();
+        QTest::newRow("off") << int(Status::Off) << QString();
+        QTest::newRow("held by another program")
+            << int(Status::HeldElsewhere) << u"Alt+Super+H is in use by another program."_s;
+        QTest::newRow("no global shortcuts")
+            << int(Status::Unsupported) << u"This desktop doesn't offer global shortcuts to applications."_s;
+    }
+
+    void theHotKeyNoteSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, note);
+        SettingsHarness h;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        h.desktop.setStatus(DesktopIntegration::HotKeyStatus(status));
+        h.settle();
+        QCOMPARE(h.isShown(u"hotKeyNote"_s), !note.isEmpty());
+        if (!note.isEmpty())
+            QVERIFY(h.item(u"hotKeyNote"_s)->property("text").toString().startsWith(note));
+    }
+
+    // Start with the system: a refusal springs back and shows the message.
+    void startWithTheSystemShowsARefusal()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        h.desktop.refusal = u"Cannot write the autostart entry."_s;
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        h.click(u"launchAtLoginSwitch"_s);
+        QVERIFY(!h.item(u"launchAtLoginSwitch"_s)->property("checked").toBool());
+        QVERIFY(h.isShown(u"launchAtLoginError"_s));
+        h.desktop.refusal.clear();
+        h.click(u"launchAtLoginSwitch"_s);
+        QVERIFY(h.item(u"launchAtLoginSwitch"_s)->property("checked").toBool());
+        QVERIFY(h.desktop.enabled);
+        QVERIFY(!h.isShown(u"launchAtLoginError"_s));
+    }
+
+    // Entries recorded while the window is open appear on top; the
+    // authenticated line only when authenticated; "Legacy entry" without
+    // an outcome; clearing empties the list at once.
+    void historyFollowsTheLogger()
+    {
+        AppTheme::instance()->setReduceMotionOverride(true); // clicks land where the rows stand
+        SettingsHarness h;
+        h.fixture.start(false);
+        h.audit->log(record(u"Old"_s, std::nullopt));
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QVERIFY(!h.isShown(u"historyDrawer"_s));
+        h.click(u"historyDisclosure"_s);
+        QTRY_VERIFY(h.isShown(u"historyDrawer"_s));
+        QVERIFY(h.history()->expanded());
+
+        h.audit->log(record(u"Garage"_s, u"accepted"_s, false));
+        h.audit->log(record(u"Front door"_s, u"confirmed"_s, true));
+        h.settle();
+        QStringList texts;
+        collectTexts(h.item(u"historyDrawer"_s), texts);
+        const QString all = texts.join(u'\n');
+        QVERIFY(all.indexOf(u"Front door"_s) < all.indexOf(u"Garage"_s));
+        QVERIFY(all.indexOf(u"Garage"_s) < all.indexOf(u"Old"_s));
+        QVERIFY(all.contains(u"lock.unlock · Legacy entry"_s));
+        QVERIFY(all.contains(u"lock.unlock · Accepted by server"_s));
+        QCOMPARE(texts.count(u"Authenticated by the system"_s), 1);
+        QVERIFY(!h.isShown(u"historyEmpty"_s));
+
+        h.click(u"clearHistoryButton"_s);
+        QCOMPARE(h.history()->count(), 0);
+        QVERIFY(h.isShown(u"historyEmpty"_s));
+        QVERIFY(h.isShown(u"clearHistoryButton"_s));
+        QVERIFY(h.audit->isSaving() || !QFile::exists(h.audit->logFilePath()));
+
+        // The open state survives hiding and showing the window.
+        h.store().setShowingSettings(false);
+        h.store().setShowingSettings(true);
+        h.settle();
+        QVERIFY(h.history()->expanded());
+    }
+
+    void aFailedClearShowsItsMessage()
+    {
+        SettingsHarness h;
+        const QString blocked = h.folder.filePath(u"blocked"_s);
+        QVERIFY(TempHome::writeFile(blocked, "in the way"));
+        h.useHistoryFile(blocked + u"/audit.json"_s);
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        h.history()->clear();
+        QTRY_COMPARE(h.history()->persistenceError(), u"Couldn't remove the saved history."_s);
+        h.settle();
+        QVERIFY(h.isShown(u"historyError"_s));
+        QCOMPARE(h.item(u"historyError"_s)->property("text").toString(), u"Couldn't remove the saved history."_s);
+    }
+
+    // With motion reduced the list opens and closes at once.
+    void historyCollapsesWithoutAnimationWhenMotionIsReduced()
+    {
+        AppTheme::instance()->setReduceMotionOverride(true);
+        SettingsHarness h;
+        h.fixture.start(false);
+        for (int i = 0; i < 10; ++i)
+            h.audit->log(record(u"Lock %1"_s.arg(i), u"confirmed"_s));
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QQuickItem *drawer = h.item(u"historyDrawer"_s);
+        h.history()->setExpanded(true);
+        QVERIFY(drawer->height() > 100);
+        h.history()->setExpanded(false);
+        QCOMPARE(drawer->height(), 0.0);
+        QVERIFY(!drawer->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSettingsView)
+#include "tst_settingsview.moc"

@@ -1,0 +1,196 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Renders the settings window to PNG files for a person to look at: the whole
+// form and the window as it opens, in both themes and both languages, with a
+// server found on the network, a test's outcome and a long history; the
+// failures (a refused save, no discovery, an http address, a desktop without
+// global shortcuts); a picker's list open, and a tooltip:
+//
+//   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 settings_gallery OUTPUT_FOLDER
+//
+// The store is the real one, on the test doubles of its services.
+
+#include "SettingsHarness.h"
+#include "store/audit/AuditLogger.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/KitSetup.h"
+#include "ui/kit/L10nBinding.h"
+#include "ui/screens/ConnectionForm.h"
+#include "ui/screens/HistoryList.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Shot {
+    QString name;
+    bool dark = true;
+    bool portuguese = false;
+    // The whole form in one picture, or the window at its opening size.
+    bool wholeForm = false;
+    std::function<void(SettingsHarness &)> after;
+};
+
+QJsonObject sensor(const QString &id, const QString &name, const QString &deviceClass, const QString &unit)
+{
+    return StoreFixture::state(
+        id, u"21"_s, {{u"friendly_name"_s, name}, {u"device_class"_s, deviceClass}, {u"unit_of_measurement"_s, unit}});
+}
+
+void fillHistory(AuditLogger &audit)
+{
+    const QStringList outcomes{u"requested"_s, u"accepted"_s, u"confirmed"_s, u"unconfirmed"_s, u"demo"_s, QString()};
+    const QStringList names{u"Front door"_s, u"Garage"_s, u"Living room lamp with a rather long name"_s,
+                            u"Kitchen ceiling"_s};
+    for (int i = 0; i < 30; ++i) {
+        AuditRecord record;
+        record.entityName = names.at(i % names.size());
+        record.entityId = u"light.l%1"_s.arg(i);
+        record.action = i % 3 == 0 ? u"lock.unlock"_s : u"light.turn_on"_s;
+        if (!outcomes.at(i % outcomes.size()).isEmpty())
+            record.outcome = outcomes.at(i % outcomes.size());
+        if (i % 3 == 0)
+            record.authenticated = true;
+        audit.log(record);
+    }
+}
+
+// A home with rooms and sensors, a found server, a test that succeeded and
+// a long history, open.
+void richWindow(SettingsHarness &h)
+{
+    h.fixture.credentials.stored.serverURL = u"https://home.example.com"_s;
+    h.fixture.credentials.stored.token = u"eyJhbGciOiJIUzI1NiJ9.token"_s;
+    h.fixture.startSynced(
+        {sensor(u"sensor.living_temperature"_s, u"Living room temperature"_s, u"temperature"_s, u"°C"_s),
+         sensor(u"sensor.attic_temperature"_s, u"Attic"_s, u"temperature"_s, u"°C"_s),
+         sensor(u"sensor.meter"_s, u"House meter"_s, u"power"_s, u"W"_s),
+         StoreFixture::state(u"light.kitchen"_s, u"on"_s, {{u"friendly_name"_s, u"Kitchen"_s}})},
+        {StoreFixture::area(u"living"_s, u"Living room"_s, {u"sensor.living_temperature"_s}),
+         StoreFixture::area(u"kitchen"_s, u"Kitchen"_s, {u"light.kitchen"_s})});
+    h.store().setShowingSettings(true);
+    fillHistory(*h.audit);
+}
+
+void afterRich(SettingsHarness &h)
+{
+    h.discover(1, "Home Assistant", "192.168.1.20", 8123);
+    h.discover(2, "Holiday cottage", "192.168.1.77", 8123);
+    h.form()->testConnection();
+    h.fixture.client->answerConnectionTest(ConnectionTestResult::success(u"2026.12.1"_s));
+    h.history()->setExpanded(true);
+}
+
+bool render(const Shot &shot, const QDir &output)
+{
+    AppTheme::instance()->setMode(shot.dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+    SettingsHarness h;
+    richWindow(h);
+    h.store().setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
+    h.store().setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
+    L10nBinding::instance()->refresh();
+    if (!h.show()) {
+        std::fprintf(stderr, "%s\n", qPrintable(h.error()));
+        return false;
+    }
+    afterRich(h);
+    if (shot.after)
+        shot.after(h);
+    h.settle();
+    if (shot.wholeForm) {
+        const qreal content = h.item(u"settingsScroller"_s)->property("contentHeight").toReal();
+        h.view->resize(560, int(content) + 80);
+        h.settle();
+    }
+    QTest::qWait(50);
+    h.settle();
+    const QString path = output.filePath(shot.name + u".png"_s);
+    if (!h.view->grabWindow().save(path)) {
+        std::fprintf(stderr, "settings_gallery: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+void openPicker(SettingsHarness &h, const QString &name)
+{
+    QObject *popup = h.item(name)->property("popup").value<QObject *>();
+    QMetaObject::invokeMethod(popup, "open");
+    h.settle();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: settings_gallery OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir output(arguments.at(1));
+    if (!QDir().mkpath(output.path())) {
+        std::fprintf(stderr, "settings_gallery: cannot create %s\n", qPrintable(output.path()));
+        return 1;
+    }
+    KitSetup::prepareApplication();
+    AppTheme::instance()->setReduceMotionOverride(true);
+
+    const auto failures = [](SettingsHarness &h) {
+        h.form()->setUrlInput(u"http://homeassistant.local:8123"_s);
+        h.fixture.credentials.saveError = u"The system keyring is locked. Unlock it and save again."_s;
+        h.form()->save();
+        h.fixture.runDue();
+        h.discoveryBackend->fail();
+        h.desktop.setStatus(DesktopIntegration::HotKeyStatus::Unsupported);
+        h.desktop.error = u"Couldn't write ~/.config/autostart/moxel.desktop: permission denied."_s;
+        Q_EMIT h.desktop.launchAtLoginChanged();
+    };
+    const auto saved = [](SettingsHarness &h) {
+        h.form()->setShowToken(true);
+        h.form()->save();
+        h.fixture.runDue();
+    };
+    const auto picker = [&](const QString &name) {
+        return [name](SettingsHarness &h) {
+            auto *scroller = h.item(u"settingsScroller"_s);
+            scroller->setProperty("contentY", h.item(u"preferencesSection"_s)->y());
+            h.settle();
+            openPicker(h, name);
+        };
+    };
+    const auto toolTip = [](SettingsHarness &h) {
+        h.item(u"showTokenButton"_s)->setProperty("toolTipShown", true);
+        QTest::qWait(900);
+    };
+
+    const QList<Shot> shots{
+        {u"settings-dark-en"_s, true, false, true, {}},
+        {u"settings-light-en"_s, false, false, true, {}},
+        {u"settings-dark-pt"_s, true, true, true, {}},
+        {u"settings-light-pt"_s, false, true, true, {}},
+        {u"settings-window-dark"_s, true, false, false, saved},
+        {u"settings-window-light-pt"_s, false, true, false, saved},
+        {u"settings-failures-dark"_s, true, false, true, failures},
+        {u"settings-failures-light-pt"_s, false, true, false, failures},
+        {u"settings-picker-dark"_s, true, false, false, picker(u"menuBarPicker"_s)},
+        {u"settings-picker-light"_s, false, false, false, picker(u"temperatureSensorPicker"_s)},
+        {u"settings-tooltip-dark"_s, true, false, false, toolTip},
+        {u"settings-tooltip-light-pt"_s, false, true, false, toolTip},
+    };
+    for (const Shot &shot : shots) {
+        if (!render(shot, output))
+            return 1;
+    }
+    return 0;
+}
