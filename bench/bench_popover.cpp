@@ -96,6 +96,8 @@ struct Popover {
     StoreFixture fixture;
     std::unique_ptr<QQuickView> view;
 
+    Popover() { fixture.testModels = false; }
+
     void sync(const QJsonArray &states, const QJsonArray &areas) { fixture.startSynced(states, areas); }
 
     bool open()
@@ -157,7 +159,7 @@ void openings(int entities)
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
         popover.view->hide();
-        popover.fixture.store->setPopoverPresented(false);
+        popover.fixture.store->view()->setPopoverPresented(false);
         QCoreApplication::processEvents();
         timer.restart();
         popover.fixture.store->applyOpeningRoomPreference();
@@ -198,7 +200,9 @@ void detailPage(int entities)
         out << "no light in the home\n";
         return;
     }
-    const auto close = [&] { frameAfter(*popover.view, [&] { store.setSelectedDeviceForDetail(std::nullopt); }); };
+    const auto close = [&] {
+        frameAfter(*popover.view, [&] { store.view()->setSelectedDeviceForDetail(std::nullopt); });
+    };
     nextFrame(*popover.view);
     malloc_trim(0);
     const double residentBefore = residentMB();
@@ -206,7 +210,7 @@ void detailPage(int entities)
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = threadMilliseconds();
-    frameAfter(*popover.view, [&] { store.showDetailForDevice(lightId); });
+    frameAfter(*popover.view, [&] { store.view()->showDetailForDevice(lightId); });
     out << "detail page first opening to first frame n=" << entities << ": " << elapsedMs(timer) << " ms\n";
     out << "detail page first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore
         << " ms\n";
@@ -217,7 +221,7 @@ void detailPage(int entities)
     for (int run = 0; run < 9; ++run) {
         timer.restart();
         const double cpu = threadMilliseconds();
-        frameAfter(*popover.view, [&] { store.showDetailForDevice(lightId); });
+        frameAfter(*popover.view, [&] { store.view()->showDetailForDevice(lightId); });
         times.push_back(elapsedMs(timer));
         cpuTimes.push_back(threadMilliseconds() - cpu);
         close();
@@ -242,7 +246,7 @@ void typing(int entities)
     popover.sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
     popover.open();
     HomeAssistantStore &store = *popover.fixture.store;
-    store.setSearchVisible(true);
+    store.view()->setSearchVisible(true);
     nextFrame(*popover.view);
 
     // A name and a command typed one key at a time, then erased.
@@ -254,7 +258,7 @@ void typing(int entities)
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadMilliseconds();
-        store.setSearchQuery(text);
+        store.view()->setSearchQuery(text);
         const double update = elapsedMs(timer);
         nextFrame(*popover.view);
         times.push_back(elapsedMs(timer));
@@ -297,7 +301,7 @@ void largeRoom(int count)
     }
     Popover popover;
     popover.sync(states, {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)});
-    popover.fixture.store->selectRoomById(u"hall"_s);
+    popover.fixture.store->view()->selectRoomById(u"hall"_s);
     popover.open();
     // The list fills its cache beyond the view over the first frames, the
     // more of them the busier the machine: wait until it stops growing.

@@ -150,12 +150,13 @@ int rssChild(int argc, char **argv)
     // stand-in. The server's answer is gone once the store has it, as in the
     // application.
     StoreFixture fixture;
+    fixture.testModels = false;
     {
         const SyntheticHome::Installation home = SyntheticHome::generate(kEntities);
         fixture.startSynced(QJsonDocument::fromJson(home.statesJson).array(),
                             QJsonDocument::fromJson(home.areasJson).array());
     }
-    fixture.store->setShowingSettings(false); // a configured user: no settings window at launch
+    fixture.store->view()->setShowingSettings(false); // a configured user: no settings window at launch
     auto store = std::make_unique<HomeAssistantShellStore>(*fixture.store);
     AppDelegate delegate(std::move(store), AppDelegate::systemServices());
     delegate.applicationDidFinishLaunching();

@@ -167,7 +167,7 @@ void benchMerge(QTextStream &out, int size, const SyntheticHome::Installation &h
                     int(store.primaryTemperatureCelsius().value_or(0));
         cached.push_back(elapsedMs(timer) / 100.0);
         timer.restart();
-        store.setSearchQuery(run % 2 ? u"light"_s : u"sala"_s);
+        store.view()->setSearchQuery(run % 2 ? u"light"_s : u"sala"_s);
         grid.push_back(elapsedMs(timer));
         (void)sink;
     }

@@ -81,10 +81,11 @@ void HomeAssistantShellStore::followStore()
     connect(store, &HomeAssistantStore::devicesChanged, this, &ShellStore::devicesChanged);
     connect(store, &HomeAssistantStore::figuresChanged, this, &ShellStore::devicesChanged);
     connect(store, &HomeAssistantStore::connectionStatusChanged, this, &ShellStore::connectionStatusChanged);
-    connect(store, &HomeAssistantStore::menuBarDisplayModeChanged, this, &ShellStore::menuBarDisplayModeChanged);
-    connect(store, &HomeAssistantStore::languageChanged, this, &ShellStore::languageChanged);
-    connect(store, &HomeAssistantStore::isShowingSettingsChanged, this, &ShellStore::showingSettingsChanged);
-    connect(store, &HomeAssistantStore::hotKeyEnabledChanged, this, &ShellStore::hotKeyEnabledChanged);
+    connect(store->view(), &ViewState::isShowingSettingsChanged, this, &ShellStore::showingSettingsChanged);
+    PersistedSettings *settings = store->settings();
+    connect(settings, &PersistedSettings::menuBarDisplayModeChanged, this, &ShellStore::menuBarDisplayModeChanged);
+    connect(settings, &PersistedSettings::languageChanged, this, &ShellStore::languageChanged);
+    connect(settings, &PersistedSettings::hotKeyEnabledChanged, this, &ShellStore::hotKeyEnabledChanged);
 }
 
 HomeAssistantShellStore::~HomeAssistantShellStore()
@@ -100,7 +101,7 @@ ShellConnectionStatus HomeAssistantShellStore::connectionStatus() const
 
 MenuBarDisplayMode HomeAssistantShellStore::menuBarDisplayMode() const
 {
-    return m_store->menuBarDisplayMode();
+    return m_store->settings()->menuBarDisplayMode();
 }
 
 TrayFigures HomeAssistantShellStore::trayFigures() const
@@ -110,33 +111,33 @@ TrayFigures HomeAssistantShellStore::trayFigures() const
 
 bool HomeAssistantShellStore::isShowingSettings() const
 {
-    return m_store->isShowingSettings();
+    return m_store->view()->isShowingSettings();
 }
 
 void HomeAssistantShellStore::setShowingSettings(bool showing)
 {
-    if (m_store->isShowingSettings() != showing)
-        m_store->setShowingSettings(showing);
+    if (m_store->view()->isShowingSettings() != showing)
+        m_store->view()->setShowingSettings(showing);
 }
 
 bool HomeAssistantShellStore::hotKeyEnabled() const
 {
-    return m_store->hotKeyEnabled();
+    return m_store->settings()->hotKeyEnabled();
 }
 
 bool HomeAssistantShellStore::confirmTurnOffAll() const
 {
-    return m_store->confirmTurnOffAll();
+    return m_store->settings()->confirmTurnOffAll();
 }
 
 bool HomeAssistantShellStore::autoCheckUpdates() const
 {
-    return m_store->autoCheckUpdates();
+    return m_store->settings()->autoCheckUpdates();
 }
 
 void HomeAssistantShellStore::setPopoverPresented(bool presented)
 {
-    m_store->setPopoverPresented(presented);
+    m_store->view()->setPopoverPresented(presented);
 }
 
 void HomeAssistantShellStore::applyOpeningRoomPreference()
@@ -161,7 +162,7 @@ void HomeAssistantShellStore::openHomeAssistantInBrowser()
 
 void HomeAssistantShellStore::showToast(const QString &text, bool isError)
 {
-    m_store->showToast(text, isError);
+    m_store->view()->showToast(text, isError);
 }
 
 void HomeAssistantShellStore::resyncAfterWake()

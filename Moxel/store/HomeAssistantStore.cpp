@@ -24,47 +24,43 @@
 #endif
 
 using namespace std::chrono_literals;
-using Keys = PersistedSettings::Keys;
 
-namespace {
-
-constexpr std::chrono::milliseconds kToastDuration = 3500ms;
-
-} // namespace
+namespace { } // namespace
 
 HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnect, QObject *parent)
     : QObject(parent), m_client(services.client), m_defaults(services.defaults), m_credentials(services.credentials),
       m_scheduler(services.scheduler), m_urlOpener(services.urlOpener), m_autoConnect(autoConnect),
       m_devices(new DeviceListModel(this)), m_rooms(new RoomListModel(this)), m_scenes(new SceneListModel(this)),
       m_filtered(new FilteredDeviceModel(m_devices, this)),
-      // Named in the system's language: the language setting is read below.
-      m_selectedRoom(HARoom::favorites())
+      // The favourites room is named in the system's language: the view
+      // state is built before the language setting is read.
+      m_view(new ViewState(*services.scheduler, *m_rooms, *m_devices, this)),
+      m_settings(new PersistedSettings(*services.defaults, isScreenshotPreview(), this))
 {
     Q_ASSERT(m_client && m_defaults && m_credentials && m_scheduler);
     const auto statusOf = [this](const QString &id) -> const DeviceCommandStatus * {
-        const auto it = m_commandStatuses.constFind(id);
-        return it == m_commandStatuses.cend() ? nullptr : &it.value();
+        const QHash<QString, DeviceCommandStatus> &statuses = m_commands->statuses();
+        const auto it = statuses.constFind(id);
+        return it == statuses.cend() ? nullptr : &it.value();
     };
     m_devices->setStatusLookup(statusOf);
     m_scenes->setStatusLookup(statusOf);
     m_rooms->setActivityProbe([this](const HARoom &room) { return figures().hasActiveDevice(room); });
 
-    m_settings = PersistedSettings::read(*m_defaults);
-    L10n::setForcedLanguage(PersistedSettings::forcedLanguage(m_settings.language));
-
     m_client->setParent(this);
     m_client->setDelegate(this);
     setUpCommandRoad(services);
 
-    // The two sensor choices are written back at once, as empty texts when
-    // they were missing.
-    writeSetting(Keys::temperatureSensor, m_settings.temperatureSensorId);
-    writeSetting(Keys::powerSensor, m_settings.powerSensorId);
+    connect(m_settings, &PersistedSettings::languageChanged, this, &HomeAssistantStore::languageApplied);
+    connect(m_settings, &PersistedSettings::temperatureSensorIdChanged, this, &HomeAssistantStore::sensorChosen);
+    connect(m_settings, &PersistedSettings::powerSensorIdChanged, this, &HomeAssistantStore::sensorChosen);
 
     // Until the keyring answers nothing is known of the home: the store shows
     // its connecting state with the favourites room alone.
     m_rooms->publish({HARoom::favorites()});
     m_isLoading = m_autoConnect;
+    connect(m_view, &ViewState::selectedRoomChanged, this, &HomeAssistantStore::updateFilter);
+    connect(m_view, &ViewState::searchQueryChanged, this, &HomeAssistantStore::updateFilter);
     updateFilter();
 
     m_credentials->load(this, [this](CredentialStorage::Loaded loaded) { credentialsLoaded(std::move(loaded)); });
@@ -95,11 +91,11 @@ void HomeAssistantStore::credentialsLoaded(CredentialStorage::Loaded loaded)
         setIsLoading(false);
         showSampleHome();
         setConnectionStatus(HAConnectionStatus::demoMode(displayHost()));
-        setShowingSettings(m_autoConnect);
+        m_view->setShowingSettings(m_autoConnect);
     }
     Q_EMIT hasLoadedCredentialsChanged();
     if (loaded.error)
-        showToast(*loaded.error, true);
+        m_view->showToast(*loaded.error, true);
 }
 
 void HomeAssistantStore::showSampleHome()
@@ -150,8 +146,8 @@ std::optional<HADeviceItem> HomeAssistantStore::mutateDevice(const QString &id,
         else
             devicesPublished();
     }
-    if (m_detail && m_detail->id == id)
-        setSelectedDeviceForDetail(edited);
+    if (m_view->selectedDeviceForDetail() && m_view->selectedDeviceForDetailId() == id)
+        m_view->setSelectedDeviceForDetail(edited);
     return edited;
 }
 
@@ -202,60 +198,7 @@ void HomeAssistantStore::devicesPublished()
     m_rooms->refreshActivity();
 }
 
-// --- Interface state ---
-
-void HomeAssistantStore::setSelectedRoom(const HARoom &room)
-{
-    if (room == m_selectedRoom)
-        return;
-    m_selectedRoom = room;
-    updateFilter();
-    Q_EMIT selectedRoomChanged();
-}
-
-void HomeAssistantStore::selectRoomById(const QString &id)
-{
-    if (const HARoom *room = m_rooms->find(id))
-        setSelectedRoom(*room);
-}
-
-void HomeAssistantStore::setSearchQuery(const QString &query)
-{
-    if (query == m_searchQuery)
-        return;
-    m_searchQuery = query;
-    updateFilter();
-    Q_EMIT searchQueryChanged();
-}
-
-void HomeAssistantStore::setSearchVisible(bool visible)
-{
-    if (visible == m_isSearchVisible)
-        return;
-    m_isSearchVisible = visible;
-    Q_EMIT isSearchVisibleChanged();
-}
-
-void HomeAssistantStore::setSelectedDeviceForDetail(const std::optional<HADeviceItem> &device)
-{
-    if (device == m_detail)
-        return;
-    m_detail = device;
-    Q_EMIT selectedDeviceForDetailChanged();
-}
-
-void HomeAssistantStore::showDetailForDevice(const QString &id)
-{
-    setSelectedDeviceForDetail(id.isEmpty() ? std::nullopt : device(id));
-}
-
-void HomeAssistantStore::setShowingSettings(bool showing)
-{
-    if (showing == m_isShowingSettings)
-        return;
-    m_isShowingSettings = showing;
-    Q_EMIT isShowingSettingsChanged();
-}
+// --- Connection settings and published state ---
 
 void HomeAssistantStore::setServerURLString(const QString &address)
 {
@@ -293,32 +236,9 @@ void HomeAssistantStore::setLastSyncAt(const std::optional<QDateTime> &time)
     Q_EMIT lastSyncAtChanged();
 }
 
-void HomeAssistantStore::setPendingConfirmation(std::optional<ConfirmationRequest> request)
-{
-    if (!request && !m_pendingConfirmation)
-        return;
-    m_pendingConfirmation = std::move(request);
-    Q_EMIT pendingConfirmationChanged();
-}
-
-void HomeAssistantStore::setCommandStatus(const QString &id, const std::optional<DeviceCommandStatus> &status)
-{
-    const auto it = m_commandStatuses.constFind(id);
-    const bool present = it != m_commandStatuses.cend();
-    if (status ? (present && it.value() == *status) : !present)
-        return;
-    if (status)
-        m_commandStatuses.insert(id, *status);
-    else
-        m_commandStatuses.remove(id);
-    m_devices->commandStatusChanged(id);
-    m_scenes->commandStatusChanged(id);
-    Q_EMIT commandStatusesChanged();
-}
-
 void HomeAssistantStore::updateFilter()
 {
-    m_filtered->setFilter(DeviceFilter(m_searchQuery, m_selectedRoom.id));
+    m_filtered->setFilter(DeviceFilter(m_view->searchQuery(), m_view->selectedRoomId()));
 }
 
 HATimestamp HomeAssistantStore::now() const
@@ -326,47 +246,11 @@ HATimestamp HomeAssistantStore::now() const
     return HATimestamp::fromDateTime(m_scheduler->wallClock());
 }
 
-// --- Toasts, popover, opening room, browser ---
-
-void HomeAssistantStore::showToast(const QString &text, bool isError)
-{
-    if (m_toastTask)
-        m_scheduler->cancel(m_toastTask);
-    setToast(ToastMessage{QUuid::createUuid(), text, isError});
-    m_toastTask = m_scheduler->schedule(kToastDuration, this, [this] {
-        m_toastTask = 0;
-        setToast(std::nullopt);
-    });
-}
-
-void HomeAssistantStore::dismissToast()
-{
-    if (m_toastTask)
-        m_scheduler->cancel(std::exchange(m_toastTask, 0));
-    setToast(std::nullopt);
-}
-
-void HomeAssistantStore::setToast(std::optional<ToastMessage> toast)
-{
-    if (!toast && !m_toast)
-        return;
-    m_toast = std::move(toast);
-    Q_EMIT toastChanged();
-}
-
-void HomeAssistantStore::setPopoverPresented(bool presented)
-{
-    m_isPopoverPresented = presented;
-    Q_EMIT isPopoverPresentedChanged();
-    if (!presented) {
-        setSelectedDeviceForDetail(std::nullopt);
-        setPendingConfirmation(std::nullopt);
-    }
-}
+// --- Opening room, browser ---
 
 void HomeAssistantStore::applyOpeningRoomPreference()
 {
-    selectRoomById(m_settings.defaultOpeningRoomId);
+    m_view->selectRoomById(m_settings->defaultOpeningRoomId());
 }
 
 void HomeAssistantStore::openHomeAssistantInBrowser()
@@ -391,131 +275,21 @@ void HomeAssistantStore::openWebPage(const QUrl &url)
         m_urlOpener->open(*page);
 }
 
-void HomeAssistantStore::answerConfirmation(bool confirmed)
-{
-    std::optional<ConfirmationRequest> request = std::exchange(m_pendingConfirmation, std::nullopt);
-    if (!request)
-        return;
-    Q_EMIT pendingConfirmationChanged();
-    if (confirmed && request->action)
-        request->action();
-}
-
 // --- Settings ---
 
-void HomeAssistantStore::writeSetting(const QString &key, const QJsonValue &value)
+void HomeAssistantStore::languageApplied()
 {
-    if (const std::optional<FileError> error = m_defaults->setValue(key, value))
-        qCWarning(lcStore) << "could not save the setting" << key << ":" << error->errorDescription();
-}
-
-void HomeAssistantStore::setHotKeyEnabled(bool enabled)
-{
-    const bool changed = enabled != m_settings.hotKeyEnabled;
-    m_settings.hotKeyEnabled = enabled;
-    writeSetting(Keys::hotKeyEnabled, enabled);
-    if (changed)
-        Q_EMIT hotKeyEnabledChanged();
-}
-
-void HomeAssistantStore::setAutoCheckUpdates(bool enabled)
-{
-    const bool changed = enabled != m_settings.autoCheckUpdates;
-    m_settings.autoCheckUpdates = enabled;
-    writeSetting(Keys::autoCheckUpdates, enabled);
-    if (changed)
-        Q_EMIT autoCheckUpdatesChanged();
-}
-
-void HomeAssistantStore::setThemeMode(AppThemeMode mode)
-{
-    const bool changed = mode != m_settings.themeMode;
-    m_settings.themeMode = mode;
-    if (!isScreenshotPreview())
-        writeSetting(Keys::themeMode, AppThemeModes::rawValue(mode));
-    if (changed)
-        Q_EMIT themeModeChanged();
-}
-
-void HomeAssistantStore::setLanguage(AppLanguage language)
-{
-    m_settings.language = language;
-    if (!isScreenshotPreview())
-        writeSetting(Keys::language, AppLanguages::rawValue(language));
-    // The text language first: everything below re-reads texts. The views,
-    // which this library does not see, hear of it through Qt's own
-    // language-change event on the application.
-    L10n::setForcedLanguage(PersistedSettings::forcedLanguage(language));
-    if (QCoreApplication *app = QCoreApplication::instance()) {
-        QEvent changed(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(app, &changed);
-    }
-    Q_EMIT languageChanged();
     m_devices->languageChanged();
     m_rooms->languageChanged();
     m_scenes->languageChanged();
-    Q_EMIT selectedRoomChanged(); // its display name
+    Q_EMIT m_view->selectedRoomChanged(); // its display name
     Q_EMIT connectionStatusChanged(); // its label
 }
 
-void HomeAssistantStore::setDefaultOpeningRoomId(const QString &id)
+void HomeAssistantStore::sensorChosen()
 {
-    const bool changed = id != m_settings.defaultOpeningRoomId;
-    m_settings.defaultOpeningRoomId = id;
-    writeSetting(Keys::defaultOpeningRoomId, id);
-    if (changed)
-        Q_EMIT defaultOpeningRoomIdChanged();
-}
-
-void HomeAssistantStore::setMenuBarDisplayMode(MenuBarDisplayMode mode)
-{
-    const bool changed = mode != m_settings.menuBarDisplayMode;
-    m_settings.menuBarDisplayMode = mode;
-    writeSetting(Keys::menuBarDisplayMode, MenuBarDisplayModes::rawValue(mode));
-    if (changed)
-        Q_EMIT menuBarDisplayModeChanged();
-}
-
-void HomeAssistantStore::setRequireBiometricsForSensitiveActions(bool required)
-{
-    const bool changed = required != m_settings.requireBiometricsForSensitiveActions;
-    m_settings.requireBiometricsForSensitiveActions = required;
-    writeSetting(Keys::requireBiometrics, required);
-    if (changed)
-        Q_EMIT requireBiometricsForSensitiveActionsChanged();
-}
-
-void HomeAssistantStore::setConfirmTurnOffAll(bool confirm)
-{
-    const bool changed = confirm != m_settings.confirmTurnOffAll;
-    m_settings.confirmTurnOffAll = confirm;
-    writeSetting(Keys::confirmTurnOffAll, confirm);
-    if (changed)
-        Q_EMIT confirmTurnOffAllChanged();
-}
-
-void HomeAssistantStore::setTemperatureSensorId(const QString &id)
-{
-    const bool changed = id != m_settings.temperatureSensorId;
-    m_settings.temperatureSensorId = id;
-    writeSetting(Keys::temperatureSensor, id);
-    if (changed) {
-        m_figures.reset();
-        Q_EMIT temperatureSensorIdChanged();
-        Q_EMIT figuresChanged();
-    }
-}
-
-void HomeAssistantStore::setPowerSensorId(const QString &id)
-{
-    const bool changed = id != m_settings.powerSensorId;
-    m_settings.powerSensorId = id;
-    writeSetting(Keys::powerSensor, id);
-    if (changed) {
-        m_figures.reset();
-        Q_EMIT powerSensorIdChanged();
-        Q_EMIT figuresChanged();
-    }
+    m_figures.reset();
+    Q_EMIT figuresChanged();
 }
 
 // --- Derived queries ---
@@ -523,7 +297,7 @@ void HomeAssistantStore::setPowerSensorId(const QString &id)
 const StatusFigures &HomeAssistantStore::figures() const
 {
     if (!m_figures || m_figuresVersion != m_devices->version()) {
-        m_figures = StatusFigures::compute(devices(), m_settings.powerSensorId, m_settings.temperatureSensorId,
+        m_figures = StatusFigures::compute(devices(), m_settings->powerSensorId(), m_settings->temperatureSensorId(),
                                            [this](const QString &id) { return m_devices->find(id); });
         m_figuresVersion = m_devices->version();
     }
@@ -544,21 +318,6 @@ QList<HADeviceItem> HomeAssistantStore::filteredDevices() const
             result.append(device);
     }
     return result;
-}
-
-QVariant HomeAssistantStore::selectedDeviceForDetailValue() const
-{
-    return m_detail ? QVariant::fromValue(*m_detail) : QVariant();
-}
-
-QVariant HomeAssistantStore::toastValue() const
-{
-    return m_toast ? QVariant::fromValue(*m_toast) : QVariant();
-}
-
-QVariant HomeAssistantStore::pendingConfirmationValue() const
-{
-    return m_pendingConfirmation ? QVariant::fromValue(*m_pendingConfirmation) : QVariant();
 }
 
 QVariant HomeAssistantStore::powerReadingWattsValue() const

@@ -15,8 +15,7 @@
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
 #include "store/Scheduler.h"
-#include "store/audit/AuditOutcome.h"
-#include "store/commands/CommandCoordinator.h"
+#include "store/commands/CommandRoad.h"
 #include "store/merge/ConfirmedDevices.h"
 #include "store/merge/LiveUpdateBuffer.h"
 #include "store/merge/Snapshot.h"
@@ -28,6 +27,7 @@
 #include "store/state/DeviceCommandStatus.h"
 #include "store/state/HAConnectionStatus.h"
 #include "store/state/ToastMessage.h"
+#include "store/state/ViewState.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,13 +50,15 @@ class SensitiveActionGate;
 class UrlOpener;
 
 // The one observable store of everything the tray and its screens show:
-// rooms, devices and scenes as list models, the connection status, the
-// user's settings, the per-device command state, and the transient toast and
-// confirmation. It keeps the one connection to the server (sync, live
-// updates, reconnect with back-off, demo mode without a token) and runs the
-// command road: optimistic edits, one service call at a time, confirmation
-// from reported state, rollback and retry, the owner's check before a
-// sensitive action, and every stage in the history.
+// rooms, devices and scenes as list models, the connection status and the
+// figures of the tray title. It keeps the one connection to the server
+// (sync, live updates, reconnect with back-off, demo mode without a token),
+// turns every device intent into an optimistic edit, and owns three parts
+// the views reach through it: the view state (`view`: room, search, detail,
+// toast, open question), the persisted settings (`settings`) and the
+// command road (`commands()`: one service call at a time, confirmation from
+// reported state, rollback and retry, every stage in the history), with the
+// owner's check before a sensitive action in front of it.
 //
 // Main thread only. Every published property notifies after its new value is
 // stored. Work that starts "later" (a sync, a reconnect, a flush of live
@@ -77,44 +79,21 @@ class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
     Q_PROPERTY(SceneListModel *scenes READ sceneModel CONSTANT)
     Q_PROPERTY(FilteredDeviceModel *filteredDevices READ filteredDeviceModel CONSTANT)
 
-    // Interface state the views write.
-    Q_PROPERTY(HARoom selectedRoom READ selectedRoom WRITE setSelectedRoom NOTIFY selectedRoomChanged)
-    Q_PROPERTY(QString selectedRoomId READ selectedRoomId WRITE selectRoomById NOTIFY selectedRoomChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(bool isSearchVisible READ isSearchVisible WRITE setSearchVisible NOTIFY isSearchVisibleChanged)
-    Q_PROPERTY(QVariant selectedDeviceForDetail READ selectedDeviceForDetailValue NOTIFY selectedDeviceForDetailChanged)
-    Q_PROPERTY(QString selectedDeviceForDetailId READ selectedDeviceForDetailId WRITE showDetailForDevice NOTIFY
-                   selectedDeviceForDetailChanged)
-    Q_PROPERTY(bool isShowingSettings READ isShowingSettings WRITE setShowingSettings NOTIFY isShowingSettingsChanged)
+    // What the views show and choose: room, search, detail, toast, question.
+    Q_PROPERTY(ViewState *view READ view CONSTANT)
     Q_PROPERTY(QString serverURLString READ serverURLString WRITE setServerURLString NOTIFY serverURLStringChanged)
 
     // Published state.
     Q_PROPERTY(HAConnectionStatus connectionStatus READ connectionStatus NOTIFY connectionStatusChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QVariant toast READ toastValue NOTIFY toastChanged)
-    Q_PROPERTY(QVariant pendingConfirmation READ pendingConfirmationValue NOTIFY pendingConfirmationChanged)
-    Q_PROPERTY(bool isPopoverPresented READ isPopoverPresented NOTIFY isPopoverPresentedChanged)
     Q_PROPERTY(QDateTime lastSyncAt READ lastSyncAtValue NOTIFY lastSyncAtChanged)
     Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY hasCredentialsChanged)
     Q_PROPERTY(bool hasLoadedCredentials READ hasLoadedCredentials NOTIFY hasLoadedCredentialsChanged)
     Q_PROPERTY(bool isSavingConnection READ isSavingConnection NOTIFY isSavingConnectionChanged)
     Q_PROPERTY(bool isScreenshotPreview READ isScreenshotPreview CONSTANT)
 
-    // Settings: persisted on every assignment.
-    Q_PROPERTY(bool hotKeyEnabled READ hotKeyEnabled WRITE setHotKeyEnabled NOTIFY hotKeyEnabledChanged)
-    Q_PROPERTY(bool autoCheckUpdates READ autoCheckUpdates WRITE setAutoCheckUpdates NOTIFY autoCheckUpdatesChanged)
-    Q_PROPERTY(AppThemeMode themeMode READ themeMode WRITE setThemeMode NOTIFY themeModeChanged)
-    Q_PROPERTY(AppLanguage language READ language WRITE setLanguage NOTIFY languageChanged)
-    Q_PROPERTY(QString defaultOpeningRoomId READ defaultOpeningRoomId WRITE setDefaultOpeningRoomId NOTIFY
-                   defaultOpeningRoomIdChanged)
-    Q_PROPERTY(MenuBarDisplayMode menuBarDisplayMode READ menuBarDisplayMode WRITE setMenuBarDisplayMode NOTIFY
-                   menuBarDisplayModeChanged)
-    Q_PROPERTY(bool requireBiometricsForSensitiveActions READ requireBiometricsForSensitiveActions WRITE
-                   setRequireBiometricsForSensitiveActions NOTIFY requireBiometricsForSensitiveActionsChanged)
-    Q_PROPERTY(bool confirmTurnOffAll READ confirmTurnOffAll WRITE setConfirmTurnOffAll NOTIFY confirmTurnOffAllChanged)
-    Q_PROPERTY(QString temperatureSensorId READ temperatureSensorId WRITE setTemperatureSensorId NOTIFY
-                   temperatureSensorIdChanged)
-    Q_PROPERTY(QString powerSensorId READ powerSensorId WRITE setPowerSensorId NOTIFY powerSensorIdChanged)
+    // The user's settings, persisted on every assignment.
+    Q_PROPERTY(PersistedSettings *settings READ settings CONSTANT)
 
     // Figures of the tray title and the footer; undefined readings are absent.
     Q_PROPERTY(int activeLightsCount READ activeLightsCount NOTIFY figuresChanged)
@@ -166,24 +145,10 @@ public:
     // Absent, and no change, for an unknown id.
     std::optional<HADeviceItem> mutateDevice(const QString &id, const std::function<void(HADeviceItem &)> &mutation);
 
-    // --- Interface state ---
-    [[nodiscard]] HARoom selectedRoom() const { return m_selectedRoom; }
-    void setSelectedRoom(const HARoom &room);
-    [[nodiscard]] QString selectedRoomId() const { return m_selectedRoom.id; }
-    // Selects the listed room with this id; an unknown id changes nothing.
-    void selectRoomById(const QString &id);
-    [[nodiscard]] QString searchQuery() const { return m_searchQuery; }
-    void setSearchQuery(const QString &query);
-    [[nodiscard]] bool isSearchVisible() const { return m_isSearchVisible; }
-    void setSearchVisible(bool visible);
-    [[nodiscard]] const std::optional<HADeviceItem> &selectedDeviceForDetail() const { return m_detail; }
-    void setSelectedDeviceForDetail(const std::optional<HADeviceItem> &device);
-    [[nodiscard]] QString selectedDeviceForDetailId() const { return m_detail ? m_detail->id : QString(); }
-    // Shows the detail screen of the device with this id; an empty or
-    // unknown id closes it.
-    void showDetailForDevice(const QString &id);
-    [[nodiscard]] bool isShowingSettings() const { return m_isShowingSettings; }
-    void setShowingSettings(bool showing);
+    // --- View state ---
+    [[nodiscard]] ViewState *view() const { return m_view; }
+
+    // --- Connection settings ---
     [[nodiscard]] QString serverURLString() const { return m_serverURLString; }
     void setServerURLString(const QString &address);
 
@@ -195,13 +160,6 @@ public:
     // --- Published state ---
     [[nodiscard]] HAConnectionStatus connectionStatus() const { return m_connectionStatus; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] const std::optional<ToastMessage> &toast() const { return m_toast; }
-    [[nodiscard]] const std::optional<ConfirmationRequest> &pendingConfirmation() const
-    {
-        return m_pendingConfirmation;
-    }
-    void setPendingConfirmation(std::optional<ConfirmationRequest> request);
-    [[nodiscard]] bool isPopoverPresented() const { return m_isPopoverPresented; }
     [[nodiscard]] const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
     [[nodiscard]] bool hasCredentials() const { return !m_accessToken.trimmed().isEmpty(); }
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
@@ -212,37 +170,10 @@ public:
     [[nodiscard]] HomeAssistantAPI *client() const { return m_client; }
     // Entity id (device or scene) -> where its last command stands; absent
     // means idle.
-    [[nodiscard]] const QHash<QString, DeviceCommandStatus> &commandStatuses() const { return m_commandStatuses; }
-    // For the command road: sets or clears one entity's status.
-    void setCommandStatus(const QString &id, const std::optional<DeviceCommandStatus> &status);
+    [[nodiscard]] const QHash<QString, DeviceCommandStatus> &commandStatuses() const;
 
     // --- Settings ---
-    [[nodiscard]] bool hotKeyEnabled() const { return m_settings.hotKeyEnabled; }
-    void setHotKeyEnabled(bool enabled);
-    [[nodiscard]] bool autoCheckUpdates() const { return m_settings.autoCheckUpdates; }
-    void setAutoCheckUpdates(bool enabled);
-    [[nodiscard]] AppThemeMode themeMode() const { return m_settings.themeMode; }
-    void setThemeMode(AppThemeMode mode);
-    [[nodiscard]] AppLanguage language() const { return m_settings.language; }
-    // Sets the text language first, then announces it: whatever reads texts
-    // on the notification already gets the new language.
-    void setLanguage(AppLanguage language);
-    [[nodiscard]] QString defaultOpeningRoomId() const { return m_settings.defaultOpeningRoomId; }
-    void setDefaultOpeningRoomId(const QString &id);
-    [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const { return m_settings.menuBarDisplayMode; }
-    void setMenuBarDisplayMode(MenuBarDisplayMode mode);
-    [[nodiscard]] bool requireBiometricsForSensitiveActions() const
-    {
-        return m_settings.requireBiometricsForSensitiveActions;
-    }
-    void setRequireBiometricsForSensitiveActions(bool required);
-    [[nodiscard]] bool confirmTurnOffAll() const { return m_settings.confirmTurnOffAll; }
-    void setConfirmTurnOffAll(bool confirm);
-    [[nodiscard]] QString temperatureSensorId() const { return m_settings.temperatureSensorId; }
-    void setTemperatureSensorId(const QString &id);
-    [[nodiscard]] QString powerSensorId() const { return m_settings.powerSensorId; }
-    void setPowerSensorId(const QString &id);
-    [[nodiscard]] const QHash<QString, bool> &favoriteOverrides() const { return m_settings.favoriteOverrides; }
+    [[nodiscard]] PersistedSettings *settings() const { return m_settings; }
 
     // --- Derived queries (cached per version of the device list) ---
     [[nodiscard]] int activeLightsCount() const { return figures().activeLightsCount; }
@@ -280,11 +211,6 @@ public:
     // Back-off of the n-th reconnect in a row: 2, 4, 8, 16, then 30 seconds.
     [[nodiscard]] static int reconnectDelay(qint64 attempt);
 
-    Q_INVOKABLE void showToast(const QString &text, bool isError);
-    Q_INVOKABLE void dismissToast();
-    // The popover opened or closed; a closed one drops the detail screen and
-    // an unanswered confirmation (whose action then never runs).
-    Q_INVOKABLE void setPopoverPresented(bool presented);
     // Selects the room chosen as the opening room, when it is listed.
     Q_INVOKABLE void applyOpeningRoomPreference();
     // Opens the server's own web page in the browser, only when the address
@@ -293,9 +219,6 @@ public:
     // Opens another web page (a device's entity list, a release page) the
     // same way: only an http or https address with a host, else nothing.
     Q_INVOKABLE void openWebPage(const QUrl &url);
-    // The dialog's answer: clears the question, then runs its action when
-    // confirmed.
-    Q_INVOKABLE void answerConfirmation(bool confirmed);
 
     // --- Device intents (HomeAssistantStoreIntents.cpp) ---
     // Each looks the device up afresh, ignores it silently when it fails its
@@ -329,15 +252,11 @@ public:
     Q_INVOKABLE void requestTurnOffAllLights();
     Q_INVOKABLE void turnOffAllLights();
 
-    // --- Command road (HomeAssistantStoreCommands.cpp) ---
-    // Offers to send the entity's last command again (after a failure). Locks
-    // and covers are never resent this way: their control asks anew.
+    // --- Command road ---
+    // What every intent hands its service call to.
+    [[nodiscard]] CommandRoad &commands() const { return *m_commands; }
+    // Offers to send the entity's last command again (after a failure).
     Q_INVOKABLE void retryCommand(const QString &id);
-    // The id of each entity's newest command, and the last command of each
-    // that reached the executor.
-    [[nodiscard]] const QHash<QString, QUuid> &commandIds() const { return m_commandIds; }
-    [[nodiscard]] std::optional<CommandCoordinator::Command> lastCommand(const QString &id) const;
-    [[nodiscard]] const CommandCoordinator &commandCoordinator() const { return *m_commands; }
     // Entities whose owner-authentication prompt is open.
     [[nodiscard]] bool isAuthenticationInProgress(const QString &id) const;
 
@@ -348,8 +267,6 @@ public:
     void clientDidRemoveEntity(const QString &entityId) override;
     void clientDidDisconnect() override;
 
-    // The session counter: raised when settings are saved and access refused.
-    [[nodiscard]] qint64 sessionEpoch() const { return m_sessionEpoch; }
     [[nodiscard]] qint64 reconnectAttempt() const { return m_reconnectAttempt; }
     [[nodiscard]] QString climateTemperatureUnit() const { return m_climateTemperatureUnit; }
     [[nodiscard]] const QHash<QString, HADeviceItem> &confirmedDevices() const { return m_confirmedDevices.all(); }
@@ -357,18 +274,10 @@ public:
     [[nodiscard]] qsizetype pendingStateUpdateCount() const { return m_pendingUpdates.size(); }
 
 Q_SIGNALS:
-    void selectedRoomChanged();
-    void searchQueryChanged();
-    void isSearchVisibleChanged();
-    void selectedDeviceForDetailChanged();
-    void isShowingSettingsChanged();
     void serverURLStringChanged();
     // Emitted on every assignment, also of an equal status.
     void connectionStatusChanged();
     void isLoadingChanged();
-    void toastChanged();
-    void pendingConfirmationChanged();
-    void isPopoverPresentedChanged();
     void lastSyncAtChanged();
     void hasCredentialsChanged();
     void hasLoadedCredentialsChanged();
@@ -383,17 +292,6 @@ Q_SIGNALS:
     // The end of a save that saveSettingsAndConnect() accepted; `error` is
     // the failure's message, empty when saved.
     void connectionSettingsSaved(bool saved, const QString &error);
-
-    void hotKeyEnabledChanged();
-    void autoCheckUpdatesChanged();
-    void themeModeChanged();
-    void languageChanged();
-    void defaultOpeningRoomIdChanged();
-    void menuBarDisplayModeChanged();
-    void requireBiometricsForSensitiveActionsChanged();
-    void confirmTurnOffAllChanged();
-    void temperatureSensorIdChanged();
-    void powerSensorIdChanged();
 
 private:
     struct SyncRun;
@@ -418,27 +316,12 @@ private:
     HARequestHandle requestStates(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
     HARequestHandle requestAreas(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
 
-    // Command road (HomeAssistantStoreCommands.cpp). The merge hands every
-    // reported device to recheckPendingCommand(), which confirms the
-    // entity's command when the state matches it. When access is refused
-    // the pipeline is reset and every command with a status fails.
-    using Command = CommandCoordinator::Command;
+    // Command road and owner checks (HomeAssistantStoreCommands.cpp).
     void setUpCommandRoad(const Services &services);
-    void recheckPendingCommand(const QString &id, const HADeviceItem &reported);
-    void failAllPendingCommands(const HAAPIError &error, const QHash<QString, QUuid> &currentCommands);
-    void resetCommandPipeline();
     void enqueue(const QString &id, const QString &domain, const QString &service, QVariantMap payload, bool debounce,
                  bool authenticated);
-    void execute(const Command &command, CommandCoordinator::Completion done);
-    void serviceCallFinished(const Command &command, qint64 epoch, const CommandCoordinator::Completion &done,
-                             const HAResult<void> &result);
-    void fail(const Command &command, const HAClientError &error);
-    void startConfirmationWatchdog(const Command &command);
-    void confirmationWatchdogFired(const Command &command, qint64 epoch, Scheduler::TaskId task);
-    void cancelConfirmationWatchdog(const QString &id);
-    void rollBack(const QString &id);
+    void commandStatusChanged(const QString &id);
     void markSceneActivated(const QString &sceneId, bool locally);
-    void audit(const Command &command, AuditOutcome outcome);
 
     // Device intents (HomeAssistantStoreIntents.cpp).
     // Local edits made while one lives announce the device list once, when
@@ -486,15 +369,12 @@ private:
     void setConnectionStatus(const HAConnectionStatus &status);
     void setIsLoading(bool loading);
     void setLastSyncAt(const std::optional<QDateTime> &time);
-    void setToast(std::optional<ToastMessage> toast);
-    void writeSetting(const QString &key, const QJsonValue &value);
+    void languageApplied();
+    void sensorChosen();
     void updateFilter();
     [[nodiscard]] const StatusFigures &figures() const;
     [[nodiscard]] HATimestamp now() const;
 
-    [[nodiscard]] QVariant selectedDeviceForDetailValue() const;
-    [[nodiscard]] QVariant toastValue() const;
-    [[nodiscard]] QVariant pendingConfirmationValue() const;
     [[nodiscard]] QDateTime lastSyncAtValue() const { return m_lastSyncAt.value_or(QDateTime()); }
     [[nodiscard]] QVariant powerReadingWattsValue() const;
     [[nodiscard]] QVariant primaryTemperatureCelsiusValue() const;
@@ -513,32 +393,21 @@ private:
     SceneListModel *m_scenes;
     FilteredDeviceModel *m_filtered;
 
-    // Interface state.
-    HARoom m_selectedRoom;
-    QString m_searchQuery;
-    bool m_isSearchVisible = false;
-    std::optional<HADeviceItem> m_detail;
-    bool m_isShowingSettings = false;
+    ViewState *m_view; // a child
+    PersistedSettings *m_settings; // a child
+
+    // Connection and published state.
     QString m_serverURLString;
     QString m_accessToken;
     HAConnectionStatus m_connectionStatus;
     bool m_isLoading = false;
-    std::optional<ToastMessage> m_toast;
-    std::optional<ConfirmationRequest> m_pendingConfirmation;
-    bool m_isPopoverPresented = false;
     std::optional<QDateTime> m_lastSyncAt;
-    PersistedSettings m_settings;
 
-    // Per-session command state (the command road's).
-    QHash<QString, DeviceCommandStatus> m_commandStatuses;
+    // Per-session command state.
     ConfirmedDevices m_confirmedDevices; // the last state the server reported
-    QHash<QString, QUuid> m_commandIds;
-    QHash<QString, Command> m_lastCommands; // what a retry resends; survives removal
-    QHash<QString, Scheduler::TaskId> m_confirmationTasks;
     qint64 m_sessionEpoch = 0;
-    CommandCoordinator *m_commands = nullptr; // a child
+    CommandRoad *m_commands = nullptr; // a child
     SensitiveActionGate *m_sensitiveActions = nullptr; // a child
-    AuditLogger *m_audit = nullptr;
     int m_editBatchDepth = 0;
     bool m_editsUnpublished = false; // edits made in a batch, not announced yet
 
@@ -548,7 +417,6 @@ private:
     HAEntityMapper::UserLists m_userLists; // read once, when the credentials load
     std::shared_ptr<SyncRun> m_sync;
     Scheduler::TaskId m_reconnectTask = 0;
-    Scheduler::TaskId m_toastTask = 0;
     Scheduler::TaskId m_flushTask = 0;
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;

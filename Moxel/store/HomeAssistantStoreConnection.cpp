@@ -161,7 +161,7 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     m_scheduler->runInBackground(
         this,
         [this, run, unit, inputs = std::move(inputs), areas = std::move(areas), states = std::move(states),
-         favorites = m_settings.favoriteOverrides, base = snapshotBase()]() mutable -> Scheduler::Finish {
+         favorites = m_settings->favoriteOverrides(), base = snapshotBase()]() mutable -> Scheduler::Finish {
             auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
                 std::move(states), std::move(areas), std::move(inputs), std::move(favorites), std::move(base)));
             return [this, run, unit, snapshot] { applySync(run, unit, std::move(*snapshot)); };
@@ -223,7 +223,7 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
         };
         m_scheduler->runInBackground(
             this,
-            [apply, done = std::move(done), inputs = mappingInputs(), favorites = m_settings.favoriteOverrides,
+            [apply, done = std::move(done), inputs = mappingInputs(), favorites = m_settings->favoriteOverrides(),
              base = snapshotBase(), states = std::move(states).value()]() mutable -> Scheduler::Finish {
                 auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
                     std::move(states), std::nullopt, std::move(inputs), std::move(favorites), std::move(base)));
@@ -276,10 +276,8 @@ void HomeAssistantStore::failAccess(HAAPIError::Kind kind)
     ++m_sessionEpoch;
     cancelConnectionWork();
     m_client->resetSession();
-    const QHash<QString, QUuid> currentCommands = m_commandIds;
-    resetCommandPipeline();
-    setPendingConfirmation(std::nullopt);
-    failAllPendingCommands(error, currentCommands);
+    m_view->setPendingConfirmation(std::nullopt);
+    m_commands->refuseAccess(error);
     setConnectionStatus(kind == HAAPIError::Kind::Forbidden ? HAConnectionStatus::forbidden()
                                                             : HAConnectionStatus::unauthorized());
 }
@@ -288,7 +286,7 @@ bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QStrin
 {
     const std::optional<QString> normalized = HomeAssistantURL::normalized(url);
     if (!normalized) {
-        showToast(HAAPIError(HAAPIError::Kind::InvalidURL).errorDescription(), true);
+        m_view->showToast(HAAPIError(HAAPIError::Kind::InvalidURL).errorDescription(), true);
         return false;
     }
     ++m_savesInFlight;
@@ -297,7 +295,7 @@ bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QStrin
         --m_savesInFlight;
         Q_EMIT isSavingConnectionChanged();
         if (error) {
-            showToast(*error, true);
+            m_view->showToast(*error, true);
             Q_EMIT connectionSettingsSaved(false, *error);
             return;
         }
@@ -314,18 +312,14 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     ++m_sessionEpoch;
     cancelConnectionWork();
     m_client->resetSession();
-    resetCommandPipeline();
+    m_commands->startAfresh();
     m_pendingUpdates.clear();
     if (m_flushTask)
         m_scheduler->cancel(std::exchange(m_flushTask, 0));
 
-    const QStringList withStatus = m_commandStatuses.keys();
-    for (const QString &id : withStatus)
-        setCommandStatus(id, std::nullopt);
-    m_lastCommands.clear();
     m_sensitiveActions->resetSession();
-    setPendingConfirmation(std::nullopt);
-    setSelectedDeviceForDetail(std::nullopt);
+    m_view->setPendingConfirmation(std::nullopt);
+    m_view->setSelectedDeviceForDetail(std::nullopt);
 
     publishRooms({HARoom::favorites()});
     publishDevices({});

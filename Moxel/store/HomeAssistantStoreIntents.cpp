@@ -20,7 +20,6 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-using Keys = PersistedSettings::Keys;
 
 namespace {
 
@@ -266,8 +265,7 @@ void HomeAssistantStore::toggleFavorite(const QString &id)
     if (!device)
         return;
     const bool favorite = !device->isFavorite;
-    m_settings.favoriteOverrides.insert(id, favorite);
-    writeSetting(Keys::favoriteOverrides, PersistedSettings::favoriteOverridesObject(m_settings.favoriteOverrides));
+    m_settings->setFavorite(id, favorite);
     mutateDevice(id, [favorite](HADeviceItem &d) { d.isFavorite = favorite; });
     // A rollback to the last reported state keeps the choice.
     m_confirmedDevices.setFavorite(id, favorite);
@@ -292,13 +290,13 @@ void HomeAssistantStore::setRoomPower(const HARoom &room, bool on)
 
 void HomeAssistantStore::requestTurnOffAllLights()
 {
-    if (!m_settings.confirmTurnOffAll || activeLightsCount() == 0) {
+    if (!m_settings->confirmTurnOffAll() || activeLightsCount() == 0) {
         turnOffAllLights();
         return;
     }
     const qint64 epoch = m_sessionEpoch;
     QPointer<HomeAssistantStore> self(this);
-    setPendingConfirmation(ConfirmationRequest{
+    m_view->setPendingConfirmation(ConfirmationRequest{
         .id = QUuid::createUuid(),
         .title = L10n::t(u"Apagar todas as luzes?"_s, u"Turn off all lights?"_s),
         .message = L10n::t(u"Aplica-se a todas as luzes disponíveis, em todos os cômodos."_s,

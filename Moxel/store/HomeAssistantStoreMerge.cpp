@@ -82,8 +82,8 @@ void HomeAssistantStore::flushPendingStateUpdates()
         }
         const HAEntityMapper::MappedStates mapped = StateMapping::map(QJsonArray{state}, mappingInputs());
         for (HADeviceItem device : mapped.devices) {
-            if (const auto favorite = m_settings.favoriteOverrides.constFind(device.id);
-                favorite != m_settings.favoriteOverrides.cend())
+            if (const auto favorite = m_settings->favoriteOverrides().constFind(device.id);
+                favorite != m_settings->favoriteOverrides().cend())
                 device.isFavorite = favorite.value();
             m_confirmedDevices.insert(device.id, device);
             added.append(std::move(device));
@@ -97,7 +97,7 @@ void HomeAssistantStore::flushPendingStateUpdates()
             updateRoomList();
     }
     for (const HADeviceItem &device : std::as_const(reported))
-        recheckPendingCommand(device.id, device);
+        m_commands->recheck(device.id, device);
     refreshDetail();
     setLastSyncAt(m_scheduler->wallClock());
 }
@@ -154,16 +154,16 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
     // either changed meanwhile (or the worker had no base), that is done
     // again here; the rows it changes are compared again when the list is
     // published (all of them after a favourite changed).
-    const bool favoritesChanged = snapshot.favorites != m_settings.favoriteOverrides;
+    const bool favoritesChanged = snapshot.favorites != m_settings->favoriteOverrides();
     QList<qsizetype> altered;
     if (favoritesChanged || !snapshot.compared || snapshot.confirmedVersion != m_confirmedDevices.version()) {
         for (const auto &[row, device] : std::as_const(snapshot.superseded.devices))
             altered.append(row);
         snapshot.restoreSuperseded();
         if (favoritesChanged)
-            Snapshot::applyFavorites(snapshot.devices, m_settings.favoriteOverrides);
+            Snapshot::applyFavorites(snapshot.devices, m_settings->favoriteOverrides());
         snapshot.superseded = Snapshot::keepNewerConfirmed(snapshot.devices, snapshot.reported,
-                                                           m_confirmedDevices.all(), m_settings.favoriteOverrides);
+                                                           m_confirmedDevices.all(), m_settings->favoriteOverrides());
         for (const auto &[row, device] : std::as_const(snapshot.superseded.devices))
             altered.append(row);
         if (favoritesChanged) {
@@ -180,7 +180,7 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
     ConfirmedDevices::Map previous = m_confirmedDevices.replaceAll(std::move(snapshot.reported));
     disposeLater(std::move(replaced), std::move(previous), snapshot.isLarge);
     for (const HADeviceItem &device : devices())
-        recheckPendingCommand(device.id, device);
+        m_commands->recheck(device.id, device);
 
     setLastSyncAt(m_scheduler->wallClock());
     applyScenes(std::move(snapshot.scenes));
@@ -191,14 +191,14 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
 void HomeAssistantStore::updateRoomList()
 {
     publishRooms(RoomListRule::withPseudoRooms(rooms(), devices()));
-    if (!m_rooms->find(m_selectedRoom.id))
-        setSelectedRoom(HARoom::favorites());
+    if (!m_rooms->find(m_view->selectedRoomId()))
+        m_view->setSelectedRoom(HARoom::favorites());
 }
 
 void HomeAssistantStore::refreshDetail()
 {
-    if (m_detail)
-        setSelectedDeviceForDetail(device(m_detail->id));
+    if (m_view->selectedDeviceForDetail())
+        m_view->setSelectedDeviceForDetail(device(m_view->selectedDeviceForDetailId()));
 }
 
 void HomeAssistantStore::clientDidRemoveEntity(const QString &entityId)
@@ -209,13 +209,8 @@ void HomeAssistantStore::clientDidRemoveEntity(const QString &entityId)
     if (m_scenes->removeId(entityId) > 0)
         Q_EMIT scenesChanged();
     m_confirmedDevices.remove(entityId);
-    setCommandStatus(entityId, std::nullopt);
-    m_commandIds.remove(entityId);
-    if (const auto task = m_confirmationTasks.constFind(entityId); task != m_confirmationTasks.cend()) {
-        m_scheduler->cancel(task.value());
-        m_confirmationTasks.erase(task);
-    }
+    m_commands->forget(entityId);
     updateRoomList();
-    if (m_detail && m_detail->id == entityId)
-        setSelectedDeviceForDetail(std::nullopt);
+    if (m_view->selectedDeviceForDetail() && m_view->selectedDeviceForDetailId() == entityId)
+        m_view->setSelectedDeviceForDetail(std::nullopt);
 }

@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+#ifdef MOXEL_UPDATE_TEST_SETTINGS
 QList<QSslCertificate> certificatesFromFile(const QString &path)
 {
     if (path.isEmpty())
@@ -24,7 +25,6 @@ QList<QSslCertificate> certificatesFromFile(const QString &path)
     return QSslCertificate::fromData(file.read(1 << 20), QSsl::Pem);
 }
 
-#ifdef MOXEL_UPDATE_TEST_SETTINGS
 void applyTestEnvironment(UpdateSettings &settings)
 {
     if (qEnvironmentVariableIsSet("MOXEL_TEST_UPDATE_BASE_URL"))

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "DeviceDescription.h"
+#include "Ids.h"
 #include "TestData.h"
 #include "model/HAEntityMapper.h"
 #include "model/L10n.h"
@@ -17,22 +18,6 @@ using namespace Qt::StringLiterals;
 using namespace HAEntityMapper;
 
 namespace {
-
-QStringList idsOf(const QList<HADeviceItem> &devices)
-{
-    QStringList ids;
-    for (const HADeviceItem &device : devices)
-        ids << device.id;
-    return ids;
-}
-
-QStringList idsOf(const QList<HASceneItem> &scenes)
-{
-    QStringList ids;
-    for (const HASceneItem &scene : scenes)
-        ids << scene.id;
-    return ids;
-}
 
 HATimestamp at(const char *text)
 {

@@ -215,7 +215,7 @@ private Q_SLOTS:
 
         const QString secondRoom = home.store->rooms().at(1).id;
         QTest::keyClick(popover, Qt::Key_2);
-        QCOMPARE(home.store->selectedRoomId(), secondRoom);
+        QCOMPARE(home.store->view()->selectedRoomId(), secondRoom);
 
         QTest::keyClick(popover, Qt::Key_Escape);
         QTRY_VERIFY(!popover->isOpen());
@@ -248,7 +248,7 @@ private Q_SLOTS:
         AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
         StoreFixture home;
         home.start();
-        home.store->setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        home.store->settings()->setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
         Fixture fixture([&](FakeShellStore &store) { store.viewStore = home.store.get(); },
                         AppDelegate::mainPopoverRoot());
         PopoverWindow *popover = fixture.popover();

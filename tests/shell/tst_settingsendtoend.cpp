@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window->isVisible());
-        QVERIFY(!store->isShowingSettings());
+        QVERIFY(!store->view()->isShowingSettings());
         QCOMPARE(tokenField->property("length").toInt(), 0);
 
         delegate.performMenuAction(ContextMenuEntry::Action::OpenSettings);

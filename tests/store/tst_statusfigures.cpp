@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(s.activeLightsCount(), 1);
         QCOMPARE(s.powerReadingWatts(), std::nullopt);
         QSignalSpy figures(&s, &HomeAssistantStore::figuresChanged);
-        s.setPowerSensorId(u"sensor.w2"_s);
+        s.settings()->setPowerSensorId(u"sensor.w2"_s);
         QCOMPARE(figures.count(), 1);
         QCOMPARE(s.powerReadingWatts(), 200.0);
         QCOMPARE(s.property("powerReadingWatts").toDouble(), 200.0);

@@ -121,7 +121,7 @@ private Q_SLOTS:
         const QJsonObject body = e.server.requests().last().jsonObject();
         QCOMPARE(body, (QJsonObject{{u"entity_id"_s, kLight}, {u"brightness_pct"_s, 40}}));
         QVERIFY(std::abs(e.store->device(kLight)->brightnessPct - 40) <= 1);
-        QVERIFY(!e.store->toast());
+        QVERIFY(!e.store->view()->toast());
 
         // Nothing more goes out once confirmed, and the history is on disk,
         // private to its owner.
@@ -147,9 +147,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(e.store->commandStatuses().value(kLight).message(), message, kTimeout);
         QCOMPARE(e.store->commandStatuses().value(kLight).kind(), DeviceCommandStatus::Kind::Failed);
         QVERIFY(!e.store->device(kLight)->isOn);
-        QVERIFY(e.store->toast());
-        QCOMPARE(e.store->toast()->text, message);
-        QVERIFY(e.store->toast()->isError);
+        QVERIFY(e.store->view()->toast());
+        QCOMPARE(e.store->view()->toast()->text, message);
+        QVERIFY(e.store->view()->toast()->isError);
         QCOMPARE(e.outcomes(), (QStringList{u"requested"_s, u"unconfirmed"_s}));
         QCOMPARE(e.server.requestCount(kTurnOn), 1);
     }
@@ -190,9 +190,9 @@ private Q_SLOTS:
         QCOMPARE(e.outcomes(), (QStringList{u"requested"_s, u"accepted"_s, last}));
         QCOMPARE(e.store->device(kLight)->isOn, applied);
         if (applied) {
-            QVERIFY(!e.store->toast());
+            QVERIFY(!e.store->view()->toast());
         } else {
-            QCOMPARE(e.store->toast()->text, HAAPIError(HAAPIError::Kind::Uncertain).errorDescription());
+            QCOMPARE(e.store->view()->toast()->text, HAAPIError(HAAPIError::Kind::Uncertain).errorDescription());
             QCOMPARE(e.store->commandStatuses().value(kLight).message(),
                      HAAPIError(HAAPIError::Kind::Uncertain).errorDescription());
         }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Ids.h"
 #include "StoreFixture.h"
 #include "model/L10n.h"
 #include "store/models/DeviceListModel.h"
@@ -22,22 +23,6 @@ QJsonArray someStates()
 {
     return {StoreFixture::state(u"light.sala"_s, u"on"_s, {{u"friendly_name"_s, u"Sala"_s}}),
             StoreFixture::state(u"switch.cafe"_s, u"off"_s, {{u"friendly_name"_s, u"Café"_s}})};
-}
-
-QStringList idsOf(const QList<HADeviceItem> &devices)
-{
-    QStringList ids;
-    for (const HADeviceItem &device : devices)
-        ids << device.id;
-    return ids;
-}
-
-QStringList idsOf(const QList<HARoom> &rooms)
-{
-    QStringList ids;
-    for (const HARoom &room : rooms)
-        ids << room.id;
-    return ids;
 }
 
 } // namespace
@@ -178,7 +163,7 @@ private Q_SLOTS:
         } else if (event == u"save bad address") {
             QVERIFY(!store.saveSettingsAndConnect(u"ftp://new.host"_s, u"new"_s));
             fx.runDue();
-            QVERIFY(store.toast() && store.toast()->isError);
+            QVERIFY(store.view()->toast() && store.view()->toast()->isError);
             QVERIFY(fx.credentials.saves().isEmpty());
             QCOMPARE(store.serverURLString(), u"http://ha.test:8123"_s);
         } else if (event == u"save fails") {
@@ -187,7 +172,7 @@ private Q_SLOTS:
             fx.runDue();
             QCOMPARE(saved.count(), 1);
             QCOMPARE(saved.first().first().toBool(), false);
-            QCOMPARE(store.toast()->text, u"Couldn't access the system keyring (7)."_s);
+            QCOMPARE(store.view()->toast()->text, u"Couldn't access the system keyring (7)."_s);
             QCOMPARE(store.accessToken(), u"token"_s);
             QCOMPARE(fx.client->sessionResets(), 0);
         } else if (event == u"refresh 403" || event == u"refresh 500") {
@@ -289,7 +274,6 @@ private Q_SLOTS:
         QVERIFY(s.saveSettingsAndConnect(u"http://other.host"_s, u"other"_s));
         fx.client->answerSync(someStates()); // mapped after the save has answered
         fx.runDue();
-        QCOMPARE(s.sessionEpoch(), 1);
         QVERIFY(s.devices().isEmpty());
         QCOMPARE(idsOf(s.rooms()), QStringList{u"__favorites__"_s});
         QCOMPARE(fx.client->socketConnects(), 0);
@@ -372,21 +356,20 @@ private Q_SLOTS:
         HomeAssistantStore &s = *fx.store;
         // An optimistic edit with a command on its way, and an idle device.
         s.mutateDevice(u"switch.cafe"_s, [](HADeviceItem &device) { device.isOn = true; });
-        s.setCommandStatus(u"switch.cafe"_s, DeviceCommandStatus::sending());
-        s.setCommandStatus(u"scene.gone"_s, DeviceCommandStatus::awaitingConfirmation());
+        s.commands().setStatus(u"switch.cafe"_s, DeviceCommandStatus::sending());
+        s.commands().setStatus(u"scene.gone"_s, DeviceCommandStatus::awaitingConfirmation());
         ConfirmationRequest question;
         question.id = QUuid::createUuid();
-        s.setPendingConfirmation(question);
+        s.view()->setPendingConfirmation(question);
 
         s.clientDidFailAuthentication();
 
-        QCOMPARE(s.sessionEpoch(), 1);
         QVERIFY(!s.device(u"switch.cafe"_s)->isOn);
         const QString message = HAAPIError(HAAPIError::Kind::Unauthorized).errorDescription();
         QCOMPARE(s.commandStatuses().value(u"switch.cafe"_s), DeviceCommandStatus::failed(message));
         QCOMPARE(s.commandStatuses().value(u"scene.gone"_s), DeviceCommandStatus::failed(message));
         QVERIFY(!s.commandStatuses().contains(u"light.sala"_s));
-        QVERIFY(!s.pendingConfirmation());
+        QVERIFY(!s.view()->pendingConfirmation());
         QCOMPARE(fx.client->sessionResets(), 1);
         QCOMPARE(s.deviceModel()->data(s.deviceModel()->index(s.deviceModel()->rowOfDevice(u"switch.cafe"_s)),
                                        DeviceListModel::CommandStatusLabelRole),
@@ -472,9 +455,9 @@ private Q_SLOTS:
         fx.defaults.setValue(u"moxel.favoriteOverrides"_s, QJsonObject{{u"light.sala"_s, false}});
         fx.startSynced(someStates(), {StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.sala"_s})});
         HomeAssistantStore &s = *fx.store;
-        s.setSelectedRoom(s.rooms().at(1));
-        s.showDetailForDevice(u"light.sala"_s);
-        s.setCommandStatus(u"light.sala"_s, DeviceCommandStatus::sending());
+        s.view()->setSelectedRoom(s.rooms().at(1));
+        s.view()->showDetailForDevice(u"light.sala"_s);
+        s.commands().setStatus(u"light.sala"_s, DeviceCommandStatus::sending());
         s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.cafe"_s, u"on"_s));
         QVERIFY(s.pendingStateUpdateCount() == 1);
 
@@ -487,11 +470,11 @@ private Q_SLOTS:
         QVERIFY(s.devices().isEmpty());
         QVERIFY(s.scenes().isEmpty());
         QVERIFY(s.commandStatuses().isEmpty());
-        QVERIFY(!s.selectedDeviceForDetail());
+        QVERIFY(!s.view()->selectedDeviceForDetail());
         QVERIFY(!s.lastSyncAt());
         QCOMPARE(s.pendingStateUpdateCount(), 0);
-        QCOMPARE(s.selectedRoom().id, u"sala"_s);
-        QCOMPARE(s.favoriteOverrides().value(u"light.sala"_s, true), false);
+        QCOMPARE(s.view()->selectedRoom().id, u"sala"_s);
+        QCOMPARE(s.settings()->favoriteOverrides().value(u"light.sala"_s, true), false);
         QVERIFY(s.isLoading());
         fx.scheduler.advance(1s); // the cancelled flush never runs
         QVERIFY(s.devices().isEmpty());

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakeHomeAssistantAPI.h"
+#include "Ids.h"
 #include "StoreFixture.h"
 #include "connection/storage/InMemorySecretStore.h"
 #include "connection/storage/KeychainHelper.h"
@@ -60,14 +61,6 @@ private:
     QAtomicInt m_waiting;
 };
 
-QStringList idsOf(const QList<HADeviceItem> &devices)
-{
-    QStringList ids;
-    for (const HADeviceItem &device : devices)
-        ids << device.id;
-    return ids;
-}
-
 } // namespace
 
 class StoreConstructionTest : public QObject
@@ -102,11 +95,11 @@ private Q_SLOTS:
         QCOMPARE(idsOf(s.devices()), idsOf(HADeviceItem::defaultMockupDevices()));
         QCOMPARE(s.scenes(), HASceneItem::defaultMockupScenes());
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::demoMode(u"homeassistant.local"_s));
-        QVERIFY(s.isShowingSettings());
+        QVERIFY(s.view()->isShowingSettings());
         QVERIFY(!s.isLoading());
         QCOMPARE(s.confirmedDevices().size(), s.devices().size());
         QCOMPARE(fx.client->waitingTotal(), 0);
-        QVERIFY(!s.toast());
+        QVERIFY(!s.view()->toast());
         QVERIFY(s.device(s.devices().first().id)); // the index covers the sample devices
     }
 
@@ -119,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(s.devices().isEmpty());
         QVERIFY(s.scenes().isEmpty());
         QVERIFY(s.isLoading());
-        QVERIFY(!s.isShowingSettings());
+        QVERIFY(!s.view()->isShowingSettings());
         QVERIFY(s.confirmedDevices().isEmpty());
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::connecting());
         QCOMPARE(fx.client->callCount(Op::States), 1);
@@ -142,7 +135,7 @@ private Q_SLOTS:
         HomeAssistantStore &s = fx.start(false);
         QCOMPARE(int(s.connectionStatus().kind()), kind);
         QVERIFY(!s.isLoading());
-        QVERIFY(!s.isShowingSettings());
+        QVERIFY(!s.view()->isShowingSettings());
         QCOMPARE(fx.client->waitingTotal(), 0);
     }
 
@@ -151,14 +144,14 @@ private Q_SLOTS:
         StoreFixture fx;
         fx.credentials.stored.error = u"Couldn't access the system keyring (2)."_s;
         HomeAssistantStore &s = fx.start();
-        QSignalSpy toasts(&s, &HomeAssistantStore::toastChanged);
-        QVERIFY(s.toast());
-        QCOMPARE(s.toast()->text, u"Couldn't access the system keyring (2)."_s);
-        QVERIFY(s.toast()->isError);
+        QSignalSpy toasts(s.view(), &ViewState::toastChanged);
+        QVERIFY(s.view()->toast());
+        QCOMPARE(s.view()->toast()->text, u"Couldn't access the system keyring (2)."_s);
+        QVERIFY(s.view()->toast()->isError);
         QCOMPARE(s.connectionStatus().kind(), HAConnectionStatus::Kind::DemoMode);
         fx.scheduler.advance(3500ms);
         QCOMPARE(toasts.count(), 1); // dismissed, never shown again
-        QVERIFY(!s.toast());
+        QVERIFY(!s.view()->toast());
     }
 
     void aSaveAskedBeforeTheLoadAnsweredStillWins()

@@ -7,6 +7,8 @@
 
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
+#include "Ids.h"
+#include "StoreModelTesters.h"
 #include "TestData.h"
 #include "connection/client/HomeAssistantClient.h"
 #include "connection/storage/InMemoryPreferenceStore.h"
@@ -19,7 +21,6 @@
 #include "store/models/RoomListModel.h"
 #include "store/models/SceneListModel.h"
 
-#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -27,19 +28,6 @@
 
 using namespace Qt::StringLiterals;
 using R = DeviceListModel::Role;
-using Tester = QAbstractItemModelTester;
-
-namespace {
-
-QStringList idsOf(const QList<HADeviceItem> &devices)
-{
-    QStringList ids;
-    for (const HADeviceItem &device : devices)
-        ids << device.id;
-    return ids;
-}
-
-} // namespace
 
 class StoreEndToEndTest : public QObject
 {
@@ -62,10 +50,7 @@ private Q_SLOTS:
         credentials.stored.serverURL = server.baseURL();
         credentials.stored.token = server.token();
         HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
-        Tester devicesTester(store.deviceModel(), Tester::FailureReportingMode::QtTest);
-        Tester roomsTester(store.roomModel(), Tester::FailureReportingMode::QtTest);
-        Tester scenesTester(store.sceneModel(), Tester::FailureReportingMode::QtTest);
-        Tester gridTester(store.filteredDeviceModel(), Tester::FailureReportingMode::QtTest);
+        const StoreModelTesters testers(store);
         QSignalSpy synced(&store, &HomeAssistantStore::lastSyncAtChanged);
 
         // Sync, socket, authentication, then the refresh that follows it.

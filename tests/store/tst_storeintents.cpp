@@ -232,9 +232,9 @@ private Q_SLOTS:
         QCOMPARE(call.service, service);
         // The command keeps each value's type for the confirmation rules;
         // the server gets the same payload as JSON.
-        QCOMPARE(CommandHome::describe(s.lastCommand(entityId)->payload), payload);
-        QCOMPARE(call.payload, QJsonObject::fromVariantMap(s.lastCommand(entityId)->payload));
-        QCOMPARE(s.lastCommand(entityId)->authenticated, false);
+        QCOMPARE(CommandHome::describe(s.commands().lastCommand(entityId)->payload), payload);
+        QCOMPARE(call.payload, QJsonObject::fromVariantMap(s.commands().lastCommand(entityId)->payload));
+        QCOMPARE(s.commands().lastCommand(entityId)->authenticated, false);
     }
 
     void guardsThatFailDoNothing_data()
@@ -277,7 +277,7 @@ private Q_SLOTS:
         StoreFixture fx;
         HomeAssistantStore &s = startHome(fx);
         const QList<HADeviceItem> before = s.devices();
-        QSignalSpy toasts(&s, &HomeAssistantStore::toastChanged);
+        QSignalSpy toasts(s.view(), &ViewState::toastChanged);
 
         intent(s);
         fx.scheduler.advance(1s);
@@ -344,16 +344,16 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = startHome(fx);
-        s.setConfirmTurnOffAll(true);
+        s.settings()->setConfirmTurnOffAll(true);
 
         s.requestTurnOffAllLights();
-        QVERIFY(s.pendingConfirmation());
-        QCOMPARE(s.pendingConfirmation()->title, u"Turn off all lights?"_s);
-        QCOMPARE(s.pendingConfirmation()->message, u"Applies to all available lights in every room."_s);
-        QCOMPARE(s.pendingConfirmation()->confirmTitle, u"Turn off lights"_s);
+        QVERIFY(s.view()->pendingConfirmation());
+        QCOMPARE(s.view()->pendingConfirmation()->title, u"Turn off all lights?"_s);
+        QCOMPARE(s.view()->pendingConfirmation()->message, u"Applies to all available lights in every room."_s);
+        QCOMPARE(s.view()->pendingConfirmation()->confirmTitle, u"Turn off lights"_s);
         QVERIFY(s.commandStatuses().isEmpty());
 
-        s.answerConfirmation(true);
+        s.view()->answerConfirmation(true);
         // Every available light, also those already off; never the offline one.
         QCOMPARE(sortedKeys(s.commandStatuses()),
                  (QStringList{u"light.quarto"_s, u"light.sala"_s, u"light.varanda"_s}));
@@ -361,16 +361,16 @@ private Q_SLOTS:
 
         // With no light on there is nothing to ask.
         s.requestTurnOffAllLights();
-        QVERIFY(!s.pendingConfirmation());
+        QVERIFY(!s.view()->pendingConfirmation());
     }
 
     void turningAllLightsOffConfirmedAfterASaveDoesNothing()
     {
         StoreFixture fx;
         HomeAssistantStore &s = startHome(fx);
-        s.setConfirmTurnOffAll(true);
+        s.settings()->setConfirmTurnOffAll(true);
         s.requestTurnOffAllLights();
-        const ConfirmationRequest request = *s.pendingConfirmation();
+        const ConfirmationRequest request = *s.view()->pendingConfirmation();
         QVERIFY(s.saveSettingsAndConnect(u"http://casa.local:8123"_s, u"outro"_s));
         fx.runDue();
         fx.completeSync(CommandHome::states(), CommandHome::areas());
@@ -402,12 +402,12 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = startHome(fx);
-        s.showDetailForDevice(u"light.quarto"_s);
-        QSignalSpy detail(&s, &HomeAssistantStore::selectedDeviceForDetailChanged);
+        s.view()->showDetailForDevice(u"light.quarto"_s);
+        QSignalSpy detail(s.view(), &ViewState::selectedDeviceForDetailChanged);
         s.setBrightness(u"light.quarto"_s, 60);
         QCOMPARE(detail.count(), 1);
-        QCOMPARE(s.selectedDeviceForDetail()->brightnessPct, 60.0);
-        QVERIFY(s.selectedDeviceForDetail()->isOn);
+        QCOMPARE(s.view()->selectedDeviceForDetail()->brightnessPct, 60.0);
+        QVERIFY(s.view()->selectedDeviceForDetail()->isOn);
     }
 };
 

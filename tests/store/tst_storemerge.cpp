@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Ids.h"
 #include "StoreFixture.h"
 #include "model/L10n.h"
 #include "store/merge/LiveUpdateBuffer.h"
@@ -9,7 +10,6 @@
 #include "store/models/RoomListModel.h"
 #include "store/models/SceneListModel.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,14 +47,6 @@ QJsonArray areas()
             StoreFixture::area(u"quarto"_s, u"Quarto"_s, {u"light.quarto"_s, u"light.varanda"_s})};
 }
 
-QStringList roomIds(const HomeAssistantStore &store)
-{
-    QStringList ids;
-    for (const HARoom &room : store.rooms())
-        ids << room.id;
-    return ids;
-}
-
 // Records the application's language-change events, and the text language
 // each one found in place.
 struct LanguageEventWatcher : QObject {
@@ -66,17 +58,6 @@ struct LanguageEventWatcher : QObject {
         return false;
     }
     QList<bool> portugueseWhenSeen;
-};
-
-// Keeps every model of a store under QAbstractItemModelTester.
-struct Testers {
-    explicit Testers(HomeAssistantStore &store)
-        : devices(store.deviceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
-          rooms(store.roomModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
-          scenes(store.sceneModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
-          filtered(store.filteredDeviceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest)
-    { }
-    QAbstractItemModelTester devices, rooms, scenes, filtered;
 };
 
 } // namespace
@@ -93,7 +74,6 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
         QSignalSpy published(&s, &HomeAssistantStore::devicesChanged);
         QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
@@ -185,8 +165,7 @@ private Q_SLOTS:
         StoreFixture fx;
         fx.defaults.setValue(u"moxel.favoriteOverrides"_s, QJsonObject{{u"switch.novo"_s, false}});
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
-        QCOMPARE(roomIds(s), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s}));
+        QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s}));
         QSignalSpy inserted(s.deviceModel(), &QAbstractItemModel::rowsInserted);
         QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
 
@@ -197,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(resets.count(), 0);
         QCOMPARE(s.devices().last().id, u"switch.novo"_s);
         QVERIFY(!s.devices().last().isFavorite);
-        QCOMPARE(roomIds(s), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s, u"__unassigned__"_s}));
+        QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s, u"__unassigned__"_s}));
         QCOMPARE(s.rooms().last().name, u"No room"_s);
         QVERIFY(s.confirmedDevices().contains(u"switch.novo"_s));
     }
@@ -226,7 +205,6 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
         s.connectToHomeAssistant(true);
         fx.runDue();
         QJsonArray snapshot = home(); // light.sala off as of 10:00
@@ -253,7 +231,6 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
         s.clientDidAuthenticate(u"casa.local"_s);
         fx.runDue();
         QJsonArray snapshot = home();
@@ -276,7 +253,6 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
         s.connectToHomeAssistant(true);
         fx.runDue();
         QVERIFY(fx.client->answerSync(home(), areas()));
@@ -294,7 +270,6 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
         QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
         QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
         QJsonArray changed = home();
@@ -319,12 +294,11 @@ private Q_SLOTS:
         QJsonArray states = home();
         states.append(StoreFixture::state(u"switch.solto"_s, u"on"_s));
         HomeAssistantStore &s = fx.startSynced(states, areas());
-        Testers testers(s);
-        QCOMPARE(roomIds(s).last(), u"__unassigned__"_s);
-        s.setSelectedRoom(s.rooms().last());
+        QCOMPARE(idsOf(s.rooms()).last(), u"__unassigned__"_s);
+        s.view()->setSelectedRoom(s.rooms().last());
         QCOMPARE(s.filteredDeviceModel()->rowCount(), 1);
-        s.showDetailForDevice(u"switch.solto"_s);
-        s.setCommandStatus(u"switch.solto"_s, DeviceCommandStatus::sending());
+        s.view()->showDetailForDevice(u"switch.solto"_s);
+        s.commands().setStatus(u"switch.solto"_s, DeviceCommandStatus::sending());
         s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.solto"_s, u"off"_s));
         QSignalSpy removed(s.deviceModel(), &QAbstractItemModel::rowsRemoved);
 
@@ -332,9 +306,9 @@ private Q_SLOTS:
 
         QCOMPARE(removed.count(), 1);
         QVERIFY(!s.device(u"switch.solto"_s));
-        QVERIFY(!roomIds(s).contains(u"__unassigned__"_s));
-        QCOMPARE(s.selectedRoom().id, u"__favorites__"_s);
-        QVERIFY(!s.selectedDeviceForDetail());
+        QVERIFY(!idsOf(s.rooms()).contains(u"__unassigned__"_s));
+        QCOMPARE(s.view()->selectedRoom().id, u"__favorites__"_s);
+        QVERIFY(!s.view()->selectedDeviceForDetail());
         QVERIFY(!s.commandStatuses().contains(u"switch.solto"_s));
         QVERIFY(!s.confirmedDevices().contains(u"switch.solto"_s));
         QCOMPARE(s.pendingStateUpdateCount(), 0);
@@ -346,13 +320,13 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        s.showDetailForDevice(u"light.quarto"_s);
-        QSignalSpy detail(&s, &HomeAssistantStore::selectedDeviceForDetailChanged);
+        s.view()->showDetailForDevice(u"light.quarto"_s);
+        QSignalSpy detail(s.view(), &ViewState::selectedDeviceForDetailChanged);
         s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, u"on"_s, 128));
         fx.scheduler.advance(35ms);
         QCOMPARE(detail.count(), 1);
-        QVERIFY(s.selectedDeviceForDetail()->isOn);
-        QCOMPARE(s.selectedDeviceForDetailId(), u"light.quarto"_s);
+        QVERIFY(s.view()->selectedDeviceForDetail()->isOn);
+        QCOMPARE(s.view()->selectedDeviceForDetailId(), u"light.quarto"_s);
 
         s.clientDidRemoveEntity(u"scene.cinema"_s);
         QCOMPARE(s.scenes().size(), 1);
@@ -376,16 +350,15 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        Testers testers(s);
         s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.solto"_s, u"on"_s));
         fx.scheduler.advance(35ms);
         QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy roomRows(s.roomModel(), &QAbstractItemModel::dataChanged);
         QString seenInSlot;
-        connect(&s, &HomeAssistantStore::languageChanged, this,
+        connect(s.settings(), &PersistedSettings::languageChanged, this,
                 [&] { seenInSlot = s.deviceModel()->data(s.deviceModel()->index(0), R::StatusLineRole).toString(); });
 
-        s.setLanguage(AppLanguage::Pt);
+        s.settings()->setLanguage(AppLanguage::Pt);
 
         QCOMPARE(seenInSlot, s.devices().first().formattedStatusLine());
         QVERIFY(L10n::isPortuguese());

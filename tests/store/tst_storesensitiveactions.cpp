@@ -45,7 +45,10 @@ struct GateFixture {
         QVERIFY(fx.store->saveSettingsAndConnect(u"http://casa.local:8123"_s, u"outro"_s));
         fx.completeSync(CommandHome::states(), CommandHome::areas());
     }
-    [[nodiscard]] QString toastText() const { return fx.store->toast() ? fx.store->toast()->text : QString(); }
+    [[nodiscard]] QString toastText() const
+    {
+        return fx.store->view()->toast() ? fx.store->view()->toast()->text : QString();
+    }
 };
 
 } // namespace
@@ -128,15 +131,16 @@ private Q_SLOTS:
             const FakeHomeAssistantAPI::Call call = g.fx.client->lastCall(Op::Service);
             QCOMPARE(call.domain, u"lock"_s);
             QCOMPARE(call.service, u"unlock"_s);
-            QCOMPARE(CommandHome::describe(s.lastCommand(u"lock.porta"_s)->payload), u"entity_id=text:lock.porta"_s);
-            QVERIFY(s.lastCommand(u"lock.porta"_s)->authenticated);
+            QCOMPARE(CommandHome::describe(s.commands().lastCommand(u"lock.porta"_s)->payload),
+                     u"entity_id=text:lock.porta"_s);
+            QVERIFY(s.commands().lastCommand(u"lock.porta"_s)->authenticated);
             QCOMPARE(g.history.entries().first().authenticated, std::optional<bool>(true));
             QCOMPARE(g.history.entries().first().action, u"lock.unlock"_s);
             QVERIFY(!s.device(u"lock.porta"_s)->isOn); // shown locked until reported
-            QVERIFY(!s.toast());
+            QVERIFY(!s.view()->toast());
         } else {
             QCOMPARE(g.toastText(), kRefused);
-            QVERIFY(s.toast()->isError);
+            QVERIFY(s.view()->toast()->isError);
             QVERIFY(s.commandStatuses().isEmpty());
             QVERIFY(g.history.entries().isEmpty());
         }
@@ -147,7 +151,7 @@ private Q_SLOTS:
         GateFixture g(false);
         HomeAssistantStore &s = g.start();
         s.toggleDevice(u"cover.garagem"_s);
-        QVERIFY(!s.toast()); // never inside the tap
+        QVERIFY(!s.view()->toast()); // never inside the tap
         g.fx.runDue();
         QTRY_COMPARE(g.toastText(), kRefused);
         g.fx.runDue();
@@ -168,7 +172,7 @@ private Q_SLOTS:
 
         g.fx.scheduler.advance(10min);
         QCOMPARE(g.fx.client->callCount(Op::Service), 0);
-        QVERIFY(!s.toast());
+        QVERIFY(!s.view()->toast());
         QVERIFY(s.isAuthenticationInProgress(u"lock.porta"_s));
         // Other toggles are not held up.
         s.toggleDevice(u"switch.cafeteira"_s);
@@ -187,7 +191,7 @@ private Q_SLOTS:
         g.owner.answer(Result::Success);
         g.fx.scheduler.advance(1s);
         QCOMPARE(g.fx.client->callCount(Op::Service), 0);
-        QVERIFY(!s.toast());
+        QVERIFY(!s.view()->toast());
 
         // The new session prompts afresh.
         s.toggleDevice(u"lock.porta"_s);
@@ -218,32 +222,32 @@ private Q_SLOTS:
     {
         GateFixture g;
         HomeAssistantStore &s = g.start();
-        s.setRequireBiometricsForSensitiveActions(false);
+        s.settings()->setRequireBiometricsForSensitiveActions(false);
 
         s.toggleDevice(u"lock.porta"_s);
         QCOMPARE(g.owner.requests().size(), 0);
-        QVERIFY(s.pendingConfirmation());
-        QCOMPARE(s.pendingConfirmation()->title, u"Open \u2068Front door\u2069?"_s);
-        QCOMPARE(s.pendingConfirmation()->message, u"This action permits physical access."_s);
-        QCOMPARE(s.pendingConfirmation()->confirmTitle, u"Open"_s);
+        QVERIFY(s.view()->pendingConfirmation());
+        QCOMPARE(s.view()->pendingConfirmation()->title, u"Open \u2068Front door\u2069?"_s);
+        QCOMPARE(s.view()->pendingConfirmation()->message, u"This action permits physical access."_s);
+        QCOMPARE(s.view()->pendingConfirmation()->confirmTitle, u"Open"_s);
         QVERIFY(s.commandStatuses().isEmpty());
 
-        s.answerConfirmation(true);
+        s.view()->answerConfirmation(true);
         g.fx.runDue();
         QCOMPARE(g.fx.client->lastCall(Op::Service).service, u"unlock"_s);
-        QVERIFY(!s.lastCommand(u"lock.porta"_s)->authenticated);
+        QVERIFY(!s.commands().lastCommand(u"lock.porta"_s)->authenticated);
     }
 
     void aDismissedOrStaleDialogSendsNothing()
     {
         GateFixture g;
         HomeAssistantStore &s = g.start();
-        s.setRequireBiometricsForSensitiveActions(false);
+        s.settings()->setRequireBiometricsForSensitiveActions(false);
 
         s.toggleDevice(u"cover.garagem"_s);
-        s.answerConfirmation(false);
+        s.view()->answerConfirmation(false);
         s.toggleDevice(u"cover.garagem"_s);
-        const ConfirmationRequest stale = *s.pendingConfirmation();
+        const ConfirmationRequest stale = *s.view()->pendingConfirmation();
         g.saveNewSettings();
         stale.action();
         g.fx.scheduler.advance(1s);

@@ -23,18 +23,18 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
-        QVERIFY(s.hotKeyEnabled());
-        QVERIFY(s.autoCheckUpdates());
-        QCOMPARE(s.themeMode(), AppThemeMode::Dark);
-        QCOMPARE(s.language(), AppLanguage::System);
+        QVERIFY(s.settings()->hotKeyEnabled());
+        QVERIFY(s.settings()->autoCheckUpdates());
+        QCOMPARE(s.settings()->themeMode(), AppThemeMode::Dark);
+        QCOMPARE(s.settings()->language(), AppLanguage::System);
         QCOMPARE(L10n::forcedLanguage(), std::nullopt);
-        QCOMPARE(s.defaultOpeningRoomId(), u"__favorites__"_s);
-        QCOMPARE(s.menuBarDisplayMode(), MenuBarDisplayMode::ActiveLights);
-        QVERIFY(s.requireBiometricsForSensitiveActions());
-        QVERIFY(!s.confirmTurnOffAll());
-        QVERIFY(s.temperatureSensorId().isEmpty());
-        QVERIFY(s.powerSensorId().isEmpty());
-        QVERIFY(s.favoriteOverrides().isEmpty());
+        QCOMPARE(s.settings()->defaultOpeningRoomId(), u"__favorites__"_s);
+        QCOMPARE(s.settings()->menuBarDisplayMode(), MenuBarDisplayMode::ActiveLights);
+        QVERIFY(s.settings()->requireBiometricsForSensitiveActions());
+        QVERIFY(!s.settings()->confirmTurnOffAll());
+        QVERIFY(s.settings()->temperatureSensorId().isEmpty());
+        QVERIFY(s.settings()->powerSensorId().isEmpty());
+        QVERIFY(s.settings()->favoriteOverrides().isEmpty());
         QCOMPARE(fx.defaults.values(), (QJsonObject{{Keys::temperatureSensor, u""_s}, {Keys::powerSensor, u""_s}}));
     }
 
@@ -76,32 +76,32 @@ private Q_SLOTS:
         StoreFixture fx;
         fx.defaults.setValue(key, stored);
         HomeAssistantStore &s = fx.start();
-        QCOMPARE(s.property(property.toLatin1()), expected);
+        QCOMPARE(s.settings()->property(property.toLatin1()), expected);
     }
 
     void favouriteOverridesNeedBooleansThroughout()
     {
         StoreFixture good;
         good.defaults.setValue(Keys::favoriteOverrides, QJsonObject{{u"light.a"_s, true}, {u"light.b"_s, false}});
-        QCOMPARE(good.start().favoriteOverrides().size(), 2);
+        QCOMPARE(good.start().settings()->favoriteOverrides().size(), 2);
 
         StoreFixture bad;
         bad.defaults.setValue(Keys::favoriteOverrides, QJsonObject{{u"light.a"_s, true}, {u"light.b"_s, u"no"_s}});
-        QVERIFY(bad.start().favoriteOverrides().isEmpty());
+        QVERIFY(bad.start().settings()->favoriteOverrides().isEmpty());
     }
 
     void everyAssignmentIsWrittenWithItsType()
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
-        s.setHotKeyEnabled(false);
-        s.setAutoCheckUpdates(false);
-        s.setThemeMode(AppThemeMode::System);
-        s.setDefaultOpeningRoomId(u"sala"_s);
-        s.setMenuBarDisplayMode(MenuBarDisplayMode::LightsAndPower);
-        s.setRequireBiometricsForSensitiveActions(false);
-        s.setConfirmTurnOffAll(true);
-        s.setTemperatureSensorId(u"sensor.t"_s);
+        s.settings()->setHotKeyEnabled(false);
+        s.settings()->setAutoCheckUpdates(false);
+        s.settings()->setThemeMode(AppThemeMode::System);
+        s.settings()->setDefaultOpeningRoomId(u"sala"_s);
+        s.settings()->setMenuBarDisplayMode(MenuBarDisplayMode::LightsAndPower);
+        s.settings()->setRequireBiometricsForSensitiveActions(false);
+        s.settings()->setConfirmTurnOffAll(true);
+        s.settings()->setTemperatureSensorId(u"sensor.t"_s);
         const QJsonObject written = fx.defaults.values();
         QCOMPARE(written.value(Keys::hotKeyEnabled), QJsonValue(false));
         QCOMPARE(written.value(Keys::autoCheckUpdates), QJsonValue(false));
@@ -114,8 +114,8 @@ private Q_SLOTS:
 
         // An equal value is written again, but announces nothing.
         fx.defaults.remove(Keys::hotKeyEnabled);
-        QSignalSpy changed(&s, &HomeAssistantStore::hotKeyEnabledChanged);
-        s.setHotKeyEnabled(false);
+        QSignalSpy changed(s.settings(), &PersistedSettings::hotKeyEnabledChanged);
+        s.settings()->setHotKeyEnabled(false);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(fx.defaults.values().value(Keys::hotKeyEnabled), QJsonValue(false));
     }
@@ -127,10 +127,10 @@ private Q_SLOTS:
         HomeAssistantStore &s = fx.start();
         QCOMPARE(L10n::forcedLanguage(), u"pt"_s);
         QCOMPARE(s.rooms().first().name, u"Favoritos"_s);
-        s.setLanguage(AppLanguage::En);
+        s.settings()->setLanguage(AppLanguage::En);
         QCOMPARE(L10n::forcedLanguage(), u"en"_s);
         QCOMPARE(s.rooms().first().displayName(), u"Favorites"_s);
-        s.setLanguage(AppLanguage::System);
+        s.settings()->setLanguage(AppLanguage::System);
         QCOMPARE(L10n::forcedLanguage(), std::nullopt);
         QCOMPARE(fx.defaults.values().value(Keys::language), QJsonValue(u"system"_s));
     }
@@ -141,8 +141,8 @@ private Q_SLOTS:
         HomeAssistantStore &s = fx.start();
         fx.defaults.setWriteFailure(FileError{});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not save the setting"_s));
-        s.setConfirmTurnOffAll(true);
-        QVERIFY(s.confirmTurnOffAll());
+        s.settings()->setConfirmTurnOffAll(true);
+        QVERIFY(s.settings()->confirmTurnOffAll());
     }
 };
 

@@ -80,30 +80,30 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start(false);
-        s.showToast(u"first"_s, false);
+        s.view()->showToast(u"first"_s, false);
         fx.scheduler.advance(2s);
-        s.showToast(u"second"_s, true);
-        const QUuid second = s.toast()->id;
+        s.view()->showToast(u"second"_s, true);
+        const QUuid second = s.view()->toast()->id;
         fx.scheduler.advance(1500ms); // the first toast's time is up
-        QVERIFY(s.toast());
-        QCOMPARE(s.toast()->id, second);
-        QCOMPARE(s.toast()->text, u"second"_s);
+        QVERIFY(s.view()->toast());
+        QCOMPARE(s.view()->toast()->id, second);
+        QCOMPARE(s.view()->toast()->text, u"second"_s);
         fx.scheduler.advance(1999ms);
-        QVERIFY(s.toast());
+        QVERIFY(s.view()->toast());
         fx.scheduler.advance(1ms);
-        QVERIFY(!s.toast());
+        QVERIFY(!s.view()->toast());
     }
 
     void dismissingAToast()
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start(false);
-        QSignalSpy toasts(&s, &HomeAssistantStore::toastChanged);
-        s.dismissToast(); // none shown: nothing happens
+        QSignalSpy toasts(s.view(), &ViewState::toastChanged);
+        s.view()->dismissToast(); // none shown: nothing happens
         QCOMPARE(toasts.count(), 0);
-        s.showToast(u"x"_s, false);
-        s.dismissToast();
-        QVERIFY(!s.toast());
+        s.view()->showToast(u"x"_s, false);
+        s.view()->dismissToast();
+        QVERIFY(!s.view()->toast());
         QCOMPARE(toasts.count(), 2);
         fx.scheduler.advance(4s);
         QCOMPARE(toasts.count(), 2);
@@ -114,19 +114,19 @@ private Q_SLOTS:
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
         bool ran = false;
-        s.setPopoverPresented(true);
-        s.showDetailForDevice(s.devices().first().id);
-        s.setPendingConfirmation(
+        s.view()->setPopoverPresented(true);
+        s.view()->showDetailForDevice(s.devices().first().id);
+        s.view()->setPendingConfirmation(
             ConfirmationRequest{QUuid::createUuid(), u"t"_s, u"m"_s, u"ok"_s, [&] { ran = true; }});
-        QVERIFY(s.isPopoverPresented());
-        QVERIFY(s.selectedDeviceForDetail());
-        QVERIFY(s.pendingConfirmation());
+        QVERIFY(s.view()->isPopoverPresented());
+        QVERIFY(s.view()->selectedDeviceForDetail());
+        QVERIFY(s.view()->pendingConfirmation());
 
-        s.setPopoverPresented(false);
-        QVERIFY(!s.isPopoverPresented());
-        QVERIFY(!s.selectedDeviceForDetail());
-        QVERIFY(!s.pendingConfirmation());
-        s.answerConfirmation(true);
+        s.view()->setPopoverPresented(false);
+        QVERIFY(!s.view()->isPopoverPresented());
+        QVERIFY(!s.view()->selectedDeviceForDetail());
+        QVERIFY(!s.view()->pendingConfirmation());
+        s.view()->answerConfirmation(true);
         QVERIFY(!ran);
     }
 
@@ -136,35 +136,36 @@ private Q_SLOTS:
         HomeAssistantStore &s = fx.start();
         bool clearedFirst = false;
         int runs = 0;
-        s.setPendingConfirmation(ConfirmationRequest{QUuid::createUuid(), u"t"_s, u"m"_s, u"ok"_s, [&] {
-                                                         clearedFirst = !s.pendingConfirmation();
-                                                         ++runs;
-                                                     }});
-        QCOMPARE(s.property("pendingConfirmation").value<ConfirmationRequest>().title, u"t"_s);
-        s.answerConfirmation(true);
-        s.answerConfirmation(true);
+        s.view()->setPendingConfirmation(ConfirmationRequest{QUuid::createUuid(), u"t"_s, u"m"_s, u"ok"_s, [&] {
+                                                                 clearedFirst = !s.view()->pendingConfirmation();
+                                                                 ++runs;
+                                                             }});
+        QCOMPARE(s.view()->property("pendingConfirmation").value<ConfirmationRequest>().title, u"t"_s);
+        s.view()->answerConfirmation(true);
+        s.view()->answerConfirmation(true);
         QCOMPARE(runs, 1);
         QVERIFY(clearedFirst);
 
-        s.setPendingConfirmation(ConfirmationRequest{QUuid::createUuid(), u"t"_s, u"m"_s, u"ok"_s, [&] { ++runs; }});
-        s.answerConfirmation(false);
+        s.view()->setPendingConfirmation(
+            ConfirmationRequest{QUuid::createUuid(), u"t"_s, u"m"_s, u"ok"_s, [&] { ++runs; }});
+        s.view()->answerConfirmation(false);
         QCOMPARE(runs, 1);
-        QVERIFY(!s.pendingConfirmation());
+        QVERIFY(!s.view()->pendingConfirmation());
     }
 
     void theOpeningRoomIsSelectedOnlyWhenItExists()
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
-        s.setDefaultOpeningRoomId(u"quarto"_s);
+        s.settings()->setDefaultOpeningRoomId(u"quarto"_s);
         s.applyOpeningRoomPreference();
-        QCOMPARE(s.selectedRoom().id, u"quarto"_s);
-        s.setDefaultOpeningRoomId(u"garagem"_s);
+        QCOMPARE(s.view()->selectedRoom().id, u"quarto"_s);
+        s.settings()->setDefaultOpeningRoomId(u"garagem"_s);
         s.applyOpeningRoomPreference();
-        QCOMPARE(s.selectedRoom().id, u"quarto"_s);
-        s.setDefaultOpeningRoomId(u"__favorites__"_s);
+        QCOMPARE(s.view()->selectedRoom().id, u"quarto"_s);
+        s.settings()->setDefaultOpeningRoomId(u"__favorites__"_s);
         s.applyOpeningRoomPreference();
-        QVERIFY(s.selectedRoom().isFavorites());
+        QVERIFY(s.view()->selectedRoom().isFavorites());
     }
 
     void everyStatusAssignmentIsAnnounced()
@@ -185,11 +186,13 @@ private Q_SLOTS:
         QCOMPARE(s.property("connectionStatus").value<HAConnectionStatus>().kind(), Kind::DemoMode);
         QVERIFY(s.property("devices").value<QObject *>());
         QVERIFY(s.property("filteredDevices").value<QObject *>());
-        QVERIFY(s.setProperty("selectedRoomId", u"quarto"_s));
-        QCOMPARE(s.selectedRoom().id, u"quarto"_s);
-        QVERIFY(s.setProperty("searchQuery", u"luz"_s));
+        QVERIFY(s.property("view").value<QObject *>());
+        QVERIFY(s.property("settings").value<QObject *>());
+        QVERIFY(s.view()->setProperty("selectedRoomId", u"quarto"_s));
+        QCOMPARE(s.view()->selectedRoom().id, u"quarto"_s);
+        QVERIFY(s.view()->setProperty("searchQuery", u"luz"_s));
         QCOMPARE(s.filteredDevices().size(), s.property("filteredDevices").value<QAbstractItemModel *>()->rowCount());
-        QCOMPARE(s.property("menuBarDisplayMode").toInt(), int(MenuBarDisplayMode::ActiveLights));
+        QCOMPARE(s.settings()->property("menuBarDisplayMode").toInt(), int(MenuBarDisplayMode::ActiveLights));
         QVERIFY(!s.property("powerReadingWatts").isValid());
     }
 };

@@ -26,6 +26,8 @@ HomeAssistantStore &StoreFixture::start(bool autoConnect, bool answerLoad)
     services.audit = audit;
     services.authenticator = authenticator;
     store = std::make_unique<HomeAssistantStore>(services, autoConnect);
+    if (testModels)
+        modelTesters = std::make_unique<StoreModelTesters>(*store);
     if (answerLoad)
         scheduler.runDue();
     return *store;

@@ -8,6 +8,7 @@
 #include "FakeHomeAssistantAPI.h"
 #include "FakeScheduler.h"
 #include "RecordingUrlOpener.h"
+#include "StoreModelTesters.h"
 #include "store/HomeAssistantStore.h"
 
 #include <QJsonArray>
@@ -22,7 +23,8 @@ class OwnerAuthenticator;
 // memory (whose writes can fail), credentials in memory answered on the next
 // turn, a client whose answers the test gives, a URL opener that records,
 // and, when the test gives them, a command history and an owner
-// authenticator.
+// authenticator. Every list model of the store is under
+// QAbstractItemModelTester from its construction on.
 struct StoreFixture {
     StoreFixture();
     ~StoreFixture();
@@ -35,7 +37,10 @@ struct StoreFixture {
     // Handed to the store when set before start(); both must outlive it.
     AuditLogger *audit = nullptr;
     OwnerAuthenticator *authenticator = nullptr;
+    // Benchmarks time the store, not the testers: they switch them off.
+    bool testModels = true;
     std::unique_ptr<HomeAssistantStore> store;
+    std::unique_ptr<StoreModelTesters> modelTesters; // goes before the store
 
     // Builds the store; unless told otherwise, lets the credential load answer.
     HomeAssistantStore &start(bool autoConnect = true, bool answerLoad = true);

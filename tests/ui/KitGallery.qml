@@ -11,7 +11,7 @@ Rectangle {
     property real brightness: 64
     property real detailBrightness: 38
 
-    width: AppTheme.popoverWidth
+    width: PopoverRules.popoverWidth()
     height: column.implicitHeight + 32
     color: AppTheme.solidBackground
 

@@ -4,6 +4,8 @@
 #include "PopoverHarness.h"
 
 #include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/popover/PopoverController.h"
 #include "ui/popover/UpdateBannerState.h"
@@ -13,6 +15,13 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+void PopoverHarness::prepareTestCase()
+{
+    UiTestSupport::prepareApplication();
+    AppTheme::instance()->setReduceMotionOverride(true);
+    L10n::setForcedLanguage(u"en"_s);
+}
 
 PopoverHarness::PopoverHarness() = default;
 
@@ -46,7 +55,7 @@ bool PopoverHarness::showHall(const QJsonArray &states)
 {
     if (!showSynced(states, hallOf(states)))
         return false;
-    store().selectRoomById(u"hall"_s);
+    store().view()->selectRoomById(u"hall"_s);
     settle();
     return true;
 }

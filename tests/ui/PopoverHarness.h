@@ -26,6 +26,11 @@ public:
     PopoverHarness(const PopoverHarness &) = delete;
     PopoverHarness &operator=(const PopoverHarness &) = delete;
 
+    // Once, from a popover test's initTestCase: the application prepared as
+    // the program prepares it, still pictures (no animations to wait for) and
+    // the English texts.
+    static void prepareTestCase();
+
     // Demo mode: no token, the sample home.
     [[nodiscard]] bool showDemo();
     // With a token, synced with these states and areas.

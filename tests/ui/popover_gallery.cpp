@@ -71,8 +71,8 @@ bool render(const Shot &shot, const QDir &output)
 
     StoreFixture fixture;
     shot.prepare(fixture);
-    fixture.store->setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
-    fixture.store->setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
+    fixture.store->settings()->setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
+    fixture.store->settings()->setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
     L10nBinding::instance()->refresh();
 
     QQuickView view;
@@ -113,7 +113,7 @@ void largeHome(StoreFixture &fixture)
     fixture.startSynced(arrayOf(home.statesJson), arrayOf(home.areasJson));
     // The first area: a room with many devices.
     if (fixture.store->rooms().size() > 1)
-        fixture.store->setSelectedRoom(fixture.store->rooms().at(1));
+        fixture.store->view()->setSelectedRoom(fixture.store->rooms().at(1));
 }
 
 // Through the visual tree: a list's rows are not the QObject children of
@@ -213,16 +213,16 @@ int main(int argc, char **argv)
 
     const auto search = [](const QString &query) {
         return [query](StoreFixture &fixture, QQuickView &) {
-            fixture.store->setSearchVisible(true);
-            fixture.store->setSearchQuery(query);
+            fixture.store->view()->setSearchVisible(true);
+            fixture.store->view()->setSearchQuery(query);
         };
     };
     const auto transient = [](StoreFixture &fixture, QQuickView &view) {
         HomeAssistantStore &store = *fixture.store;
-        store.showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
-        store.setCommandStatus(u"light.escritorio"_s,
-                               DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
-        store.setCommandStatus(u"switch.sala_tv"_s, DeviceCommandStatus::sending());
+        store.view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
+        store.commands().setStatus(u"light.escritorio"_s,
+                                   DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
+        store.commands().setStatus(u"switch.sala_tv"_s, DeviceCommandStatus::sending());
         if (auto *state = view.rootObject()->property("updateState").value<UpdateBannerState *>()) {
             state->setReleaseVersion(u"1.4.0"_s);
             state->setReleasePageURL(u"https://example.org/releases/1.4.0"_s);
@@ -230,13 +230,13 @@ int main(int argc, char **argv)
             state->setUpdateKeyUsable(true);
             state->setPhase(UpdateBannerState::Phase::Available);
         }
-        store.selectRoomById(u"escritorio"_s);
+        store.view()->selectRoomById(u"escritorio"_s);
     };
     // The end of the list: the scenes, one of them running, all shown.
     const auto scenes = [](StoreFixture &fixture, QQuickView &view) {
         HomeAssistantStore &store = *fixture.store;
-        store.setCommandStatus(store.scenes().first().id, DeviceCommandStatus::sending());
-        store.selectRoomById(u"escritorio"_s);
+        store.commands().setStatus(store.scenes().first().id, DeviceCommandStatus::sending());
+        store.view()->selectRoomById(u"escritorio"_s);
         // The list knows its full height once the rows near the end exist.
         auto *list = view.rootObject()->findChild<QQuickItem *>(u"dashboardList"_s);
         for (int pass = 0; list && pass < 4; ++pass) {
@@ -247,7 +247,7 @@ int main(int argc, char **argv)
         }
     };
     const auto confirmation = [](StoreFixture &fixture, QQuickView &) {
-        fixture.store->setConfirmTurnOffAll(true);
+        fixture.store->settings()->setConfirmTurnOffAll(true);
         fixture.store->requestTurnOffAllLights();
     };
 
@@ -257,7 +257,7 @@ int main(int argc, char **argv)
         waitForFrames(view);
     };
     const auto cardMenu = [](StoreFixture &fixture, QQuickView &view) {
-        fixture.store->selectRoomById(u"escritorio"_s);
+        fixture.store->view()->selectRoomById(u"escritorio"_s);
         waitForFrames(view);
         // The Menu key on the card's switch, as a keyboard opens it.
         if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
@@ -270,7 +270,7 @@ int main(int argc, char **argv)
         waitForFrames(view);
     };
     const auto toolTips = [](StoreFixture &fixture, QQuickView &view) {
-        fixture.store->selectRoomById(u"escritorio"_s);
+        fixture.store->view()->selectRoomById(u"escritorio"_s);
         waitForFrames(view);
         showToolTip(findItem(view, u"settingsButton"_s));
         if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
@@ -287,9 +287,9 @@ int main(int argc, char **argv)
     // the picker named `openPicker` open.
     const auto detail = [](const QString &id, double scroll = 0, const QString &openPicker = {}) {
         return [=](StoreFixture &fixture, QQuickView &view) {
-            fixture.store->showDetailForDevice(id);
+            fixture.store->view()->showDetailForDevice(id);
             if (id == u"light.strip"_s)
-                fixture.store->setCommandStatus(
+                fixture.store->commands().setStatus(
                     id, DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
             waitForFrames(view, 1);
             if (auto *flick = view.rootObject()->findChild<QQuickItem *>(u"detailScroll"_s)) {

@@ -77,7 +77,7 @@ void richWindow(SettingsHarness &h)
          StoreFixture::state(u"light.kitchen"_s, u"on"_s, {{u"friendly_name"_s, u"Kitchen"_s}})},
         {StoreFixture::area(u"living"_s, u"Living room"_s, {u"sensor.living_temperature"_s}),
          StoreFixture::area(u"kitchen"_s, u"Kitchen"_s, {u"light.kitchen"_s})});
-    h.store().setShowingSettings(true);
+    h.store().view()->setShowingSettings(true);
     fillHistory(*h.audit);
 }
 
@@ -95,8 +95,8 @@ bool render(const Shot &shot, const QDir &output)
     AppTheme::instance()->setMode(shot.dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
     SettingsHarness h;
     richWindow(h);
-    h.store().setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
-    h.store().setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
+    h.store().settings()->setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
+    h.store().settings()->setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
     L10nBinding::instance()->refresh();
     if (!h.show()) {
         std::fprintf(stderr, "%s\n", qPrintable(h.error()));

@@ -101,6 +101,12 @@ private Q_SLOTS:
             QCOMPARE(theme.text().lightness() > 128, theme.isDark());
             QCOMPARE(solid.lightness() < 128, theme.isDark());
             QCOMPARE(theme.controlsPalette().color(QPalette::Window), solid);
+            // The three text tiers are the text colour, each fainter than the one before.
+            QCOMPARE(theme.textPrimary(), theme.text());
+            QCOMPARE(theme.textSecondary().rgb(), theme.text().rgb());
+            QCOMPARE(theme.textTertiary().rgb(), theme.text().rgb());
+            QVERIFY(theme.textPrimary().alphaF() > theme.textSecondary().alphaF());
+            QVERIFY(theme.textSecondary().alphaF() > theme.textTertiary().alphaF());
         }
     }
 
@@ -122,7 +128,6 @@ private Q_SLOTS:
         QVERIFY(same(AppTheme::activeSceneFill().end, 0.42, 0.25, 0.68, 0.85));
         QVERIFY(same(AppTheme::activeSceneBorder().start, 1.0, 0.78, 0.35, 1));
         QVERIFY(same(AppTheme::activeSceneBorder().end, 0.68, 0.40, 0.98, 1));
-        QCOMPARE(AppTheme::popoverWidth(), 430.0);
         QCOMPARE(AppTheme::cardCornerRadius(), 13.0);
         QCOMPARE(AppTheme::controlCornerRadius(), 9.0);
     }

@@ -37,17 +37,16 @@ using UiTestSupport::findItem;
 namespace {
 
 // The popover's files take the store (in demo mode here), the controller
-// that ties them to it, and the device cells the grid works out; the
-// settings window's sections take their form, pickers and history; the
-// detail page, the controller of a light's page.
+// that ties them to it, and the device cells the grid works out.
 struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
     DeviceGridModel grid;
+    // And the settings window's sections take their forms.
     ConnectionForm form;
-    PreferenceChoices choices;
-    AuditLogger audit;
     HistoryList history;
+    PreferenceChoices choices;
+    // And the detail page, a light's.
     DeviceDetailController detail;
 
     PopoverValues()
@@ -55,8 +54,8 @@ struct PopoverValues {
         HomeAssistantStore &store = fixture.start();
         controller.setStore(&store);
         grid.setSourceModel(store.deviceModel());
+        form.setStore(&store);
         choices.setStore(&store);
-        history.setLogger(&audit);
         detail.setStore(&store);
         detail.setDeviceId(u"light.escritorio"_s);
     }
@@ -71,13 +70,13 @@ QVariantMap requiredValues()
     return {
         {u"store"_s, QVariant::fromValue(s_popover->fixture.store.get())},
         {u"controller"_s, QVariant::fromValue(&s_popover->controller)},
+        {u"cell"_s, QVariant::fromValue(s_popover->grid.cell(0))},
+        {u"first"_s, QVariant::fromValue(s_popover->grid.cell(0))},
+        {u"second"_s, QVariant::fromValue(s_popover->grid.cell(1))},
         {u"form"_s, QVariant::fromValue(&s_popover->form)},
-        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
         {u"history"_s, QVariant::fromValue(&s_popover->history)},
+        {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
         {u"detailController"_s, QVariant::fromValue(&s_popover->detail)},
-        {u"cell"_s, s_popover->grid.cell(0)},
-        {u"first"_s, s_popover->grid.cell(0)},
-        {u"second"_s, s_popover->grid.cell(1)},
         {u"deviceCount"_s, 4},
         {u"sceneName"_s, u"Movie night"_s},
         {u"iconName"_s, u"film.stack.fill"_s},

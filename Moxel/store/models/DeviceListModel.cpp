@@ -59,10 +59,238 @@ QVariantMap textMap(const QMap<QString, QString> &attributes)
 
 using R = DeviceListModel::Role;
 
-// Roles computed from several fields: compared by value when a device changes.
-const QList<int> kDerivedRoles{R::StatusLineRole,      R::TemperatureLabelRole,   R::AccentColorRole,
-                               R::IsTransitioningRole, R::IsReadOnlyRole,         R::CanControlRole,
-                               R::CanToggleRole,       R::TemperatureCelsiusRole, R::MeasuredWattsRole};
+// One row of the role table: the role, its name in QML, how its value is
+// read from a device, and when two devices of one id differ in it. Status
+// roles read the store's command status instead of the device.
+struct RoleRow {
+    R role;
+    const char *name;
+    QVariant (*value)(const HADeviceItem &device);
+    bool (*differs)(const HADeviceItem &a, const HADeviceItem &b);
+    bool followsLanguage = false;
+};
+
+template <auto Field> QVariant fieldValue(const HADeviceItem &device)
+{
+    const auto &value = device.*Field;
+    using T = std::remove_cvref_t<decltype(value)>;
+    if constexpr (requires { value.has_value(); })
+        return optionalValue(value);
+    else if constexpr (std::is_enum_v<T>)
+        return int(value);
+    else
+        return QVariant::fromValue(value);
+}
+
+template <auto Field> bool fieldDiffers(const HADeviceItem &a, const HADeviceItem &b)
+{
+    return a.*Field != b.*Field;
+}
+
+// A role that is one field of the device.
+template <auto Field> constexpr RoleRow field(R role, const char *name)
+{
+    return {role, name, &fieldValue<Field>, &fieldDiffers<Field>};
+}
+
+// A role computed from the device: differs when its value does.
+template <QVariant (*Value)(const HADeviceItem &)> bool valueDiffers(const HADeviceItem &a, const HADeviceItem &b)
+{
+    return Value(a) != Value(b);
+}
+
+template <QVariant (*Value)(const HADeviceItem &)>
+constexpr RoleRow computed(R role, const char *name, bool followsLanguage = false)
+{
+    return {role, name, Value, &valueDiffers<Value>, followsLanguage};
+}
+
+// A role computed from some fields of the device: differs when they do.
+template <QVariant (*Value)(const HADeviceItem &), auto... Fields>
+constexpr RoleRow derivedFrom(R role, const char *name, bool followsLanguage = false)
+{
+    return {role, name, Value,
+            [](const HADeviceItem &a, const HADeviceItem &b) { return ((a.*Fields != b.*Fields) || ...); },
+            followsLanguage};
+}
+
+// A role of the device's command status, not of the device.
+constexpr RoleRow statusRole(R role, const char *name, bool followsLanguage = false)
+{
+    return {role, name, nullptr, nullptr, followsLanguage};
+}
+
+QVariant domainName(const HADeviceItem &d)
+{
+    return d.domainRawValue();
+}
+QVariant roomId(const HADeviceItem &d)
+{
+    return d.room.id;
+}
+QVariant roomName(const HADeviceItem &d)
+{
+    return d.room.displayName();
+}
+QVariant presets(const HADeviceItem &d)
+{
+    return presetsOf(d);
+}
+QVariant hvacModeTitles(const HADeviceItem &d)
+{
+    return titles(d.hvacModes, &HADeviceItem::modeTitle);
+}
+QVariant fanModeTitles(const HADeviceItem &d)
+{
+    return titles(d.fanModes, &HADeviceItem::fanTitle);
+}
+QVariant updatedAt(const HADeviceItem &d)
+{
+    return d.updatedAt ? QVariant(d.updatedAt->toDateTime()) : QVariant();
+}
+QVariant mediaAttributes(const HADeviceItem &d)
+{
+    return textMap(d.mediaAttributes);
+}
+QVariant statusLine(const HADeviceItem &d)
+{
+    return d.formattedStatusLine();
+}
+QVariant temperatureLabel(const HADeviceItem &d)
+{
+    return d.temperatureLabel();
+}
+QVariant accentColor(const HADeviceItem &d)
+{
+    return colorMap(d.accentColor());
+}
+QVariant isTransitioning(const HADeviceItem &d)
+{
+    return d.isTransitioning();
+}
+QVariant isReadOnly(const HADeviceItem &d)
+{
+    return d.isReadOnly();
+}
+QVariant canControl(const HADeviceItem &d)
+{
+    return d.canControl();
+}
+QVariant canToggle(const HADeviceItem &d)
+{
+    return d.canToggle();
+}
+QVariant temperatureCelsius(const HADeviceItem &d)
+{
+    return optionalValue(d.temperatureCelsius());
+}
+QVariant measuredWatts(const HADeviceItem &d)
+{
+    return optionalValue(d.measuredWatts());
+}
+QVariant wholeDevice(const HADeviceItem &d)
+{
+    return QVariant::fromValue(d);
+}
+
+using D = HADeviceItem;
+constexpr bool kFollowsLanguage = true;
+
+// Every role, in the order of the enumeration. DeviceRole differs whenever
+// any other role does.
+constexpr RoleRow kRoles[] = {
+    field<&D::id>(R::IdRole, "entityId"),
+    field<&D::name>(R::NameRole, "name"),
+    field<&D::domain>(R::DomainRole, "domain"),
+    derivedFrom<&domainName, &D::domain>(R::DomainNameRole, "domainName"),
+    computed<&roomId>(R::RoomIdRole, "roomId"),
+    computed<&roomName>(R::RoomNameRole, "roomName", kFollowsLanguage),
+    field<&D::isFavorite>(R::IsFavoriteRole, "isFavorite"),
+    field<&D::isOn>(R::IsOnRole, "isOn"),
+    field<&D::supportsBrightness>(R::SupportsBrightnessRole, "supportsBrightness"),
+    field<&D::supportsColor>(R::SupportsColorRole, "supportsColor"),
+    field<&D::supportsRGB>(R::SupportsRGBRole, "supportsRGB"),
+    field<&D::supportsColorTemperature>(R::SupportsColorTemperatureRole, "supportsColorTemperature"),
+    field<&D::brightnessPct>(R::BrightnessPctRole, "brightnessPct"),
+    field<&D::rgbColor>(R::RgbColorRole, "rgbColor"),
+    field<&D::colorTempKelvin>(R::ColorTempKelvinRole, "colorTempKelvin"),
+    field<&D::minKelvin>(R::MinKelvinRole, "minKelvin"),
+    field<&D::maxKelvin>(R::MaxKelvinRole, "maxKelvin"),
+    field<&D::activePresetId>(R::ActivePresetIdRole, "activePresetId"),
+    derivedFrom<&presets, &D::supportsColor>(R::PresetsRole, "presets", kFollowsLanguage),
+    field<&D::activeEffect>(R::ActiveEffectRole, "activeEffect"),
+    field<&D::availableEffects>(R::AvailableEffectsRole, "availableEffects"),
+    field<&D::iconSystemName>(R::IconRole, "iconSystemName"),
+    field<&D::statusSubtitle>(R::StatusSubtitleRole, "statusSubtitle"),
+    field<&D::powerWatts>(R::PowerWattsRole, "powerWatts"),
+    field<&D::targetTemperature>(R::TargetTemperatureRole, "targetTemperature"),
+    field<&D::minTemperature>(R::MinTemperatureRole, "minTemperature"),
+    field<&D::maxTemperature>(R::MaxTemperatureRole, "maxTemperature"),
+    field<&D::temperatureStep>(R::TemperatureStepRole, "temperatureStep"),
+    field<&D::temperatureUnit>(R::TemperatureUnitRole, "temperatureUnit"),
+    field<&D::hvacMode>(R::HvacModeRole, "hvacMode"),
+    field<&D::hvacModes>(R::HvacModesRole, "hvacModes"),
+    derivedFrom<&hvacModeTitles, &D::hvacModes>(R::HvacModeTitlesRole, "hvacModeTitles", kFollowsLanguage),
+    field<&D::fanMode>(R::FanModeRole, "fanMode"),
+    field<&D::fanModes>(R::FanModesRole, "fanModes"),
+    derivedFrom<&fanModeTitles, &D::fanModes>(R::FanModeTitlesRole, "fanModeTitles", kFollowsLanguage),
+    field<&D::isAssumedState>(R::IsAssumedStateRole, "isAssumedState"),
+    field<&D::deviceClass>(R::DeviceClassRole, "deviceClass"),
+    field<&D::coverPosition>(R::CoverPositionRole, "coverPosition"),
+    field<&D::rawState>(R::RawStateRole, "rawState"),
+    derivedFrom<&updatedAt, &D::updatedAt>(R::UpdatedAtRole, "updatedAt"),
+    field<&D::availability>(R::AvailabilityRole, "availability"),
+    field<&D::sensorValue>(R::SensorValueRole, "sensorValue"),
+    field<&D::sensorUnit>(R::SensorUnitRole, "sensorUnit"),
+    field<&D::memberEntityIds>(R::MemberEntityIdsRole, "memberEntityIds"),
+    field<&D::supportedFeatures>(R::SupportedFeaturesRole, "supportedFeatures"),
+    field<&D::reportedFeatures>(R::ReportedFeaturesRole, "reportedFeatures"),
+    derivedFrom<&mediaAttributes, &D::mediaAttributes>(R::MediaAttributesRole, "mediaAttributes"),
+    computed<&statusLine>(R::StatusLineRole, "statusLine", kFollowsLanguage),
+    computed<&temperatureLabel>(R::TemperatureLabelRole, "temperatureLabel", kFollowsLanguage),
+    computed<&accentColor>(R::AccentColorRole, "accentColor"),
+    computed<&isTransitioning>(R::IsTransitioningRole, "isTransitioning"),
+    computed<&isReadOnly>(R::IsReadOnlyRole, "isReadOnly"),
+    computed<&canControl>(R::CanControlRole, "canControl"),
+    computed<&canToggle>(R::CanToggleRole, "canToggle"),
+    computed<&temperatureCelsius>(R::TemperatureCelsiusRole, "temperatureCelsius"),
+    computed<&measuredWatts>(R::MeasuredWattsRole, "measuredWatts"),
+    statusRole(R::CommandStatusRole, "commandStatus", kFollowsLanguage),
+    statusRole(R::CommandStatusLabelRole, "commandStatusLabel", kFollowsLanguage),
+    statusRole(R::HasFailedCommandRole, "hasFailedCommand"),
+    {R::DeviceRole, "device", &wholeDevice, nullptr, kFollowsLanguage},
+};
+
+constexpr int kFirstRole = R::IdRole;
+
+constexpr bool inEnumerationOrder()
+{
+    for (int at = 0; at < int(std::size(kRoles)); ++at) {
+        if (kRoles[at].role != kFirstRole + at)
+            return false;
+    }
+    return kRoles[std::size(kRoles) - 1].role == R::DeviceRole;
+}
+static_assert(inEnumerationOrder(), "the role table lists every role once, in the order of the enumeration");
+
+// The row of a role, or none for a role outside the table.
+const RoleRow *roleRow(int role)
+{
+    const int at = role - kFirstRole;
+    if (at < 0 || at >= int(std::size(kRoles)))
+        return nullptr;
+    return &kRoles[at];
+}
+
+QList<int> rolesWhere(bool (*test)(const RoleRow &row))
+{
+    QList<int> roles;
+    for (const RoleRow &row : kRoles) {
+        if (test(row))
+            roles.append(row.role);
+    }
+    return roles;
+}
 
 } // namespace
 
@@ -80,151 +308,19 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
 
 QVariant DeviceListModel::roleValue(const HADeviceItem &d, int role) const
 {
-    switch (role) {
-    case IdRole:
-        return d.id;
-    case NameRole:
-        return d.name;
-    case DomainRole:
-        return int(d.domain);
-    case DomainNameRole:
-        return d.domainRawValue();
-    case RoomIdRole:
-        return d.room.id;
-    case RoomNameRole:
-        return d.room.displayName();
-    case IsFavoriteRole:
-        return d.isFavorite;
-    case IsOnRole:
-        return d.isOn;
-    case SupportsBrightnessRole:
-        return d.supportsBrightness;
-    case SupportsColorRole:
-        return d.supportsColor;
-    case SupportsRGBRole:
-        return d.supportsRGB;
-    case SupportsColorTemperatureRole:
-        return d.supportsColorTemperature;
-    case BrightnessPctRole:
-        return d.brightnessPct;
-    case RgbColorRole:
-        return QVariant::fromValue(d.rgbColor);
-    case ColorTempKelvinRole:
-        return optionalValue(d.colorTempKelvin);
-    case MinKelvinRole:
-        return d.minKelvin;
-    case MaxKelvinRole:
-        return d.maxKelvin;
-    case ActivePresetIdRole:
-        return optionalValue(d.activePresetId);
-    case PresetsRole:
-        return presetsOf(d);
-    case ActiveEffectRole:
-        return d.activeEffect;
-    case AvailableEffectsRole:
-        return d.availableEffects;
-    case IconRole:
-        return d.iconSystemName;
-    case StatusSubtitleRole:
-        return optionalValue(d.statusSubtitle);
-    case PowerWattsRole:
-        return optionalValue(d.powerWatts);
-    case TargetTemperatureRole:
-        return optionalValue(d.targetTemperature);
-    case MinTemperatureRole:
-        return d.minTemperature;
-    case MaxTemperatureRole:
-        return d.maxTemperature;
-    case TemperatureStepRole:
-        return d.temperatureStep;
-    case TemperatureUnitRole:
-        return d.temperatureUnit;
-    case HvacModeRole:
-        return optionalValue(d.hvacMode);
-    case HvacModesRole:
-        return d.hvacModes;
-    case HvacModeTitlesRole:
-        return titles(d.hvacModes, &HADeviceItem::modeTitle);
-    case FanModeRole:
-        return optionalValue(d.fanMode);
-    case FanModesRole:
-        return d.fanModes;
-    case FanModeTitlesRole:
-        return titles(d.fanModes, &HADeviceItem::fanTitle);
-    case IsAssumedStateRole:
-        return d.isAssumedState;
-    case DeviceClassRole:
-        return optionalValue(d.deviceClass);
-    case CoverPositionRole:
-        return optionalValue(d.coverPosition);
-    case RawStateRole:
-        return d.rawState;
-    case UpdatedAtRole:
-        return d.updatedAt ? QVariant(d.updatedAt->toDateTime()) : QVariant();
-    case AvailabilityRole:
-        return int(d.availability);
-    case SensorValueRole:
-        return optionalValue(d.sensorValue);
-    case SensorUnitRole:
-        return d.sensorUnit;
-    case MemberEntityIdsRole:
-        return d.memberEntityIds;
-    case SupportedFeaturesRole:
-        return d.supportedFeatures;
-    case ReportedFeaturesRole:
-        return optionalValue(d.reportedFeatures);
-    case MediaAttributesRole:
-        return textMap(d.mediaAttributes);
-    case StatusLineRole:
-    case TemperatureLabelRole:
-    case AccentColorRole:
-    case IsTransitioningRole:
-    case IsReadOnlyRole:
-    case CanControlRole:
-    case CanToggleRole:
-    case TemperatureCelsiusRole:
-    case MeasuredWattsRole:
-        return derivedValue(d, role);
-    case CommandStatusRole: {
-        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-        return status ? QVariant::fromValue(*status) : QVariant();
-    }
-    case CommandStatusLabelRole: {
-        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-        return status ? status->label() : QString();
-    }
-    case HasFailedCommandRole: {
-        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-        return status && status->kind() == DeviceCommandStatus::Kind::Failed;
-    }
-    case DeviceRole:
-        return QVariant::fromValue(d);
-    default:
+    const RoleRow *row = roleRow(role);
+    if (!row)
         return {};
-    }
-}
-
-QVariant DeviceListModel::derivedValue(const HADeviceItem &d, int role)
-{
+    if (row->value)
+        return row->value(d);
+    const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
     switch (role) {
-    case StatusLineRole:
-        return d.formattedStatusLine();
-    case TemperatureLabelRole:
-        return d.temperatureLabel();
-    case AccentColorRole:
-        return colorMap(d.accentColor());
-    case IsTransitioningRole:
-        return d.isTransitioning();
-    case IsReadOnlyRole:
-        return d.isReadOnly();
-    case CanControlRole:
-        return d.canControl();
-    case CanToggleRole:
-        return d.canToggle();
-    case TemperatureCelsiusRole:
-        return optionalValue(d.temperatureCelsius());
-    case MeasuredWattsRole:
-        return optionalValue(d.measuredWatts());
+    case CommandStatusRole:
+        return status ? QVariant::fromValue(*status) : QVariant();
+    case CommandStatusLabelRole:
+        return status ? status->label() : QString();
+    case HasFailedCommandRole:
+        return status && status->kind() == DeviceCommandStatus::Kind::Failed;
     default:
         return {};
     }
@@ -232,68 +328,13 @@ QVariant DeviceListModel::derivedValue(const HADeviceItem &d, int role)
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const
 {
-    return {
-        {IdRole, "entityId"},
-        {NameRole, "name"},
-        {DomainRole, "domain"},
-        {DomainNameRole, "domainName"},
-        {RoomIdRole, "roomId"},
-        {RoomNameRole, "roomName"},
-        {IsFavoriteRole, "isFavorite"},
-        {IsOnRole, "isOn"},
-        {SupportsBrightnessRole, "supportsBrightness"},
-        {SupportsColorRole, "supportsColor"},
-        {SupportsRGBRole, "supportsRGB"},
-        {SupportsColorTemperatureRole, "supportsColorTemperature"},
-        {BrightnessPctRole, "brightnessPct"},
-        {RgbColorRole, "rgbColor"},
-        {ColorTempKelvinRole, "colorTempKelvin"},
-        {MinKelvinRole, "minKelvin"},
-        {MaxKelvinRole, "maxKelvin"},
-        {ActivePresetIdRole, "activePresetId"},
-        {PresetsRole, "presets"},
-        {ActiveEffectRole, "activeEffect"},
-        {AvailableEffectsRole, "availableEffects"},
-        {IconRole, "iconSystemName"},
-        {StatusSubtitleRole, "statusSubtitle"},
-        {PowerWattsRole, "powerWatts"},
-        {TargetTemperatureRole, "targetTemperature"},
-        {MinTemperatureRole, "minTemperature"},
-        {MaxTemperatureRole, "maxTemperature"},
-        {TemperatureStepRole, "temperatureStep"},
-        {TemperatureUnitRole, "temperatureUnit"},
-        {HvacModeRole, "hvacMode"},
-        {HvacModesRole, "hvacModes"},
-        {HvacModeTitlesRole, "hvacModeTitles"},
-        {FanModeRole, "fanMode"},
-        {FanModesRole, "fanModes"},
-        {FanModeTitlesRole, "fanModeTitles"},
-        {IsAssumedStateRole, "isAssumedState"},
-        {DeviceClassRole, "deviceClass"},
-        {CoverPositionRole, "coverPosition"},
-        {RawStateRole, "rawState"},
-        {UpdatedAtRole, "updatedAt"},
-        {AvailabilityRole, "availability"},
-        {SensorValueRole, "sensorValue"},
-        {SensorUnitRole, "sensorUnit"},
-        {MemberEntityIdsRole, "memberEntityIds"},
-        {SupportedFeaturesRole, "supportedFeatures"},
-        {ReportedFeaturesRole, "reportedFeatures"},
-        {MediaAttributesRole, "mediaAttributes"},
-        {StatusLineRole, "statusLine"},
-        {TemperatureLabelRole, "temperatureLabel"},
-        {AccentColorRole, "accentColor"},
-        {IsTransitioningRole, "isTransitioning"},
-        {IsReadOnlyRole, "isReadOnly"},
-        {CanControlRole, "canControl"},
-        {CanToggleRole, "canToggle"},
-        {TemperatureCelsiusRole, "temperatureCelsius"},
-        {MeasuredWattsRole, "measuredWatts"},
-        {CommandStatusRole, "commandStatus"},
-        {CommandStatusLabelRole, "commandStatusLabel"},
-        {HasFailedCommandRole, "hasFailedCommand"},
-        {DeviceRole, "device"},
-    };
+    static const QHash<int, QByteArray> names = [] {
+        QHash<int, QByteArray> all;
+        for (const RoleRow &row : kRoles)
+            all.insert(row.role, row.name);
+        return all;
+    }();
+    return names;
 }
 
 int DeviceListModel::rowOfDevice(const QString &id) const
@@ -327,8 +368,8 @@ void DeviceListModel::languageChanged()
 
 QList<int> DeviceListModel::textRoles()
 {
-    return {RoomNameRole,         PresetsRole,       HvacModeTitlesRole,     FanModeTitlesRole, StatusLineRole,
-            TemperatureLabelRole, CommandStatusRole, CommandStatusLabelRole, DeviceRole};
+    static const QList<int> roles = rolesWhere([](const RoleRow &row) { return row.followsLanguage; });
+    return roles;
 }
 
 QList<int> DeviceListModel::changedRoles(const HADeviceItem &before, const HADeviceItem &after) const
@@ -339,56 +380,9 @@ QList<int> DeviceListModel::changedRoles(const HADeviceItem &before, const HADev
 QList<int> DeviceListModel::rolesThatDiffer(const HADeviceItem &a, const HADeviceItem &b)
 {
     QList<int> roles;
-    const auto field = [&roles](bool differs, std::initializer_list<int> changed) {
-        if (differs)
-            roles.append(changed);
-    };
-    field(a.id != b.id, {IdRole});
-    field(a.name != b.name, {NameRole});
-    field(a.domain != b.domain, {DomainRole, DomainNameRole});
-    field(a.room.id != b.room.id, {RoomIdRole});
-    field(a.room.displayName() != b.room.displayName(), {RoomNameRole});
-    field(a.isFavorite != b.isFavorite, {IsFavoriteRole});
-    field(a.isOn != b.isOn, {IsOnRole});
-    field(a.supportsBrightness != b.supportsBrightness, {SupportsBrightnessRole});
-    field(a.supportsColor != b.supportsColor, {SupportsColorRole, PresetsRole});
-    field(a.supportsRGB != b.supportsRGB, {SupportsRGBRole});
-    field(a.supportsColorTemperature != b.supportsColorTemperature, {SupportsColorTemperatureRole});
-    field(a.brightnessPct != b.brightnessPct, {BrightnessPctRole});
-    field(a.rgbColor != b.rgbColor, {RgbColorRole});
-    field(a.colorTempKelvin != b.colorTempKelvin, {ColorTempKelvinRole});
-    field(a.minKelvin != b.minKelvin, {MinKelvinRole});
-    field(a.maxKelvin != b.maxKelvin, {MaxKelvinRole});
-    field(a.activePresetId != b.activePresetId, {ActivePresetIdRole});
-    field(a.activeEffect != b.activeEffect, {ActiveEffectRole});
-    field(a.availableEffects != b.availableEffects, {AvailableEffectsRole});
-    field(a.iconSystemName != b.iconSystemName, {IconRole});
-    field(a.statusSubtitle != b.statusSubtitle, {StatusSubtitleRole});
-    field(a.powerWatts != b.powerWatts, {PowerWattsRole});
-    field(a.targetTemperature != b.targetTemperature, {TargetTemperatureRole});
-    field(a.minTemperature != b.minTemperature, {MinTemperatureRole});
-    field(a.maxTemperature != b.maxTemperature, {MaxTemperatureRole});
-    field(a.temperatureStep != b.temperatureStep, {TemperatureStepRole});
-    field(a.temperatureUnit != b.temperatureUnit, {TemperatureUnitRole});
-    field(a.hvacMode != b.hvacMode, {HvacModeRole});
-    field(a.hvacModes != b.hvacModes, {HvacModesRole, HvacModeTitlesRole});
-    field(a.fanMode != b.fanMode, {FanModeRole});
-    field(a.fanModes != b.fanModes, {FanModesRole, FanModeTitlesRole});
-    field(a.isAssumedState != b.isAssumedState, {IsAssumedStateRole});
-    field(a.deviceClass != b.deviceClass, {DeviceClassRole});
-    field(a.coverPosition != b.coverPosition, {CoverPositionRole});
-    field(a.rawState != b.rawState, {RawStateRole});
-    field(a.updatedAt != b.updatedAt, {UpdatedAtRole});
-    field(a.availability != b.availability, {AvailabilityRole});
-    field(a.sensorValue != b.sensorValue, {SensorValueRole});
-    field(a.sensorUnit != b.sensorUnit, {SensorUnitRole});
-    field(a.memberEntityIds != b.memberEntityIds, {MemberEntityIdsRole});
-    field(a.supportedFeatures != b.supportedFeatures, {SupportedFeaturesRole});
-    field(a.reportedFeatures != b.reportedFeatures, {ReportedFeaturesRole});
-    field(a.mediaAttributes != b.mediaAttributes, {MediaAttributesRole});
-    for (int role : kDerivedRoles) {
-        if (derivedValue(a, role) != derivedValue(b, role))
-            roles.append(role);
+    for (const RoleRow &row : kRoles) {
+        if (row.differs && row.differs(a, b))
+            roles.append(row.role);
     }
     if (!roles.isEmpty())
         roles.append(DeviceRole);

@@ -12,7 +12,8 @@
 // The store's devices in display order, one row per device, every field the
 // cards and the detail screen read as a role (the derived ones included:
 // status line, accent colour, capabilities, readings, presets and the
-// device's command status). The store is its only writer.
+// device's command status). One table in the source gives each role its
+// name, its value and when it changes. The store is its only writer.
 class DeviceListModel : public KeyedListModel<HADeviceItem>
 {
     Q_OBJECT
@@ -129,8 +130,5 @@ protected:
     [[nodiscard]] QList<int> changedRoles(const HADeviceItem &before, const HADeviceItem &after) const override;
 
 private:
-    // The roles computed from several fields.
-    [[nodiscard]] static QVariant derivedValue(const HADeviceItem &device, int role);
-
     StatusLookup m_statusLookup;
 };

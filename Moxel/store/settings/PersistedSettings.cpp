@@ -4,6 +4,11 @@
 #include "store/settings/PersistedSettings.h"
 
 #include "connection/storage/PreferenceStore.h"
+#include "model/L10n.h"
+#include "store/StoreLogging.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace {
 
@@ -25,26 +30,44 @@ QHash<QString, bool> readOverrides(const PreferenceStore &defaults)
 
 } // namespace
 
-PersistedSettings PersistedSettings::read(const PreferenceStore &defaults)
+#define MOXEL_SETTING_READ(name, setter, Type, key, fallback, Rule, writtenInPreview)                                  \
+    m_##name = SettingRule::Rule::read(m_defaults, Keys::key).value_or(fallback);
+
+PersistedSettings::PersistedSettings(PreferenceStore &defaults, bool isScreenshotPreview, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_isScreenshotPreview(isScreenshotPreview),
+      m_favoriteOverrides(readOverrides(defaults))
 {
-    using K = Keys;
-    PersistedSettings s;
-    s.favoriteOverrides = readOverrides(defaults);
-    s.hotKeyEnabled = defaults.boolValue(K::hotKeyEnabled).value_or(true);
-    s.autoCheckUpdates = defaults.boolValue(K::autoCheckUpdates).value_or(true);
-    if (const auto raw = defaults.stringValue(K::themeMode))
-        s.themeMode = AppThemeModes::fromRawValue(*raw).value_or(AppThemeMode::Dark);
-    if (const auto raw = defaults.stringValue(K::language))
-        s.language = AppLanguages::fromRawValue(*raw).value_or(AppLanguage::System);
-    if (const auto raw = defaults.stringValue(K::defaultOpeningRoomId))
-        s.defaultOpeningRoomId = *raw;
-    if (const auto raw = defaults.stringValue(K::menuBarDisplayMode))
-        s.menuBarDisplayMode = MenuBarDisplayModes::fromRawValue(*raw).value_or(MenuBarDisplayMode::ActiveLights);
-    s.requireBiometricsForSensitiveActions = defaults.boolValue(K::requireBiometrics).value_or(true);
-    s.confirmTurnOffAll = defaults.boolValue(K::confirmTurnOffAll).value_or(false);
-    s.temperatureSensorId = defaults.stringValue(K::temperatureSensor).value_or(QString());
-    s.powerSensorId = defaults.stringValue(K::powerSensor).value_or(QString());
-    return s;
+    MOXEL_PERSISTED_SETTINGS(MOXEL_SETTING_READ)
+    L10n::setForcedLanguage(forcedLanguage(m_language));
+    write(Keys::temperatureSensor, SettingRule::Text::write(m_temperatureSensorId));
+    write(Keys::powerSensor, SettingRule::Text::write(m_powerSensorId));
+}
+
+#undef MOXEL_SETTING_READ
+
+void PersistedSettings::setFavorite(const QString &entityId, bool favorite)
+{
+    m_favoriteOverrides.insert(entityId, favorite);
+    write(Keys::favoriteOverrides, favoriteOverridesObject(m_favoriteOverrides));
+}
+
+bool PersistedSettings::applied(const AppLanguage &language)
+{
+    // The text language first: whatever reads texts on the announcement
+    // already gets the new language. The views, which this library does not
+    // see, hear of it through Qt's own language-change event.
+    L10n::setForcedLanguage(forcedLanguage(language));
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(app, &changed);
+    }
+    return true; // every assignment is announced
+}
+
+void PersistedSettings::write(const QString &key, const QJsonValue &value)
+{
+    if (const std::optional<FileError> error = m_defaults.setValue(key, value))
+        qCWarning(lcStore) << "could not save the setting" << key << ":" << error->errorDescription();
 }
 
 QJsonObject PersistedSettings::favoriteOverridesObject(const QHash<QString, bool> &overrides)

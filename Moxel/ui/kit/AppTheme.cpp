@@ -128,6 +128,11 @@ QColor AppTheme::text() const
     return (m_isDark ? ThemePalettes::dark() : ThemePalettes::light()).foreground;
 }
 
+QColor AppTheme::amberText() const
+{
+    return m_isDark ? amberAccent() : amberAccent().darker(170);
+}
+
 QColor AppTheme::amberAccent()
 {
     return fromDisplay(ThemeColors::amberAccent);

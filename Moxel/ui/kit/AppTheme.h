@@ -20,10 +20,18 @@ class QQmlEngine;
 // animation durations. QML reads it as the singleton `AppTheme`.
 //
 // `text` and `surface` are one colour under two names: `text` where something
-// is read, `surface` where something is filled or outlined, always at an
-// opacity the view picks. They and the two backgrounds follow the appearance;
-// the accents, gradients and sizes never change. The accents are the model's
-// own theme colours (model/ThemeColors.h).
+// is read, `surface` where something is filled or outlined, at an opacity the
+// view picks. Text comes in three tiers: `textPrimary` for what is read first
+// (names, titles, values), `textSecondary` for what goes with it (messages,
+// link-like buttons, symbols on buttons), `textTertiary` for what is glanced at
+// (status lines, counts, captions, placeholders). They and the two backgrounds
+// follow the appearance; the accents, gradients and sizes never change. The
+// accents are the model's own theme colours (model/ThemeColors.h).
+//
+// Views take their sizes from the tokens below, never from numbers of their
+// own: the type scale (font pixel sizes), the symbol sizes, the spacing steps
+// (paddings, gaps and margins; a gap that is not a step is the sum of two) and
+// the corner radii.
 //
 // The appearance is dark, light, or the system's: the desktop portal's
 // colour-scheme setting, else the lightness of the desktop's palette as it was
@@ -40,15 +48,40 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor solidBackground READ solidBackground NOTIFY appearanceChanged)
     Q_PROPERTY(QColor text READ text NOTIFY appearanceChanged)
     Q_PROPERTY(QColor surface READ surface NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor textPrimary READ textPrimary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor textTertiary READ textTertiary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor amberText READ amberText NOTIFY appearanceChanged)
     Q_PROPERTY(QColor amberAccent READ amberAccent CONSTANT)
     Q_PROPERTY(QColor cyanClimate READ cyanClimate CONSTANT)
     Q_PROPERTY(QColor greenOnline READ greenOnline CONSTANT)
     Q_PROPERTY(QColor dangerRed READ dangerRed CONSTANT)
     Q_PROPERTY(ThemeGradient activeSceneFill READ activeSceneFill CONSTANT)
     Q_PROPERTY(ThemeGradient activeSceneBorder READ activeSceneBorder CONSTANT)
-    Q_PROPERTY(qreal popoverWidth READ popoverWidth CONSTANT)
+    Q_PROPERTY(int fontSizeCaption READ fontSizeCaption CONSTANT)
+    Q_PROPERTY(int fontSizeFootnote READ fontSizeFootnote CONSTANT)
+    Q_PROPERTY(int fontSizeCallout READ fontSizeCallout CONSTANT)
+    Q_PROPERTY(int fontSizeBody READ fontSizeBody CONSTANT)
+    Q_PROPERTY(int fontSizeHeadline READ fontSizeHeadline CONSTANT)
+    Q_PROPERTY(int fontSizeTitle READ fontSizeTitle CONSTANT)
+    Q_PROPERTY(qreal iconSizeSmall READ iconSizeSmall CONSTANT)
+    Q_PROPERTY(qreal iconSizeMedium READ iconSizeMedium CONSTANT)
+    Q_PROPERTY(qreal iconSizeLarge READ iconSizeLarge CONSTANT)
+    Q_PROPERTY(qreal iconSizeHero READ iconSizeHero CONSTANT)
+    Q_PROPERTY(qreal roundButtonSize READ roundButtonSize CONSTANT)
+    Q_PROPERTY(qreal spacingXXS READ spacingXXS CONSTANT)
+    Q_PROPERTY(qreal spacingXS READ spacingXS CONSTANT)
+    Q_PROPERTY(qreal spacingS READ spacingS CONSTANT)
+    Q_PROPERTY(qreal spacingM READ spacingM CONSTANT)
+    Q_PROPERTY(qreal spacingL READ spacingL CONSTANT)
+    Q_PROPERTY(qreal spacingXL READ spacingXL CONSTANT)
+    Q_PROPERTY(qreal spacingXXL READ spacingXXL CONSTANT)
+    Q_PROPERTY(qreal spacingXXXL READ spacingXXXL CONSTANT)
     Q_PROPERTY(qreal cardCornerRadius READ cardCornerRadius CONSTANT)
     Q_PROPERTY(qreal controlCornerRadius READ controlCornerRadius CONSTANT)
+    Q_PROPERTY(qreal smallCardCornerRadius READ smallCardCornerRadius CONSTANT)
+    Q_PROPERTY(qreal buttonCornerRadius READ buttonCornerRadius CONSTANT)
+    Q_PROPERTY(qreal labelCornerRadius READ labelCornerRadius CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY reduceMotionChanged)
@@ -80,15 +113,57 @@ public:
     [[nodiscard]] QColor solidBackground() const;
     [[nodiscard]] QColor text() const;
     [[nodiscard]] QColor surface() const { return text(); }
+    [[nodiscard]] QColor textPrimary() const { return text(); }
+    [[nodiscard]] QColor textSecondary() const { return withOpacity(text(), 0.8); }
+    [[nodiscard]] QColor textTertiary() const { return withOpacity(text(), 0.55); }
+    // The amber accent as a text or symbol colour: the accent itself on the
+    // dark background, a deeper amber on the light one, where the bright
+    // accent would be too faint to read.
+    [[nodiscard]] QColor amberText() const;
     [[nodiscard]] static QColor amberAccent();
     [[nodiscard]] static QColor cyanClimate();
     [[nodiscard]] static QColor greenOnline();
     [[nodiscard]] static QColor dangerRed();
     [[nodiscard]] static ThemeGradient activeSceneFill();
     [[nodiscard]] static ThemeGradient activeSceneBorder();
-    [[nodiscard]] static constexpr qreal popoverWidth() { return 430; }
+
+    // The type scale: captions and small print, secondary lines, the running
+    // text of controls, labels and section titles (a label's default), dialog
+    // titles, page titles.
+    [[nodiscard]] static constexpr int fontSizeCaption() { return 10; }
+    [[nodiscard]] static constexpr int fontSizeFootnote() { return 11; }
+    [[nodiscard]] static constexpr int fontSizeCallout() { return 12; }
+    [[nodiscard]] static constexpr int fontSizeBody() { return 13; }
+    [[nodiscard]] static constexpr int fontSizeHeadline() { return 15; }
+    [[nodiscard]] static constexpr int fontSizeTitle() { return 20; }
+
+    // Symbol sizes (SymbolIcon's nominal size): beside small print, beside a
+    // line of text, alone on a round button or a card, alone as a badge.
+    [[nodiscard]] static constexpr qreal iconSizeSmall() { return 10; }
+    [[nodiscard]] static constexpr qreal iconSizeMedium() { return 12; }
+    [[nodiscard]] static constexpr qreal iconSizeLarge() { return 14; }
+    [[nodiscard]] static constexpr qreal iconSizeHero() { return 18; }
+    // The diameter of a round button (and of a card's symbol circle).
+    [[nodiscard]] static constexpr qreal roundButtonSize() { return 32; }
+
+    // The spacing steps.
+    [[nodiscard]] static constexpr qreal spacingXXS() { return 2; }
+    [[nodiscard]] static constexpr qreal spacingXS() { return 4; }
+    [[nodiscard]] static constexpr qreal spacingS() { return 6; }
+    [[nodiscard]] static constexpr qreal spacingM() { return 8; }
+    [[nodiscard]] static constexpr qreal spacingL() { return 10; }
+    [[nodiscard]] static constexpr qreal spacingXL() { return 12; }
+    [[nodiscard]] static constexpr qreal spacingXXL() { return 16; }
+    [[nodiscard]] static constexpr qreal spacingXXXL() { return 20; }
+
+    // Corner radii: cards, banners and pills; fields and tabs; toasts,
+    // bubbles and small banners; push buttons and list rows; the focus ring of
+    // a control drawn as text.
     [[nodiscard]] static constexpr qreal cardCornerRadius() { return 13; }
     [[nodiscard]] static constexpr qreal controlCornerRadius() { return 9; }
+    [[nodiscard]] static constexpr qreal smallCardCornerRadius() { return 8; }
+    [[nodiscard]] static constexpr qreal buttonCornerRadius() { return 6; }
+    [[nodiscard]] static constexpr qreal labelCornerRadius() { return 4; }
     [[nodiscard]] static QString fontFamily();
 
     // True when the desktop turned animations off, or a caller (the

@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Moxel.UI
 
-// A round 32 × 32 button showing one symbol. `helpText` is its tooltip and
+// A round button (AppTheme.roundButtonSize across) showing one symbol. `helpText` is its tooltip and
 // its name for assistive technology; `isHighlighted` gives a stronger fill
 // for a button whose function is on. The action is the clicked() signal.
 // Space, Return and Enter press it when it has keyboard focus.
@@ -16,8 +15,8 @@ T.AbstractButton {
     required property bool isHighlighted
     required property string helpText
 
-    implicitWidth: 32
-    implicitHeight: 32
+    implicitWidth: AppTheme.roundButtonSize
+    implicitHeight: AppTheme.roundButtonSize
     padding: 0
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
@@ -38,8 +37,8 @@ T.AbstractButton {
     Keys.onEnterPressed: control.clicked()
 
     background: Item {
-        implicitWidth: 32
-        implicitHeight: 32
+        implicitWidth: AppTheme.roundButtonSize
+        implicitHeight: AppTheme.roundButtonSize
 
         Rectangle {
             objectName: "circleFill"
@@ -61,13 +60,13 @@ T.AbstractButton {
 
         FocusRing {
             shown: control.visualFocus
-            cornerRadius: 16
+            cornerRadius: AppTheme.roundButtonSize / 2
         }
     }
 
     contentItem: SymbolIcon {
         name: control.systemName
-        size: 14
-        color: AppTheme.withOpacity(AppTheme.text, 0.82)
+        size: AppTheme.iconSizeLarge
+        color: AppTheme.textSecondary
     }
 }

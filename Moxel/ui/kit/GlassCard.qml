@@ -9,8 +9,8 @@ import Moxel.UI
 // are this card with their own four values; there are no defaults.
 //
 //   GlassCard {
-//       cornerRadius: 9; fill: ...; borderColor: ...; lineWidth: 1
-//       padding: 10                       // the padding lies inside the card
+//       cornerRadius: AppTheme.controlCornerRadius; fill: ...; borderColor: ...
+//       lineWidth: 1; padding: AppTheme.spacingL   // the padding lies inside the card
 //       contentItem: RowLayout { ... }
 //   }
 //
@@ -71,6 +71,10 @@ T.Control {
         width: card.width + card.lineWidth
         height: card.height + card.lineWidth
         active: card.lineWidth > 0 && !!card.borderGradient
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: GradientOutline {
             objectName: "glassCardGradientOutline"
             cornerRadius: card.cornerRadius
@@ -78,5 +82,6 @@ T.Control {
             startColor: card.borderGradient ? card.borderGradient.start : "transparent"
             endColor: card.borderGradient ? card.borderGradient.end : "transparent"
         }
+        // qmllint enable unqualified
     }
 }

@@ -19,7 +19,7 @@ Item {
         y: -margin
         width: box.width + 2 * margin
         height: box.height + 2 * margin
-        cornerRadius: 7
+        cornerRadius: AppTheme.smallCardCornerRadius
         blurRadius: 8
         offsetY: 4
         color: Qt.rgba(0, 0, 0, 0.55)
@@ -27,18 +27,18 @@ Item {
 
     Rectangle {
         id: box
-        width: label.implicitWidth + 20
-        height: label.implicitHeight + 10
-        radius: 7
+        width: label.implicitWidth + 2 * label.x
+        height: label.implicitHeight + 2 * label.y
+        radius: AppTheme.smallCardCornerRadius
         color: AppTheme.solidBackground
 
         PlainLabel {
             id: label
-            x: 10
-            y: 5
+            x: AppTheme.spacingL
+            y: AppTheme.spacingXS
             text: bubble.text
             elide: Text.ElideNone
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.DemiBold
         }
     }
@@ -48,7 +48,7 @@ Item {
         y: -0.5
         width: box.width + 1
         height: box.height + 1
-        radius: 7.5
+        radius: AppTheme.smallCardCornerRadius + 0.5
         color: "transparent"
         border.width: 1
         border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.55)

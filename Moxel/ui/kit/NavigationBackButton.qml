@@ -25,14 +25,14 @@ T.AbstractButton {
     Keys.onEnterPressed: control.clicked()
 
     contentItem: Row {
-        spacing: 5
+        spacing: AppTheme.spacingXS
 
         SymbolIcon {
             objectName: "backChevron"
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.left"
-            size: 12
-            color: AppTheme.withOpacity(AppTheme.text, 0.68)
+            size: AppTheme.iconSizeMedium
+            color: AppTheme.textSecondary
         }
 
         PlainLabel {
@@ -40,14 +40,14 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: control.label
             elide: Text.ElideNone
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.Medium
-            color: AppTheme.withOpacity(AppTheme.text, 0.68)
+            color: AppTheme.textSecondary
         }
     }
 
     FocusRing {
         shown: control.visualFocus
-        cornerRadius: 4
+        cornerRadius: AppTheme.labelCornerRadius
     }
 }

@@ -38,10 +38,10 @@ Rectangle {
 
         property bool prominent: false
 
-        leftPadding: 14
-        rightPadding: 14
-        topPadding: 5
-        bottomPadding: 5
+        leftPadding: AppTheme.spacingXL
+        rightPadding: AppTheme.spacingXL
+        topPadding: AppTheme.spacingXS
+        bottomPadding: AppTheme.spacingXS
         focusPolicy: Qt.StrongFocus
         implicitWidth: Math.max(84, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(28, implicitContentHeight + topPadding + bottomPadding)
@@ -57,15 +57,15 @@ Rectangle {
             text: control.text
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideNone
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.Medium
-            color: control.prominent ? Qt.rgba(0, 0, 0, 0.85) : AppTheme.withOpacity(AppTheme.text, 0.9)
+            color: control.prominent ? Qt.rgba(0, 0, 0, 0.85) : AppTheme.textPrimary
             opacity: control.enabled ? 1 : 0.45
             Accessible.ignored: true
         }
 
         background: Rectangle {
-            radius: 7
+            radius: AppTheme.buttonCornerRadius
             color: control.prominent
                    ? (control.down ? Qt.darker(AppTheme.amberAccent, 1.15) : AppTheme.amberAccent)
                    : AppTheme.withOpacity(AppTheme.surface, control.down ? 0.2 : 0.1)
@@ -76,39 +76,40 @@ Rectangle {
 
             FocusRing {
                 shown: control.visualFocus
-                cornerRadius: 7
+                cornerRadius: AppTheme.buttonCornerRadius
             }
         }
     }
 
     Column {
         id: content
-        x: 20
-        y: 20
+        x: AppTheme.spacingXXXL
+        y: AppTheme.spacingXXXL
         width: root.width - 2 * x
-        spacing: 14
+        spacing: AppTheme.spacingXL
 
         Row {
             width: parent.width
-            spacing: 14
+            spacing: AppTheme.spacingXL
 
             Rectangle {
+                id: badge
                 width: 40
                 height: 40
-                radius: 20
+                radius: width / 2
                 color: AppTheme.withOpacity(AppTheme.amberAccent, AppTheme.isDark ? 0.18 : 0.28)
 
                 SymbolIcon {
                     anchors.centerIn: parent
                     name: "lock.fill"
-                    size: 18
-                    color: AppTheme.isDark ? AppTheme.amberAccent : Qt.darker(AppTheme.amberAccent, 1.7)
+                    size: AppTheme.iconSizeHero
+                    color: AppTheme.amberText
                 }
             }
 
             Column {
-                width: parent.width - 40 - parent.spacing
-                spacing: 4
+                width: parent.width - badge.width - parent.spacing
+                spacing: AppTheme.spacingXS
 
                 PlainLabel {
                     objectName: "promptTitle"
@@ -116,7 +117,7 @@ Rectangle {
                     text: root.title
                     wrapMode: Text.Wrap
                     elide: Text.ElideNone
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.fontSizeHeadline
                     font.weight: Font.Bold
                 }
 
@@ -127,22 +128,22 @@ Rectangle {
                     text: root.reason
                     wrapMode: Text.Wrap
                     elide: Text.ElideNone
-                    color: AppTheme.withOpacity(AppTheme.text, 0.8)
+                    color: AppTheme.textSecondary
                 }
             }
         }
 
         Column {
             width: parent.width
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             PlainLabel {
                 id: fieldLabel
                 objectName: "promptUser"
                 width: parent.width
                 text: (L10n.isPortuguese ? "Senha de " : "Password for ") + root.userName
-                font.pixelSize: 12
-                color: AppTheme.withOpacity(AppTheme.text, 0.7)
+                font.pixelSize: AppTheme.fontSizeCallout
+                color: AppTheme.textSecondary
             }
 
             T.TextField {
@@ -150,8 +151,8 @@ Rectangle {
                 objectName: "passwordField"
                 width: parent.width
                 implicitHeight: 32
-                leftPadding: 10
-                rightPadding: 10
+                leftPadding: AppTheme.spacingL
+                rightPadding: AppTheme.spacingL
                 verticalAlignment: TextInput.AlignVCenter
                 focus: true
                 echoMode: TextInput.Password
@@ -160,12 +161,12 @@ Rectangle {
                                   | Qt.ImhNoAutoUppercase
                 selectByMouse: true
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 14
-                color: AppTheme.text
+                font.pixelSize: AppTheme.fontSizeBody
+                color: AppTheme.textPrimary
                 selectionColor: AppTheme.withOpacity(AppTheme.amberAccent, 0.45)
-                selectedTextColor: AppTheme.text
+                selectedTextColor: AppTheme.textPrimary
                 placeholderText: L10n.isPortuguese ? "Senha" : "Password"
-                placeholderTextColor: AppTheme.withOpacity(AppTheme.text, 0.35)
+                placeholderTextColor: AppTheme.textTertiary
 
                 // Assistive technology reads a text field's "text" property;
                 // here it finds the mask the field shows, never the password.
@@ -183,7 +184,7 @@ Rectangle {
                 onAccepted: root.submitted()
 
                 background: Rectangle {
-                    radius: 7
+                    radius: AppTheme.controlCornerRadius
                     color: AppTheme.withOpacity(AppTheme.surface, AppTheme.isDark ? 0.07 : 0.04)
                     border.width: field.activeFocus ? 2 : 1
                     border.color: field.activeFocus ? AppTheme.withOpacity(AppTheme.amberAccent, 0.9)
@@ -194,7 +195,7 @@ Rectangle {
 
         Row {
             anchors.right: parent.right
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             DialogButton {
                 objectName: "promptCancel"

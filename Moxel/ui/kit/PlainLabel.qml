@@ -8,9 +8,9 @@ import Moxel.UI
 // cannot style itself or load anything. Every such text goes through here.
 Text {
     textFormat: Text.PlainText
-    color: AppTheme.text
+    color: AppTheme.textPrimary
     font.family: AppTheme.fontFamily
-    font.pixelSize: 13
+    font.pixelSize: AppTheme.fontSizeBody
     elide: Text.ElideRight
     Accessible.role: Accessible.StaticText
     Accessible.name: text

@@ -10,15 +10,15 @@ import Moxel.UI
 Menu {
     id: menu
 
-    topPadding: 4
-    bottomPadding: 4
+    topPadding: AppTheme.spacingXS
+    bottomPadding: AppTheme.spacingXS
     font.family: AppTheme.fontFamily
-    font.pixelSize: 13
+    font.pixelSize: AppTheme.fontSizeBody
 
     background: Rectangle {
         objectName: "plainMenuBackground"
         implicitWidth: 200
-        radius: 8
+        radius: AppTheme.smallCardCornerRadius
         color: AppTheme.solidBackground
         border.width: 1
         border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)

@@ -10,23 +10,22 @@ import Moxel.UI
 MenuItem {
     id: item
 
-    readonly property bool hasIcon: icon.source.toString().length > 0
+    readonly property bool hasIcon: String(icon.source).length > 0
 
     implicitHeight: 30
-    leftPadding: 10
-    rightPadding: 12
-    spacing: 8
-    icon.width: 14
-    icon.height: 14
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingXL
+    spacing: AppTheme.spacingM
+    icon.width: AppTheme.iconSizeLarge
+    icon.height: AppTheme.iconSizeLarge
     font.family: AppTheme.fontFamily
-    font.pixelSize: 13
+    font.pixelSize: AppTheme.fontSizeBody
     // Hidden entries take no room and are out of reach of the keyboard and
     // of screen readers.
     height: visible ? implicitHeight : 0
 
-    contentItem: Item {
-        implicitWidth: (item.hasIcon ? item.icon.width + item.spacing : 0) + label.implicitWidth
-        implicitHeight: Math.max(item.icon.height, label.implicitHeight)
+    contentItem: Row {
+        spacing: item.spacing
 
         Image {
             objectName: "plainMenuItemIcon"
@@ -34,28 +33,27 @@ MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             width: item.icon.width
             height: item.icon.height
-            sourceSize: Qt.size(item.icon.width * 2, item.icon.height * 2)
+            sourceSize.width: item.icon.width * 2
+            sourceSize.height: item.icon.height * 2
             source: item.icon.source
             Accessible.ignored: true
         }
 
         PlainLabel {
-            id: label
-            x: item.hasIcon ? item.icon.width + item.spacing : 0
             width: parent.width - x
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             font: item.font
-            color: item.enabled ? AppTheme.text : AppTheme.withOpacity(AppTheme.text, 0.4)
+            color: item.enabled ? AppTheme.textPrimary : AppTheme.textTertiary
             Accessible.ignored: true
         }
     }
 
     background: Rectangle {
         implicitWidth: 200
-        x: 4
-        width: item.width - 8
-        radius: 5
+        x: AppTheme.spacingXS
+        width: item.width - 2 * x
+        radius: AppTheme.buttonCornerRadius
         color: item.highlighted ? AppTheme.withOpacity(AppTheme.surface, 0.12) : "transparent"
     }
 

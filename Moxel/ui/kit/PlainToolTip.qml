@@ -25,6 +25,10 @@ Loader {
 
     active: shown && text.length > 0
 
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a Loader or a list view, so the
+    // item it makes reaches the ids here unqualified.
+    // qmllint disable unqualified
     sourceComponent: ToolTip {
         id: toolTip
         objectName: "plainToolTip"
@@ -32,27 +36,28 @@ Loader {
         visible: true
         delay: tip.delay
         text: tip.text
-        padding: 6
-        leftPadding: 8
-        rightPadding: 8
+        padding: AppTheme.spacingS
+        leftPadding: AppTheme.spacingM
+        rightPadding: AppTheme.spacingM
         width: Math.min(implicitWidth, tip.maximumWidth)
 
         contentItem: PlainLabel {
             objectName: "plainToolTipLabel"
             text: tip.text
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
             wrapMode: Text.Wrap
             maximumLineCount: tip.maximumLineCount
             elide: Text.ElideRight
-            color: AppTheme.text
+            color: AppTheme.textPrimary
         }
 
         background: Rectangle {
             objectName: "plainToolTipBackground"
-            radius: 6
+            radius: AppTheme.buttonCornerRadius
             color: AppTheme.solidBackground
             border.width: 1
             border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)
         }
     }
+    // qmllint enable unqualified
 }

@@ -12,13 +12,13 @@ Text {
     id: symbol
 
     property string name
-    property real size: 14
+    property real size: AppTheme.iconSizeLarge
 
     text: Symbols.glyph(name)
     textFormat: Text.PlainText
     font.family: Symbols.fontFamily
     font.pixelSize: Math.round(size * 1.2)
-    color: AppTheme.text
+    color: AppTheme.textPrimary
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     Accessible.ignored: true

@@ -98,10 +98,10 @@ Item {
         Item {
             objectName: "knob"
             visible: !slider.showPercentageInside
-            width: slider.height - 4
+            width: slider.height - 2 * AppTheme.spacingXXS
             height: width
             anchors.right: parent.right
-            anchors.rightMargin: 2
+            anchors.rightMargin: AppTheme.spacingXXS
             anchors.verticalCenter: parent.verticalCenter
 
             RoundedShadow {
@@ -128,33 +128,33 @@ Item {
         objectName: "insidePercentage"
         readonly property bool onFill: x + width <= fillGroup.width
         visible: slider.showPercentageInside
-        x: Math.max(fillGroup.width - 12 - width, sun.x + sun.width + 6)
+        x: Math.max(fillGroup.width - AppTheme.spacingXL - width, sun.x + sun.width + AppTheme.spacingS)
         anchors.verticalCenter: parent.verticalCenter
         text: metrics.percentText
         elide: Text.ElideNone
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.fontSizeCallout
         font.weight: Font.DemiBold
-        color: onFill ? Qt.rgba(0, 0, 0, 0.78) : AppTheme.withOpacity(AppTheme.text, 0.6)
+        color: onFill ? Qt.rgba(0, 0, 0, 0.78) : AppTheme.textTertiary
         Accessible.ignored: true
     }
 
     SymbolIcon {
         id: sun
         objectName: "sun"
-        x: slider.showPercentageInside ? 12 : 7
+        x: slider.showPercentageInside ? AppTheme.spacingXL : AppTheme.spacingS
         anchors.verticalCenter: parent.verticalCenter
         name: "sun.max.fill"
-        size: slider.showPercentageInside ? 13 : 10
-        color: metrics.sunIsDark ? Qt.rgba(0, 0, 0, 0.65) : AppTheme.withOpacity(AppTheme.text, 0.6)
+        size: slider.showPercentageInside ? AppTheme.iconSizeLarge : AppTheme.iconSizeSmall
+        color: metrics.sunIsDark ? Qt.rgba(0, 0, 0, 0.65) : AppTheme.textTertiary
     }
 
     Item {
         id: valueBubble
         objectName: "valueBubble"
         x: metrics.bubbleOffset
-        y: (slider.height - height) / 2 - (slider.height + 2)
-        width: bubbleText.implicitWidth + 12
-        height: bubbleText.implicitHeight + 4
+        y: (slider.height - height) / 2 - (slider.height + AppTheme.spacingXXS)
+        width: bubbleText.implicitWidth + 2 * bubbleText.x
+        height: bubbleText.implicitHeight + 2 * bubbleText.y
         visible: !slider.showPercentageInside && opacity > 0
         opacity: 0
 
@@ -188,11 +188,11 @@ Item {
 
         PlainLabel {
             id: bubbleText
-            x: 6
-            y: 2
+            x: AppTheme.spacingS
+            y: AppTheme.spacingXXS
             text: metrics.percentText
             elide: Text.ElideNone
-            font.pixelSize: 10
+            font.pixelSize: AppTheme.fontSizeCaption
             font.weight: Font.Bold
             color: "white"
             Accessible.ignored: true

@@ -16,7 +16,7 @@ Item {
     required property string displayText
     property string fullText: displayText
     property alias font: label.font
-    property color foregroundColor: AppTheme.text
+    property color foregroundColor: AppTheme.textPrimary
     property bool isParentHovered: false
     // Off where the parent already names the text for assistive
     // technology, so it is not read twice.
@@ -56,11 +56,16 @@ Item {
         y: -34
         z: 999
         active: root.bubbleProgress > 0
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: HoverPopoverBubble {
             text: root.fullText
             opacity: root.bubbleProgress
             scale: 0.92 + 0.08 * root.bubbleProgress
             transformOrigin: Item.Bottom
         }
+        // qmllint enable unqualified
     }
 }

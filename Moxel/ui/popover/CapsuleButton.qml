@@ -10,10 +10,10 @@ T.AbstractButton {
 
     required property string systemName
 
-    leftPadding: 7
-    rightPadding: 7
-    topPadding: 3
-    bottomPadding: 3
+    leftPadding: AppTheme.spacingS
+    rightPadding: AppTheme.spacingS
+    topPadding: AppTheme.spacingXXS
+    bottomPadding: AppTheme.spacingXXS
     focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -27,12 +27,12 @@ T.AbstractButton {
     Keys.onEnterPressed: control.clicked()
 
     contentItem: Row {
-        spacing: 3
+        spacing: AppTheme.spacingXXS
 
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: control.systemName
-            size: 10
+            size: AppTheme.iconSizeSmall
             color: "black"
         }
 
@@ -40,7 +40,7 @@ T.AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             elide: Text.ElideNone
-            font.pixelSize: 10
+            font.pixelSize: AppTheme.fontSizeCaption
             font.weight: Font.Bold
             color: "black"
         }

@@ -19,7 +19,7 @@ FocusScope {
     // What had the keyboard when the dialog opened.
     property Item returnFocusTo: null
 
-    readonly property var request: store.pendingConfirmation
+    readonly property var request: store.view.pendingConfirmation
     readonly property bool shown: request !== undefined && request !== null
     // The id of the request on screen.
     property var shownId: shown ? request.id : undefined
@@ -70,8 +70,8 @@ FocusScope {
         id: box
         objectName: "confirmationBox"
         anchors.centerIn: parent
-        width: Math.min(300, dialog.width - 48)
-        height: content.implicitHeight + 32
+        width: Math.min(300, dialog.width - 3 * AppTheme.spacingXXL)
+        height: content.implicitHeight + 2 * content.y
 
         Accessible.role: Accessible.AlertMessage
         Accessible.ignored: !dialog.shown
@@ -81,7 +81,7 @@ FocusScope {
         RoundedShadow {
             anchors.fill: parent
             anchors.margins: -margin
-            cornerRadius: 12
+            cornerRadius: AppTheme.cardCornerRadius
             blurRadius: 12
             offsetY: 4
             color: Qt.rgba(0, 0, 0, 0.45)
@@ -89,7 +89,7 @@ FocusScope {
 
         Rectangle {
             anchors.fill: parent
-            radius: 12
+            radius: AppTheme.cardCornerRadius
             color: AppTheme.solidBackground
             border.width: 1
             border.color: AppTheme.withOpacity(AppTheme.surface, 0.12)
@@ -97,10 +97,10 @@ FocusScope {
 
         Column {
             id: content
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 12
+            x: AppTheme.spacingXXL
+            y: AppTheme.spacingXXL
+            width: parent.width - 2 * x
+            spacing: AppTheme.spacingXL
 
             PlainLabel {
                 objectName: "confirmationTitle"
@@ -108,7 +108,7 @@ FocusScope {
                 text: dialog.shown ? dialog.request.title : ""
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSizeBody
                 font.weight: Font.Bold
             }
 
@@ -119,13 +119,13 @@ FocusScope {
                 text: dialog.shown ? dialog.request.message : ""
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
-                font.pixelSize: 12
-                color: AppTheme.withOpacity(AppTheme.text, 0.8)
+                font.pixelSize: AppTheme.fontSizeCallout
+                color: AppTheme.textSecondary
             }
 
             Row {
                 anchors.right: parent.right
-                spacing: 8
+                spacing: AppTheme.spacingM
 
                 PopoverPushButton {
                     id: cancelButton

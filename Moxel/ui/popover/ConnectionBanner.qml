@@ -12,14 +12,14 @@ GlassCard {
     required property HomeAssistantStore store
     required property PopoverController controller
 
-    cornerRadius: 13
+    cornerRadius: AppTheme.cardCornerRadius
     fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
     borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
     lineWidth: 1
-    padding: 10
+    padding: AppTheme.spacingL
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         PlainLabel {
             objectName: "connectionBannerText"
@@ -27,7 +27,7 @@ GlassCard {
             text: banner.store.connectionStatus.labelText
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
         }
 
         PopoverPushButton {

@@ -18,14 +18,16 @@ ListView {
 
     // The width the blocks and rows are laid out in.
     readonly property real contentColumnWidth: Math.max(0, width - leftMargin - rightMargin)
+    // The room tabs in the header, once it is built.
+    property RoomTabsSection roomTabs: null
 
     objectName: "dashboardList"
     clip: true
-    leftMargin: 16
-    rightMargin: 16
-    topMargin: 16
-    bottomMargin: 16
-    spacing: 10
+    leftMargin: AppTheme.spacingXXL
+    rightMargin: AppTheme.spacingXXL
+    topMargin: AppTheme.spacingXXL
+    bottomMargin: AppTheme.spacingXXL
+    spacing: AppTheme.spacingL
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     activeFocusOnTab: false
@@ -69,9 +71,9 @@ ListView {
         const top = item.mapToItem(contentItem, 0, 0).y
         const bottom = top + item.height
         if (top < contentY)
-            contentY = Math.max(originY - topMargin, top - 8)
+            contentY = Math.max(originY - topMargin, top - AppTheme.spacingM)
         else if (bottom > contentY + height)
-            contentY = Math.min(contentHeight + originY + bottomMargin - height, bottom - height + 8)
+            contentY = Math.min(contentHeight + originY + bottomMargin - height, bottom - height + AppTheme.spacingM)
     }
 
     // Tab and Shift+Tab in reading order: the blocks above the grid, then
@@ -171,14 +173,14 @@ ListView {
         if (index < 0 || index >= count)
             return
         positionViewAtIndex(index, ListView.Contain)
-        const row = itemAtIndex(index)
+        const row = itemAtIndex(index) as DeviceGridRow
         if (row)
             row.focusCard(column)
     }
 
     // The selected room's tab in view, as the popover opens.
     function revealSelectedRoom() {
-        const tab = headerItem ? headerItem.selectedRoomTab() : null
+        const tab = roomTabs ? roomTabs.selectedTab() : null
         if (tab)
             ensureVisible(tab)
     }
@@ -192,11 +194,15 @@ ListView {
         }
     }
 
+    // The header, the rows and the footer reach this file's ids unqualified:
+    // Qt 6.4 cannot build a component bound to the file (pragma
+    // ComponentBehavior: Bound) from a list view or a Loader.
+    // qmllint disable unqualified
     header: Column {
         id: blocks
         width: dashboard.contentColumnWidth
-        spacing: 13
-        bottomPadding: grid.deviceCount > 0 ? 9 : 0
+        spacing: AppTheme.spacingXL
+        bottomPadding: grid.deviceCount > 0 ? AppTheme.spacingM : 0
 
         DemoCard {
             objectName: "demoCard"
@@ -238,16 +244,12 @@ ListView {
             color: AppTheme.withOpacity(AppTheme.surface, 0.09)
         }
 
-        function selectedRoomTab() {
-            return roomTabs.selectedTab()
-        }
-
         RoomTabsSection {
-            id: roomTabs
             objectName: "roomTabs"
             width: parent.width
             store: dashboard.store
             controller: dashboard.controller
+            Component.onCompleted: dashboard.roomTabs = this
         }
 
         DevicesSectionHeader {
@@ -266,7 +268,7 @@ ListView {
 
     footer: Column {
         width: dashboard.contentColumnWidth
-        topPadding: scenes.visible ? 13 : 0
+        topPadding: scenes.visible ? AppTheme.spacingXL : 0
 
         ScenesSection {
             id: scenes
@@ -277,4 +279,5 @@ ListView {
             controller: dashboard.controller
         }
     }
+    // qmllint enable unqualified
 }

@@ -10,21 +10,21 @@ GlassCard {
 
     required property PopoverController controller
 
-    cornerRadius: 13
+    cornerRadius: AppTheme.cardCornerRadius
     fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
     borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
     lineWidth: 1
-    padding: 12
+    padding: AppTheme.spacingXL
 
     contentItem: Column {
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         PlainLabel {
             width: parent.width
             text: PopoverRules.tr.demoCardMessage()
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
         }
 
         PopoverPushButton {

@@ -7,24 +7,33 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QObject>
 #include <QString>
 #include <QUrl>
+
+namespace DeviceCard {
+Q_NAMESPACE
+
+// What an entry of a card's context menu does.
+enum class MenuAction {
+    Toggle, // the card's toggle callback
+    ToggleFavorite, // the card's favourite callback
+    OpenWebPage, // open the entry's `url` in the default browser
+};
+Q_ENUM_NS(MenuAction)
+
+} // namespace DeviceCard
 
 // One entry of a device card's context menu.
 struct DeviceCardMenuItem {
     Q_GADGET
-    Q_PROPERTY(Action action MEMBER action CONSTANT)
+    Q_PROPERTY(DeviceCard::MenuAction action MEMBER action CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString symbolName MEMBER symbolName CONSTANT)
     Q_PROPERTY(QUrl url MEMBER url CONSTANT)
 
 public:
-    enum class Action {
-        Toggle, // the card's toggle callback
-        ToggleFavorite, // the card's favourite callback
-        OpenWebPage, // open `url` in the default browser
-    };
-    Q_ENUM(Action)
+    using Action = DeviceCard::MenuAction;
 
     Action action = Action::Toggle;
     QString title{};

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -16,7 +18,7 @@ GlassCard {
     id: card
 
     // What the card shows, as DeviceGridModel works it out.
-    required property var cell
+    required property deviceCardCell cell
 
     readonly property string deviceId: cell.id
     readonly property bool isOn: cell.isOn
@@ -48,7 +50,7 @@ GlassCard {
 
     objectName: "deviceCard:" + deviceId
     z: isHovered ? 100 : 1
-    cornerRadius: 13
+    cornerRadius: AppTheme.cardCornerRadius
     lineWidth: 1.1
     fill: isOn ? AppTheme.withOpacity(accent, 0.14) : AppTheme.withOpacity(AppTheme.surface, 0.05)
     borderColor: isOn ? AppTheme.withOpacity(accent, 0.42) : AppTheme.withOpacity(AppTheme.surface, 0.09)
@@ -64,8 +66,8 @@ GlassCard {
         enabled: card.eases
         ColorAnimation { duration: AppTheme.duration(0.18); easing.type: Easing.InOutQuad }
     }
-    padding: 11
-    implicitHeight: Math.max(cell.minimumHeight, implicitContentHeight + topPadding + bottomPadding)
+    padding: AppTheme.spacingXL
+    implicitHeight: Math.max(cell.minimumHeight, column.implicitHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Grouping
     Accessible.ignored: !visible
@@ -76,24 +78,15 @@ GlassCard {
     // The menu is built when it opens and goes when it closes: a grid of
     // cards carries no menus around.
     function openMenu(x, y) {
-        const menu = menuComponent.createObject(card)
+        const menu = menuComponent.createObject(card) as Menu
         menu.closed.connect(menu.destroy)
         menu.popup(card, x, y)
     }
 
-    function menuEntry(action) {
-        const items = card.cell.menu
-        for (let i = 0; i < items.length; ++i) {
-            if (items[i].action === action)
-                return items[i]
-        }
-        return null
-    }
-
-    Keys.onMenuPressed: openMenu(12, 12)
+    Keys.onMenuPressed: openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-            openMenu(12, 12)
+            openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
             event.accepted = true
         } else if (event.modifiers === Qt.NoModifier && (event.key === Qt.Key_Left || event.key === Qt.Key_Right
                                                          || event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
@@ -112,24 +105,29 @@ GlassCard {
         onTapped: (point) => card.openMenu(point.position.x, point.position.y)
     }
 
-    contentItem: Item {
-        implicitHeight: column.implicitHeight
+    // The content is a child of the card rather than its contentItem: its
+    // parts have ids, which an item the control builds late cannot hold.
+    Item {
+        x: card.leftPadding
+        y: card.topPadding
+        width: card.availableWidth
+        height: card.availableHeight
 
         Column {
             id: column
             width: parent.width
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 9
+            spacing: AppTheme.spacingM
 
             RowLayout {
                 width: parent.width
-                spacing: 9
+                spacing: AppTheme.spacingM
 
                 T.AbstractButton {
                     id: iconButton
                     objectName: "toggleButton"
-                    implicitWidth: 32
-                    implicitHeight: 32
+                    implicitWidth: AppTheme.roundButtonSize
+                    implicitHeight: AppTheme.roundButtonSize
                     enabled: card.cell.canToggle
                     focusPolicy: Qt.StrongFocus
 
@@ -146,21 +144,21 @@ GlassCard {
                     onClicked: card.toggleRequested()
 
                     background: Rectangle {
-                        radius: 16
+                        radius: width / 2
                         color: card.isOn ? AppTheme.withOpacity(card.accent, 0.26)
                                          : AppTheme.withOpacity(AppTheme.surface, 0.08)
 
                         FocusRing {
                             shown: iconButton.visualFocus
-                            cornerRadius: 16
+                            cornerRadius: AppTheme.roundButtonSize / 2
                         }
                     }
 
                     contentItem: SymbolIcon {
                         name: card.cell.icon
-                        size: 13
-                        color: card.isOn ? (AppTheme.isDark ? card.accent : AppTheme.withOpacity(AppTheme.text, 0.85))
-                                         : AppTheme.withOpacity(AppTheme.text, 0.45)
+                        size: AppTheme.iconSizeLarge
+                        color: card.isOn ? (AppTheme.isDark ? card.accent : AppTheme.textSecondary)
+                                         : AppTheme.textTertiary
                     }
                 }
 
@@ -168,7 +166,7 @@ GlassCard {
                     id: nameButton
                     objectName: "detailArea"
                     Layout.fillWidth: true
-                    implicitHeight: nameColumn.implicitHeight
+                    implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
 
@@ -188,8 +186,7 @@ GlassCard {
                     onClicked: card.detailRequested()
 
                     contentItem: Column {
-                        id: nameColumn
-                        spacing: 2
+                        spacing: AppTheme.spacingXXS
 
                         PlainLabel {
                             objectName: "deviceName"
@@ -197,7 +194,7 @@ GlassCard {
                             text: card.cell.name
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
-                            font.pixelSize: 13
+                            font.pixelSize: AppTheme.fontSizeBody
                             font.weight: Font.DemiBold
                             Accessible.ignored: true
                         }
@@ -207,24 +204,24 @@ GlassCard {
                             width: parent.width
                             text: card.cell.statusLine
                             maximumLineCount: 1
-                            font.pixelSize: 12
+                            font.pixelSize: AppTheme.fontSizeCallout
                             font.weight: Font.Medium
-                            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                            color: AppTheme.textTertiary
                             Accessible.ignored: true
                         }
                     }
 
                     FocusRing {
                         shown: nameButton.visualFocus
-                        cornerRadius: 4
+                        cornerRadius: AppTheme.labelCornerRadius
                     }
                 }
 
                 SymbolButton {
                     objectName: "chevronButton"
                     systemName: "chevron.right"
-                    symbolSize: 10
-                    symbolColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    symbolSize: AppTheme.iconSizeSmall
+                    symbolColor: AppTheme.textTertiary
                     accessibleName: card.cell.detailsLabel
                     onClicked: card.detailRequested()
                 }
@@ -234,7 +231,7 @@ GlassCard {
                 objectName: "commandStatusRow"
                 visible: card.cell.statusText.length > 0
                 width: parent.width
-                spacing: 8
+                spacing: AppTheme.spacingM
 
                 PlainLabel {
                     objectName: "commandStatusText"
@@ -243,8 +240,8 @@ GlassCard {
                     text: card.cell.statusText
                     wrapMode: Text.Wrap
                     elide: Text.ElideNone
-                    font.pixelSize: 10
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    font.pixelSize: AppTheme.fontSizeCaption
+                    color: AppTheme.textTertiary
                 }
 
                 PopoverPushButton {
@@ -278,37 +275,47 @@ GlassCard {
         }
     }
 
+    // One entry of the context menu, shown while the cell's menu offers its
+    // action (a DeviceCard.MenuAction).
+    component CardMenuItem: PlainMenuItem {
+        id: menuItem
+
+        required property deviceCardCell cell
+        required property int menuAction
+        readonly property bool offered: menuItem.cell.offers(menuItem.menuAction)
+
+        visible: menuItem.offered
+        text: menuItem.offered ? menuItem.cell.menuItem(menuItem.menuAction).title : ""
+        icon.source: menuItem.offered
+                     ? Symbols.imageSource(menuItem.cell.menuItem(menuItem.menuAction).symbolName, AppTheme.textPrimary)
+                     : ""
+    }
+
     Component {
         id: menuComponent
 
         PlainMenu {
             objectName: "deviceMenu"
 
-            PlainMenuItem {
+            CardMenuItem {
                 objectName: "menuPower"
-                readonly property var entry: card.menuEntry("toggle")
-                visible: entry !== null
-                text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                cell: card.cell
+                menuAction: DeviceCard.Toggle
                 onTriggered: card.toggleRequested()
             }
 
-            PlainMenuItem {
+            CardMenuItem {
                 objectName: "menuFavorite"
-                readonly property var entry: card.menuEntry("favorite")
-                visible: entry !== null
-                text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
+                cell: card.cell
+                menuAction: DeviceCard.ToggleFavorite
                 onTriggered: card.favoriteRequested()
             }
 
-            PlainMenuItem {
+            CardMenuItem {
                 objectName: "menuWebPage"
-                readonly property var entry: card.menuEntry("webPage")
-                visible: entry !== null
-                text: entry ? entry.title : ""
-                icon.source: entry ? Symbols.imageSource(entry.symbolName, AppTheme.text) : ""
-                onTriggered: card.webPageRequested(entry.url)
+                cell: card.cell
+                menuAction: DeviceCard.OpenWebPage
+                onTriggered: card.webPageRequested(card.cell.menuItem(DeviceCard.OpenWebPage).url)
             }
         }
     }

@@ -6,48 +6,8 @@
 #include "model/HADeviceItem.h"
 #include "store/state/DeviceCommandStatus.h"
 #include "ui/kit/L10nBinding.h"
-#include "ui/popover/DeviceCard.h"
-
-#include <QColor>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QColor colorOf(const DisplayColor &color)
-{
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.opacity));
-}
-
-QString actionName(DeviceCardMenuItem::Action action)
-{
-    switch (action) {
-    case DeviceCardMenuItem::Action::Toggle:
-        return u"toggle"_s;
-    case DeviceCardMenuItem::Action::ToggleFavorite:
-        return u"favorite"_s;
-    case DeviceCardMenuItem::Action::OpenWebPage:
-        return u"webPage"_s;
-    }
-    return {};
-}
-
-QVariantList menuOf(const HADeviceItem &device, const QString &serverURLString)
-{
-    QVariantList menu;
-    const QList<DeviceCardMenuItem> items = DeviceCard::contextMenu(device, serverURLString);
-    for (const DeviceCardMenuItem &item : items) {
-        menu.append(QVariantMap{
-            {u"action"_s, actionName(item.action)},
-            {u"title"_s, item.title},
-            {u"symbolName"_s, item.symbolName},
-            {u"url"_s, item.url},
-        });
-    }
-    return menu;
-}
-
-} // namespace
 
 DeviceGridModel::DeviceGridModel(QObject *parent) : QAbstractListModel(parent)
 {
@@ -113,7 +73,7 @@ QVariant DeviceGridModel::data(const QModelIndex &index, int role) const
     const int sourceRow = index.row() * columns + (role == SecondRole ? 1 : 0);
     if (sourceRow >= m_deviceCount)
         return {};
-    return cell(sourceRow);
+    return QVariant::fromValue(cell(sourceRow));
 }
 
 QHash<int, QByteArray> DeviceGridModel::roleNames() const
@@ -121,7 +81,7 @@ QHash<int, QByteArray> DeviceGridModel::roleNames() const
     return {{FirstRole, "first"}, {SecondRole, "second"}};
 }
 
-QVariantMap DeviceGridModel::cell(int sourceRow) const
+DeviceCardCell DeviceGridModel::cell(int sourceRow) const
 {
     if (!m_source || m_deviceRole < 0 || sourceRow < 0 || sourceRow >= m_source->rowCount())
         return {};
@@ -130,28 +90,7 @@ QVariantMap DeviceGridModel::cell(int sourceRow) const
     const QVariant statusValue = m_commandStatusRole >= 0 ? at.data(m_commandStatusRole) : QVariant();
     const std::optional<DeviceCommandStatus> status =
         statusValue.isValid() ? std::optional(statusValue.value<DeviceCommandStatus>()) : std::nullopt;
-    return {
-        {u"id"_s, device.id},
-        {u"name"_s, device.name},
-        {u"icon"_s, device.iconSystemName},
-        {u"isOn"_s, device.isOn},
-        {u"isFavorite"_s, device.isFavorite},
-        {u"canToggle"_s, device.canToggle()},
-        {u"isReadOnly"_s, device.isReadOnly()},
-        {u"statusLine"_s, device.formattedStatusLine()},
-        {u"accent"_s, colorOf(device.accentColor())},
-        {u"brightness"_s, device.brightnessPct},
-        {u"showsSlider"_s, DeviceCard::showsBrightnessSlider(device)},
-        {u"minimumHeight"_s, DeviceCard::minimumHeightFor(device)},
-        {u"statusText"_s, status ? status->label() : QString()},
-        {u"statusFailed"_s, status && status->kind() == DeviceCommandStatus::Kind::Failed},
-        {u"toggleLabel"_s, DeviceCard::toggleAccessibilityLabel(device.name)},
-        {u"detailsLabel"_s, DeviceCard::detailsAccessibilityLabel(device.name)},
-        {u"brightnessLabel"_s, DeviceCard::brightnessAccessibilityLabel(device.name)},
-        {u"retryLabel"_s, DeviceCard::retryAccessibilityLabel()},
-        {u"accessibilityHint"_s, DeviceCard::accessibilityHint(device)},
-        {u"menu"_s, menuOf(device, m_serverURLString)},
-    };
+    return DeviceCardCell::forDevice(device, status, m_serverURLString);
 }
 
 void DeviceGridModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)

@@ -3,10 +3,11 @@
 
 #pragma once
 
+#include "ui/popover/DeviceCardCell.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The popover's two-column device grid as rows of two cards, over the store's
@@ -19,9 +20,8 @@
 // cells from its place on, and rows are added or removed only at the end, so
 // the delegates in view are kept and show their new devices.
 //
-// Each cell is what a device card shows, worked out by the card's rules:
-// texts in the current language, whether the slider shows, the minimum
-// height, the accent colour and the context menu.
+// Each cell is what a device card shows (DeviceCardCell), worked out by the
+// card's rules.
 class DeviceGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -34,8 +34,8 @@ class DeviceGridModel : public QAbstractListModel
 
 public:
     enum Role {
-        FirstRole = Qt::UserRole + 1, // the left card's cell
-        SecondRole, // the right card's cell; undefined on a last row of one
+        FirstRole = Qt::UserRole + 1, // the left card's DeviceCardCell
+        SecondRole, // the right card's DeviceCardCell; undefined on a last row of one
     };
     Q_ENUM(Role)
 
@@ -53,15 +53,9 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // The cell of the source's row `sourceRow`: id, name, icon, isOn,
-    // isFavorite, canToggle, isReadOnly, statusLine, accent (a colour),
-    // brightness, showsSlider, minimumHeight, statusText (empty when no
-    // command is pending or failed), statusFailed, toggleLabel, detailsLabel,
-    // brightnessLabel,
-    // retryLabel, accessibilityHint and menu (a list of {action: "toggle",
-    // "favorite" or "webPage", title, symbolName, url}). Empty for a row the
+    // The cell of the source's row `sourceRow`; an empty one for a row the
     // source does not have.
-    [[nodiscard]] QVariantMap cell(int sourceRow) const;
+    [[nodiscard]] DeviceCardCell cell(int sourceRow) const;
 
 Q_SIGNALS:
     void sourceModelChanged();

@@ -3,7 +3,7 @@
 import QtQuick
 import Moxel.UI
 
-// One row of the device grid: two cards side by side, 10 apart, both as high
+// One row of the device grid: two cards side by side, a gap apart, both as high
 // as the taller one (their contents centred), so the row reads as one line.
 // The second place is empty on a last row of one. Each card's actions become controller calls
 // for the device the card shows. Left and Right move the keyboard between the
@@ -24,28 +24,34 @@ Item {
     // Gives the keyboard to the card in `column` (the left one when the row
     // has no right card).
     function focusCard(column) {
-        if (column === 1 && rightCard.item)
-            rightCard.item.focusFirstControl()
+        if (column === 1 && rightItem)
+            rightItem.focusFirstControl()
         else
             leftCard.focusFirstControl()
     }
 
-    readonly property real cardWidth: Math.max(0, (width - 10) / 2)
-    readonly property bool hasHoveredCard: leftCard.isHovered || (rightCard.item !== null && rightCard.item.isHovered)
+    readonly property real cardWidth: Math.max(0, (width - AppTheme.spacingL) / 2)
+    // The right card, while the row has a second device.
+    readonly property DeviceControlCard rightItem: rightCard.item as DeviceControlCard
+    readonly property bool hasHoveredCard: leftCard.isHovered || (rightItem !== null && rightItem.isHovered)
 
     // A hovered card, and the name bubble it may show, is drawn above its
     // neighbours, those of the next row included.
     z: hasHoveredCard ? 100 : 1
 
-    implicitHeight: Math.max(leftCard.implicitHeight, rightCard.item ? rightCard.item.implicitHeight : 0)
+    implicitHeight: Math.max(leftCard.implicitHeight, rightItem ? rightItem.implicitHeight : 0)
 
     component WiredCard: DeviceControlCard {
-        onToggleRequested: row.controller.toggleDevice(deviceId)
-        onDetailRequested: row.controller.openDetail(deviceId)
-        onBrightnessEdited: (percentage) => row.controller.setBrightness(deviceId, percentage)
-        onRetryRequested: row.controller.retryCommand(deviceId)
-        onFavoriteRequested: row.controller.toggleFavorite(deviceId)
-        onWebPageRequested: (address) => row.controller.openWebPage(address)
+        id: wired
+
+        required property PopoverController controller
+
+        onToggleRequested: wired.controller.toggleDevice(wired.deviceId)
+        onDetailRequested: wired.controller.openDetail(wired.deviceId)
+        onBrightnessEdited: (percentage) => wired.controller.setBrightness(wired.deviceId, percentage)
+        onRetryRequested: wired.controller.retryCommand(wired.deviceId)
+        onFavoriteRequested: wired.controller.toggleFavorite(wired.deviceId)
+        onWebPageRequested: (address) => wired.controller.openWebPage(address)
     }
 
     WiredCard {
@@ -53,9 +59,10 @@ Item {
         width: row.cardWidth
         height: row.height
         cell: row.first
+        controller: row.controller
         onArrowPressed: (key) => {
-            if (key === Qt.Key_Right && rightCard.item)
-                rightCard.item.focusFirstControl()
+            if (key === Qt.Key_Right && row.rightItem)
+                row.rightItem.focusFirstControl()
             else if (key === Qt.Key_Up || key === Qt.Key_Down)
                 row.verticalMove(key === Qt.Key_Up ? -1 : 1, 0)
         }
@@ -63,13 +70,18 @@ Item {
 
     Loader {
         id: rightCard
-        x: row.cardWidth + 10
+        x: row.cardWidth + AppTheme.spacingL
         width: row.cardWidth
         height: row.height
-        z: item !== null && item.isHovered ? 100 : 1
+        z: row.rightItem !== null && row.rightItem.isHovered ? 100 : 1
         active: row.second !== undefined && row.second !== null
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: WiredCard {
             cell: row.second
+            controller: row.controller
             onArrowPressed: (key) => {
                 if (key === Qt.Key_Left)
                     leftCard.focusFirstControl()
@@ -77,5 +89,6 @@ Item {
                     row.verticalMove(key === Qt.Key_Up ? -1 : 1, 1)
             }
         }
+        // qmllint enable unqualified
     }
 }

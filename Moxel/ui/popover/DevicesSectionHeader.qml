@@ -15,7 +15,7 @@ Column {
 
     readonly property int body: PopoverRules.devicesBody(deviceCount, store.isLoading)
 
-    spacing: 9
+    spacing: AppTheme.spacingM
 
     Item {
         width: parent.width
@@ -26,13 +26,13 @@ Column {
             objectName: "devicesTitle"
             anchors.left: parent.left
             anchors.right: count.left
-            anchors.rightMargin: 8
+            anchors.rightMargin: AppTheme.spacingM
             anchors.verticalCenter: parent.verticalCenter
-            text: PopoverRules.tr.devicesTitle(section.store.selectedRoom)
+            text: PopoverRules.tr.devicesTitle(section.store.view.selectedRoom)
             maximumLineCount: 1
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
@@ -43,9 +43,9 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.devicesCount(section.deviceCount)
             elide: Text.ElideNone
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.Medium
-            color: AppTheme.withOpacity(AppTheme.text, 0.45)
+            color: AppTheme.textTertiary
         }
     }
 
@@ -53,24 +53,24 @@ Column {
         objectName: "devicesEmptyCard"
         visible: section.body === PopoverRules.Empty
         width: parent.width
-        cornerRadius: 13
+        cornerRadius: AppTheme.cardCornerRadius
         fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
         borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
         lineWidth: 1
-        topPadding: 18
-        bottomPadding: 18
-        leftPadding: 12
-        rightPadding: 12
+        topPadding: AppTheme.spacingXXXL
+        bottomPadding: AppTheme.spacingXXXL
+        leftPadding: AppTheme.spacingXL
+        rightPadding: AppTheme.spacingXL
 
         contentItem: PlainLabel {
             objectName: "devicesEmptyText"
-            text: PopoverRules.tr.devicesEmptyText(section.store.isSearchVisible)
+            text: PopoverRules.tr.devicesEmptyText(section.store.view.isSearchVisible)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
             font.weight: Font.Medium
-            color: AppTheme.withOpacity(AppTheme.text, 0.45)
+            color: AppTheme.textTertiary
         }
     }
 
@@ -78,40 +78,39 @@ Column {
         objectName: "devicesLoadingCard"
         visible: section.body === PopoverRules.Loading
         width: parent.width
-        cornerRadius: 13
+        cornerRadius: AppTheme.cardCornerRadius
         fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
         borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
         lineWidth: 1
-        topPadding: 22
-        bottomPadding: 22
+        topPadding: AppTheme.spacingXXXL
+        bottomPadding: AppTheme.spacingXXXL
+        implicitHeight: loadingRow.implicitHeight + topPadding + bottomPadding
 
-        contentItem: Item {
-            implicitHeight: loadingRow.implicitHeight
+        // A child of the card rather than its contentItem: the row has an id,
+        // which an item the control builds late cannot hold.
+        Row {
+            id: loadingRow
+            anchors.centerIn: parent
+            spacing: AppTheme.spacingS
 
-            Row {
-                id: loadingRow
-                anchors.centerIn: parent
-                spacing: 6
-
-                // Only while loading: the indicator animates.
-                Loader {
-                    anchors.verticalCenter: parent.verticalCenter
-                    active: section.body === PopoverRules.Loading
-                    sourceComponent: BusyIndicator {
-                        implicitWidth: 16
-                        implicitHeight: 16
-                        padding: 0
-                    }
+            // Only while loading: the indicator animates.
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: section.body === PopoverRules.Loading
+                sourceComponent: BusyIndicator {
+                    implicitWidth: 16
+                    implicitHeight: 16
+                    padding: 0
                 }
+            }
 
-                PlainLabel {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: PopoverRules.tr.devicesLoadingText()
-                    elide: Text.ElideNone
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    color: AppTheme.withOpacity(AppTheme.text, 0.6)
-                }
+            PlainLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: PopoverRules.tr.devicesLoadingText()
+                elide: Text.ElideNone
+                font.pixelSize: AppTheme.fontSizeCallout
+                font.weight: Font.Medium
+                color: AppTheme.textTertiary
             }
         }
     }

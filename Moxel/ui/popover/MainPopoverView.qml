@@ -66,7 +66,9 @@ FocusScope {
     Binding {
         target: AppTheme
         property: "mode"
-        value: root.store.themeMode
+        // The setting's enumeration lives in a namespace, and moc names the
+        // property's type without it, so Qt 6.4's linter cannot find it.
+        value: root.store.settings.themeMode // qmllint disable type
     }
 
     Keys.onPressed: (event) => {
@@ -81,14 +83,14 @@ FocusScope {
     // Showing the search focuses its field; hiding it gives the keyboard back
     // to the popover.
     Connections {
-        target: root.store
+        target: root.store.view
         function onIsSearchVisibleChanged() {
-            if (!root.store.isSearchVisible)
+            if (!root.store.view.isSearchVisible)
                 root.forceActiveFocus()
         }
         function onSelectedDeviceForDetailChanged() {
-            if (root.store.selectedDeviceForDetailId.length === 0)
-                Qt.callLater(root.returnFromDetail)
+            if (root.store.view.selectedDeviceForDetailId.length === 0)
+                focusReturn.restart()
         }
     }
 
@@ -96,8 +98,15 @@ FocusScope {
     // opened a detail page gets it back when the page closes.
     property Item dashboardFocus: null
 
+    // Once the dashboard is shown again.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: root.returnFromDetail()
+    }
+
     function returnFromDetail() {
-        if (root.store.selectedDeviceForDetailId.length > 0)
+        if (root.store.view.selectedDeviceForDetailId.length > 0)
             return
         const item = root.dashboardFocus
         if (item && item.visible && item.enabled)
@@ -134,7 +143,7 @@ FocusScope {
         id: dashboardColumn
         objectName: "dashboardColumn"
         anchors.fill: parent
-        visible: root.store.selectedDeviceForDetailId.length === 0
+        visible: root.store.view.selectedDeviceForDetailId.length === 0
 
         PopoverHeader {
             id: header
@@ -142,7 +151,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 16
+            anchors.margins: AppTheme.spacingXXL
             store: root.store
             controller: root.controller
             applicationIcon: root.applicationIcon
@@ -152,7 +161,7 @@ FocusScope {
             id: topDivider
             anchors.left: parent.left
             anchors.right: parent.right
-            y: header.y + header.height + 16
+            y: header.y + header.height + AppTheme.spacingXXL
             height: 1
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
@@ -172,7 +181,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: footer.top
-            anchors.bottomMargin: 12
+            anchors.bottomMargin: AppTheme.spacingXL
             height: 1
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
@@ -183,7 +192,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 12
+            anchors.margins: AppTheme.spacingXL
             store: root.store
             controller: root.controller
         }
@@ -195,8 +204,12 @@ FocusScope {
         id: detailLoader
         objectName: "detailPage"
         anchors.fill: parent
-        active: root.store.selectedDeviceForDetailId.length > 0
+        active: root.store.view.selectedDeviceForDetailId.length > 0
         focus: active
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader, so the page it makes
+        // reaches the ids here unqualified.
+        // qmllint disable unqualified
         sourceComponent: Flickable {
             id: detailScroll
             objectName: "detailScroll"
@@ -245,9 +258,10 @@ FocusScope {
             DeviceDetailController {
                 id: detailController
                 store: root.store
-                deviceId: root.store.selectedDeviceForDetailId
+                deviceId: root.store.view.selectedDeviceForDetailId
             }
         }
+        // qmllint enable unqualified
     }
 
     // The toast, at the top above everything; it slides in from the top edge
@@ -258,7 +272,7 @@ FocusScope {
         anchors.fill: parent
         z: 200
 
-        readonly property var toast: root.store.toast
+        readonly property var toast: root.store.view.toast
         readonly property bool shown: toast !== undefined
         property string text: ""
         property bool isError: false
@@ -274,9 +288,9 @@ FocusScope {
         ToastCard {
             id: toastCard
             objectName: "toast"
-            x: 16
-            width: parent.width - 32
-            y: toastLayer.shown ? 10 : -height - 10
+            x: AppTheme.spacingXXL
+            width: parent.width - 2 * x
+            y: toastLayer.shown ? AppTheme.spacingL : -height - AppTheme.spacingL
             opacity: toastLayer.shown ? 1 : 0
             visible: opacity > 0
             text: toastLayer.text

@@ -10,11 +10,7 @@ import Moxel.UI
 T.AbstractButton {
     id: control
 
-    property color textColor: AppTheme.text
-    // The amber accent as a text colour: the accent itself on the dark
-    // background, a deeper amber on the light one, where the bright accent
-    // would be too faint to read.
-    readonly property color amberText: AppTheme.isDark ? AppTheme.amberAccent : Qt.darker(AppTheme.amberAccent, 1.7)
+    property color textColor: AppTheme.textPrimary
 
     padding: 0
     focusPolicy: Qt.StrongFocus
@@ -22,7 +18,7 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
     font.family: AppTheme.fontFamily
-    font.pixelSize: 11
+    font.pixelSize: AppTheme.fontSizeFootnote
 
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -43,6 +39,6 @@ T.AbstractButton {
 
     FocusRing {
         shown: control.visualFocus
-        cornerRadius: 3
+        cornerRadius: AppTheme.labelCornerRadius
     }
 }

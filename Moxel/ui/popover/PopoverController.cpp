@@ -18,16 +18,21 @@ void PopoverController::setStore(HomeAssistantStore *store)
 {
     if (store == m_store)
         return;
-    if (m_store)
+    if (m_store) {
         disconnect(m_store, nullptr, this, nullptr);
+        disconnect(m_store->settings(), nullptr, this, nullptr);
+        disconnect(m_store->view(), nullptr, this, nullptr);
+    }
     m_store = store;
     if (m_store) {
         for (auto signal : {&HomeAssistantStore::hasCredentialsChanged, &HomeAssistantStore::connectionStatusChanged,
-                            &HomeAssistantStore::isSearchVisibleChanged, &HomeAssistantStore::scenesChanged})
+                            &HomeAssistantStore::scenesChanged})
             connect(m_store, signal, this, &PopoverController::updateSections);
+        connect(m_store->view(), &ViewState::isSearchVisibleChanged, this, &PopoverController::updateSections);
         // The store sets the text language itself; the views' texts follow
         // through the language binding.
-        connect(m_store, &HomeAssistantStore::languageChanged, this, [] { L10nBinding::instance()->refresh(); });
+        connect(m_store->settings(), &PersistedSettings::languageChanged, this,
+                [] { L10nBinding::instance()->refresh(); });
     }
     Q_EMIT storeChanged();
     updateSections();
@@ -60,7 +65,7 @@ void PopoverController::updateSections()
     if (m_store) {
         input.accessToken = m_store->accessToken();
         input.connectionHealthy = m_store->connectionStatus().isHealthy();
-        input.searchVisible = m_store->isSearchVisible();
+        input.searchVisible = m_store->view()->isSearchVisible();
         input.sceneCount = int(m_store->scenes().size());
     }
     input.updateBannerShown = m_updateState && m_updateState->banner().isShown();
@@ -78,9 +83,9 @@ namespace {
 PopoverKeys::KeyContext keyContext(const HomeAssistantStore &store)
 {
     return {
-        .confirmationPending = store.pendingConfirmation().has_value(),
-        .searchVisible = store.isSearchVisible(),
-        .detailOpen = store.selectedDeviceForDetail().has_value(),
+        .confirmationPending = store.view()->pendingConfirmation().has_value(),
+        .searchVisible = store.view()->isSearchVisible(),
+        .detailOpen = store.view()->selectedDeviceForDetail().has_value(),
     };
 }
 
@@ -95,16 +100,16 @@ PopoverController::EscapeStep PopoverController::handleEscape()
     switch (PopoverKeys::escapeStep(keyContext(*m_store))) {
     case PopoverKeys::EscapeStep::ClearConfirmation:
         // Dismissed, never confirmed: its action does not run.
-        m_store->setPendingConfirmation(std::nullopt);
+        m_store->view()->setPendingConfirmation(std::nullopt);
         return EscapeStep::ClearConfirmation;
     case PopoverKeys::EscapeStep::CloseSearch: {
         const SearchState closed = SearchState::closed();
-        m_store->setSearchVisible(closed.visible);
-        m_store->setSearchQuery(closed.query);
+        m_store->view()->setSearchVisible(closed.visible);
+        m_store->view()->setSearchQuery(closed.query);
         return EscapeStep::CloseSearch;
     }
     case PopoverKeys::EscapeStep::CloseDetail:
-        m_store->setSelectedDeviceForDetail(std::nullopt);
+        m_store->view()->setSelectedDeviceForDetail(std::nullopt);
         return EscapeStep::CloseDetail;
     case PopoverKeys::EscapeStep::ClosePopover:
         break;
@@ -121,7 +126,7 @@ bool PopoverController::handleDigitKey(const QString &text)
     const std::optional<int> index = PopoverKeys::roomIndexForDigitKey(keyContext(*m_store), text, int(rooms.size()));
     if (!index)
         return false;
-    m_store->setSelectedRoom(rooms.at(*index));
+    m_store->view()->setSelectedRoom(rooms.at(*index));
     return true;
 }
 
@@ -136,25 +141,27 @@ void PopoverController::refresh()
 void PopoverController::openSettings()
 {
     if (m_store)
-        m_store->setShowingSettings(true);
+        m_store->view()->setShowingSettings(true);
 }
 
 void PopoverController::toggleSearch()
 {
     if (!m_store)
         return;
-    const SearchState next = SearchState{m_store->isSearchVisible(), m_store->searchQuery()}.afterSearchButton();
-    m_store->setSearchQuery(next.query);
-    m_store->setSearchVisible(next.visible);
+    const SearchState next =
+        SearchState{m_store->view()->isSearchVisible(), m_store->view()->searchQuery()}.afterSearchButton();
+    m_store->view()->setSearchQuery(next.query);
+    m_store->view()->setSearchVisible(next.visible);
 }
 
 void PopoverController::clearSearchText()
 {
     if (!m_store)
         return;
-    const SearchState next = SearchState{m_store->isSearchVisible(), m_store->searchQuery()}.afterClearButton();
-    m_store->setSearchQuery(next.query);
-    m_store->setSearchVisible(next.visible);
+    const SearchState next =
+        SearchState{m_store->view()->isSearchVisible(), m_store->view()->searchQuery()}.afterClearButton();
+    m_store->view()->setSearchQuery(next.query);
+    m_store->view()->setSearchVisible(next.visible);
 }
 
 void PopoverController::openHomeAssistant()
@@ -170,10 +177,10 @@ bool PopoverController::answerConfirmation(const QVariant &requestId, bool confi
     if (!m_store)
         return false;
     const QUuid id = requestId.value<QUuid>();
-    const std::optional<ConfirmationRequest> &pending = m_store->pendingConfirmation();
+    const std::optional<ConfirmationRequest> &pending = m_store->view()->pendingConfirmation();
     if (id.isNull() || !pending || pending->id != id)
         return false;
-    m_store->answerConfirmation(confirmed);
+    m_store->view()->answerConfirmation(confirmed);
     return true;
 }
 
@@ -182,13 +189,13 @@ bool PopoverController::answerConfirmation(const QVariant &requestId, bool confi
 void PopoverController::selectRoom(const QString &roomId)
 {
     if (m_store)
-        m_store->selectRoomById(roomId);
+        m_store->view()->selectRoomById(roomId);
 }
 
 void PopoverController::setSelectedRoomPower(bool on)
 {
     if (m_store)
-        m_store->setRoomPower(m_store->selectedRoom(), on);
+        m_store->setRoomPower(m_store->view()->selectedRoom(), on);
 }
 
 // --- Device cards ---
@@ -222,13 +229,13 @@ void PopoverController::toggleFavorite(const QString &deviceId)
 void PopoverController::openDetail(const QString &deviceId)
 {
     if (m_store)
-        m_store->showDetailForDevice(deviceId);
+        m_store->view()->showDetailForDevice(deviceId);
 }
 
 void PopoverController::closeDetail()
 {
     if (m_store)
-        m_store->setSelectedDeviceForDetail(std::nullopt);
+        m_store->view()->setSelectedDeviceForDetail(std::nullopt);
 }
 
 bool PopoverController::openWebPage(const QUrl &url)

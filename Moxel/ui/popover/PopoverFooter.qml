@@ -16,25 +16,25 @@ Item {
     Row {
         id: row
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 5
+        spacing: AppTheme.spacingXS
 
         PlainLabel {
             objectName: "activeDevicesText"
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.activeDevices(footer.store.activeDevicesCount)
             maximumLineCount: 1
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.Medium
-            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+            color: AppTheme.textTertiary
         }
 
         PlainTextButton {
             objectName: "openHomeAssistantLink"
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.openHomeAssistantLink()
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.DemiBold
-            textColor: AppTheme.withOpacity(AppTheme.text, 0.78)
+            textColor: AppTheme.textSecondary
             onClicked: footer.controller.openHomeAssistant()
         }
     }

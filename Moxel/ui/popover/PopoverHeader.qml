@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Moxel.UI
 
@@ -18,18 +17,18 @@ RowLayout {
     readonly property bool healthy: controller.sections.statusDotIsGreen
     readonly property string statusText: store.connectionStatus.labelText
 
-    spacing: 10
+    spacing: AppTheme.spacingL
 
     Item {
         objectName: "applicationIcon"
-        visible: header.applicationIcon.toString().length > 0
+        visible: String(header.applicationIcon).length > 0
         Layout.preferredWidth: 36
         Layout.preferredHeight: 36
 
         RoundedShadow {
             anchors.fill: parent
             anchors.margins: -margin
-            cornerRadius: 8
+            cornerRadius: AppTheme.smallCardCornerRadius
             blurRadius: 3
             offsetY: 1
             color: Qt.rgba(0, 0, 0, 0.35)
@@ -43,18 +42,18 @@ RowLayout {
 
     Column {
         Layout.fillWidth: true
-        spacing: 3
+        spacing: AppTheme.spacingXXS
 
         PlainLabel {
             text: "Moxel"
-            font.pixelSize: 20
+            font.pixelSize: AppTheme.fontSizeTitle
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
         }
 
         Row {
             width: parent.width
-            spacing: 6
+            spacing: AppTheme.spacingS
 
             Item {
                 width: 8
@@ -64,7 +63,7 @@ RowLayout {
                 RoundedShadow {
                     anchors.fill: parent
                     anchors.margins: -margin
-                    cornerRadius: 4
+                    cornerRadius: dot.radius
                     blurRadius: 4
                     color: AppTheme.withOpacity(dot.color, 0.8)
                 }
@@ -73,7 +72,7 @@ RowLayout {
                     id: dot
                     objectName: "statusDot"
                     anchors.fill: parent
-                    radius: 4
+                    radius: width / 2
                     color: header.healthy ? AppTheme.greenOnline : "#ff9f0a"
                 }
             }
@@ -86,9 +85,9 @@ RowLayout {
                 text: header.statusText
                 maximumLineCount: 1
                 elide: Text.ElideMiddle
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontSizeCallout
                 font.weight: Font.Medium
-                color: AppTheme.withOpacity(AppTheme.text, 0.62)
+                color: AppTheme.textTertiary
 
                 HoverHandler {
                     id: statusHover
@@ -103,7 +102,7 @@ RowLayout {
     }
 
     Row {
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         CircularIconButton {
             objectName: "refreshButton"
@@ -124,7 +123,7 @@ RowLayout {
         CircularIconButton {
             objectName: "searchButton"
             systemName: "magnifyingglass"
-            isHighlighted: header.store.isSearchVisible
+            isHighlighted: header.store.view.isSearchVisible
             helpText: PopoverRules.tr.searchHelp()
             onClicked: header.controller.toggleSearch()
         }

@@ -13,11 +13,11 @@ T.Button {
     property string systemName: ""
     property bool prominent: false
 
-    leftPadding: text.length > 0 ? 10 : 6
-    rightPadding: text.length > 0 ? 10 : 6
-    topPadding: 4
-    bottomPadding: 4
-    spacing: 4
+    leftPadding: text.length > 0 ? AppTheme.spacingL : AppTheme.spacingS
+    rightPadding: text.length > 0 ? AppTheme.spacingL : AppTheme.spacingS
+    topPadding: AppTheme.spacingXS
+    bottomPadding: AppTheme.spacingXS
+    spacing: AppTheme.spacingXS
     focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(22, implicitContentHeight + topPadding + bottomPadding)
@@ -37,8 +37,8 @@ T.Button {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.systemName.length > 0
             name: control.systemName
-            size: 11
-            color: control.prominent ? Qt.rgba(0, 0, 0, 0.85) : AppTheme.withOpacity(AppTheme.text, 0.85)
+            size: AppTheme.iconSizeMedium
+            color: control.prominent ? Qt.rgba(0, 0, 0, 0.85) : AppTheme.textSecondary
         }
 
         PlainLabel {
@@ -46,14 +46,14 @@ T.Button {
             visible: control.text.length > 0
             text: control.text
             elide: Text.ElideNone
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
             font.weight: Font.Medium
-            color: control.prominent ? Qt.rgba(0, 0, 0, 0.85) : AppTheme.withOpacity(AppTheme.text, 0.9)
+            color: control.prominent ? Qt.rgba(0, 0, 0, 0.85) : AppTheme.textPrimary
         }
     }
 
     background: Rectangle {
-        radius: 6
+        radius: AppTheme.buttonCornerRadius
         color: control.prominent
                ? (control.down ? Qt.darker(AppTheme.amberAccent, 1.15) : AppTheme.amberAccent)
                : AppTheme.withOpacity(AppTheme.surface, control.down ? 0.2 : 0.12)
@@ -63,7 +63,7 @@ T.Button {
 
         FocusRing {
             shown: control.visualFocus
-            cornerRadius: 6
+            cornerRadius: AppTheme.buttonCornerRadius
         }
     }
 }

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Moxel.UI
 
@@ -17,9 +18,9 @@ Column {
     required property PopoverController controller
 
     readonly property int columns: PopoverRules.roomColumns(width)
-    readonly property real cellWidth: Math.max(0, (width - (columns - 1) * 8) / columns)
+    readonly property real cellWidth: Math.max(0, (width - (columns - 1) * AppTheme.spacingM) / columns)
 
-    spacing: 8
+    spacing: AppTheme.spacingM
 
     // The tab of the selected room, or null.
     function selectedTab() {
@@ -39,9 +40,9 @@ Column {
             id: title
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.roomsTitle()
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+            color: AppTheme.textTertiary
             Accessible.role: Accessible.Heading
         }
 
@@ -56,7 +57,7 @@ Column {
             hoverEnabled: true
 
             Accessible.role: Accessible.ButtonMenu
-            Accessible.name: PopoverRules.tr.roomMenuAccessibilityLabel(section.store.selectedRoom)
+            Accessible.name: PopoverRules.tr.roomMenuAccessibilityLabel(section.store.view.selectedRoom)
             Accessible.onPressAction: menuButton.clicked()
             Keys.onReturnPressed: menuButton.clicked()
             Keys.onEnterPressed: menuButton.clicked()
@@ -71,13 +72,13 @@ Column {
 
             contentItem: SymbolIcon {
                 name: "ellipsis.circle"
-                size: 14
-                color: AppTheme.withOpacity(AppTheme.text, menuButton.hovered || menuButton.down ? 0.85 : 0.6)
+                size: AppTheme.iconSizeLarge
+                color: menuButton.hovered || menuButton.down ? AppTheme.textSecondary : AppTheme.textTertiary
             }
 
             FocusRing {
                 shown: menuButton.visualFocus
-                cornerRadius: 6
+                cornerRadius: AppTheme.buttonCornerRadius
             }
         }
 
@@ -89,13 +90,13 @@ Column {
 
                 PlainMenuItem {
                     objectName: "roomTurnOnItem"
-                    text: PopoverRules.tr.roomTurnOnTitle(section.store.selectedRoom)
+                    text: PopoverRules.tr.roomTurnOnTitle(section.store.view.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(true)
                 }
 
                 PlainMenuItem {
                     objectName: "roomTurnOffItem"
-                    text: PopoverRules.tr.roomTurnOffTitle(section.store.selectedRoom)
+                    text: PopoverRules.tr.roomTurnOffTitle(section.store.view.selectedRoom)
                     onTriggered: section.controller.setSelectedRoomPower(false)
                 }
             }
@@ -110,12 +111,12 @@ Column {
         objectName: "roomGrid"
         width: parent.width
         columns: section.columns
-        columnSpacing: 8
-        rowSpacing: 8
+        columnSpacing: AppTheme.spacingM
+        rowSpacing: AppTheme.spacingM
 
         // The tab the keyboard is on, and the one the pointer is over.
-        property Item focusedTab: null
-        property Item hoveredTab: null
+        property T.AbstractButton focusedTab: null
+        property T.AbstractButton hoveredTab: null
 
         // Return and Enter press the focused tab (Space does by itself).
         Keys.onReturnPressed: (event) => grid.pressFocusedTab(event)
@@ -130,7 +131,9 @@ Column {
 
         Repeater {
             id: tabs
-            model: section.store.rooms
+            // The store's list models derive from a class template, which Qt
+            // 6.4's type registration cannot describe to the linter.
+            model: section.store.rooms // qmllint disable type
 
             delegate: T.AbstractButton {
                 id: tab
@@ -139,11 +142,11 @@ Column {
                 required property string name
                 required property string iconSystemName
 
-                readonly property bool selected: roomId === section.store.selectedRoomId
+                readonly property bool selected: roomId === section.store.view.selectedRoomId
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth
-                implicitHeight: Math.max(44, label.implicitHeight + 12)
+                implicitHeight: Math.max(44, implicitContentHeight + 2 * AppTheme.spacingS)
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 text: name
@@ -169,7 +172,7 @@ Column {
                 }
 
                 background: Rectangle {
-                    radius: 10
+                    radius: AppTheme.controlCornerRadius
                     color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.22)
                                         : AppTheme.withOpacity(AppTheme.surface, tab.down ? 0.1 : 0.06)
                     border.width: 1
@@ -188,24 +191,25 @@ Column {
                     }
                 }
 
-                contentItem: Item {
+                contentItem: Row {
+                    leftPadding: AppTheme.spacingL
+                    rightPadding: AppTheme.spacingL
+                    spacing: AppTheme.spacingS
+
                     SymbolIcon {
-                        x: 10
                         width: 16
                         anchors.verticalCenter: parent.verticalCenter
                         name: tab.iconSystemName
-                        size: 12
+                        size: AppTheme.iconSizeMedium
                     }
 
                     PlainLabel {
-                        id: label
-                        x: 33
-                        width: parent.width - 43
+                        width: parent.width - x - parent.rightPadding
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.name
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontSizeCallout
                         font.weight: tab.selected ? Font.DemiBold : Font.Medium
                     }
                 }
@@ -213,16 +217,16 @@ Column {
         }
 
         FocusRing {
-            parent: grid.focusedTab ? grid.focusedTab : grid
+            parent: grid.focusedTab ? grid.focusedTab as Item : grid as Item
             shown: grid.focusedTab !== null
-            cornerRadius: 10
+            cornerRadius: AppTheme.controlCornerRadius
         }
 
         // The room's name as it is, never as markup.
         PlainToolTip {
-            parent: grid.hoveredTab ? grid.hoveredTab : grid
+            parent: grid.hoveredTab ? grid.hoveredTab as Item : grid as Item
             shown: grid.hoveredTab !== null
-            text: grid.hoveredTab ? grid.hoveredTab.name : ""
+            text: grid.hoveredTab ? grid.hoveredTab.text : ""
         }
     }
 }

@@ -20,10 +20,10 @@ T.AbstractButton {
     z: isHovered ? 100 : 1
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    leftPadding: 10
-    rightPadding: 10
-    topPadding: 9
-    bottomPadding: 9
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingL
+    topPadding: AppTheme.spacingM
+    bottomPadding: AppTheme.spacingM
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     text: sceneName
@@ -41,7 +41,7 @@ T.AbstractButton {
             anchors.fill: parent
             anchors.margins: -margin
             visible: pill.isActive
-            cornerRadius: 13
+            cornerRadius: AppTheme.cardCornerRadius
             blurRadius: 8
             offsetY: 3
             color: Qt.rgba(0.58, 0.35, 0.85, 0.32)
@@ -49,7 +49,7 @@ T.AbstractButton {
 
         GlassCard {
             anchors.fill: parent
-            cornerRadius: 13
+            cornerRadius: AppTheme.cardCornerRadius
             lineWidth: 1.2
             fill: AppTheme.withOpacity(AppTheme.surface, pill.down ? 0.1 : 0.06)
             borderColor: AppTheme.withOpacity(AppTheme.surface, 0.1)
@@ -59,37 +59,37 @@ T.AbstractButton {
 
         FocusRing {
             shown: pill.visualFocus
-            cornerRadius: 13
+            cornerRadius: AppTheme.cardCornerRadius
         }
     }
 
     contentItem: Row {
-        spacing: 9
+        spacing: AppTheme.spacingM
 
         Rectangle {
-            width: 32
-            height: 32
-            radius: 16
+            width: AppTheme.roundButtonSize
+            height: AppTheme.roundButtonSize
+            radius: width / 2
             anchors.verticalCenter: parent.verticalCenter
             color: AppTheme.withOpacity(AppTheme.surface, pill.isActive ? 0.22 : 0.08)
 
             SymbolIcon {
                 anchors.centerIn: parent
                 name: pill.iconName
-                size: 13
-                color: pill.isActive ? "white" : AppTheme.withOpacity(AppTheme.text, 0.78)
+                size: AppTheme.iconSizeLarge
+                color: pill.isActive ? "white" : AppTheme.textSecondary
             }
         }
 
         TruncatedTextWithPopover {
             objectName: "sceneName"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, pill.availableWidth - 32 - 9)
+            width: Math.max(0, pill.availableWidth - AppTheme.roundButtonSize - AppTheme.spacingM)
             displayText: pill.sceneName
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
             font.weight: Font.DemiBold
-            foregroundColor: AppTheme.withOpacity(AppTheme.text, pill.isActive ? 1.0 : 0.88)
+            foregroundColor: AppTheme.textPrimary
             isParentHovered: pill.isHovered
             accessibleText: false // the pill names the scene
         }

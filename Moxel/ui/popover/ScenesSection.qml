@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Moxel.UI
 
@@ -16,9 +18,9 @@ Column {
     readonly property int sceneCount: shownScenes.sourceCount
     readonly property int visibleCount: PopoverRules.visibleSceneCount(sceneCount, controller.showAllScenes)
     readonly property string expandTitle: PopoverRules.tr.sceneExpandTitle(sceneCount, controller.showAllScenes)
-    readonly property real cellWidth: Math.max(0, (width - 10) / 2)
+    readonly property real cellWidth: Math.max(0, (width - AppTheme.spacingL) / 2)
 
-    spacing: 9
+    spacing: AppTheme.spacingM
 
     Item {
         width: parent.width
@@ -28,9 +30,9 @@ Column {
             id: title
             anchors.verticalCenter: parent.verticalCenter
             text: PopoverRules.tr.scenesTitle()
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
@@ -38,16 +40,15 @@ Column {
             id: buttons
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
+            spacing: AppTheme.spacingL
 
             PlainTextButton {
-                id: expandButton
                 objectName: "expandScenesButton"
                 visible: section.expandTitle.length > 0
                 text: section.expandTitle
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.DemiBold
-                textColor: expandButton.amberText
+                textColor: AppTheme.amberText
                 onClicked: section.controller.toggleShowAllScenes()
             }
 
@@ -55,9 +56,9 @@ Column {
                 objectName: "turnOffLightsButton"
                 visible: PopoverRules.offersTurnOffLights(section.store.activeLightsCount)
                 text: PopoverRules.tr.turnOffLightsTitle()
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.Medium
-                textColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                textColor: AppTheme.textTertiary
                 onClicked: section.controller.turnOffAllLights()
             }
         }
@@ -67,7 +68,9 @@ Column {
     // four pills while collapsed.
     LeadingRowsModel {
         id: shownScenes
-        sourceModel: section.store.scenes
+        // The store's list models derive from a class template, which Qt 6.4's
+        // type registration cannot describe to the linter.
+        sourceModel: section.store.scenes // qmllint disable type
         limit: section.visibleCount
     }
 
@@ -75,8 +78,8 @@ Column {
         objectName: "sceneGrid"
         width: parent.width
         columns: 2
-        columnSpacing: 10
-        rowSpacing: 8
+        columnSpacing: AppTheme.spacingL
+        rowSpacing: AppTheme.spacingM
 
         Repeater {
             model: shownScenes
@@ -93,7 +96,7 @@ Column {
                 objectName: "sceneCell:" + entityId
                 width: section.cellWidth
                 z: pill.isHovered ? 100 : 1
-                spacing: 4
+                spacing: AppTheme.spacingXS
 
                 ScenePillCard {
                     id: pill
@@ -111,8 +114,8 @@ Column {
                     width: parent.width
                     text: PopoverRules.tr.sceneCaption(cell.commandStatusLabel, cell.isActive)
                     wrapMode: Text.Wrap
-                    font.pixelSize: 10
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    font.pixelSize: AppTheme.fontSizeCaption
+                    color: AppTheme.textTertiary
                 }
             }
         }

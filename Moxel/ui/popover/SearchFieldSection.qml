@@ -20,7 +20,7 @@ Column {
     // The field, for the popover's focus rule.
     readonly property Item field: field
 
-    spacing: 6
+    spacing: AppTheme.spacingS
 
     Component.onCompleted: field.forceActiveFocus()
 
@@ -36,18 +36,26 @@ Column {
         fill: AppTheme.withOpacity(AppTheme.surface, 0.06)
         borderColor: AppTheme.withOpacity(AppTheme.surface, field.activeFocus ? 0.22 : 0.12)
         lineWidth: 1
-        leftPadding: 10
-        rightPadding: 10
-        topPadding: 7
-        bottomPadding: 7
+        leftPadding: AppTheme.spacingL
+        rightPadding: AppTheme.spacingL
+        topPadding: AppTheme.spacingS
+        bottomPadding: AppTheme.spacingS
+        implicitHeight: fieldRow.implicitHeight + topPadding + bottomPadding
 
-        contentItem: RowLayout {
-            spacing: 8
+        // A child of the card rather than its contentItem: the field has an
+        // id, which an item the control builds late cannot hold.
+        RowLayout {
+            id: fieldRow
+            x: parent.leftPadding
+            y: parent.topPadding
+            width: parent.availableWidth
+            height: parent.availableHeight
+            spacing: AppTheme.spacingM
 
             SymbolIcon {
                 name: "magnifyingglass"
-                size: 12
-                color: AppTheme.withOpacity(AppTheme.text, 0.5)
+                size: AppTheme.iconSizeMedium
+                color: AppTheme.textTertiary
             }
 
             T.TextField {
@@ -56,18 +64,18 @@ Column {
                 Layout.fillWidth: true
                 implicitHeight: Math.max(contentHeight, placeholder.implicitHeight) + topPadding + bottomPadding
                 padding: 0
-                text: section.store.searchQuery
+                text: section.store.view.searchQuery
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
-                color: AppTheme.text
+                font.pixelSize: AppTheme.fontSizeCallout
+                color: AppTheme.textPrimary
                 selectionColor: AppTheme.withOpacity(AppTheme.amberAccent, 0.45)
-                selectedTextColor: AppTheme.text
+                selectedTextColor: AppTheme.textPrimary
                 verticalAlignment: TextInput.AlignVCenter
                 selectByMouse: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: placeholder.text
 
-                onTextEdited: section.store.searchQuery = text
+                onTextEdited: section.store.view.searchQuery = text
                 onAccepted: spotlight.submit()
 
                 PlainLabel {
@@ -77,17 +85,17 @@ Column {
                     visible: field.length === 0 && field.preeditText.length === 0
                     text: PopoverRules.tr.searchPlaceholder()
                     font: field.font
-                    color: AppTheme.withOpacity(AppTheme.text, 0.4)
+                    color: AppTheme.textTertiary
                     Accessible.ignored: true
                 }
             }
 
             SymbolButton {
                 objectName: "clearSearchButton"
-                visible: section.store.searchQuery.length > 0
+                visible: section.store.view.searchQuery.length > 0
                 systemName: "xmark.circle.fill"
-                symbolSize: 12
-                symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)
+                symbolSize: AppTheme.iconSizeMedium
+                symbolColor: AppTheme.textTertiary
                 accessibleName: PopoverRules.tr.clearSearchLabel()
                 onClicked: section.controller.clearSearchText()
             }
@@ -103,7 +111,7 @@ Column {
         width: parent.width
         height: Math.min(contentHeight, 176)
         visible: count > 0
-        spacing: 6
+        spacing: AppTheme.spacingS
         clip: true
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
@@ -116,6 +124,10 @@ Column {
         }
 
         // Kept light: a long list of rows is built as the text changes.
+        // Qt 6.4 cannot build a component bound to this file (pragma
+        // ComponentBehavior: Bound) from a Loader or a list view, so the
+        // item it makes reaches the ids here unqualified.
+        // qmllint disable unqualified
         delegate: T.AbstractButton {
             id: row
 
@@ -126,7 +138,7 @@ Column {
             objectName: "spotlightRow" + index
             width: rows.width
             focusPolicy: Qt.StrongFocus
-            implicitHeight: rowContent.implicitHeight + 12
+            implicitHeight: implicitContentHeight + 2 * AppTheme.spacingS
             text: title
 
             Accessible.role: Accessible.Button
@@ -143,39 +155,39 @@ Column {
             }
 
             background: Rectangle {
-                radius: 6
+                radius: AppTheme.buttonCornerRadius
                 color: AppTheme.withOpacity(AppTheme.amberAccent, row.down ? 0.28 : 0.18)
                 border.width: 1
                 border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.35)
 
                 FocusRing {
                     shown: row.visualFocus
-                    cornerRadius: 6
+                    cornerRadius: AppTheme.buttonCornerRadius
                 }
             }
 
             contentItem: Row {
-                id: rowContent
-                leftPadding: 10
-                rightPadding: 10
-                spacing: 6
+                leftPadding: AppTheme.spacingL
+                rightPadding: AppTheme.spacingL
+                spacing: AppTheme.spacingS
 
                 SymbolIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: row.symbolName
-                    size: 11
+                    size: AppTheme.iconSizeMedium
                     color: AppTheme.amberAccent
                 }
 
                 PlainLabel {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: rowContent.width - x - rowContent.rightPadding
+                    width: parent.width - x - parent.rightPadding
                     text: row.title
                     maximumLineCount: 1
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSizeFootnote
                     font.weight: Font.DemiBold
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -38,14 +38,18 @@ void SpotlightSearch::setStore(HomeAssistantStore *store)
 {
     if (store == m_store)
         return;
-    if (m_store)
+    if (m_store) {
         disconnect(m_store, nullptr, this, nullptr);
+        disconnect(m_store->settings(), nullptr, this, nullptr);
+        disconnect(m_store->view(), nullptr, this, nullptr);
+    }
     m_store = store;
     if (m_store) {
-        for (auto signal : {&HomeAssistantStore::searchQueryChanged, &HomeAssistantStore::devicesChanged,
-                            &HomeAssistantStore::roomsChanged, &HomeAssistantStore::scenesChanged,
-                            &HomeAssistantStore::languageChanged})
+        for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::roomsChanged,
+                            &HomeAssistantStore::scenesChanged})
             connect(m_store, signal, this, &SpotlightSearch::refresh);
+        connect(m_store->view(), &ViewState::searchQueryChanged, this, &SpotlightSearch::refresh);
+        connect(m_store->settings(), &PersistedSettings::languageChanged, this, &SpotlightSearch::refresh);
     }
     Q_EMIT storeChanged();
     refresh();
@@ -55,7 +59,8 @@ QList<SpotlightAction> SpotlightSearch::compute() const
 {
     if (!m_store)
         return {};
-    return SpotlightEngine::actions(m_store->searchQuery(), m_store->devices(), m_store->rooms(), m_store->scenes());
+    return SpotlightEngine::actions(m_store->view()->searchQuery(), m_store->devices(), m_store->rooms(),
+                                    m_store->scenes());
 }
 
 void SpotlightSearch::refresh()
@@ -185,6 +190,6 @@ void SpotlightSearch::execute(const SpotlightAction &action)
     // Whatever ran (or was only asked for, behind a confirmation), the search
     // closes empty.
     const SearchState closed = SearchState::closed();
-    store->setSearchQuery(closed.query);
-    store->setSearchVisible(closed.visible);
+    store->view()->setSearchQuery(closed.query);
+    store->view()->setSearchVisible(closed.visible);
 }

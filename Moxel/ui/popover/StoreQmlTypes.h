@@ -3,7 +3,11 @@
 
 #pragma once
 
+#include "model/HARoom.h"
 #include "store/HomeAssistantStore.h"
+#include "store/models/FilteredDeviceModel.h"
+#include "store/state/AppThemeMode.h"
+#include "store/state/HAConnectionStatus.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -16,3 +20,48 @@ struct HomeAssistantStoreQmlType {
     QML_NAMED_ELEMENT(HomeAssistantStore)
     QML_UNCREATABLE("The application builds the one store.")
 };
+
+// The store's parts as QML reaches them through it (`store.view`,
+// `store.settings`).
+struct ViewStateQmlType {
+    Q_GADGET
+    QML_FOREIGN(ViewState)
+    QML_NAMED_ELEMENT(ViewState)
+    QML_UNCREATABLE("The store owns the view state.")
+};
+
+struct PersistedSettingsQmlType {
+    Q_GADGET
+    QML_FOREIGN(PersistedSettings)
+    QML_NAMED_ELEMENT(PersistedSettings)
+    QML_UNCREATABLE("The store owns the settings.")
+};
+
+// What the store's properties hold, described to QML's tools without a name
+// of their own: views only read them through the store.
+struct HARoomQmlType {
+    Q_GADGET
+    QML_FOREIGN(HARoom)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("The store holds it.")
+};
+
+struct HAConnectionStatusQmlType {
+    Q_GADGET
+    QML_FOREIGN(HAConnectionStatus)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("The store holds it.")
+};
+
+struct FilteredDeviceModelQmlType {
+    Q_GADGET
+    QML_FOREIGN(FilteredDeviceModel)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("The store holds it.")
+};
+
+namespace AppThemeModesQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(AppThemeModes)
+QML_NAMED_ELEMENT(AppThemeModes)
+} // namespace AppThemeModesQmlType

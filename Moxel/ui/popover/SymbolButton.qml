@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Moxel.UI
 
@@ -12,10 +11,10 @@ T.AbstractButton {
 
     required property string systemName
     property string accessibleName: ""
-    property real symbolSize: 12
-    property color symbolColor: AppTheme.withOpacity(AppTheme.text, 0.5)
+    property real symbolSize: AppTheme.iconSizeMedium
+    property color symbolColor: AppTheme.textTertiary
 
-    padding: 2
+    padding: AppTheme.spacingXXS
     // Reached with Tab; a click leaves the focus where it is (the clear
     // button disappears with the text it clears, the search field keeps
     // the keys).

@@ -15,7 +15,7 @@ Item {
     readonly property color accent: isError ? AppTheme.dangerRed : AppTheme.greenOnline
 
     implicitWidth: 300
-    implicitHeight: body.implicitHeight + 16
+    implicitHeight: body.implicitHeight + 2 * body.y
 
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
@@ -25,7 +25,7 @@ Item {
     RoundedShadow {
         anchors.fill: parent
         anchors.margins: -margin
-        cornerRadius: 8
+        cornerRadius: AppTheme.smallCardCornerRadius
         blurRadius: 8
         offsetY: 3
         color: Qt.rgba(0, 0, 0, 0.4)
@@ -33,7 +33,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: AppTheme.smallCardCornerRadius
         color: AppTheme.solidBackground
     }
 
@@ -43,7 +43,7 @@ Item {
         y: -0.5
         width: parent.width + 1
         height: parent.height + 1
-        radius: 8.5
+        radius: AppTheme.smallCardCornerRadius + 0.5
         color: "transparent"
         border.width: 1
         border.color: AppTheme.withOpacity(toast.accent, 0.6)
@@ -51,16 +51,16 @@ Item {
 
     Row {
         id: body
-        x: 12
-        y: 8
-        width: parent.width - 24
-        spacing: 8
+        x: AppTheme.spacingXL
+        y: AppTheme.spacingM
+        width: parent.width - 2 * x
+        spacing: AppTheme.spacingM
 
         SymbolIcon {
             objectName: "toastSymbol"
             anchors.verticalCenter: parent.verticalCenter
             name: toast.isError ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
-            size: 13
+            size: AppTheme.iconSizeLarge
             color: toast.accent
         }
 
@@ -71,7 +71,7 @@ Item {
             text: toast.text
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.Medium
             Accessible.ignored: true
         }

@@ -24,25 +24,25 @@ GlassCard {
                                 : kind === UpdateBannerState.Kind.Failed ? systemRed : AppTheme.amberAccent
 
     visible: kind !== UpdateBannerState.Kind.None
-    cornerRadius: 8
+    cornerRadius: AppTheme.smallCardCornerRadius
     lineWidth: 1
     fill: AppTheme.withOpacity(tint, kind === UpdateBannerState.Kind.Failed ? 0.12 : 0.15)
     borderColor: AppTheme.withOpacity(tint, kind === UpdateBannerState.Kind.Failed ? 0.3 : 0.35)
-    leftPadding: 10
-    rightPadding: 10
-    topPadding: 6
-    bottomPadding: 6
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingL
+    topPadding: AppTheme.spacingS
+    bottomPadding: AppTheme.spacingS
 
     contentItem: Column {
-        spacing: 4
+        spacing: AppTheme.spacingXS
 
         RowLayout {
             width: parent.width
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             SymbolIcon {
                 name: banner.model ? banner.model.symbolName : ""
-                size: 12
+                size: AppTheme.iconSizeMedium
                 color: banner.kind === UpdateBannerState.Kind.ReadyToInstall ? banner.systemGreen
                      : banner.kind === UpdateBannerState.Kind.Failed ? banner.systemOrange : AppTheme.amberAccent
             }
@@ -53,9 +53,9 @@ GlassCard {
                 text: banner.model ? banner.model.message : ""
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.DemiBold
-                color: AppTheme.withOpacity(AppTheme.text, 0.95)
+                color: AppTheme.textPrimary
             }
 
             CapsuleButton {
@@ -67,13 +67,12 @@ GlassCard {
             }
 
             PlainTextButton {
-                id: pageLink
                 objectName: "updatePageLink"
                 visible: banner.model ? banner.model.offersPageLink : false
                 text: banner.model ? banner.model.pageLinkTitle : ""
-                font.pixelSize: 10
+                font.pixelSize: AppTheme.fontSizeCaption
                 font.weight: Font.Bold
-                textColor: pageLink.amberText
+                textColor: AppTheme.amberText
                 onClicked: banner.controller.openWebPage(banner.model.pageURL)
             }
 
@@ -82,8 +81,8 @@ GlassCard {
                 visible: banner.model ? banner.model.offersRestart : false
                 systemName: "arrow.clockwise"
                 text: banner.model ? banner.model.restartTitle : ""
-                leftPadding: 8
-                rightPadding: 8
+                leftPadding: AppTheme.spacingM
+                rightPadding: AppTheme.spacingM
                 onClicked: banner.updateState.requestRestart()
             }
 
@@ -91,8 +90,8 @@ GlassCard {
                 objectName: "dismissUpdateButton"
                 visible: banner.model ? banner.model.offersDismiss : false
                 systemName: "xmark"
-                symbolSize: 9
-                symbolColor: AppTheme.withOpacity(AppTheme.text, 0.55)
+                symbolSize: AppTheme.iconSizeSmall
+                symbolColor: AppTheme.textTertiary
                 accessibleName: PopoverRules.tr.dismissLabel()
                 onClicked: banner.updateState.dismiss()
             }
@@ -102,18 +101,18 @@ GlassCard {
             objectName: "updateProgress"
             visible: banner.kind === UpdateBannerState.Kind.Downloading
             width: parent.width
-            height: 4
+            height: AppTheme.spacingXS
 
             Rectangle {
                 anchors.fill: parent
-                radius: 2
+                radius: height / 2
                 color: AppTheme.withOpacity(AppTheme.surface, 0.12)
             }
 
             Rectangle {
                 width: parent.width * (banner.model ? banner.model.progress : 0)
                 height: parent.height
-                radius: 2
+                radius: height / 2
                 color: AppTheme.amberAccent
             }
         }

@@ -50,20 +50,29 @@ ColumnLayout {
         }
     }
 
-    GlassCard {
+    // The card is drawn behind the row, so the controls inside keep their
+    // ids.
+    Item {
         objectName: "detailTargetCard"
         visible: block.climate.showsTarget
         Layout.fillWidth: true
-        cornerRadius: 14
-        fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
-        borderColor: AppTheme.withOpacity(AppTheme.surface, 0.1)
-        lineWidth: 1
-        leftPadding: 16
-        rightPadding: 16
-        topPadding: 12
-        bottomPadding: 12
+        implicitHeight: targetRow.implicitHeight + 24
 
-        contentItem: RowLayout {
+        GlassCard {
+            anchors.fill: parent
+            cornerRadius: 14
+            fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
+            borderColor: AppTheme.withOpacity(AppTheme.surface, 0.1)
+            lineWidth: 1
+        }
+
+        RowLayout {
+            id: targetRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
             spacing: 8
 
             StepButton {
@@ -168,6 +177,10 @@ ColumnLayout {
             Repeater {
                 model: block.climate.modes.length
 
+                // Qt 6.4 cannot build a component bound to this file (pragma
+                // ComponentBehavior: Bound) from a Repeater, so the buttons
+                // reach the ids here unqualified.
+                // qmllint disable unqualified
                 T.AbstractButton {
                     id: mode
 
@@ -179,7 +192,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
                     Layout.minimumWidth: 10
-                    implicitHeight: modeLabel.implicitHeight + 16
+                    implicitHeight: implicitContentHeight + 16
                     focusPolicy: Qt.StrongFocus
 
                     Accessible.role: Accessible.RadioButton
@@ -207,7 +220,6 @@ ColumnLayout {
                     }
 
                     contentItem: PlainLabel {
-                        id: modeLabel
                         text: mode.entry.title
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

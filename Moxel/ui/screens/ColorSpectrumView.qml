@@ -11,19 +11,30 @@ import Moxel.UI
 // preset. Pointer drags and the arrow keys pick; the picked colour goes to
 // the store as the light's channels. A swatch is marked when its colour is
 // the light's.
-GlassCard {
+Item {
     id: spectrum
 
     required property DeviceDetailController detailController
     readonly property var light: detailController.light
 
-    cornerRadius: 13
-    fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
-    borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
-    lineWidth: 1
-    padding: 14
+    implicitHeight: spectrumColumn.implicitHeight + 28
 
-    contentItem: ColumnLayout {
+    // The card is drawn behind the column, so the controls inside keep
+    // their ids.
+    GlassCard {
+        anchors.fill: parent
+        cornerRadius: 13
+        fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
+        borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
+        lineWidth: 1
+    }
+
+    ColumnLayout {
+        id: spectrumColumn
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 14
         spacing: 14
 
         RowLayout {
@@ -216,6 +227,10 @@ GlassCard {
             Repeater {
                 model: spectrum.light.swatches.length
 
+                // Qt 6.4 cannot build a component bound to this file (pragma
+                // ComponentBehavior: Bound) from a Repeater, so the swatches
+                // reach the ids here unqualified.
+                // qmllint disable unqualified
                 T.AbstractButton {
                     id: swatch
 
@@ -226,7 +241,7 @@ GlassCard {
                     objectName: "colorSwatch" + index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
-                    implicitHeight: swatchColumn.implicitHeight
+                    implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
 
                     Accessible.role: Accessible.Button
@@ -241,7 +256,6 @@ GlassCard {
                     onClicked: spectrum.detailController.applyColorPreset(index)
 
                     contentItem: Column {
-                        id: swatchColumn
                         spacing: 5
 
                         Rectangle {

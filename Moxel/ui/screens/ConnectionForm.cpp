@@ -29,11 +29,13 @@ void ConnectionForm::setStore(HomeAssistantStore *store)
 {
     if (store == m_store)
         return;
-    if (m_store)
+    if (m_store) {
         disconnect(m_store, nullptr, this, nullptr);
+        disconnect(m_store->view(), nullptr, this, nullptr);
+    }
     m_store = store;
     if (store) {
-        connect(store, &HomeAssistantStore::isShowingSettingsChanged, this, &ConnectionForm::showingSettingsChanged);
+        connect(store->view(), &ViewState::isShowingSettingsChanged, this, &ConnectionForm::showingSettingsChanged);
         // The stored address and token arrive a moment after start-up.
         connect(store, &HomeAssistantStore::hasLoadedCredentialsChanged, this, &ConnectionForm::reloadFields);
         connect(store, &HomeAssistantStore::isSavingConnectionChanged, this, [this] {
@@ -220,7 +222,7 @@ void ConnectionForm::putTokenInto(QObject *field) const
 void ConnectionForm::showingSettingsChanged()
 {
     setShowToken(false);
-    if (m_store && m_store->isShowingSettings())
+    if (m_store && m_store->view()->isShowingSettings())
         reloadFields();
     else
         setTokenInput(QString());

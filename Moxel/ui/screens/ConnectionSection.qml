@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Moxel.UI
 
@@ -17,8 +19,8 @@ SettingsSection {
         width: parent.width
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        font.pixelSize: 12
-        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        font.pixelSize: AppTheme.fontSizeCallout
+        color: AppTheme.textTertiary
     }
 
     Caption {
@@ -40,12 +42,12 @@ SettingsSection {
     Row {
         objectName: "httpWarning"
         width: parent.width
-        spacing: 6
+        spacing: AppTheme.spacingS
         visible: section.form.warnsOfHttp
 
         SymbolIcon {
             name: "lock.open"
-            size: 11
+            size: AppTheme.iconSizeMedium
             color: httpText.color
         }
 
@@ -86,7 +88,7 @@ SettingsSection {
 
     Row {
         width: parent.width
-        spacing: 6
+        spacing: AppTheme.spacingS
 
         SettingsTextField {
             id: tokenField
@@ -149,7 +151,7 @@ SettingsSection {
         height: saveButton.height
 
         Row {
-            spacing: 8
+            spacing: AppTheme.spacingM
             anchors.verticalCenter: parent.verticalCenter
 
             SettingsButton {
@@ -166,8 +168,8 @@ SettingsSection {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: section.form.testing
                 name: "arrow.clockwise"
-                size: 12
-                color: AppTheme.withOpacity(AppTheme.text, 0.7)
+                size: AppTheme.iconSizeMedium
+                color: AppTheme.textSecondary
 
                 RotationAnimation on rotation {
                     running: section.form.testing && AppTheme.animationsEnabled
@@ -197,12 +199,12 @@ SettingsSection {
         text: section.form.resultText
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        color: AppTheme.withOpacity(AppTheme.text, 0.7)
+        color: AppTheme.textSecondary
     }
 
     Row {
         objectName: "savedLine"
-        spacing: 6
+        spacing: AppTheme.spacingS
         visible: section.form.saved
 
         // The green is darkened on a light background, where it would be
@@ -211,7 +213,7 @@ SettingsSection {
 
         SymbolIcon {
             name: "checkmark.circle"
-            size: 12
+            size: AppTheme.iconSizeMedium
             color: parent.green
         }
 

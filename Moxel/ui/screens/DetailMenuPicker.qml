@@ -65,6 +65,10 @@ T.ComboBox {
         }
     }
 
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a list view, so the entries reach the
+    // picker unqualified.
+    // qmllint disable unqualified
     delegate: T.ItemDelegate {
         id: entry
 
@@ -102,11 +106,11 @@ T.ComboBox {
         objectName: "pickerPopup"
         y: control.height + 4
         width: control.width
-        implicitHeight: Math.min(list.contentHeight + topPadding + bottomPadding, 240)
+        implicitHeight: Math.min(implicitContentHeight + topPadding + bottomPadding, 240)
         padding: 4
 
         contentItem: ListView {
-            id: list
+            implicitHeight: contentHeight
             clip: true
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex

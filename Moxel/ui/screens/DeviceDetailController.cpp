@@ -5,6 +5,7 @@
 
 #include "model/HAColorPreset.h"
 #include "store/HomeAssistantStore.h"
+#include "store/state/ViewState.h"
 #include "ui/kit/L10nBinding.h"
 
 DeviceDetailController::DeviceDetailController(QObject *parent) : QObject(parent)
@@ -21,8 +22,8 @@ void DeviceDetailController::setStore(HomeAssistantStore *store)
         disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
     if (m_store) {
-        for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::commandStatusesChanged,
-                            &HomeAssistantStore::languageChanged})
+        // The language arrives through the language binding.
+        for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::commandStatusesChanged})
             connect(m_store, signal, this, &DeviceDetailController::refresh);
     }
     Q_EMIT storeChanged();
@@ -102,7 +103,7 @@ void DeviceDetailController::refresh()
 void DeviceDetailController::close()
 {
     if (m_store)
-        m_store->setSelectedDeviceForDetail(std::nullopt);
+        m_store->view()->setSelectedDeviceForDetail(std::nullopt);
 }
 
 void DeviceDetailController::togglePower()

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Moxel.UI
@@ -47,14 +49,14 @@ SettingsSection {
         Keys.onEnterPressed: disclosure.toggle()
 
         contentItem: Row {
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             SymbolIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "chevron.right"
-                size: 10
+                size: AppTheme.iconSizeSmall
                 rotation: section.history.expanded ? 90 : 0
-                color: AppTheme.withOpacity(AppTheme.text, 0.7)
+                color: AppTheme.textSecondary
 
                 Behavior on rotation {
                     enabled: AppTheme.animationsEnabled
@@ -73,7 +75,7 @@ SettingsSection {
         background: Item {
             FocusRing {
                 shown: disclosure.visualFocus
-                cornerRadius: 4
+                cornerRadius: AppTheme.labelCornerRadius
             }
         }
     }
@@ -94,7 +96,7 @@ SettingsSection {
         Column {
             id: list
             width: parent.width
-            spacing: 10
+            spacing: AppTheme.spacingL
 
             PlainLabel {
                 objectName: "historyEmpty"
@@ -116,7 +118,7 @@ SettingsSection {
                     required property var authenticated
 
                     width: list.width
-                    spacing: 3
+                    spacing: AppTheme.spacingXXS
 
                     Accessible.role: Accessible.ListItem
                     Accessible.name: first.text + ", " + second.text
@@ -133,8 +135,8 @@ SettingsSection {
                         id: second
                         width: parent.width
                         text: entry.action + " · " + entry.outcomeLabel
-                        font.pixelSize: 12
-                        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+                        font.pixelSize: AppTheme.fontSizeCallout
+                        color: AppTheme.textTertiary
                         Accessible.ignored: true
                     }
 
@@ -143,7 +145,7 @@ SettingsSection {
                         objectName: "authenticatedLine"
                         visible: entry.authenticated === true
                         text: L10n.isPortuguese ? "Autenticado pelo sistema" : "Authenticated by the system"
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontSizeCallout
                         Accessible.ignored: true
                     }
                 }

@@ -43,6 +43,10 @@ ColumnLayout {
         Repeater {
             model: block.light.quickButtons.length
 
+            // Qt 6.4 cannot build a component bound to this file (pragma
+            // ComponentBehavior: Bound) from a Repeater, so the buttons reach
+            // the ids here unqualified.
+            // qmllint disable unqualified
             T.AbstractButton {
                 id: quick
 
@@ -52,7 +56,7 @@ ColumnLayout {
 
                 objectName: "quickBrightness" + entry.level
                 Layout.fillWidth: true
-                implicitHeight: label.implicitHeight + 10
+                implicitHeight: implicitContentHeight + 10
                 focusPolicy: Qt.StrongFocus
 
                 Accessible.role: Accessible.Button
@@ -78,7 +82,6 @@ ColumnLayout {
                 }
 
                 contentItem: PlainLabel {
-                    id: label
                     text: quick.entry.title
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -112,17 +115,28 @@ ColumnLayout {
         }
     }
 
-    GlassCard {
+    // The card is drawn behind the column, so the controls inside keep
+    // their ids.
+    Item {
         objectName: "detailWhiteSection"
         visible: block.light.showsWhite
         Layout.fillWidth: true
-        cornerRadius: 13
-        fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
-        borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
-        lineWidth: 1
-        padding: 12
+        implicitHeight: whiteColumn.implicitHeight + 24
 
-        contentItem: ColumnLayout {
+        GlassCard {
+            anchors.fill: parent
+            cornerRadius: 13
+            fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
+            borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
+            lineWidth: 1
+        }
+
+        ColumnLayout {
+            id: whiteColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
             spacing: 8
 
             PlainLabel {
@@ -200,6 +214,8 @@ ColumnLayout {
                 Repeater {
                     model: block.light.whitePresets.length
 
+                    // As the quick buttons, unqualified.
+                    // qmllint disable unqualified
                     PopoverPushButton {
                         required property int index
                         objectName: "whitePreset" + index

@@ -231,6 +231,10 @@ FocusScope {
         }
     }
 
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a Loader, so the blocks reach the ids
+    // here unqualified.
+    // qmllint disable unqualified
     Component {
         id: lightControls
 

@@ -22,37 +22,37 @@ PreferenceChoices::PreferenceChoices(QObject *parent)
     : QObject(parent), m_theme(new SettingsPicker(
                            [this](const QString &value) {
                                if (const auto mode = AppThemeModes::fromRawValue(value); mode && m_store)
-                                   m_store->setThemeMode(*mode);
+                                   m_store->settings()->setThemeMode(*mode);
                            },
                            this)),
       m_language(new SettingsPicker(
           [this](const QString &value) {
               if (const auto language = AppLanguages::fromRawValue(value); language && m_store)
-                  m_store->setLanguage(*language);
+                  m_store->settings()->setLanguage(*language);
           },
           this)),
       m_openingRoom(new SettingsPicker(
           [this](const QString &value) {
               if (m_store)
-                  m_store->setDefaultOpeningRoomId(value);
+                  m_store->settings()->setDefaultOpeningRoomId(value);
           },
           this)),
       m_menuBar(new SettingsPicker(
           [this](const QString &value) {
               if (const auto mode = MenuBarDisplayModes::fromRawValue(value); mode && m_store)
-                  m_store->setMenuBarDisplayMode(*mode);
+                  m_store->settings()->setMenuBarDisplayMode(*mode);
           },
           this)),
       m_temperatureSensor(new SettingsPicker(
           [this](const QString &value) {
               if (m_store)
-                  m_store->setTemperatureSensorId(value);
+                  m_store->settings()->setTemperatureSensorId(value);
           },
           this)),
       m_powerSensor(new SettingsPicker(
           [this](const QString &value) {
               if (m_store)
-                  m_store->setPowerSensorId(value);
+                  m_store->settings()->setPowerSensorId(value);
           },
           this))
 {
@@ -68,17 +68,21 @@ void PreferenceChoices::setStore(HomeAssistantStore *store)
 {
     if (store == m_store)
         return;
-    if (m_store)
+    if (m_store) {
         disconnect(m_store, nullptr, this, nullptr);
+        disconnect(m_store->settings(), nullptr, this, nullptr);
+    }
     m_store = store;
     if (store) {
-        using S = HomeAssistantStore;
-        for (auto signal : {&S::themeModeChanged, &S::languageChanged, &S::menuBarDisplayModeChanged})
-            connect(store, signal, this, &PreferenceChoices::updateSettings);
-        connect(store, &S::roomsChanged, this, &PreferenceChoices::updateRooms);
-        connect(store, &S::defaultOpeningRoomIdChanged, this, &PreferenceChoices::updateRooms);
-        for (auto signal : {&S::devicesChanged, &S::temperatureSensorIdChanged, &S::powerSensorIdChanged})
-            connect(store, signal, this, &PreferenceChoices::updateSensors);
+        using P = PersistedSettings;
+        const PersistedSettings *settings = store->settings();
+        for (auto signal : {&P::themeModeChanged, &P::languageChanged, &P::menuBarDisplayModeChanged})
+            connect(settings, signal, this, &PreferenceChoices::updateSettings);
+        connect(store, &HomeAssistantStore::roomsChanged, this, &PreferenceChoices::updateRooms);
+        connect(settings, &P::defaultOpeningRoomIdChanged, this, &PreferenceChoices::updateRooms);
+        connect(store, &HomeAssistantStore::devicesChanged, this, &PreferenceChoices::updateSensors);
+        for (auto signal : {&P::temperatureSensorIdChanged, &P::powerSensorIdChanged})
+            connect(settings, signal, this, &PreferenceChoices::updateSensors);
     }
     updateSettings();
     updateRooms();
@@ -91,15 +95,17 @@ void PreferenceChoices::updateSettings()
     if (!m_store)
         return;
     // The language's titles change with the language the store just set.
-    m_theme->update(SettingsOptions::themeOptions(), AppThemeModes::rawValue(m_store->themeMode()));
-    m_language->update(SettingsOptions::languageOptions(), AppLanguages::rawValue(m_store->language()));
-    m_menuBar->update(SettingsOptions::menuBarOptions(), MenuBarDisplayModes::rawValue(m_store->menuBarDisplayMode()));
+    m_theme->update(SettingsOptions::themeOptions(), AppThemeModes::rawValue(m_store->settings()->themeMode()));
+    m_language->update(SettingsOptions::languageOptions(), AppLanguages::rawValue(m_store->settings()->language()));
+    m_menuBar->update(SettingsOptions::menuBarOptions(),
+                      MenuBarDisplayModes::rawValue(m_store->settings()->menuBarDisplayMode()));
 }
 
 void PreferenceChoices::updateRooms()
 {
     if (m_store)
-        m_openingRoom->update(SettingsOptions::roomOptions(m_store->rooms()), m_store->defaultOpeningRoomId());
+        m_openingRoom->update(SettingsOptions::roomOptions(m_store->rooms()),
+                              m_store->settings()->defaultOpeningRoomId());
 }
 
 void PreferenceChoices::updateSensors()
@@ -108,6 +114,6 @@ void PreferenceChoices::updateSensors()
         return;
     const QList<HADeviceItem> &devices = m_store->devices();
     m_temperatureSensor->update(SettingsOptions::sensorOptions(devices, temperatureClass),
-                                m_store->temperatureSensorId());
-    m_powerSensor->update(SettingsOptions::sensorOptions(devices, powerClass), m_store->powerSensorId());
+                                m_store->settings()->temperatureSensorId());
+    m_powerSensor->update(SettingsOptions::sensorOptions(devices, powerClass), m_store->settings()->powerSensorId());
 }

@@ -29,7 +29,7 @@ SettingsSection {
             id: label
             anchors.left: parent.left
             anchors.right: combo.left
-            anchors.rightMargin: 12
+            anchors.rightMargin: AppTheme.spacingXL
             anchors.verticalCenter: parent.verticalCenter
             text: row.title
             wrapMode: Text.Wrap
@@ -50,7 +50,7 @@ SettingsSection {
         width: parent.width
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.fontSizeCallout
     }
 
     PickerRow {
@@ -93,15 +93,15 @@ SettingsSection {
         objectName: "hotKeySwitch"
         width: parent.width
         text: (L10n.isPortuguese ? "Atalho global " : "Global shortcut ") + "Alt+Super+H"
-        value: section.store.hotKeyEnabled
-        onSwitched: (on) => section.store.hotKeyEnabled = on
+        value: section.store.settings.hotKeyEnabled
+        onSwitched: (on) => section.store.settings.hotKeyEnabled = on
     }
 
     Note {
         objectName: "hotKeyNote"
         readonly property int status: section.desktop ? section.desktop.hotKeyStatus : DesktopIntegration.Off
         visible: text.length > 0
-        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        color: AppTheme.textTertiary
         text: status === DesktopIntegration.HeldElsewhere
               ? (L10n.isPortuguese ? "Alt+Super+H já é usado por outro programa."
                                    : "Alt+Super+H is in use by another program.")

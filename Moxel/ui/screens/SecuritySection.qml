@@ -17,16 +17,16 @@ SettingsSection {
         width: parent.width
         text: L10n.isPortuguese ? "Exigir autenticação para abrir acessos"
                                 : "Require authentication to open access controls"
-        value: section.store.requireBiometricsForSensitiveActions
-        onSwitched: (on) => section.store.requireBiometricsForSensitiveActions = on
+        value: section.store.settings.requireBiometricsForSensitiveActions
+        onSwitched: (on) => section.store.settings.requireBiometricsForSensitiveActions = on
     }
 
     PlainLabel {
         width: parent.width
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        font.pixelSize: 12
-        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        font.pixelSize: AppTheme.fontSizeCallout
+        color: AppTheme.textTertiary
         text: L10n.isPortuguese
               ? "Usa a autenticação do sistema: sua senha ou digital, conforme o sistema estiver configurado. Se ela falhar, nenhum comando de abertura é enviado."
               : "Uses the system's authentication: your password or fingerprint, as the system is set up. If authentication fails, no opening command is sent."
@@ -36,7 +36,7 @@ SettingsSection {
         objectName: "confirmTurnOffAllSwitch"
         width: parent.width
         text: L10n.isPortuguese ? "Confirmar antes de apagar todas as luzes" : "Confirm before turning off all lights"
-        value: section.store.confirmTurnOffAll
-        onSwitched: (on) => section.store.confirmTurnOffAll = on
+        value: section.store.settings.confirmTurnOffAll
+        onSwitched: (on) => section.store.settings.confirmTurnOffAll = on
     }
 }

@@ -23,9 +23,9 @@ T.Button {
 
     leftPadding: text.length > 0 ? 12 : 7
     rightPadding: text.length > 0 ? 12 : 7
-    topPadding: 5
-    bottomPadding: 5
-    spacing: 6
+    topPadding: AppTheme.spacingXS
+    bottomPadding: AppTheme.spacingXS
+    spacing: AppTheme.spacingS
     focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(28, implicitContentHeight + topPadding + bottomPadding)
@@ -40,7 +40,7 @@ T.Button {
 
     readonly property color foreground: prominent ? Qt.rgba(0, 0, 0, 0.85)
                                                   : destructive ? AppTheme.dangerRed
-                                                                : AppTheme.withOpacity(AppTheme.text, 0.9)
+                                                                : AppTheme.textPrimary
 
     contentItem: Row {
         spacing: control.spacing
@@ -50,7 +50,7 @@ T.Button {
             anchors.verticalCenter: parent.verticalCenter
             visible: control.systemName.length > 0
             name: control.systemName
-            size: 13
+            size: AppTheme.iconSizeLarge
             color: control.foreground
         }
 
@@ -59,7 +59,7 @@ T.Button {
             visible: control.text.length > 0
             width: Math.min(implicitWidth, control.maximumLabelWidth)
             text: control.text
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.Medium
             color: control.foreground
             Accessible.ignored: true
@@ -67,7 +67,7 @@ T.Button {
     }
 
     background: Rectangle {
-        radius: 7
+        radius: AppTheme.buttonCornerRadius
         color: control.prominent
                ? (control.down ? Qt.darker(AppTheme.amberAccent, 1.15) : AppTheme.amberAccent)
                : AppTheme.withOpacity(AppTheme.surface, control.down ? 0.2 : (control.hovered ? 0.14 : 0.1))
@@ -78,7 +78,7 @@ T.Button {
 
         FocusRing {
             shown: control.visualFocus
-            cornerRadius: 7
+            cornerRadius: AppTheme.buttonCornerRadius
         }
     }
 

@@ -25,10 +25,10 @@ ComboBox {
 
     implicitWidth: 260
     implicitHeight: 30
-    leftPadding: 10
+    leftPadding: AppTheme.spacingL
     rightPadding: 28
     font.family: AppTheme.fontFamily
-    font.pixelSize: 13
+    font.pixelSize: AppTheme.fontSizeBody
 
     Accessible.role: Accessible.ComboBox
     Accessible.name: accessibleName
@@ -45,23 +45,27 @@ ComboBox {
         x: control.width - width - 8
         y: (control.height - height) / 2
         name: "chevron.right"
-        size: 10
+        size: AppTheme.iconSizeSmall
         rotation: 90
-        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        color: AppTheme.textTertiary
     }
 
     background: Rectangle {
-        radius: 7
+        radius: AppTheme.buttonCornerRadius
         color: AppTheme.withOpacity(AppTheme.surface, control.down ? 0.16 : (control.hovered ? 0.11 : 0.08))
         border.width: 1
         border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)
 
         FocusRing {
             shown: control.visualFocus
-            cornerRadius: 7
+            cornerRadius: AppTheme.buttonCornerRadius
         }
     }
 
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a Loader or a list view, so the
+    // item it makes reaches the ids here unqualified.
+    // qmllint disable unqualified
     delegate: ItemDelegate {
         id: option
 
@@ -70,8 +74,8 @@ ComboBox {
 
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitHeight: 28
-        leftPadding: 10
-        rightPadding: 10
+        leftPadding: AppTheme.spacingL
+        rightPadding: AppTheme.spacingL
         highlighted: control.highlightedIndex === index
 
         Accessible.role: Accessible.ListItem
@@ -81,24 +85,25 @@ ComboBox {
         contentItem: PlainLabel {
             text: option.modelData
             font.family: AppTheme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: control.currentIndex === option.index ? Font.DemiBold : Font.Normal
-            color: option.highlighted ? Qt.rgba(0, 0, 0, 0.87) : AppTheme.text
+            color: option.highlighted ? Qt.rgba(0, 0, 0, 0.87) : AppTheme.textPrimary
             verticalAlignment: Text.AlignVCenter
             Accessible.ignored: true
         }
 
         background: Rectangle {
-            radius: 5
+            radius: AppTheme.buttonCornerRadius
             color: option.highlighted ? AppTheme.amberAccent : "transparent"
         }
     }
+    // qmllint enable unqualified
 
     popup: T.Popup {
         y: control.height + 3
         width: control.width
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
-        padding: 4
+        padding: AppTheme.spacingXS
 
         contentItem: ListView {
             clip: true
@@ -110,7 +115,7 @@ ComboBox {
         }
 
         background: Rectangle {
-            radius: 8
+            radius: AppTheme.smallCardCornerRadius
             color: AppTheme.solidBackground
             border.width: 1
             border.color: AppTheme.withOpacity(AppTheme.surface, 0.2)

@@ -11,22 +11,22 @@ Column {
     property string title
     default property alias rows: body.data
 
-    spacing: 6
+    spacing: AppTheme.spacingS
 
     PlainLabel {
         width: parent.width
-        leftPadding: 4
+        leftPadding: AppTheme.spacingXS
         text: section.title
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.fontSizeCallout
         font.weight: Font.DemiBold
-        color: AppTheme.withOpacity(AppTheme.text, 0.6)
+        color: AppTheme.textTertiary
         Accessible.role: Accessible.Heading
     }
 
     Rectangle {
         width: parent.width
         height: body.implicitHeight + 2 * body.y
-        radius: 10
+        radius: AppTheme.controlCornerRadius
         color: AppTheme.withOpacity(AppTheme.surface, AppTheme.isDark ? 0.05 : 0.035)
         border.width: 1
         border.color: AppTheme.withOpacity(AppTheme.surface, 0.08)
@@ -36,7 +36,7 @@ Column {
             x: 14
             y: 12
             width: parent.width - 2 * x
-            spacing: 10
+            spacing: AppTheme.spacingL
         }
     }
 }

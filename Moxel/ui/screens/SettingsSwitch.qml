@@ -16,10 +16,10 @@ T.Switch {
 
     checked: value
     padding: 0
-    spacing: 12
+    spacing: AppTheme.spacingXL
     focusPolicy: Qt.StrongFocus
     implicitWidth: 300
-    implicitHeight: Math.max(26, label.implicitHeight)
+    implicitHeight: Math.max(26, implicitContentHeight)
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
@@ -38,16 +38,16 @@ T.Switch {
         y: (control.height - height) / 2
         implicitWidth: 36
         implicitHeight: 20
-        radius: 10
+        radius: height / 2
         color: control.checked ? AppTheme.amberAccent : AppTheme.withOpacity(AppTheme.surface, 0.22)
         opacity: control.enabled ? 1 : 0.5
 
         Rectangle {
-            x: control.checked ? parent.width - width - 2 : 2
-            y: 2
-            width: 16
-            height: 16
-            radius: 8
+            x: control.checked ? parent.width - width - AppTheme.spacingXXS : AppTheme.spacingXXS
+            y: AppTheme.spacingXXS
+            width: parent.height - 2 * AppTheme.spacingXXS
+            height: width
+            radius: width / 2
             color: "white"
 
             Behavior on x {
@@ -58,12 +58,11 @@ T.Switch {
 
         FocusRing {
             shown: control.visualFocus
-            cornerRadius: 10
+            cornerRadius: parent.height / 2
         }
     }
 
     contentItem: PlainLabel {
-        id: label
         text: control.text
         wrapMode: Text.Wrap
         elide: Text.ElideNone

@@ -13,16 +13,16 @@ T.TextField {
 
     implicitWidth: 200
     implicitHeight: 32
-    leftPadding: 10
-    rightPadding: 10
+    leftPadding: AppTheme.spacingL
+    rightPadding: AppTheme.spacingL
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
     font.family: AppTheme.fontFamily
-    font.pixelSize: 13
-    color: AppTheme.text
+    font.pixelSize: AppTheme.fontSizeBody
+    color: AppTheme.textPrimary
     selectionColor: AppTheme.withOpacity(AppTheme.amberAccent, 0.45)
-    selectedTextColor: AppTheme.text
-    placeholderTextColor: AppTheme.withOpacity(AppTheme.text, 0.35)
+    selectedTextColor: AppTheme.textPrimary
+    placeholderTextColor: AppTheme.textTertiary
 
     Accessible.role: Accessible.EditableText
     Accessible.name: accessibleName
@@ -41,7 +41,7 @@ T.TextField {
     }
 
     background: Rectangle {
-        radius: 7
+        radius: AppTheme.buttonCornerRadius
         color: AppTheme.withOpacity(AppTheme.surface, AppTheme.isDark ? 0.07 : 0.04)
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? AppTheme.withOpacity(AppTheme.amberAccent, 0.9)

@@ -15,27 +15,32 @@ Loader {
 
     active: shown && text.length > 0
 
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a Loader or a list view, so the
+    // item it makes reaches the ids here unqualified.
+    // qmllint disable unqualified
     sourceComponent: ToolTip {
         parent: tip.parent
         visible: true
         delay: tip.delay
         text: tip.text
-        padding: 6
+        padding: AppTheme.spacingS
 
         contentItem: PlainLabel {
             objectName: "settingsToolTipLabel"
             text: tip.text
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontSizeCallout
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            color: AppTheme.text
+            color: AppTheme.textPrimary
         }
 
         background: Rectangle {
-            radius: 6
+            radius: AppTheme.buttonCornerRadius
             color: AppTheme.solidBackground
             border.width: 1
             border.color: AppTheme.withOpacity(AppTheme.surface, 0.22)
         }
     }
+    // qmllint enable unqualified
 }

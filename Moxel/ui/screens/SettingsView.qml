@@ -43,18 +43,21 @@ FocusScope {
     Accessible.name: L10n.isPortuguese ? "Ajustes" : "Settings"
 
     function done() {
-        root.store.isShowingSettings = false
+        root.store.view.isShowingSettings = false
     }
 
     // The window follows the store's appearance setting.
     Binding {
         target: AppTheme
         property: "mode"
-        value: root.store.themeMode
+        // The setting's enumeration lives in a namespace, and moc names the
+        // property's type without it, so Qt 6.4's linter cannot find it.
+        value: root.store.settings.themeMode // qmllint disable type
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        // Qt 6.4's type files do not describe StandardKey to the linter.
+        sequences: [StandardKey.Cancel] // qmllint disable unqualified
         onActivated: root.done()
     }
 
@@ -95,7 +98,7 @@ FocusScope {
             id: scrollBar
             contentItem: Rectangle {
                 implicitWidth: 6
-                radius: 3
+                radius: AppTheme.labelCornerRadius
                 color: AppTheme.withOpacity(AppTheme.surface, scrollBar.pressed ? 0.45 : 0.28)
                 opacity: scrollBar.active ? 1 : 0.6
             }
@@ -106,7 +109,7 @@ FocusScope {
             x: 20
             y: 20
             width: scroller.width - 2 * x
-            spacing: 22
+            spacing: AppTheme.spacingXXXL
 
             ConnectionSection {
                 objectName: "connectionSection"
@@ -159,7 +162,7 @@ FocusScope {
         SettingsButton {
             objectName: "openHomeAssistantButton"
             anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.leftMargin: AppTheme.spacingXXL
             anchors.verticalCenter: parent.verticalCenter
             systemName: "safari"
             text: L10n.isPortuguese ? "Abrir Home Assistant" : "Open Home Assistant"
@@ -170,7 +173,7 @@ FocusScope {
             id: doneButton
             objectName: "doneButton"
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: AppTheme.spacingXXL
             anchors.verticalCenter: parent.verticalCenter
             text: L10n.isPortuguese ? "Concluído" : "Done"
             onClicked: root.done()

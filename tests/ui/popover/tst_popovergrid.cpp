@@ -6,7 +6,6 @@
 
 #include "PopoverHarness.h"
 #include "UiTestSupport.h"
-#include "model/L10n.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "ui/kit/AppTheme.h"
@@ -76,12 +75,7 @@ class PopoverGridTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        UiTestSupport::prepareApplication();
-        AppTheme::instance()->setReduceMotionOverride(true);
-        L10n::setForcedLanguage(u"en"_s);
-    }
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
 
     // The rows model stays consistent while the list it pairs changes in
     // every way, and one device's change touches one cell of one row.
@@ -92,7 +86,7 @@ private Q_SLOTS:
         for (int n = 0; n < 7; ++n)
             states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), n % 2 == 0));
         HomeAssistantStore &store = fixture.startSynced(states, PopoverHarness::hallOf(states));
-        store.selectRoomById(u"hall"_s);
+        store.view()->selectRoomById(u"hall"_s);
         DeviceGridModel grid;
         QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.setSourceModel(store.filteredDeviceModel());
@@ -111,14 +105,14 @@ private Q_SLOTS:
             QCOMPARE(change.at(1).toModelIndex().row(), 1);
             QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{DeviceGridModel::FirstRole});
         }
-        QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).toMap().value(u"brightness"_s).toDouble(), 30.0);
+        QCOMPARE(grid.index(1).data(DeviceGridModel::FirstRole).value<DeviceCardCell>().brightness, 30.0);
 
         // A search narrows the list: rows go from the end, the rest show
         // their new devices; nothing is reset.
-        store.setSearchQuery(u"Lamp 6"_s);
+        store.view()->setSearchQuery(u"Lamp 6"_s);
         QCOMPARE(grid.rowCount(), 1);
-        QCOMPARE(grid.index(0).data(DeviceGridModel::FirstRole).toMap().value(u"id"_s).toString(), u"light.l6"_s);
-        store.setSearchQuery({});
+        QCOMPARE(grid.index(0).data(DeviceGridModel::FirstRole).value<DeviceCardCell>().id, u"light.l6"_s);
+        store.view()->setSearchQuery({});
         QCOMPARE(grid.rowCount(), 4);
         QCOMPARE(resets.count(), 0);
         QVERIFY(removals.count() > 0);
@@ -260,7 +254,7 @@ private Q_SLOTS:
         QVERIFY2(popover.showHall({sensor}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"sensor.t"_s);
         QVERIFY(!child(card, u"toggleButton"_s)->isEnabled());
-        QCOMPARE(card->property("cell").toMap().value(u"accessibilityHint"_s).toString(), QString());
+        QCOMPARE(card->property("cell").value<DeviceCardCell>().accessibilityHint, QString());
         QVERIFY(QMetaObject::invokeMethod(card, "openMenu", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
         QObject *menu = card->findChild<QObject *>(u"deviceMenu"_s);
         QVERIFY(menu->property("visible").toBool());
@@ -334,13 +328,13 @@ private Q_SLOTS:
         QQuickItem *card = popover.card(u"light.a"_s);
         QVERIFY(!child(card, u"commandStatusRow"_s)->isVisible());
 
-        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::failed(u"Desk did not answer"_s));
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::failed(u"Desk did not answer"_s));
         popover.settle();
         QVERIFY(child(card, u"commandStatusRow"_s)->isVisible());
         QCOMPARE(child(card, u"commandStatusText"_s)->property("text").toString(), u"Desk did not answer"_s);
         QVERIFY(child(card, u"retryButton"_s)->isVisible());
 
-        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::sending());
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::sending());
         popover.settle();
         QCOMPARE(child(card, u"commandStatusText"_s)->property("text").toString(), u"Sending…"_s);
         QVERIFY(!child(card, u"retryButton"_s)->isVisible());
@@ -466,10 +460,10 @@ private Q_SLOTS:
         popover.click(child(card, u"toggleButton"_s));
         QVERIFY(popover.store().device(u"light.a"_s)->isOn);
         popover.click(child(card, u"chevronButton"_s));
-        QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.a"_s);
+        QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), u"light.a"_s);
         popover.press(Qt::Key_Escape);
         popover.click(child(popover.card(u"light.a"_s), u"detailArea"_s));
-        QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.a"_s);
+        QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), u"light.a"_s);
     }
 
     // Server names are shown as they are, never as markup.

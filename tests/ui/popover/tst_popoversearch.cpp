@@ -5,9 +5,6 @@
 // demo mode (the sample home).
 
 #include "PopoverHarness.h"
-#include "UiTestSupport.h"
-#include "model/L10n.h"
-#include "ui/kit/AppTheme.h"
 #include "ui/popover/UpdateBannerState.h"
 
 #include <QJsonArray>
@@ -32,12 +29,7 @@ class PopoverSearchTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        UiTestSupport::prepareApplication();
-        AppTheme::instance()->setReduceMotionOverride(true);
-        L10n::setForcedLanguage(u"en"_s);
-    }
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
 
     void init()
     {
@@ -82,8 +74,8 @@ private Q_SLOTS:
         const double office = store.device(kOffice)->brightnessPct;
 
         popover.press(Qt::Key_Return);
-        QCOMPARE(store.isSearchVisible(), !runs);
-        QCOMPARE(store.searchQuery(), runs ? QString() : typed);
+        QCOMPARE(store.view()->isSearchVisible(), !runs);
+        QCOMPARE(store.view()->searchQuery(), runs ? QString() : typed);
         if (!runs) {
             QCOMPARE(store.device(kDining)->brightnessPct, dining);
             QCOMPARE(store.device(kOffice)->brightnessPct, office);
@@ -104,8 +96,8 @@ private Q_SLOTS:
         popover.click(u"spotlightRow1"_s);
         QCOMPARE(popover.store().device(kBedroom)->brightnessPct, 50.0);
         QCOMPARE(popover.store().device(kOffice)->brightnessPct, 100.0);
-        QVERIFY(!popover.store().isSearchVisible());
-        QCOMPARE(popover.store().searchQuery(), QString());
+        QVERIFY(!popover.store().view()->isSearchVisible());
+        QCOMPARE(popover.store().view()->searchQuery(), QString());
     }
 
     // A right-to-left override in a device's name ends with the name: the
@@ -120,7 +112,7 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(popover.showSynced(states), qPrintable(popover.error()));
         popover.click(u"searchButton"_s);
-        popover.store().setSearchQuery(u"lamp 50"_s);
+        popover.store().view()->setSearchQuery(u"lamp 50"_s);
         popover.settle();
         const QString title = popover.text(u"spotlightRow0"_s);
         QVERIFY2(title.startsWith(u"Set "_s) && title.endsWith(u" to 50%"_s), qPrintable(title));
@@ -154,7 +146,7 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(popover.showSynced(states), qPrintable(popover.error()));
         popover.click(u"searchButton"_s);
-        popover.store().setSearchQuery(u"lamp 50"_s);
+        popover.store().view()->setSearchQuery(u"lamp 50"_s);
         popover.settle();
         QQuickItem *list = popover.item(u"spotlightRows"_s);
         QVERIFY(list);
@@ -181,8 +173,8 @@ private Q_SLOTS:
         popover.type(u"cinema"_s);
         QCOMPARE(popover.text(u"spotlightRow0"_s), u"Activate scene: \u2068Cinema\u2069"_s);
         popover.press(Qt::Key_Return);
-        QCOMPARE(store.lastCommand(u"scene.cinema"_s)->service, u"turn_on"_s);
-        QVERIFY(!store.isSearchVisible());
+        QCOMPARE(store.commands().lastCommand(u"scene.cinema"_s)->service, u"turn_on"_s);
+        QVERIFY(!store.view()->isSearchVisible());
 
         popover.click(u"searchButton"_s);
         popover.type(u"Turn Off All"_s);
@@ -190,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(!popover.item(u"spotlightRow1"_s));
         popover.press(Qt::Key_Enter);
         QCOMPARE(store.activeLightsCount(), 0);
-        QVERIFY(!store.isSearchVisible());
+        QVERIFY(!store.view()->isSearchVisible());
     }
 
     // The update banner mirrors the update state alone.

@@ -93,12 +93,7 @@ class PopoverViewTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        UiTestSupport::prepareApplication();
-        AppTheme::instance()->setReduceMotionOverride(true);
-        L10n::setForcedLanguage(u"en"_s);
-    }
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
 
     void cleanup()
     {
@@ -127,25 +122,25 @@ private Q_SLOTS:
         HomeAssistantStore &store = popover.store();
         QSignalSpy closes(popover.root(), SIGNAL(closeRequested()));
         int runs = 0;
-        store.setSearchVisible(true);
-        store.setSearchQuery(u"lamp"_s);
-        store.showDetailForDevice(u"light.escritorio"_s);
-        store.setPendingConfirmation(request(&runs));
+        store.view()->setSearchVisible(true);
+        store.view()->setSearchQuery(u"lamp"_s);
+        store.view()->showDetailForDevice(u"light.escritorio"_s);
+        store.view()->setPendingConfirmation(request(&runs));
         popover.settle();
 
         popover.press(Qt::Key_Escape);
-        QVERIFY(!store.pendingConfirmation());
-        QVERIFY(store.isSearchVisible());
-        QVERIFY(store.selectedDeviceForDetail());
+        QVERIFY(!store.view()->pendingConfirmation());
+        QVERIFY(store.view()->isSearchVisible());
+        QVERIFY(store.view()->selectedDeviceForDetail());
         QCOMPARE(runs, 0);
 
         popover.press(Qt::Key_Escape);
-        QVERIFY(!store.isSearchVisible());
-        QCOMPARE(store.searchQuery(), QString());
-        QVERIFY(store.selectedDeviceForDetail());
+        QVERIFY(!store.view()->isSearchVisible());
+        QCOMPARE(store.view()->searchQuery(), QString());
+        QVERIFY(store.view()->selectedDeviceForDetail());
 
         popover.press(Qt::Key_Escape);
-        QVERIFY(!store.selectedDeviceForDetail());
+        QVERIFY(!store.view()->selectedDeviceForDetail());
         QVERIFY(popover.isShown(u"dashboardColumn"_s));
         QCOMPARE(closes.count(), 0);
 
@@ -180,22 +175,22 @@ private Q_SLOTS:
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
         HomeAssistantStore &store = popover.store();
         QCOMPARE(store.rooms().size(), 7);
-        store.selectRoomById(u"cozinha"_s);
+        store.view()->selectRoomById(u"cozinha"_s);
         int runs = 0;
         if (layer == u"search"_s)
             popover.click(u"searchButton"_s);
         else if (layer == u"detail"_s)
-            store.showDetailForDevice(u"light.escritorio"_s);
+            store.view()->showDetailForDevice(u"light.escritorio"_s);
         else if (layer == u"confirmation"_s)
-            store.setPendingConfirmation(request(&runs));
+            store.view()->setPendingConfirmation(request(&runs));
         popover.settle();
 
         popover.press(Qt::Key(Qt::Key_0 + digit.toInt()), digit);
 
         const QString expected = selectedIndex >= 0 ? store.rooms().at(selectedIndex).id : u"cozinha"_s;
-        QCOMPARE(store.selectedRoomId(), expected);
+        QCOMPARE(store.view()->selectedRoomId(), expected);
         if (layer == u"search"_s)
-            QCOMPARE(store.searchQuery(), digit);
+            QCOMPARE(store.view()->searchQuery(), digit);
         QCOMPARE(runs, 0);
     }
 
@@ -236,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(!popover.isShown(u"toast"_s));
         // Server text is shown as it is: no markup, and a long one wraps.
         const QString text = u"<b>Kitchen</b> could not be reached because the server did not answer in time"_s;
-        popover.store().showToast(text, isError);
+        popover.store().view()->showToast(text, isError);
         popover.settle();
 
         QVERIFY(popover.isShown(u"toast"_s));
@@ -270,7 +265,7 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
         int ran = 0;
-        popover.store().setPendingConfirmation(request(&ran));
+        popover.store().view()->setPendingConfirmation(request(&ran));
         popover.settle();
         QVERIFY(popover.isShown(u"confirmationDialog"_s));
         QCOMPARE(popover.text(u"confirmationTitle"_s), u"Unlock the front door?"_s);
@@ -280,7 +275,7 @@ private Q_SLOTS:
 
         popover.click(button);
         QCOMPARE(ran, runs);
-        QVERIFY(!popover.store().pendingConfirmation());
+        QVERIFY(!popover.store().view()->pendingConfirmation());
         QVERIFY(!popover.isShown(u"confirmationDialog"_s));
         // A second click lands on a closed dialog.
         popover.click(popover.item(button));
@@ -293,14 +288,14 @@ private Q_SLOTS:
     {
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
-        popover.store().setConfirmTurnOffAll(true);
+        popover.store().settings()->setConfirmTurnOffAll(true);
         popover.store().requestTurnOffAllLights();
         popover.settle();
-        QVERIFY(popover.store().pendingConfirmation()->isDestructive);
+        QVERIFY(popover.store().view()->pendingConfirmation()->isDestructive);
         QVERIFY(popover.item(u"confirmationCancel"_s)->hasActiveFocus());
         const bool anyOn = popover.store().device(u"light.escritorio"_s)->isOn;
         popover.press(Qt::Key_Return);
-        QVERIFY(!popover.store().pendingConfirmation());
+        QVERIFY(!popover.store().view()->pendingConfirmation());
         QCOMPARE(popover.store().device(u"light.escritorio"_s)->isOn, anyOn);
     }
 
@@ -319,7 +314,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         PopoverHarness popover;
         popover.fixture.start();
-        popover.store().setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        popover.store().settings()->setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
         QVERIFY2(popover.show(), qPrintable(popover.error()));
         AppTheme *theme = AppTheme::instance();
         QCOMPARE(theme->isDark(), dark);
@@ -412,7 +407,7 @@ private Q_SLOTS:
         }
         PopoverHarness popover;
         QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
-        popover.store().selectRoomById(u"area36"_s);
+        popover.store().view()->selectRoomById(u"area36"_s);
         popover.settle();
         auto *list = popover.item(u"dashboardList"_s);
         QQuickItem *tab = popover.item(u"roomTab:area36"_s);
@@ -422,7 +417,7 @@ private Q_SLOTS:
         list->setProperty("contentY", list->property("contentHeight").toDouble());
         popover.settle();
         popover.store().toggleFavorite(u"light.l00"_s);
-        popover.store().selectRoomById(HARoom::favoritesId);
+        popover.store().view()->selectRoomById(HARoom::favoritesId);
         popover.settle();
 
         QVERIFY(QMetaObject::invokeMethod(popover.root(), "prepareForOpening"));
@@ -449,16 +444,16 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
         HomeAssistantStore &store = popover.store();
-        store.showToast(u"Saved"_s, false);
+        store.view()->showToast(u"Saved"_s, false);
         popover.settle();
-        store.dismissToast();
+        store.view()->dismissToast();
         int runs = 0;
-        store.setPendingConfirmation(request(&runs));
+        store.view()->setPendingConfirmation(request(&runs));
         popover.settle();
-        store.setPendingConfirmation(std::nullopt);
-        store.setCommandStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
+        store.view()->setPendingConfirmation(std::nullopt);
+        store.commands().setStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
         popover.settle();
-        store.setCommandStatus(u"light.escritorio"_s, std::nullopt);
+        store.commands().setStatus(u"light.escritorio"_s, std::nullopt);
         popover.settle();
         QTest::qWait(600); // the toast slides out
 
@@ -484,7 +479,7 @@ private Q_SLOTS:
         QVERIFY(field && field->hasActiveFocus());
 
         int ran = 0;
-        popover.store().setPendingConfirmation(request(&ran));
+        popover.store().view()->setPendingConfirmation(request(&ran));
         popover.settle();
         QQuickItem *confirm = popover.item(u"confirmationConfirm"_s);
         QQuickItem *cancel = popover.item(u"confirmationCancel"_s);
@@ -497,12 +492,12 @@ private Q_SLOTS:
         QVERIFY(confirm->hasActiveFocus());
 
         popover.press(Qt::Key_Escape);
-        QVERIFY(!popover.store().pendingConfirmation());
+        QVERIFY(!popover.store().view()->pendingConfirmation());
         QCOMPARE(ran, 0);
-        QVERIFY(popover.store().isSearchVisible()); // one layer at a time
+        QVERIFY(popover.store().view()->isSearchVisible()); // one layer at a time
         QVERIFY(field->hasActiveFocus());
         popover.type(u"x"_s);
-        QCOMPARE(popover.store().searchQuery(), u"x"_s);
+        QCOMPARE(popover.store().view()->searchQuery(), u"x"_s);
     }
 
     // An answer for a request that was replaced meanwhile touches neither.
@@ -514,14 +509,14 @@ private Q_SLOTS:
         int firstRuns = 0;
         int secondRuns = 0;
         const ConfirmationRequest first = request(&firstRuns);
-        store.setPendingConfirmation(first);
+        store.view()->setPendingConfirmation(first);
         const ConfirmationRequest second = request(&secondRuns);
-        store.setPendingConfirmation(second);
+        store.view()->setPendingConfirmation(second);
 
         for (const bool confirmed : {true, false})
             QVERIFY(!popover.controller()->answerConfirmation(QVariant::fromValue(first.id), confirmed));
         QVERIFY(!popover.controller()->answerConfirmation(QVariant(), true));
-        QCOMPARE(store.pendingConfirmation()->id, second.id);
+        QCOMPARE(store.view()->pendingConfirmation()->id, second.id);
         QCOMPARE(firstRuns + secondRuns, 0);
 
         QVERIFY(popover.controller()->answerConfirmation(QVariant::fromValue(second.id), true));
@@ -591,7 +586,7 @@ private Q_SLOTS:
         popover.settle();
         const int fetches = popover.fixture.client->callCount(FakeHomeAssistantAPI::Operation::States);
         popover.click(u"connectionBannerButton"_s);
-        QVERIFY(popover.store().isShowingSettings());
+        QVERIFY(popover.store().view()->isShowingSettings());
         QCOMPARE(popover.fixture.client->callCount(FakeHomeAssistantAPI::Operation::States), fetches);
     }
 
@@ -605,24 +600,24 @@ private Q_SLOTS:
         QVERIFY(popover.isShown(u"scenesSection"_s));
 
         popover.click(u"searchButton"_s);
-        QVERIFY(store.isSearchVisible());
+        QVERIFY(store.view()->isSearchVisible());
         QVERIFY(popover.item(u"searchButton"_s)->property("isHighlighted").toBool());
         QQuickItem *field = popover.item(u"searchField"_s);
         QVERIFY(field && field->hasActiveFocus());
         QVERIFY(!popover.isShown(u"scenesSection"_s));
         popover.type(u"desk"_s);
-        QCOMPARE(store.searchQuery(), u"desk"_s);
+        QCOMPARE(store.view()->searchQuery(), u"desk"_s);
 
         popover.click(u"clearSearchButton"_s);
-        QCOMPARE(store.searchQuery(), QString());
-        QVERIFY(store.isSearchVisible());
+        QCOMPARE(store.view()->searchQuery(), QString());
+        QVERIFY(store.view()->isSearchVisible());
 
         // The clear button went with the text; the field kept the keys.
         popover.type(u"lamp"_s);
-        QCOMPARE(store.searchQuery(), u"lamp"_s);
+        QCOMPARE(store.view()->searchQuery(), u"lamp"_s);
         popover.click(u"searchButton"_s);
-        QVERIFY(!store.isSearchVisible());
-        QCOMPARE(store.searchQuery(), QString());
+        QVERIFY(!store.view()->isSearchVisible());
+        QCOMPARE(store.view()->searchQuery(), QString());
         QVERIFY(!popover.item(u"searchField"_s));
         QVERIFY(popover.root()->hasActiveFocus());
         QVERIFY(popover.isShown(u"scenesSection"_s));
@@ -682,11 +677,11 @@ private Q_SLOTS:
         QCOMPARE(caption(), QString());
 
         popover.click(u"scenePill:"_s + id);
-        QCOMPARE(store.lastCommand(id)->service, u"turn_on"_s);
-        store.setCommandStatus(id, DeviceCommandStatus::sending());
+        QCOMPARE(store.commands().lastCommand(id)->service, u"turn_on"_s);
+        store.commands().setStatus(id, DeviceCommandStatus::sending());
         popover.settle();
         QCOMPARE(caption(), u"Sending…"_s);
-        store.setCommandStatus(id, DeviceCommandStatus::failed(u"Scene refused"_s));
+        store.commands().setStatus(id, DeviceCommandStatus::failed(u"Scene refused"_s));
         popover.settle();
         QCOMPARE(caption(), u"Scene refused"_s);
     }
@@ -697,7 +692,7 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(popover.showSynced({light(u"light.desk"_s, u"Desk"_s, false), scene(1)}), qPrintable(popover.error()));
         QVERIFY(!popover.isShown(u"turnOffLightsButton"_s));
-        popover.store().selectRoomById(HARoom::unassignedId);
+        popover.store().view()->selectRoomById(HARoom::unassignedId);
         popover.settle();
         popover.click(UiTestSupport::findItem(popover.card(u"light.desk"_s), u"toggleButton"_s));
         QVERIFY(popover.store().device(u"light.desk"_s)->isOn);
@@ -718,7 +713,7 @@ private Q_SLOTS:
         QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
 
         popover.click(u"roomTab:downstairs"_s);
-        QCOMPARE(popover.store().selectedRoomId(), u"downstairs"_s);
+        QCOMPARE(popover.store().view()->selectedRoomId(), u"downstairs"_s);
         QVERIFY(popover.item(u"roomTab:downstairs"_s)->property("selected").toBool());
         QVERIFY(!popover.item(u"roomTab:upstairs"_s)->property("selected").toBool());
         QVERIFY(popover.card(u"light.b"_s));
@@ -726,7 +721,7 @@ private Q_SLOTS:
         QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — \u2068Office\u2069"_s);
 
         // The same room again changes nothing.
-        QSignalSpy selections(&popover.store(), &HomeAssistantStore::selectedRoomChanged);
+        QSignalSpy selections(popover.store().view(), &ViewState::selectedRoomChanged);
         popover.click(u"roomTab:downstairs"_s);
         QCOMPARE(selections.count(), 0);
     }
@@ -770,8 +765,8 @@ private Q_SLOTS:
         QAccessible::setActive(true);
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
-        popover.store().showToast(u"Saved"_s, false);
-        popover.store().setCommandStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
+        popover.store().view()->showToast(u"Saved"_s, false);
+        popover.store().commands().setStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
         popover.click(u"searchButton"_s);
         const QList<QQuickItem *> controls = UiTestSupport::controls(popover.root());
         QVERIFY2(controls.size() > 20, qPrintable(QString::number(controls.size())));
@@ -806,11 +801,11 @@ private Q_SLOTS:
     {
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
-        popover.store().setThemeMode(AppThemeMode::Light);
+        popover.store().settings()->setThemeMode(AppThemeMode::Light);
         popover.settle();
         QCOMPARE(AppTheme::instance()->mode(), AppTheme::Mode::Light);
         QVERIFY(!AppTheme::instance()->isDark());
-        popover.store().setThemeMode(AppThemeMode::Dark);
+        popover.store().settings()->setThemeMode(AppThemeMode::Dark);
         popover.settle();
         QVERIFY(AppTheme::instance()->isDark());
     }
@@ -821,7 +816,7 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
         QCOMPARE(popover.text(u"devicesTitle"_s), u"Lighting & Devices — \u2068Favorites\u2069"_s);
-        popover.store().setLanguage(AppLanguage::Pt);
+        popover.store().settings()->setLanguage(AppLanguage::Pt);
         popover.settle();
         QCOMPARE(popover.text(u"devicesTitle"_s), u"Iluminação & Dispositivos — \u2068Favoritos\u2069"_s);
         QCOMPARE(popover.text(u"activeDevicesText"_s), u"2 dispositivos ativos"_s);

@@ -51,7 +51,7 @@ private Q_SLOTS:
             u"l"_s,        u"li"_s,           u"liv"_s,   u"l"_s,    u""_s,    u"living 5"_s,     u"living 50"_s,
             u"living 5"_s, u"turn off all"_s, u"o 100"_s, u"o 10"_s, u"o 1"_s, u"kitchen lamp"_s, u"zz"_s};
         for (const QString &text : typed) {
-            store.setSearchQuery(text);
+            store.view()->setSearchQuery(text);
             const QList<SpotlightAction> expected =
                 SpotlightEngine::actions(text, store.devices(), store.rooms(), store.scenes());
             QCOMPARE(spotlight.actions(), expected);
@@ -67,12 +67,12 @@ private Q_SLOTS:
         HomeAssistantStore &store = *m_fixture->store;
         SpotlightSearch spotlight;
         spotlight.setStore(&store);
-        store.setSearchQuery(u"l"_s);
+        store.view()->setSearchQuery(u"l"_s);
         const int before = spotlight.count();
         QVERIFY(before > 10);
         QSignalSpy inserted(&spotlight, &QAbstractItemModel::rowsInserted);
         QSignalSpy resets(&spotlight, &QAbstractItemModel::modelReset);
-        store.setSearchQuery(u"li"_s);
+        store.view()->setSearchQuery(u"li"_s);
         QCOMPARE(inserted.count(), 0);
         QCOMPARE(resets.count(), 0);
         QVERIFY(spotlight.count() < before);
@@ -84,7 +84,7 @@ private Q_SLOTS:
         HomeAssistantStore &store = *m_fixture->store;
         SpotlightSearch spotlight;
         spotlight.setStore(&store);
-        store.setSearchQuery(u"turn off all"_s);
+        store.view()->setSearchQuery(u"turn off all"_s);
         QCOMPARE(spotlight.index(0).data(SpotlightSearch::TitleRole).toString(), u"Turn off all lights"_s);
         QSignalSpy changed(&spotlight, &QAbstractItemModel::dataChanged);
         L10n::setForcedLanguage(u"pt-BR"_s);

@@ -65,18 +65,18 @@ private Q_SLOTS:
     void hidingClearsTheTokenAndShowingReloads()
     {
         Form f;
-        f.fixture.store->setShowingSettings(true);
+        f.fixture.store->view()->setShowingSettings(true);
         f.form.setUrlInput(u"https://edited.example.com"_s);
         f.form.setTokenInput(u"edited"_s);
         f.form.setShowToken(true);
 
-        f.fixture.store->setShowingSettings(false);
+        f.fixture.store->view()->setShowingSettings(false);
         QCOMPARE(f.form.tokenInput(), QString());
         QCOMPARE(f.form.urlInput(), u"https://edited.example.com"_s);
         QVERIFY(!f.form.showToken());
 
         f.form.setShowToken(true);
-        f.fixture.store->setShowingSettings(true);
+        f.fixture.store->view()->setShowingSettings(true);
         QCOMPARE(f.form.urlInput(), u"https://home.example.com"_s);
         QCOMPARE(f.form.tokenInput(), u"stored-token"_s);
         QVERIFY(!f.form.showToken());
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         Form f;
-        f.fixture.store->setShowingSettings(true);
+        f.fixture.store->view()->setShowingSettings(true);
         f.form.testConnection();
         QVERIFY(f.fixture.client->answerConnectionTest(ConnectionTestResult::success(u"2026.1.0"_s)));
         QVERIFY(f.form.hasResult());
@@ -114,7 +114,7 @@ private Q_SLOTS:
         else if (change == u"paste")
             f.form.pasteTokenText(u"  pasted\n"_s);
         else
-            f.fixture.store->setShowingSettings(false);
+            f.fixture.store->view()->setShowingSettings(false);
         QVERIFY(!f.form.hasResult());
         QVERIFY(!f.form.saved());
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(QString, edit);
         QFETCH(bool, shown);
         Form f;
-        f.fixture.store->setShowingSettings(true);
+        f.fixture.store->view()->setShowingSettings(true);
         f.form.testConnection();
         QVERIFY(f.form.testing());
         if (edit == u"url") {
@@ -147,7 +147,7 @@ private Q_SLOTS:
             f.form.setTokenInput(u"stored-tokenX"_s);
             f.form.setTokenInput(u"stored-token"_s);
         } else if (edit == u"hide") {
-            f.fixture.store->setShowingSettings(false);
+            f.fixture.store->view()->setShowingSettings(false);
         }
         QVERIFY(f.form.testing());
         QVERIFY(f.fixture.client->answerConnectionTest(ConnectionTestResult::success(u"2026.1.0"_s)));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         fixture.start(false);
         ConnectionForm form;
         form.setStore(fixture.store.get());
-        fixture.store->setShowingSettings(true);
+        fixture.store->view()->setShowingSettings(true);
         form.setUrlInput(u"https://new.example.com/"_s);
         form.setTokenInput(u"  new-token "_s);
         form.setShowToken(true);
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(!form.showToken());
         QCOMPARE(form.savingError(), QString());
         QCOMPARE(fixture.store->accessToken(), u"new-token"_s);
-        QVERIFY(fixture.store->isShowingSettings());
+        QVERIFY(fixture.store->view()->isShowingSettings());
         // The fields keep what was typed.
         QCOMPARE(form.tokenInput(), u"  new-token "_s);
 
@@ -332,7 +332,7 @@ private Q_SLOTS:
 
         fixture.credentials.saveError = u"The keyring is locked."_s;
         form.save();
-        fixture.store->showToast(u"something else"_s, false); // a later toast changes nothing
+        fixture.store->view()->showToast(u"something else"_s, false); // a later toast changes nothing
         fixture.runDue();
         QVERIFY(!form.saved());
         QCOMPARE(form.savingError(), u"The keyring is locked."_s);

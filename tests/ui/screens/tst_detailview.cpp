@@ -66,7 +66,7 @@ bool showPage(PopoverHarness &popover, const QJsonArray &states, const QString &
 {
     if (!popover.showHall(states))
         return false;
-    popover.store().showDetailForDevice(id);
+    popover.store().view()->showDetailForDevice(id);
     popover.settle();
     return popover.isShown(u"detailBackButton"_s);
 }
@@ -148,18 +148,18 @@ private Q_SLOTS:
                      qPrintable(popover.error()));
             QQuickItem *opener = child(popover.card(u"light.b"_s), u"detailArea"_s);
             popover.click(opener);
-            QCOMPARE(popover.store().selectedDeviceForDetailId(), u"light.b"_s);
+            QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), u"light.b"_s);
             QVERIFY(!popover.isShown(u"dashboardColumn"_s));
             QCOMPARE(popover.view->activeFocusItem(), popover.item(u"detailBackButton"_s));
 
             popover.press(Qt::Key_Escape);
-            QCOMPARE(popover.store().selectedDeviceForDetailId(), QString());
+            QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), QString());
             QVERIFY(!popover.item(u"detailBackButton"_s));
             QCOMPARE(popover.view->activeFocusItem(), opener);
 
             popover.click(opener);
             popover.click(u"detailBackButton"_s);
-            QCOMPARE(popover.store().selectedDeviceForDetailId(), QString());
+            QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), QString());
             QCOMPARE(popover.view->activeFocusItem(), opener);
         }
         QCOMPARE(recorder.warnings(), QStringList());
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         PopoverHarness popover;
         QVERIFY2(showPage(popover, {dimmer(u"light.a"_s, true)}, u"light.a"_s), qPrintable(popover.error()));
-        popover.store().setLanguage(portuguese ? AppLanguage::Pt : AppLanguage::En);
+        popover.store().settings()->setLanguage(portuguese ? AppLanguage::Pt : AppLanguage::En);
         auto *controller = popover.item(u"lightDetailView"_s)->property("detailController").value<QObject *>();
         QVERIFY(controller);
         controller->setProperty("deviceId", u"light.gone"_s);
@@ -360,7 +360,8 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(showPage(popover, {colorLight({{u"effect"_s, u"Strobe"_s}})}, u"light.strip"_s),
                  qPrintable(popover.error()));
-        popover.store().setThemeMode(mode == AppTheme::Mode::Dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        popover.store().settings()->setThemeMode(mode == AppTheme::Mode::Dark ? AppThemeMode::Dark
+                                                                              : AppThemeMode::Light);
         popover.settle();
         QQuickItem *picker = popover.item(u"detailEffectPicker"_s);
         QCOMPARE(picker->property("currentIndex").toInt(), -1);
@@ -476,11 +477,11 @@ private Q_SLOTS:
         PopoverHarness popover;
         QVERIFY2(showPage(popover, {dimmer(u"light.a"_s, true)}, u"light.a"_s), qPrintable(popover.error()));
         QVERIFY(!popover.isShown(u"detailCommandStatus"_s));
-        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::sending());
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::sending());
         popover.settle();
         QCOMPARE(popover.text(u"detailCommandStatus"_s), u"Sending…"_s);
         QVERIFY(!popover.isShown(u"detailRetryButton"_s));
-        popover.store().setCommandStatus(u"light.a"_s, DeviceCommandStatus::failed(u"No <b>answer</b>"_s));
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::failed(u"No <b>answer</b>"_s));
         popover.settle();
         QCOMPARE(popover.text(u"detailCommandStatus"_s), u"No <b>answer</b>"_s);
         QCOMPARE(popover.item(u"detailCommandStatus"_s)->property("textFormat").toInt(), int(Qt::PlainText));

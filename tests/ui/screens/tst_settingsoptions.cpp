@@ -100,17 +100,17 @@ private Q_SLOTS:
         const int attic = SettingsOptions::indexOf(picker->options(), u"sensor.attic"_s);
         QVERIFY(attic > 0);
         picker->choose(attic);
-        QCOMPARE(fixture.store->temperatureSensorId(), u"sensor.attic"_s);
+        QCOMPARE(fixture.store->settings()->temperatureSensorId(), u"sensor.attic"_s);
         QCOMPARE(picker->currentIndex(), attic);
         QCOMPARE(picker->titles().at(attic), u"Attic"_s);
 
         picker->choose(0);
-        QCOMPARE(fixture.store->temperatureSensorId(), QString());
+        QCOMPARE(fixture.store->settings()->temperatureSensorId(), QString());
         QCOMPARE(picker->currentIndex(), 0);
 
         picker->choose(99); // outside: nothing
         picker->choose(-1);
-        QCOMPARE(fixture.store->temperatureSensorId(), QString());
+        QCOMPARE(fixture.store->settings()->temperatureSensorId(), QString());
     }
 
     // A stored id that no option has shows no choice and stays stored,
@@ -119,10 +119,10 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         fixture.startSynced({sensor(u"sensor.kitchen"_s, u"Kitchen"_s, u"temperature"_s, u"°C"_s)});
-        fixture.store->setTemperatureSensorId(u"sensor.gone"_s);
-        fixture.store->setDefaultOpeningRoomId(u"room-gone"_s);
-        QSignalSpy temperatureWrites(fixture.store.get(), &HomeAssistantStore::temperatureSensorIdChanged);
-        QSignalSpy roomWrites(fixture.store.get(), &HomeAssistantStore::defaultOpeningRoomIdChanged);
+        fixture.store->settings()->setTemperatureSensorId(u"sensor.gone"_s);
+        fixture.store->settings()->setDefaultOpeningRoomId(u"room-gone"_s);
+        QSignalSpy temperatureWrites(fixture.store->settings(), &PersistedSettings::temperatureSensorIdChanged);
+        QSignalSpy roomWrites(fixture.store->settings(), &PersistedSettings::defaultOpeningRoomIdChanged);
 
         PreferenceChoices choices;
         choices.setStore(fixture.store.get());
@@ -133,8 +133,8 @@ private Q_SLOTS:
         fixture.completeSync({sensor(u"sensor.attic"_s, u"Attic"_s, u"temperature"_s, u"°C"_s)});
         QCOMPARE(choices.temperatureSensor()->options().size(), 2);
         QCOMPARE(choices.temperatureSensor()->currentIndex(), -1);
-        QCOMPARE(fixture.store->temperatureSensorId(), u"sensor.gone"_s);
-        QCOMPARE(fixture.store->defaultOpeningRoomId(), u"room-gone"_s);
+        QCOMPARE(fixture.store->settings()->temperatureSensorId(), u"sensor.gone"_s);
+        QCOMPARE(fixture.store->settings()->defaultOpeningRoomId(), u"room-gone"_s);
         QCOMPARE(temperatureWrites.count(), 0);
         QCOMPARE(roomWrites.count(), 0);
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(rooms.first(), HARoom::favoritesId);
         QCOMPARE(choices.openingRoom()->currentIndex(), 0);
         choices.openingRoom()->choose(int(rooms.indexOf(u"attic"_s)));
-        QCOMPARE(fixture.store->defaultOpeningRoomId(), u"attic"_s);
+        QCOMPARE(fixture.store->settings()->defaultOpeningRoomId(), u"attic"_s);
     }
 
     // The fixed pickers: their order, and the setting each choice writes.
@@ -169,18 +169,18 @@ private Q_SLOTS:
         QCOMPARE(choices.theme()->titles(), (QStringList{u"Dark"_s, u"Light"_s, u"System"_s}));
         QCOMPARE(choices.theme()->currentIndex(), 0);
         choices.theme()->choose(2);
-        QCOMPARE(fixture.store->themeMode(), AppThemeMode::System);
+        QCOMPARE(fixture.store->settings()->themeMode(), AppThemeMode::System);
         QCOMPARE(choices.language()->titles(),
                  (QStringList{u"Automatic (System)"_s, u"Português (Brasil)"_s, u"English"_s}));
         QCOMPARE(choices.menuBar()->titles().size(), 5);
         choices.menuBar()->choose(4);
-        QCOMPARE(fixture.store->menuBarDisplayMode(), MenuBarDisplayMode::IconOnly);
+        QCOMPARE(fixture.store->settings()->menuBarDisplayMode(), MenuBarDisplayMode::IconOnly);
         QCOMPARE(choices.menuBar()->currentIndex(), 4);
 
         // Portuguese: every title at once.
         choices.language()->choose(1);
         QCoreApplication::processEvents();
-        QCOMPARE(fixture.store->language(), AppLanguage::Pt);
+        QCOMPARE(fixture.store->settings()->language(), AppLanguage::Pt);
         QCOMPARE(choices.theme()->titles(), (QStringList{u"Escuro"_s, u"Claro"_s, u"Sistema"_s}));
         QCOMPARE(choices.language()->titles().first(), u"Automático (Sistema)"_s);
         QCOMPARE(choices.temperatureSensor()->titles().first(), u"Automático, se houver apenas um"_s);

@@ -112,7 +112,7 @@ private Q_SLOTS:
         SettingsHarness h;
         h.fixture.credentials.stored.token = u"secret-token-123"_s;
         h.fixture.start(false);
-        h.store().setShowingSettings(true);
+        h.store().view()->setShowingSettings(true);
         QVERIFY2(h.show(), qPrintable(h.error()));
         QQuickItem *field = h.item(u"tokenField"_s);
         QVERIFY(field);
@@ -142,12 +142,12 @@ private Q_SLOTS:
         QCOMPARE(h.form()->tokenInput(), u"secret-token-123X"_s);
 
         h.press(Qt::Key_Escape); // "Done"
-        QVERIFY(!h.store().isShowingSettings());
+        QVERIFY(!h.store().view()->isShowingSettings());
         QCOMPARE(h.form()->tokenInput(), QString());
         QCOMPARE(field->property("echoMode").toInt(), 2);
         QCOMPARE(field->property("length").toInt(), 0);
 
-        h.store().setShowingSettings(true);
+        h.store().view()->setShowingSettings(true);
         h.settle();
         QCOMPARE(field->property("length").toInt(), QString(u"secret-token-123"_s).size());
         QCOMPARE(field->property("echoMode").toInt(), 2);
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         SettingsHarness h;
         h.fixture.start(false);
-        h.store().setShowingSettings(true);
+        h.store().view()->setShowingSettings(true);
         QVERIFY2(h.show(), qPrintable(h.error()));
         QQuickItem *picker = h.item(u"themePicker"_s);
         h.click(picker);
@@ -235,9 +235,9 @@ private Q_SLOTS:
         QTRY_VERIFY(popup->property("opened").toBool());
         h.press(Qt::Key_Escape);
         QTRY_VERIFY(!popup->property("visible").toBool());
-        QVERIFY(h.store().isShowingSettings());
+        QVERIFY(h.store().view()->isShowingSettings());
         h.press(Qt::Key_Escape);
-        QVERIFY(!h.store().isShowingSettings());
+        QVERIFY(!h.store().view()->isShowingSettings());
     }
 
     // A stored room that is gone shows as no choice, and nothing rewrites it.
@@ -245,18 +245,18 @@ private Q_SLOTS:
     {
         SettingsHarness h;
         h.fixture.start(false);
-        h.store().setDefaultOpeningRoomId(u"gone"_s);
+        h.store().settings()->setDefaultOpeningRoomId(u"gone"_s);
         QVERIFY2(h.show(), qPrintable(h.error()));
         QQuickItem *picker = h.item(u"openingRoomPicker"_s);
         QVERIFY(picker);
         QCOMPARE(picker->property("currentIndex").toInt(), -1);
         QCOMPARE(picker->property("displayText").toString(), QString());
-        QCOMPARE(h.store().defaultOpeningRoomId(), u"gone"_s);
+        QCOMPARE(h.store().settings()->defaultOpeningRoomId(), u"gone"_s);
 
         // Picked by the user: written, and shown.
         QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
         h.settle();
-        QCOMPARE(h.store().defaultOpeningRoomId(), HARoom::favoritesId);
+        QCOMPARE(h.store().settings()->defaultOpeningRoomId(), HARoom::favoritesId);
         QCOMPARE(picker->property("currentIndex").toInt(), 0);
     }
 
@@ -339,8 +339,8 @@ private Q_SLOTS:
         QVERIFY(h.audit->isSaving() || !QFile::exists(h.audit->logFilePath()));
 
         // The open state survives hiding and showing the window.
-        h.store().setShowingSettings(false);
-        h.store().setShowingSettings(true);
+        h.store().view()->setShowingSettings(false);
+        h.store().view()->setShowingSettings(true);
         h.settle();
         QVERIFY(h.history()->expanded());
     }
