@@ -11,9 +11,11 @@
 //    action list, the grid and the next frame are ready (also as the UI
 //    thread's CPU time, which a busy machine does not inflate);
 //  - what a live update of one visible device costs in cards built (none);
-//  - how many cards a grid of 1,000 devices builds, scrolled from top to end.
+//  - how many cards a grid of 1,000 devices builds, scrolled from top to end;
+//  - opening a light's detail page from that popover of 5,000 entities (to
+//    its first frame), and the resident memory once it has closed again.
 // Run it in a release build:
-//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_popover [openings] [typing] [grid]
+//   QT_QPA_PLATFORM=offscreen build/release/bench/bench_popover [openings] [detail] [typing] [grid]
 // MOXEL_BENCH_VERBOSE=1 adds where the memory goes and each keystroke's time.
 
 #include "BenchMeasures.h"
@@ -172,6 +174,71 @@ void openings(int entities)
     out.flush();
 }
 
+// Opening a light's detail page from the dashboard: the first time and
+// later times to the first frame of the page, and the resident memory once
+// it has closed again, against the memory before it first opened.
+void detailPage(int entities)
+{
+    Popover popover;
+    {
+        const SyntheticHome::Installation home = SyntheticHome::generate(entities);
+        popover.sync(arrayOf(home.statesJson), arrayOf(home.areasJson));
+    }
+    if (!popover.open()) {
+        out << "popover did not open\n";
+        return;
+    }
+    HomeAssistantStore &store = *popover.fixture.store;
+    QString lightId;
+    for (const HADeviceItem &device : store.devices()) {
+        if (device.domain == HADomain::Light && device.supportsBrightness) {
+            lightId = device.id;
+            break;
+        }
+    }
+    if (lightId.isEmpty()) {
+        out << "no light in the home\n";
+        return;
+    }
+    const auto close = [&] {
+        frameAfter(*popover.view, [&] { store.view()->setSelectedDeviceForDetail(std::nullopt); });
+    };
+    nextFrame(*popover.view);
+    malloc_trim(0);
+    const double residentBefore = residentMB();
+
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = threadMilliseconds();
+    frameAfter(*popover.view, [&] { store.view()->showDetailForDevice(lightId); });
+    out << "detail page first opening to first frame n=" << entities << ": " << elapsedMs(timer) << " ms\n";
+    out << "detail page first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore
+        << " ms\n";
+    close();
+
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    for (int run = 0; run < 9; ++run) {
+        timer.restart();
+        const double cpu = threadMilliseconds();
+        frameAfter(*popover.view, [&] { store.view()->showDetailForDevice(lightId); });
+        times.push_back(elapsedMs(timer));
+        cpuTimes.push_back(threadMilliseconds() - cpu);
+        close();
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    out << "detail page later opening to first frame n=" << entities << " (median of 9): " << times[times.size() / 2]
+        << " ms\n";
+    out << "detail page later opening UI-thread CPU n=" << entities
+        << " (median of 9): " << cpuTimes[cpuTimes.size() / 2] << " ms\n";
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    out << "resident memory after closing the detail page 10 times n=" << entities << ": "
+        << residentMB() - residentBefore << " MB above before opening it\n";
+    out.flush();
+}
+
 void typing(int entities)
 {
     const SyntheticHome::Installation home = SyntheticHome::generate(entities);
@@ -294,13 +361,16 @@ int main(int argc, char **argv)
     AppTheme::instance()->setReduceMotionOverride(true);
     L10n::setForcedLanguage(u"en"_s);
 
-    // Parts named on the command line run alone: openings, typing, grid.
+    // Parts named on the command line run alone: openings, detail, typing,
+    // grid.
     const QStringList parts = app.arguments().mid(1);
     const auto wanted = [&parts](const QString &part) { return parts.isEmpty() || parts.contains(part); };
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
         out << "  resident memory at start: " << residentMB() << " MB\n";
     if (wanted(u"openings"_s))
         openings(5000);
+    if (wanted(u"detail"_s))
+        detailPage(5000);
     if (wanted(u"typing"_s))
         typing(10000);
     if (wanted(u"grid"_s))

@@ -43,6 +43,23 @@ bool PopoverHarness::showSynced(const QJsonArray &states, const QJsonArray &area
     return show();
 }
 
+QJsonArray PopoverHarness::hallOf(const QJsonArray &states)
+{
+    QStringList ids;
+    for (const QJsonValue &state : states)
+        ids.append(state[u"entity_id"_s].toString());
+    return {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)};
+}
+
+bool PopoverHarness::showHall(const QJsonArray &states)
+{
+    if (!showSynced(states, hallOf(states)))
+        return false;
+    store().view()->selectRoomById(u"hall"_s);
+    settle();
+    return true;
+}
+
 bool PopoverHarness::show()
 {
     view = UiTestSupport::showRoot(QUrl(u"qrc:/Moxel/UI/MainPopoverView.qml"_s),

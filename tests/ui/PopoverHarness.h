@@ -35,6 +35,11 @@ public:
     [[nodiscard]] bool showDemo();
     // With a token, synced with these states and areas.
     [[nodiscard]] bool showSynced(const QJsonArray &states, const QJsonArray &areas = {});
+    // Synced with these states, all in the one area "Hall", which is the
+    // selected room: the grid lists them all.
+    [[nodiscard]] bool showHall(const QJsonArray &states);
+    // The area "Hall" holding every entity of `states`.
+    [[nodiscard]] static QJsonArray hallOf(const QJsonArray &states);
     // Loads the popover on the store already started; false, with the QML
     // errors in error(), when it does not load.
     [[nodiscard]] bool show();

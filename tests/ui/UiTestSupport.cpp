@@ -151,6 +151,21 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName)
     return nullptr;
 }
 
+QList<QQuickItem *> controls(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    if (!root || !root->isVisible() || !root->isEnabled())
+        return found;
+    const bool button =
+        root->metaObject()->indexOfSignal("clicked()") >= 0 && root->metaObject()->indexOfProperty("focusPolicy") >= 0;
+    if (button || root->activeFocusOnTab())
+        found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        found.append(controls(child));
+    return found;
+}
+
 QImage grab(QQuickView &view)
 {
     settle(view);

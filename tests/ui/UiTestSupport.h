@@ -52,6 +52,10 @@ void click(QQuickView &view, QQuickItem *item);
 // The first item under `root` (itself included) with that objectName.
 [[nodiscard]] QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 
+// Every control of the tree under `root` that is on screen and enabled:
+// whatever the keyboard can reach or a pointer can press.
+[[nodiscard]] QList<QQuickItem *> controls(QQuickItem *root);
+
 // The window's current picture, in device pixels.
 [[nodiscard]] QImage grab(QQuickView &view);
 

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -150,6 +151,48 @@ void showToolTip(QQuickItem *owner, const QString &text = {})
     }
 }
 
+// A home with one device of each kind the detail page draws differently.
+void detailHome(StoreFixture &fixture)
+{
+    const auto entity = [](const QString &id, const QString &state, const QString &name, QJsonObject attributes) {
+        attributes.insert(u"friendly_name"_s, name);
+        return StoreFixture::state(id, state, attributes);
+    };
+    const QJsonArray states{
+        entity(u"light.strip"_s, u"on"_s, u"Living room LED strip"_s,
+               {{u"supported_color_modes"_s, QJsonArray{u"rgb"_s, u"color_temp"_s}},
+                {u"brightness"_s, 180},
+                {u"rgb_color"_s, QJsonArray{255, 118, 46}},
+                {u"min_color_temp_kelvin"_s, 2000},
+                {u"max_color_temp_kelvin"_s, 6500},
+                {u"color_temp_kelvin"_s, 2700},
+                {u"effect_list"_s, QJsonArray{u"off"_s, u"Rainbow"_s, u"Candle <flicker>"_s}},
+                {u"effect"_s, u"off"_s}}),
+        entity(u"light.desk"_s, u"off"_s, u"Desk lamp"_s,
+               {{u"supported_color_modes"_s, QJsonArray{u"color_temp"_s}},
+                {u"min_color_temp_kelvin"_s, 3000},
+                {u"max_color_temp_kelvin"_s, 6500}}),
+        entity(u"climate.hall"_s, u"heat"_s, u"Hall thermostat"_s,
+               {{u"hvac_modes"_s, QJsonArray{u"off"_s, u"heat"_s, u"cool"_s, u"auto"_s}},
+                {u"temperature"_s, 21.5},
+                {u"current_temperature"_s, 20.1},
+                {u"target_temp_step"_s, 0.5},
+                {u"min_temp"_s, 7},
+                {u"max_temp"_s, 30},
+                {u"fan_modes"_s, QJsonArray{u"auto"_s, u"low"_s, u"high"_s}},
+                {u"fan_mode"_s, u"auto"_s}}),
+        entity(u"cover.garage"_s, u"closed"_s, u"Garage door"_s,
+               {{u"device_class"_s, u"garage"_s}, {u"current_position"_s, 0}}),
+        entity(u"lock.front"_s, u"locked"_s, u"Front door"_s, {}),
+        entity(u"sensor.outside"_s, u"12.4"_s, u"Outside temperature"_s,
+               {{u"device_class"_s, u"temperature"_s}, {u"unit_of_measurement"_s, u"°C"_s}}),
+    };
+    QStringList ids;
+    for (const QJsonValue &state : states)
+        ids.append(state[u"entity_id"_s].toString());
+    fixture.startSynced(states, {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,7 +283,30 @@ int main(int argc, char **argv)
         waitForFrames(view);
     };
 
-    const QList<Shot> shots{
+    // A device's page, scrolled down by `scroll` (0...1 of the way), with
+    // the picker named `openPicker` open.
+    const auto detail = [](const QString &id, double scroll = 0, const QString &openPicker = {}) {
+        return [=](StoreFixture &fixture, QQuickView &view) {
+            fixture.store->view()->showDetailForDevice(id);
+            if (id == u"light.strip"_s)
+                fixture.store->commands().setStatus(
+                    id, DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
+            waitForFrames(view, 1);
+            if (auto *flick = view.rootObject()->findChild<QQuickItem *>(u"detailScroll"_s)) {
+                const double end = flick->property("contentHeight").toDouble() - flick->height();
+                flick->setProperty("contentY", std::max(0.0, end * scroll));
+            }
+            waitForFrames(view, 1);
+            if (!openPicker.isEmpty()) {
+                if (auto *picker = view.rootObject()->findChild<QQuickItem *>(openPicker)) {
+                    if (auto *popup = picker->property("popup").value<QObject *>())
+                        QMetaObject::invokeMethod(popup, "open");
+                }
+            }
+        };
+    };
+
+    QList<Shot> shots{
         {u"popover-dark-en"_s, true, false, demoHome, {}},
         {u"popover-light-en"_s, false, false, demoHome, {}},
         {u"popover-dark-pt"_s, true, true, demoHome, {}},
@@ -262,6 +328,27 @@ int main(int argc, char **argv)
         {u"popover-tooltips-light"_s, false, false, demoHome, toolTips},
         {u"popover-scenes-light"_s, false, false, largeHome, scenes},
     };
+    const QList<std::pair<QString, QString>> pages{
+        {u"colour"_s, u"light.strip"_s}, {u"white"_s, u"light.desk"_s}, {u"climate"_s, u"climate.hall"_s},
+        {u"cover"_s, u"cover.garage"_s}, {u"lock"_s, u"lock.front"_s},  {u"sensor"_s, u"sensor.outside"_s},
+    };
+    for (const auto &[name, id] : pages) {
+        for (const bool dark : {true, false}) {
+            for (const bool portuguese : {false, true}) {
+                shots.append(
+                    {u"detail-%1-%2-%3"_s.arg(name, dark ? u"dark"_s : u"light"_s, portuguese ? u"pt"_s : u"en"_s),
+                     dark, portuguese, detailHome, detail(id)});
+            }
+        }
+    }
+    for (const bool dark : {true, false}) {
+        const QString theme = dark ? u"dark"_s : u"light"_s;
+        shots.append({u"detail-colour-end-"_s + theme, dark, false, detailHome, detail(u"light.strip"_s, 1.0)});
+        shots.append({u"detail-colour-effects-"_s + theme, dark, false, detailHome,
+                      detail(u"light.strip"_s, 1.0, u"detailEffectPicker"_s)});
+        shots.append({u"detail-climate-fans-"_s + theme, dark, !dark, detailHome,
+                      detail(u"climate.hall"_s, 1.0, u"detailFanPicker"_s)});
+    }
     for (const Shot &shot : shots) {
         if (!render(shot, output))
             return 1;

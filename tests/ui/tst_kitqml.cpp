@@ -12,6 +12,7 @@
 #include "ui/popover/DeviceGridModel.h"
 #include "ui/popover/PopoverController.h"
 #include "ui/screens/ConnectionForm.h"
+#include "ui/screens/DeviceDetailController.h"
 #include "ui/screens/HistoryList.h"
 #include "ui/screens/PreferenceChoices.h"
 
@@ -36,8 +37,7 @@ using UiTestSupport::findItem;
 namespace {
 
 // The popover's files take the store (in demo mode here), the controller
-// that ties them to it, and the device cells the grid works out; the
-// settings window's sections take their form, pickers and history.
+// that ties them to it, and the device cells the grid works out.
 struct PopoverValues {
     StoreFixture fixture;
     PopoverController controller;
@@ -46,6 +46,8 @@ struct PopoverValues {
     ConnectionForm form;
     HistoryList history;
     PreferenceChoices choices;
+    // And the detail page, a light's.
+    DeviceDetailController detail;
 
     PopoverValues()
     {
@@ -54,6 +56,8 @@ struct PopoverValues {
         grid.setSourceModel(store.deviceModel());
         form.setStore(&store);
         choices.setStore(&store);
+        detail.setStore(&store);
+        detail.setDeviceId(u"light.escritorio"_s);
     }
 };
 
@@ -72,6 +76,7 @@ QVariantMap requiredValues()
         {u"form"_s, QVariant::fromValue(&s_popover->form)},
         {u"history"_s, QVariant::fromValue(&s_popover->history)},
         {u"choices"_s, QVariant::fromValue(&s_popover->choices)},
+        {u"detailController"_s, QVariant::fromValue(&s_popover->detail)},
         {u"deviceCount"_s, 4},
         {u"sceneName"_s, u"Movie night"_s},
         {u"iconName"_s, u"film.stack.fill"_s},

@@ -95,20 +95,6 @@ Item {
             }
         }
 
-        PlainLabel {
-            objectName: "insidePercentage"
-            visible: slider.showPercentageInside
-            anchors.right: parent.right
-            anchors.rightMargin: AppTheme.spacingXL
-            anchors.verticalCenter: parent.verticalCenter
-            text: metrics.percentText
-            elide: Text.ElideNone
-            font.pixelSize: AppTheme.fontSizeCallout
-            font.weight: Font.DemiBold
-            color: Qt.rgba(0, 0, 0, 0.78)
-            Accessible.ignored: true
-        }
-
         Item {
             objectName: "knob"
             visible: !slider.showPercentageInside
@@ -135,7 +121,25 @@ Item {
         }
     }
 
+    // 12 from the fill's right end; a fill too short to hold it beside the
+    // sun (a light that is off) leaves it just after the sun, on the track.
+    PlainLabel {
+        id: insidePercentage
+        objectName: "insidePercentage"
+        readonly property bool onFill: x + width <= fillGroup.width
+        visible: slider.showPercentageInside
+        x: Math.max(fillGroup.width - AppTheme.spacingXL - width, sun.x + sun.width + AppTheme.spacingS)
+        anchors.verticalCenter: parent.verticalCenter
+        text: metrics.percentText
+        elide: Text.ElideNone
+        font.pixelSize: AppTheme.fontSizeCallout
+        font.weight: Font.DemiBold
+        color: onFill ? Qt.rgba(0, 0, 0, 0.78) : AppTheme.textTertiary
+        Accessible.ignored: true
+    }
+
     SymbolIcon {
+        id: sun
         objectName: "sun"
         x: slider.showPercentageInside ? AppTheme.spacingXL : AppTheme.spacingS
         anchors.verticalCenter: parent.verticalCenter

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import Moxel.UI
 
 // The popover: 430 wide and as high as the screen allows (between 320 and
@@ -88,8 +89,42 @@ FocusScope {
                 root.forceActiveFocus()
         }
         function onSelectedDeviceForDetailChanged() {
-            if (root.store.view.selectedDeviceForDetail === undefined)
-                root.forceActiveFocus()
+            if (root.store.view.selectedDeviceForDetailId.length === 0)
+                focusReturn.restart()
+        }
+    }
+
+    // The control of the dashboard that had the keyboard last: the one that
+    // opened a detail page gets it back when the page closes.
+    property Item dashboardFocus: null
+
+    // Once the dashboard is shown again.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: root.returnFromDetail()
+    }
+
+    function returnFromDetail() {
+        if (root.store.view.selectedDeviceForDetailId.length > 0)
+            return
+        const item = root.dashboardFocus
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+                if (ancestor === dashboardColumn) {
+                    root.dashboardFocus = item
+                    return
+                }
+            }
         }
     }
 
@@ -105,9 +140,10 @@ FocusScope {
     }
 
     Item {
+        id: dashboardColumn
         objectName: "dashboardColumn"
         anchors.fill: parent
-        visible: root.store.view.selectedDeviceForDetail === undefined
+        visible: root.store.view.selectedDeviceForDetailId.length === 0
 
         PopoverHeader {
             id: header
@@ -162,18 +198,68 @@ FocusScope {
         }
     }
 
+    // The detail page, built when it opens and gone when it closes, in a
+    // scroll view with 16 of padding.
     Loader {
+        id: detailLoader
         objectName: "detailPage"
         anchors.fill: parent
-        anchors.margins: AppTheme.spacingXXL
-        active: root.store.view.selectedDeviceForDetail !== undefined
+        active: root.store.view.selectedDeviceForDetailId.length > 0
+        focus: active
         // Qt 6.4 cannot build a component bound to this file (pragma
-        // ComponentBehavior: Bound) from a Loader or a list view, so the
-        // item it makes reaches the ids here unqualified.
+        // ComponentBehavior: Bound) from a Loader, so the page it makes
+        // reaches the ids here unqualified.
         // qmllint disable unqualified
-        sourceComponent: DeviceDetailPlaceholder {
-            store: root.store
-            controller: root.controller
+        sourceComponent: Flickable {
+            id: detailScroll
+            objectName: "detailScroll"
+            clip: true
+            contentWidth: width
+            contentHeight: detailView.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+
+            // Keeps the control with the keyboard focus in view as Tab
+            // moves through the page.
+            Connections {
+                target: detailScroll.Window.window
+                function onActiveFocusItemChanged() {
+                    const item = detailScroll.Window.window ? detailScroll.Window.window.activeFocusItem : null
+                    let ancestor = item
+                    while (ancestor && ancestor !== detailScroll.contentItem)
+                        ancestor = ancestor.parent
+                    if (!ancestor)
+                        return
+                    const top = item.mapToItem(detailScroll.contentItem, 0, 0).y
+                    const bottom = top + item.height
+                    if (top < detailScroll.contentY)
+                        detailScroll.contentY = Math.max(0, top - 8)
+                    else if (bottom > detailScroll.contentY + detailScroll.height)
+                        detailScroll.contentY = Math.min(detailScroll.contentHeight - detailScroll.height,
+                                                         bottom - detailScroll.height + 8)
+                }
+            }
+
+            LightDetailView {
+                id: detailView
+                objectName: "lightDetailView"
+                x: 16
+                y: 16
+                width: detailScroll.width - 32
+                detailController: detailController
+                Component.onCompleted: focusFirstControl()
+            }
+
+            // Declared after the page, so it outlives it: the controls that
+            // read it never see it gone.
+            DeviceDetailController {
+                id: detailController
+                store: root.store
+                deviceId: root.store.view.selectedDeviceForDetailId
+            }
         }
         // qmllint enable unqualified
     }

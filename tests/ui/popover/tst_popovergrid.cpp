@@ -38,24 +38,6 @@ QJsonObject entity(const QString &id, const QString &state, const QString &name,
     return StoreFixture::state(id, state, attributes);
 }
 
-// Every entity in the one area "Hall", so the grid lists them all.
-QJsonArray hallOf(const QJsonArray &states)
-{
-    QStringList ids;
-    for (const QJsonValue &state : states)
-        ids.append(state[u"entity_id"_s].toString());
-    return {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)};
-}
-
-bool showHall(PopoverHarness &popover, const QJsonArray &states)
-{
-    if (!popover.showSynced(states, hallOf(states)))
-        return false;
-    popover.store().view()->selectRoomById(u"hall"_s);
-    popover.settle();
-    return true;
-}
-
 QQuickItem *child(QQuickItem *card, const QString &name)
 {
     return card ? UiTestSupport::findItem(card, name) : nullptr;
@@ -103,7 +85,7 @@ private Q_SLOTS:
         QJsonArray states;
         for (int n = 0; n < 7; ++n)
             states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), n % 2 == 0));
-        HomeAssistantStore &store = fixture.startSynced(states, hallOf(states));
+        HomeAssistantStore &store = fixture.startSynced(states, PopoverHarness::hallOf(states));
         store.view()->selectRoomById(u"hall"_s);
         DeviceGridModel grid;
         QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -141,7 +123,7 @@ private Q_SLOTS:
     void tabFollowsReadingOrderWhateverWasScrolled()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, lamps(40)), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall(lamps(40)), qPrintable(popover.error()));
         auto *list = popover.item(u"dashboardList"_s);
         QVERIFY(list);
         for (int pass = 0; pass < 4; ++pass) {
@@ -186,7 +168,7 @@ private Q_SLOTS:
     void arrowKeysMoveBetweenCards()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, lamps(10)), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall(lamps(10)), qPrintable(popover.error()));
         child(popover.card(lamp(0)), u"toggleButton"_s)->forceActiveFocus(Qt::TabFocusReason);
         const auto focusedCard = [&popover] { return cardOf(popover.view->activeFocusItem()); };
         popover.press(Qt::Key_Right);
@@ -211,7 +193,7 @@ private Q_SLOTS:
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true), dimmer(u"light.b"_s, u"Sofa"_s, false)}),
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, true), dimmer(u"light.b"_s, u"Sofa"_s, false)}),
                  qPrintable(popover.error()));
         for (const auto &[id, on] : {std::pair{u"light.a"_s, true}, std::pair{u"light.b"_s, false}}) {
             QAccessibleInterface *toggle =
@@ -254,7 +236,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, state);
         QFETCH(bool, slider);
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {state}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({state}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(state[u"entity_id"_s].toString());
         QVERIFY(card);
         QCOMPARE(child(card, u"brightnessSlider"_s)->isVisible(), slider);
@@ -269,7 +251,7 @@ private Q_SLOTS:
         const QJsonObject sensor = entity(u"sensor.t"_s, u"21.5"_s, u"Hall temperature"_s,
                                           {{u"device_class"_s, u"temperature"_s}, {u"unit_of_measurement"_s, u"°C"_s}});
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {sensor}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({sensor}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"sensor.t"_s);
         QVERIFY(!child(card, u"toggleButton"_s)->isEnabled());
         QCOMPARE(card->property("cell").value<DeviceCardCell>().accessibilityHint, QString());
@@ -301,7 +283,7 @@ private Q_SLOTS:
         QFETCH(bool, webPage);
         PopoverHarness popover;
         popover.fixture.credentials.stored.serverURL = server;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, on)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, on)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
         // The menu is built each time it opens, and goes when it closes.
         const auto openMenu = [&popover, card]() -> QObject * {
@@ -342,7 +324,7 @@ private Q_SLOTS:
     void commandStatusRow()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
         QVERIFY(!child(card, u"commandStatusRow"_s)->isVisible());
 
@@ -366,7 +348,7 @@ private Q_SLOTS:
         const QJsonArray states{dimmer(u"light.a"_s, u"Desk"_s, true, 128), dimmer(u"light.b"_s, u"Shelf"_s, true),
                                 dimmer(u"light.c"_s, u"Floor"_s, false)};
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, states), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall(states), qPrintable(popover.error()));
         QPointer<QQuickItem> card = popover.card(u"light.a"_s);
         QPointer<QQuickItem> neighbour = popover.card(u"light.b"_s);
         QPointer<QQuickItem> row = card->parentItem();
@@ -405,7 +387,7 @@ private Q_SLOTS:
     void draggingToZeroTurnsTheLightOff()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, true)}), qPrintable(popover.error()));
         QPointer<QQuickItem> card = popover.card(u"light.a"_s);
         QQuickItem *slider = child(card, u"brightnessSlider"_s);
         const QPoint middle = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
@@ -432,7 +414,7 @@ private Q_SLOTS:
         AppTheme::instance()->setReduceMotionOverride(false);
         const auto restore = qScopeGuard([] { AppTheme::instance()->setReduceMotionOverride(true); });
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
         QPointer<QQuickItem> card = popover.card(u"light.a"_s);
         QVERIFY(card);
         const QColor offFill = card->property("fill").value<QColor>();
@@ -454,7 +436,7 @@ private Q_SLOTS:
         for (int n = 0; n < 6; ++n)
             states.append(dimmer(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), true, 100));
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, states), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall(states), qPrintable(popover.error()));
         QList<QPointer<QQuickItem>> cards;
         for (int n = 0; n < 6; ++n)
             cards.append(popover.card(u"light.l%1"_s.arg(n)));
@@ -473,7 +455,7 @@ private Q_SLOTS:
     void cardButtons()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"Desk"_s, false)}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(u"light.a"_s);
         popover.click(child(card, u"toggleButton"_s));
         QVERIFY(popover.store().device(u"light.a"_s)->isOn);
@@ -488,7 +470,7 @@ private Q_SLOTS:
     void namesArePlainText()
     {
         PopoverHarness popover;
-        QVERIFY2(showHall(popover, {dimmer(u"light.a"_s, u"<img src=\"http://x/y.png\"><b>Desk</b>"_s, true)}),
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, u"<img src=\"http://x/y.png\"><b>Desk</b>"_s, true)}),
                  qPrintable(popover.error()));
         QQuickItem *name = child(popover.card(u"light.a"_s), u"deviceName"_s);
         QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));

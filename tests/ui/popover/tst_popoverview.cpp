@@ -26,21 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every control of the tree under `item` that is on screen: whatever the
-// keyboard can reach or a pointer can press.
-void collectControls(QQuickItem *item, QList<QQuickItem *> &controls)
-{
-    if (!item->isVisible() || !item->isEnabled())
-        return;
-    const bool button =
-        item->metaObject()->indexOfSignal("clicked()") >= 0 && item->metaObject()->indexOfProperty("focusPolicy") >= 0;
-    if (button || item->activeFocusOnTab())
-        controls.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collectControls(child, controls);
-}
-
 // Whether the item lies inside the window's area (a list builds a little
 // more than it shows).
 bool inView(QQuickItem *item, QQuickWindow *window)
@@ -783,8 +768,7 @@ private Q_SLOTS:
         popover.store().view()->showToast(u"Saved"_s, false);
         popover.store().commands().setStatus(u"light.escritorio"_s, DeviceCommandStatus::failed(u"No answer"_s));
         popover.click(u"searchButton"_s);
-        QList<QQuickItem *> controls;
-        collectControls(popover.root(), controls);
+        const QList<QQuickItem *> controls = UiTestSupport::controls(popover.root());
         QVERIFY2(controls.size() > 20, qPrintable(QString::number(controls.size())));
         QSet<QQuickItem *> unreached;
         for (QQuickItem *control : std::as_const(controls)) {

@@ -1,0 +1,259 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A thermostat's controls on its detail page, each part only when the device
+// reports what it needs: the target temperature with minus and plus, the grid
+// of operating modes, and the fan-mode picker. Every control shows the device
+// as the store holds it and sends each change to the store.
+ColumnLayout {
+    id: block
+
+    required property DeviceDetailController detailController
+    readonly property var climate: detailController.climate
+
+    spacing: 14
+
+    component StepButton: T.AbstractButton {
+        id: step
+
+        required property string systemName
+        required property string accessibleName
+
+        implicitWidth: 36
+        implicitHeight: 36
+        focusPolicy: Qt.StrongFocus
+
+        Accessible.role: Accessible.Button
+        Accessible.name: accessibleName
+        Accessible.onPressAction: step.clicked()
+        Keys.onReturnPressed: step.clicked()
+        Keys.onEnterPressed: step.clicked()
+
+        background: Rectangle {
+            radius: width / 2
+            color: AppTheme.withOpacity(AppTheme.surface, step.down ? 0.18 : 0.1)
+
+            FocusRing {
+                shown: step.visualFocus
+                cornerRadius: 18
+            }
+        }
+
+        contentItem: SymbolIcon {
+            name: step.systemName
+            size: 14
+            opacity: step.enabled ? 1 : 0.35
+        }
+    }
+
+    // The card is drawn behind the row, so the controls inside keep their
+    // ids.
+    Item {
+        objectName: "detailTargetCard"
+        visible: block.climate.showsTarget
+        Layout.fillWidth: true
+        implicitHeight: targetRow.implicitHeight + 24
+
+        GlassCard {
+            anchors.fill: parent
+            cornerRadius: 14
+            fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
+            borderColor: AppTheme.withOpacity(AppTheme.surface, 0.1)
+            lineWidth: 1
+        }
+
+        RowLayout {
+            id: targetRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 8
+
+            StepButton {
+                objectName: "detailDecreaseButton"
+                systemName: "minus"
+                accessibleName: block.climate.decreaseText
+                enabled: block.climate.canDecrease
+                onClicked: block.detailController.stepTarget(-1)
+            }
+
+            // The read-out is also the target's control for the keyboard:
+            // the arrow keys step it, and assistive technology reads and
+            // adjusts it as a spin box.
+            FocusScope {
+                id: target
+                objectName: "detailTargetControl"
+                Layout.fillWidth: true
+                implicitHeight: readout.implicitHeight
+                activeFocusOnTab: true
+
+                readonly property string value: block.climate.targetText
+
+                Accessible.role: Accessible.SpinBox
+                Accessible.name: block.climate.targetCaption
+                Accessible.description: block.climate.targetText
+                Accessible.focusable: true
+                Accessible.onIncreaseAction: block.detailController.stepTarget(1)
+                Accessible.onDecreaseAction: block.detailController.stepTarget(-1)
+
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Up || event.key === Qt.Key_Right) {
+                        block.detailController.stepTarget(1)
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Left) {
+                        block.detailController.stepTarget(-1)
+                        event.accepted = true
+                    }
+                }
+
+                Column {
+                    id: readout
+                    width: parent.width
+                    spacing: 2
+
+                    PlainLabel {
+                        objectName: "detailTargetText"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: block.climate.targetText
+                        font.pixelSize: 26
+                        font.weight: Font.Bold
+                        Accessible.ignored: true
+                    }
+
+                    PlainLabel {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: block.climate.targetCaption
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                        Accessible.ignored: true
+                    }
+                }
+
+                FocusRing {
+                    shown: target.activeFocus
+                    cornerRadius: 6
+                }
+            }
+
+            StepButton {
+                objectName: "detailIncreaseButton"
+                systemName: "plus"
+                accessibleName: block.climate.increaseText
+                enabled: block.climate.canIncrease
+                onClicked: block.detailController.stepTarget(1)
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "detailModesSection"
+        visible: block.climate.showsModes
+        Layout.fillWidth: true
+        spacing: 8
+
+        PlainLabel {
+            text: block.climate.modesTitle
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            Accessible.role: Accessible.Heading
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 3
+            columnSpacing: 8
+            rowSpacing: 8
+
+            Repeater {
+                model: block.climate.modes.length
+
+                // Qt 6.4 cannot build a component bound to this file (pragma
+                // ComponentBehavior: Bound) from a Repeater, so the buttons
+                // reach the ids here unqualified.
+                // qmllint disable unqualified
+                T.AbstractButton {
+                    id: mode
+
+                    required property int index
+                    readonly property var entry: block.climate.modes[index]
+                    readonly property bool selected: entry.selected
+
+                    objectName: "modeButton" + index
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 10
+                    Layout.minimumWidth: 10
+                    implicitHeight: implicitContentHeight + 16
+                    focusPolicy: Qt.StrongFocus
+
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: entry.title
+                    Accessible.checkable: true
+                    Accessible.checked: mode.selected
+                    Accessible.onPressAction: mode.clicked()
+                    Keys.onReturnPressed: mode.clicked()
+                    Keys.onEnterPressed: mode.clicked()
+
+                    onClicked: block.detailController.chooseMode(index)
+
+                    background: Rectangle {
+                        radius: height / 2
+                        color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.28)
+                                             : AppTheme.withOpacity(AppTheme.surface, 0.06)
+                        border.width: 1.1
+                        border.color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.75)
+                                                    : AppTheme.withOpacity(AppTheme.surface, 0.12)
+
+                        FocusRing {
+                            shown: mode.visualFocus
+                            cornerRadius: height / 2
+                        }
+                    }
+
+                    contentItem: PlainLabel {
+                        text: mode.entry.title
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 12
+                        font.weight: mode.selected ? Font.DemiBold : Font.Medium
+                        color: AppTheme.withOpacity(AppTheme.text, mode.selected ? 0.98 : 0.72)
+                        Accessible.ignored: true
+                    }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "detailFanSection"
+        visible: block.climate.showsFans
+        Layout.fillWidth: true
+        spacing: 8
+
+        PlainLabel {
+            text: block.climate.fanTitle
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            Accessible.role: Accessible.Heading
+        }
+
+        DetailMenuPicker {
+            objectName: "detailFanPicker"
+            Layout.fillWidth: true
+            accessibleName: block.climate.fanTitle
+            model: block.climate.fanTitles
+            selectedIndex: block.climate.fanIndex
+            onPicked: (index) => block.detailController.chooseFan(index)
+        }
+    }
+}

@@ -1,0 +1,289 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Moxel.UI
+
+// The colour block of a light's page: a picker for any colour (a square of
+// saturation across and brightness up, over a hue bar, drawn from gradients
+// alone so the software renderer draws it) and a round swatch for each colour
+// preset. Pointer drags and the arrow keys pick; the picked colour goes to
+// the store as the light's channels. A swatch is marked when its colour is
+// the light's.
+Item {
+    id: spectrum
+
+    required property DeviceDetailController detailController
+    readonly property var light: detailController.light
+
+    implicitHeight: spectrumColumn.implicitHeight + 28
+
+    // The card is drawn behind the column, so the controls inside keep
+    // their ids.
+    GlassCard {
+        anchors.fill: parent
+        cornerRadius: 13
+        fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
+        borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
+        lineWidth: 1
+    }
+
+    ColumnLayout {
+        id: spectrumColumn
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 14
+        spacing: 14
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            PlainLabel {
+                Layout.fillWidth: true
+                text: spectrum.light.pickerTitle
+                font.pixelSize: 13
+                Accessible.ignored: true
+            }
+
+            // The colour well: the light's colour now.
+            Rectangle {
+                objectName: "colorWell"
+                implicitWidth: 34
+                implicitHeight: 20
+                radius: 5
+                color: spectrum.light.color
+                border.width: 1
+                border.color: AppTheme.withOpacity(AppTheme.surface, 0.25)
+            }
+        }
+
+        // Saturation from left to right over white to the pure hue, and
+        // brightness from top to bottom over a fade to black.
+        Item {
+            id: square
+            objectName: "colorSquare"
+            Layout.fillWidth: true
+            implicitHeight: 120
+            activeFocusOnTab: true
+
+            Accessible.role: Accessible.Slider
+            Accessible.name: spectrum.light.spectrumText
+            Accessible.description: spectrum.light.colorValueText
+            Accessible.focusable: true
+
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Left)
+                    spectrum.detailController.stepColor(0, -1, 0)
+                else if (event.key === Qt.Key_Right)
+                    spectrum.detailController.stepColor(0, 1, 0)
+                else if (event.key === Qt.Key_Up)
+                    spectrum.detailController.stepColor(0, 0, 1)
+                else if (event.key === Qt.Key_Down)
+                    spectrum.detailController.stepColor(0, 0, -1)
+                else
+                    return
+                event.accepted = true
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "white" }
+                    GradientStop { position: 1; color: spectrum.detailController.hueColor }
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                border.width: 1
+                border.color: AppTheme.withOpacity(AppTheme.surface, 0.15)
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0) }
+                    GradientStop { position: 1; color: "black" }
+                }
+            }
+
+            Rectangle {
+                objectName: "colorSquareMarker"
+                width: 16
+                height: 16
+                radius: 8
+                x: spectrum.detailController.spectrumSaturation * square.width - width / 2
+                y: (1 - spectrum.detailController.spectrumValue) * square.height - height / 2
+                color: spectrum.light.color
+                border.width: 2
+                border.color: "white"
+
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -1
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.35)
+                }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                preventStealing: true
+                onPressed: (mouse) => {
+                    spectrum.detailController.pickOnSquare(mouse.x, mouse.y, width, height)
+                }
+                onPositionChanged: (mouse) => {
+                    if (pressed)
+                        spectrum.detailController.pickOnSquare(mouse.x, mouse.y, width, height)
+                }
+            }
+
+            FocusRing {
+                shown: square.activeFocus
+                cornerRadius: 8
+            }
+        }
+
+        Item {
+            id: hueBar
+            objectName: "hueBar"
+            Layout.fillWidth: true
+            implicitHeight: 14
+            activeFocusOnTab: true
+
+            Accessible.role: Accessible.Slider
+            Accessible.name: spectrum.light.hueText
+            Accessible.description: spectrum.light.colorValueText
+            Accessible.focusable: true
+
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
+                    spectrum.detailController.stepColor(-1, 0, 0)
+                else if (event.key === Qt.Key_Right || event.key === Qt.Key_Up)
+                    spectrum.detailController.stepColor(1, 0, 0)
+                else
+                    return
+                event.accepted = true
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                border.width: 1
+                border.color: AppTheme.withOpacity(AppTheme.surface, 0.15)
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#ff0000" }
+                    GradientStop { position: 1 / 6; color: "#ffff00" }
+                    GradientStop { position: 2 / 6; color: "#00ff00" }
+                    GradientStop { position: 3 / 6; color: "#00ffff" }
+                    GradientStop { position: 4 / 6; color: "#0000ff" }
+                    GradientStop { position: 5 / 6; color: "#ff00ff" }
+                    GradientStop { position: 1; color: "#ff0000" }
+                }
+            }
+
+            Rectangle {
+                objectName: "hueMarker"
+                width: 8
+                height: hueBar.height + 6
+                y: -3
+                radius: 4
+                x: spectrum.detailController.spectrumHue * hueBar.width - width / 2
+                color: spectrum.detailController.hueColor
+                border.width: 2
+                border.color: "white"
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.topMargin: -4
+                anchors.bottomMargin: -4
+                preventStealing: true
+                onPressed: (mouse) => {
+                    spectrum.detailController.pickOnHueBar(mouse.x, width)
+                }
+                onPositionChanged: (mouse) => {
+                    if (pressed)
+                        spectrum.detailController.pickOnHueBar(mouse.x, width)
+                }
+            }
+
+            FocusRing {
+                shown: hueBar.activeFocus
+                cornerRadius: hueBar.height / 2
+            }
+        }
+
+        RowLayout {
+            objectName: "colorSwatches"
+            Layout.fillWidth: true
+            spacing: 8
+
+            Repeater {
+                model: spectrum.light.swatches.length
+
+                // Qt 6.4 cannot build a component bound to this file (pragma
+                // ComponentBehavior: Bound) from a Repeater, so the swatches
+                // reach the ids here unqualified.
+                // qmllint disable unqualified
+                T.AbstractButton {
+                    id: swatch
+
+                    required property int index
+                    readonly property var entry: spectrum.light.swatches[index]
+                    readonly property bool selected: entry.selected
+
+                    objectName: "colorSwatch" + index
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 10
+                    implicitHeight: implicitContentHeight
+                    focusPolicy: Qt.StrongFocus
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: entry.title
+                    Accessible.checkable: true
+                    Accessible.checked: swatch.selected
+                    Accessible.selected: swatch.selected
+                    Accessible.onPressAction: swatch.clicked()
+                    Keys.onReturnPressed: swatch.clicked()
+                    Keys.onEnterPressed: swatch.clicked()
+
+                    onClicked: spectrum.detailController.applyColorPreset(index)
+
+                    contentItem: Column {
+                        spacing: 5
+
+                        Rectangle {
+                            objectName: "swatchCircle"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 28
+                            height: 28
+                            radius: 14
+                            color: swatch.entry.color
+                            border.width: 2
+                            border.color: AppTheme.withOpacity(AppTheme.text, swatch.selected ? 1.0 : 0.15)
+
+                            FocusRing {
+                                shown: swatch.visualFocus
+                                cornerRadius: 14
+                            }
+                        }
+
+                        PlainLabel {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: swatch.entry.title
+                            font.pixelSize: 11
+                            Accessible.ignored: true
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

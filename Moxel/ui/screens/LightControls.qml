@@ -1,0 +1,253 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Moxel.UI
+
+// A light's controls on its detail page, each part only when the light has
+// the capability: brightness with four quick buttons, the colour picker, the
+// white temperature with its presets, and the effects. Every control shows
+// the light as the store holds it and sends each change to the store.
+ColumnLayout {
+    id: block
+
+    required property DeviceDetailController detailController
+    readonly property var light: detailController.light
+    readonly property var page: detailController.page
+
+    spacing: 14
+
+    TactileSlider {
+        id: brightnessSlider
+        objectName: "detailBrightnessSlider"
+        visible: block.light.showsBrightness
+        Layout.fillWidth: true
+        Layout.topMargin: 2
+        Layout.bottomMargin: 2
+        height: 36
+        implicitHeight: 36
+        showPercentageInside: true
+        percentage: block.light.brightness
+        fillColor: block.page.isOn ? block.page.accent : AppTheme.withOpacity(AppTheme.surface, 0.35)
+        onPercentageEdited: (value) => block.detailController.setBrightness(value)
+    }
+
+    RowLayout {
+        objectName: "detailQuickBrightness"
+        visible: block.light.showsBrightness
+        Layout.fillWidth: true
+        Layout.bottomMargin: 2
+        spacing: 6
+
+        Repeater {
+            model: block.light.quickButtons.length
+
+            // Qt 6.4 cannot build a component bound to this file (pragma
+            // ComponentBehavior: Bound) from a Repeater, so the buttons reach
+            // the ids here unqualified.
+            // qmllint disable unqualified
+            T.AbstractButton {
+                id: quick
+
+                required property int index
+                readonly property var entry: block.light.quickButtons[index]
+                readonly property bool active: entry.active
+
+                objectName: "quickBrightness" + entry.level
+                Layout.fillWidth: true
+                implicitHeight: implicitContentHeight + 10
+                focusPolicy: Qt.StrongFocus
+
+                Accessible.role: Accessible.Button
+                Accessible.name: entry.accessibleName
+                Accessible.checkable: true
+                Accessible.checked: quick.active
+                Accessible.onPressAction: quick.clicked()
+                Keys.onReturnPressed: quick.clicked()
+                Keys.onEnterPressed: quick.clicked()
+
+                onClicked: block.detailController.setBrightness(entry.level)
+
+                background: Rectangle {
+                    radius: 6
+                    color: quick.active ? block.page.accent : AppTheme.withOpacity(AppTheme.surface, 0.08)
+                    border.width: 0.8
+                    border.color: AppTheme.withOpacity(AppTheme.surface, 0.12)
+
+                    FocusRing {
+                        shown: quick.visualFocus
+                        cornerRadius: 6
+                    }
+                }
+
+                contentItem: PlainLabel {
+                    text: quick.entry.title
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideNone
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: quick.active ? "black" : AppTheme.withOpacity(AppTheme.text, 0.8)
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "detailColorSection"
+        visible: block.light.showsColor
+        Layout.fillWidth: true
+        spacing: 8
+
+        PlainLabel {
+            text: block.light.colorTitle
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            Accessible.role: Accessible.Heading
+        }
+
+        ColorSpectrumView {
+            Layout.fillWidth: true
+            detailController: block.detailController
+        }
+    }
+
+    // The card is drawn behind the column, so the controls inside keep
+    // their ids.
+    Item {
+        objectName: "detailWhiteSection"
+        visible: block.light.showsWhite
+        Layout.fillWidth: true
+        implicitHeight: whiteColumn.implicitHeight + 24
+
+        GlassCard {
+            anchors.fill: parent
+            cornerRadius: 13
+            fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
+            borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
+            lineWidth: 1
+        }
+
+        ColumnLayout {
+            id: whiteColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
+            spacing: 8
+
+            PlainLabel {
+                text: block.light.whiteTitle
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+            }
+
+            T.Slider {
+                id: kelvinSlider
+                objectName: "detailKelvinSlider"
+                Layout.fillWidth: true
+                implicitHeight: 22
+                from: block.light.kelvinMinimum
+                to: block.light.kelvinMaximum
+                value: block.light.kelvin
+                stepSize: 50
+                snapMode: T.Slider.NoSnap
+                live: true
+                focusPolicy: Qt.StrongFocus
+
+                Accessible.name: block.light.whiteTitle
+                Accessible.description: block.light.kelvinText
+
+                onMoved: block.detailController.setKelvin(value)
+
+                background: Rectangle {
+                    x: kelvinSlider.leftPadding
+                    y: kelvinSlider.topPadding + (kelvinSlider.availableHeight - height) / 2
+                    width: kelvinSlider.availableWidth
+                    height: 6
+                    radius: 3
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#ffa54a" }
+                        GradientStop { position: 0.5; color: "#fff1dc" }
+                        GradientStop { position: 1; color: "#cfe3ff" }
+                    }
+                    border.width: 0.8
+                    border.color: AppTheme.withOpacity(AppTheme.surface, 0.15)
+                }
+
+                handle: Rectangle {
+                    x: kelvinSlider.leftPadding + kelvinSlider.visualPosition * (kelvinSlider.availableWidth - width)
+                    y: kelvinSlider.topPadding + (kelvinSlider.availableHeight - height) / 2
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "white"
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.25)
+
+                    FocusRing {
+                        shown: kelvinSlider.visualFocus
+                        cornerRadius: 9
+                    }
+                }
+            }
+
+            PlainLabel {
+                objectName: "detailKelvinText"
+                text: block.light.kelvinText
+                font.pixelSize: 12
+                color: AppTheme.withOpacity(AppTheme.text, 0.8)
+                Accessible.ignored: true
+            }
+
+            Flow {
+                objectName: "detailWhitePresets"
+                Layout.fillWidth: true
+                visible: block.light.whitePresets.length > 0
+                spacing: 8
+
+                Repeater {
+                    model: block.light.whitePresets.length
+
+                    // As the quick buttons, unqualified.
+                    // qmllint disable unqualified
+                    PopoverPushButton {
+                        required property int index
+                        objectName: "whitePreset" + index
+                        text: block.light.whitePresets[index].title
+                        onClicked: block.detailController.applyWhitePreset(index)
+                    }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "detailEffectsSection"
+        visible: block.light.showsEffects
+        Layout.fillWidth: true
+        spacing: 8
+
+        PlainLabel {
+            text: block.light.effectsTitle
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            Accessible.role: Accessible.Heading
+        }
+
+        DetailMenuPicker {
+            objectName: "detailEffectPicker"
+            Layout.fillWidth: true
+            accessibleName: block.light.effectLabel
+            model: block.light.effectTitles
+            selectedIndex: block.light.effectIndex
+            onPicked: (index) => block.detailController.chooseEffect(index)
+        }
+    }
+}

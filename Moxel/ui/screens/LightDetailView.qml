@@ -1,0 +1,253 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Moxel.UI
+
+// The detail page of one device, for every domain: the back button, the
+// header with the name, room and status and the power button, the progress
+// or failure of its last command, the controls of a light or thermostat (or
+// a large status line), the favourite button and the entity id. A device the
+// store no longer has shows a one-line notice instead.
+//
+// The page is keyed on the controller's `deviceId`; the controller reads the
+// device from the store on every change, so the page keeps no copy of it. The
+// host places it in a scroll view with 16 of padding; the page adds none.
+FocusScope {
+    id: view
+
+    // The device's page on the store: DeviceDetailController { store; deviceId }.
+    required property DeviceDetailController detailController
+    readonly property var detail: detailController.page
+
+    implicitHeight: detail.present ? column.implicitHeight : removedNotice.implicitHeight
+
+    // The keyboard starts on the back button.
+    function focusFirstControl() {
+        if (view.detail.present)
+            backButton.forceActiveFocus()
+    }
+
+    PlainLabel {
+        id: removedNotice
+        objectName: "deviceRemovedNotice"
+        visible: !view.detail.present
+        width: parent.width
+        text: view.detail.removedText
+        wrapMode: Text.Wrap
+    }
+
+    ColumnLayout {
+        id: column
+        visible: view.detail.present
+        width: parent.width
+        spacing: 14
+
+        NavigationBackButton {
+            id: backButton
+            objectName: "detailBackButton"
+            label: view.detail.backText
+            focus: true
+            onClicked: view.detailController.close()
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 3
+
+                PlainLabel {
+                    objectName: "detailName"
+                    Layout.fillWidth: true
+                    text: view.detail.name
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                }
+
+                PlainLabel {
+                    objectName: "detailSubtitle"
+                    Layout.fillWidth: true
+                    text: view.detail.subtitle
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: AppTheme.withOpacity(AppTheme.text, 0.62)
+                }
+            }
+
+            T.AbstractButton {
+                id: powerButton
+                objectName: "detailPowerButton"
+                Layout.alignment: Qt.AlignVCenter
+                implicitWidth: 44
+                implicitHeight: 44
+                enabled: view.detail.canToggle
+                focusPolicy: Qt.StrongFocus
+
+                readonly property bool isOn: view.detail.isOn
+                readonly property color accent: view.detail.accent
+
+                Accessible.role: Accessible.Button
+                Accessible.name: view.detail.toggleName
+                Accessible.checkable: true
+                Accessible.checked: powerButton.isOn
+                Accessible.onPressAction: powerButton.clicked()
+                Keys.onReturnPressed: powerButton.clicked()
+                Keys.onEnterPressed: powerButton.clicked()
+
+                onClicked: view.detailController.togglePower()
+
+                background: Item {
+                    RoundedShadow {
+                        anchors.fill: parent
+                        anchors.margins: -margin
+                        visible: powerButton.isOn
+                        cornerRadius: 22
+                        blurRadius: 10
+                        color: AppTheme.withOpacity(powerButton.accent, 0.55)
+                    }
+
+                    Rectangle {
+                        objectName: "powerCircle"
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: powerButton.isOn ? AppTheme.withOpacity(powerButton.accent, 0.28)
+                                                : AppTheme.withOpacity(AppTheme.surface, 0.08)
+                        border.width: 1.2
+                        border.color: powerButton.isOn ? AppTheme.withOpacity(powerButton.accent, 0.65)
+                                                       : AppTheme.withOpacity(AppTheme.surface, 0.15)
+                    }
+
+                    FocusRing {
+                        shown: powerButton.visualFocus
+                        cornerRadius: 22
+                    }
+                }
+
+                contentItem: SymbolIcon {
+                    name: "power"
+                    size: 18
+                    color: powerButton.isOn ? powerButton.accent : AppTheme.withOpacity(AppTheme.text, 0.6)
+                    opacity: powerButton.enabled ? 1 : 0.45
+                }
+            }
+        }
+
+        PlainLabel {
+            objectName: "detailCommandStatus"
+            visible: view.detail.statusText.length > 0
+            Layout.fillWidth: true
+            text: view.detail.statusText
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            font.pixelSize: 12
+            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+        }
+
+        PopoverPushButton {
+            objectName: "detailRetryButton"
+            visible: view.detail.statusFailed
+            text: view.detail.retryText
+            onClicked: view.detailController.retry()
+        }
+
+        Loader {
+            objectName: "detailControls"
+            Layout.fillWidth: true
+            active: view.detail.showsLightControls || view.detail.showsClimateControls
+            visible: active
+            // An unavailable, read-only or moving device shows its controls
+            // without taking input.
+            enabled: view.detail.controlsEnabled
+            sourceComponent: view.detail.showsLightControls ? lightControls : climateControls
+        }
+
+        ColumnLayout {
+            objectName: "detailStatusBlock"
+            visible: view.detail.showsStatusBlock
+            Layout.fillWidth: true
+            spacing: 14
+
+            PlainLabel {
+                objectName: "detailStatusLine"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Layout.bottomMargin: 16
+                text: view.detail.statusLine
+                wrapMode: Text.Wrap
+                font.pixelSize: 17
+            }
+
+            Row {
+                objectName: "detailReadOnlyNote"
+                visible: view.detail.showsReadOnlyNote
+                spacing: 5
+
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "info.circle"
+                    size: 12
+                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                }
+
+                PlainLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.detail.readOnlyText
+                    font.pixelSize: 12
+                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                }
+            }
+        }
+
+        PopoverPushButton {
+            objectName: "detailFavoriteButton"
+            text: view.detail.favoriteTitle
+            systemName: view.detail.favoriteSymbol
+            onClicked: view.detailController.toggleFavorite()
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            implicitHeight: 1
+            color: AppTheme.withOpacity(AppTheme.surface, 0.1)
+        }
+
+        PlainLabel {
+            objectName: "detailEntityText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: view.detail.entityText
+            wrapMode: Text.WrapAnywhere
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: AppTheme.withOpacity(AppTheme.text, 0.48)
+        }
+    }
+
+    // Qt 6.4 cannot build a component bound to this file (pragma
+    // ComponentBehavior: Bound) from a Loader, so the blocks reach the ids
+    // here unqualified.
+    // qmllint disable unqualified
+    Component {
+        id: lightControls
+
+        LightControls {
+            detailController: view.detailController
+        }
+    }
+
+    Component {
+        id: climateControls
+
+        ClimateControls {
+            detailController: view.detailController
+        }
+    }
+}

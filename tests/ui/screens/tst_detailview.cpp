@@ -1,0 +1,536 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The device detail page in the popover on the real store: opening and
+// leaving it, the power rule, disabled controls, a drag across a live update,
+// the pickers, the thermostat and colour controls, and the keyboard.
+
+#include "PopoverHarness.h"
+#include "UiTestSupport.h"
+#include "model/L10n.h"
+#include "ui/kit/AppTheme.h"
+#include "ui/kit/L10nBinding.h"
+
+#include <QAccessible>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSet>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using Operation = FakeHomeAssistantAPI::Operation;
+
+namespace {
+
+QJsonObject entity(const QString &id, const QString &state, const QString &name, const QJsonObject &more = {})
+{
+    QJsonObject attributes = more;
+    attributes.insert(u"friendly_name"_s, name);
+    return StoreFixture::state(id, state, attributes);
+}
+
+QJsonObject dimmer(const QString &id, bool on, int brightness = 128, const QString &state = {})
+{
+    QJsonObject attributes{{u"supported_color_modes"_s, QJsonArray{u"brightness"_s}}};
+    if (on)
+        attributes.insert(u"brightness"_s, brightness);
+    return entity(id, state.isEmpty() ? (on ? u"on"_s : u"off"_s) : state, u"Desk"_s, attributes);
+}
+
+QJsonObject colorLight(const QJsonObject &more = {})
+{
+    QJsonObject attributes{{u"supported_color_modes"_s, QJsonArray{u"rgb"_s, u"color_temp"_s}},
+                           {u"brightness"_s, 200},
+                           {u"rgb_color"_s, QJsonArray{255, 118, 46}},
+                           {u"min_color_temp_kelvin"_s, 2000},
+                           {u"max_color_temp_kelvin"_s, 6500},
+                           {u"effect_list"_s, QJsonArray{u"off"_s, u"Rainbow"_s}},
+                           {u"effect"_s, u"off"_s}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        attributes.insert(it.key(), it.value());
+    return entity(u"light.strip"_s, u"on"_s, u"Strip"_s, attributes);
+}
+
+QJsonObject thermostat(const QString &state, const QJsonArray &modes, const QJsonObject &more = {})
+{
+    QJsonObject attributes{{u"hvac_modes"_s, modes}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        attributes.insert(it.key(), it.value());
+    return entity(u"climate.hall"_s, state, u"Hall"_s, attributes);
+}
+
+// The popover on `states` with the page of `id` open.
+bool showPage(PopoverHarness &popover, const QJsonArray &states, const QString &id)
+{
+    if (!popover.showHall(states))
+        return false;
+    popover.store().view()->showDetailForDevice(id);
+    popover.settle();
+    return popover.isShown(u"detailBackButton"_s);
+}
+
+QQuickItem *child(QQuickItem *parent, const QString &name)
+{
+    return parent ? UiTestSupport::findItem(parent, name) : nullptr;
+}
+
+// An item of an open popup: popups live in the window's overlay, outside
+// the popover's own tree.
+QQuickItem *popupItem(PopoverHarness &popover, const QString &name)
+{
+    return UiTestSupport::findItem(popover.view->contentItem(), name);
+}
+
+// Scrolls the page until the item is in view.
+QQuickItem *reveal(PopoverHarness &popover, const QString &name)
+{
+    QQuickItem *item = popover.item(name);
+    QQuickItem *scroll = popover.item(u"detailScroll"_s);
+    if (!item || !scroll)
+        return item;
+    auto *content = scroll->property("contentItem").value<QQuickItem *>();
+    const double top = item->mapToItem(content, QPointF(0, 0)).y();
+    const double maximum = std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    scroll->setProperty("contentY", std::clamp(top - 40, 0.0, maximum));
+    popover.settle();
+    return item;
+}
+
+void clickInView(PopoverHarness &popover, const QString &name)
+{
+    popover.click(reveal(popover, name));
+}
+
+FakeHomeAssistantAPI::Call lastService(PopoverHarness &popover)
+{
+    return popover.fixture.client->lastCall(Operation::Service);
+}
+
+// Lets debounced commands go out.
+void sendDebounced(PopoverHarness &popover)
+{
+    popover.fixture.scheduler.advance(std::chrono::milliseconds(1000));
+    popover.settle();
+}
+
+} // namespace
+
+class DetailViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UiTestSupport::prepareApplication();
+        AppTheme::instance()->setReduceMotionOverride(true);
+        L10n::setForcedLanguage(u"en"_s);
+    }
+
+    void cleanup()
+    {
+        L10n::setForcedLanguage(u"en"_s);
+        L10nBinding::instance()->refresh();
+        AppTheme::instance()->setMode(AppTheme::Mode::Dark);
+    }
+
+    // A card's name opens the page with the keyboard on its back button;
+    // Escape and the back button return to the dashboard with the keyboard
+    // on the card's control that opened it.
+    void opensFromACardAndGivesTheKeyboardBack()
+    {
+        UiTestSupport::WarningRecorder recorder;
+        {
+            PopoverHarness popover;
+            QVERIFY2(popover.showHall({dimmer(u"light.a"_s, true), dimmer(u"light.b"_s, false)}),
+                     qPrintable(popover.error()));
+            QQuickItem *opener = child(popover.card(u"light.b"_s), u"detailArea"_s);
+            popover.click(opener);
+            QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), u"light.b"_s);
+            QVERIFY(!popover.isShown(u"dashboardColumn"_s));
+            QCOMPARE(popover.view->activeFocusItem(), popover.item(u"detailBackButton"_s));
+
+            popover.press(Qt::Key_Escape);
+            QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), QString());
+            QVERIFY(!popover.item(u"detailBackButton"_s));
+            QCOMPARE(popover.view->activeFocusItem(), opener);
+
+            popover.click(opener);
+            popover.click(u"detailBackButton"_s);
+            QCOMPARE(popover.store().view()->selectedDeviceForDetailId(), QString());
+            QCOMPARE(popover.view->activeFocusItem(), opener);
+        }
+        QCOMPARE(recorder.warnings(), QStringList());
+    }
+
+    void anUnknownIdShowsTheRemovedNotice_data()
+    {
+        QTest::addColumn<bool>("portuguese");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("English") << false << u"Device removed"_s;
+        QTest::newRow("Portuguese") << true << u"Dispositivo removido"_s;
+    }
+
+    void anUnknownIdShowsTheRemovedNotice()
+    {
+        QFETCH(bool, portuguese);
+        QFETCH(QString, notice);
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {dimmer(u"light.a"_s, true)}, u"light.a"_s), qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(portuguese ? AppLanguage::Pt : AppLanguage::En);
+        auto *controller = popover.item(u"lightDetailView"_s)->property("detailController").value<QObject *>();
+        QVERIFY(controller);
+        controller->setProperty("deviceId", u"light.gone"_s);
+        popover.settle();
+        QVERIFY(popover.isShown(u"deviceRemovedNotice"_s));
+        QCOMPARE(popover.text(u"deviceRemovedNotice"_s), notice);
+        QVERIFY(!popover.isShown(u"detailBackButton"_s));
+        QVERIFY(!popover.isShown(u"detailPowerButton"_s));
+    }
+
+    void powerButton_data()
+    {
+        QTest::addColumn<QJsonObject>("state");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QJsonObject>("payload");
+
+        QTest::newRow("a light is switched on")
+            << dimmer(u"light.a"_s, false) << u"light.turn_on"_s << QJsonObject{{u"entity_id"_s, u"light.a"_s}};
+        QTest::newRow("a thermostat that is off gets its first mode")
+            << thermostat(u"off"_s, {u"off"_s, u"heat"_s}) << u"climate.set_hvac_mode"_s
+            << QJsonObject{{u"entity_id"_s, u"climate.hall"_s}, {u"hvac_mode"_s, u"heat"_s}};
+        QTest::newRow("a thermostat that is on is sent off")
+            << thermostat(u"cool"_s, {u"off"_s, u"cool"_s}) << u"climate.set_hvac_mode"_s
+            << QJsonObject{{u"entity_id"_s, u"climate.hall"_s}, {u"hvac_mode"_s, u"off"_s}};
+        // The mode the rule picks ("cool") is not offered: the store would
+        // refuse it, so the button switches the thermostat on by service.
+        QTest::newRow("a thermostat offering only off is switched on")
+            << thermostat(u"off"_s, {u"off"_s}) << u"climate.turn_on"_s
+            << QJsonObject{{u"entity_id"_s, u"climate.hall"_s}};
+    }
+
+    void powerButton()
+    {
+        QFETCH(QJsonObject, state);
+        QFETCH(QString, service);
+        QFETCH(QJsonObject, payload);
+        PopoverHarness popover;
+        const QString id = state[u"entity_id"_s].toString();
+        QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+        QVERIFY(popover.item(u"detailPowerButton"_s)->isEnabled());
+        const int before = popover.fixture.client->callCount(Operation::Service);
+        popover.click(u"detailPowerButton"_s);
+        sendDebounced(popover);
+        QCOMPARE(popover.fixture.client->callCount(Operation::Service), before + 1);
+        const auto call = lastService(popover);
+        QCOMPARE(call.domain + u'.' + call.service, service);
+        QCOMPARE(call.payload, payload);
+    }
+
+    // The power circle wears the light's colour while it is on.
+    void thePowerCircleFollowsTheLight()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
+        QQuickItem *circle = popover.item(u"powerCircle"_s);
+        const QColor on = circle->property("color").value<QColor>();
+        QCOMPARE(on.red(), 255);
+        QVERIFY(on.alphaF() > 0.2 && on.alphaF() < 0.35);
+        popover.click(u"detailPowerButton"_s);
+        const QColor off = circle->property("color").value<QColor>();
+        QVERIFY(off.alphaF() < 0.1);
+    }
+
+    void statusBlock_data()
+    {
+        QTest::addColumn<QJsonObject>("state");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("a temperature sensor is read only")
+            << entity(u"sensor.t"_s, u"21.5"_s, u"Temperature"_s,
+                      {{u"device_class"_s, u"temperature"_s}, {u"unit_of_measurement"_s, u"°C"_s}})
+            << true;
+        QTest::newRow("a switch has no note") << entity(u"switch.fan"_s, u"on"_s, u"Fan"_s) << false;
+    }
+
+    void statusBlock()
+    {
+        QFETCH(QJsonObject, state);
+        QFETCH(bool, readOnly);
+        PopoverHarness popover;
+        const QString id = state[u"entity_id"_s].toString();
+        QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+        QVERIFY(popover.isShown(u"detailStatusLine"_s));
+        QCOMPARE(popover.text(u"detailStatusLine"_s), popover.store().device(id)->formattedStatusLine());
+        QCOMPARE(popover.isShown(u"detailReadOnlyNote"_s), readOnly);
+        QVERIFY(!popover.isShown(u"detailControls"_s));
+        QCOMPARE(popover.text(u"detailEntityText"_s), u"Entity: "_s + id);
+    }
+
+    // An unavailable light shows its controls, none of which takes input;
+    // the favourite button still works.
+    void anUnavailableLightTakesNoInputButTheFavorite()
+    {
+        PopoverHarness popover;
+        const QJsonObject light = colorLight();
+        QJsonObject unavailable = light;
+        unavailable[u"state"_s] = u"unavailable"_s;
+        QVERIFY2(showPage(popover, {unavailable}, u"light.strip"_s), qPrintable(popover.error()));
+        for (const QString &name :
+             {u"detailBrightnessSlider"_s, u"quickBrightness50"_s, u"colorSquare"_s, u"colorSwatch0"_s,
+              u"detailKelvinSlider"_s, u"whitePreset0"_s, u"detailEffectPicker"_s}) {
+            QQuickItem *control = popover.item(name);
+            QVERIFY2(control, qPrintable(name));
+            QVERIFY2(control->isVisible(), qPrintable(name));
+            QVERIFY2(!control->isEnabled(), qPrintable(name));
+        }
+        const HADeviceItem before = *popover.store().device(u"light.strip"_s);
+        clickInView(popover, u"quickBrightness50"_s);
+        clickInView(popover, u"colorSwatch1"_s);
+        QCOMPARE(*popover.store().device(u"light.strip"_s), before);
+
+        QVERIFY(popover.item(u"detailFavoriteButton"_s)->isEnabled());
+        clickInView(popover, u"detailFavoriteButton"_s);
+        QCOMPARE(popover.store().device(u"light.strip"_s)->isFavorite, !before.isFavorite);
+        QCOMPARE(popover.text(u"detailFavoriteButton"_s),
+                 before.isFavorite ? u"Add to favorites"_s : u"Remove from favorites"_s);
+    }
+
+    // A live update of the shown light while its slider is dragged: the
+    // slider stays the same item, the drag goes on and reaches the store.
+    void aLiveUpdateKeepsTheDrag()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {dimmer(u"light.a"_s, true, 128)}, u"light.a"_s), qPrintable(popover.error()));
+        QPointer<QQuickItem> slider = popover.item(u"detailBrightnessSlider"_s);
+        const auto at = [&slider](double fraction) {
+            return slider->mapToScene(QPointF(slider->width() * fraction, slider->height() / 2)).toPoint();
+        };
+        QTest::mousePress(popover.view.get(), Qt::LeftButton, Qt::NoModifier, at(0.5));
+        popover.settle();
+        QCOMPARE(popover.store().device(u"light.a"_s)->brightnessPct, 50.0);
+
+        popover.store().clientDidReceiveStateUpdate(dimmer(u"light.a"_s, true, 20));
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(50));
+        popover.settle();
+        QTest::mouseMove(popover.view.get(), at(0.7));
+        popover.settle();
+        QVERIFY(slider);
+        QCOMPARE(popover.item(u"detailBrightnessSlider"_s), slider.data());
+        QVERIFY(slider->property("isDragging").toBool());
+        QCOMPARE(popover.store().device(u"light.a"_s)->brightnessPct, 70.0);
+        QTest::mouseRelease(popover.view.get(), Qt::LeftButton, Qt::NoModifier, at(0.7));
+        popover.settle();
+        QVERIFY(!slider->property("isDragging").toBool());
+        QCOMPARE(slider->property("percentage").toDouble(), 70.0);
+    }
+
+    // 49.5 % marks the 50 % button; a click on 75 % sends 75.
+    void quickButtons()
+    {
+        PopoverHarness popover;
+        // 126 / 255 is 49.4 %, 127 / 255 49.8 %.
+        QVERIFY2(showPage(popover, {dimmer(u"light.a"_s, true, 126)}, u"light.a"_s), qPrintable(popover.error()));
+        for (const int level : {25, 50, 75, 100})
+            QVERIFY(!popover.item(u"quickBrightness%1"_s.arg(level))->property("active").toBool());
+        popover.store().clientDidReceiveStateUpdate(dimmer(u"light.a"_s, true, 127));
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(50));
+        popover.settle();
+        QVERIFY(popover.item(u"quickBrightness50"_s)->property("active").toBool());
+        QPointer<QQuickItem> button = popover.item(u"quickBrightness75"_s);
+        popover.click(button);
+        QCOMPARE(popover.store().device(u"light.a"_s)->brightnessPct, 75.0);
+        QVERIFY(button && button->property("active").toBool());
+        QCOMPARE(popover.item(u"quickBrightness75"_s), button.data());
+    }
+
+    // The effect picker shows an unknown effect as nothing and never writes
+    // it back; a pick is sent, and the list is drawn in the theme's colours.
+    void effectPicker_data()
+    {
+        QTest::addColumn<AppTheme::Mode>("mode");
+        QTest::newRow("dark") << AppTheme::Mode::Dark;
+        QTest::newRow("light") << AppTheme::Mode::Light;
+    }
+
+    void effectPicker()
+    {
+        QFETCH(AppTheme::Mode, mode);
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight({{u"effect"_s, u"Strobe"_s}})}, u"light.strip"_s),
+                 qPrintable(popover.error()));
+        popover.store().settings()->setThemeMode(mode == AppTheme::Mode::Dark ? AppThemeMode::Dark
+                                                                              : AppThemeMode::Light);
+        popover.settle();
+        QQuickItem *picker = popover.item(u"detailEffectPicker"_s);
+        QCOMPARE(picker->property("currentIndex").toInt(), -1);
+        QCOMPARE(picker->property("displayText").toString(), QString());
+        const int before = popover.fixture.client->callCount(Operation::Service);
+        sendDebounced(popover);
+        QCOMPARE(popover.fixture.client->callCount(Operation::Service), before);
+
+        clickInView(popover, u"detailEffectPicker"_s);
+        QQuickItem *entry = popupItem(popover, u"pickerEntry0"_s);
+        QVERIFY(entry);
+        QCOMPARE(entry->property("modelData").toString(), u"None"_s);
+        QQuickItem *background = popupItem(popover, u"pickerPopupBackground"_s);
+        QVERIFY(background);
+        QCOMPARE(background->property("color").value<QColor>(), AppTheme::instance()->solidBackground());
+        popover.click(popupItem(popover, u"pickerEntry1"_s));
+        sendDebounced(popover);
+        QCOMPARE(popover.store().device(u"light.strip"_s)->activeEffect, u"Rainbow"_s);
+        QCOMPARE(lastService(popover).payload[u"effect"_s].toString(), u"Rainbow"_s);
+        QCOMPARE(picker->property("currentIndex").toInt(), 1);
+        QCOMPARE(picker->property("displayText").toString(), u"Rainbow"_s);
+    }
+
+    void whiteTemperature()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight({{u"color_temp_kelvin"_s, 3000}})}, u"light.strip"_s),
+                 qPrintable(popover.error()));
+        QCOMPARE(popover.text(u"detailKelvinText"_s), u"3000 K"_s);
+        QCOMPARE(popover.item(u"whitePreset0"_s)->property("text").toString(), u"Warm White"_s);
+        clickInView(popover, u"whitePreset1"_s);
+        QCOMPARE(popover.store().device(u"light.strip"_s)->colorTempKelvin, std::optional<qint64>(5000));
+        QCOMPARE(popover.text(u"detailKelvinText"_s), u"5000 K"_s);
+
+        // The arrow keys move the slider; the value is sent as whole kelvin.
+        QQuickItem *slider = popover.item(u"detailKelvinSlider"_s);
+        slider->forceActiveFocus(Qt::TabFocusReason);
+        popover.press(Qt::Key_Left);
+        QCOMPARE(popover.store().device(u"light.strip"_s)->colorTempKelvin, std::optional<qint64>(4950));
+    }
+
+    void colorPicker()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
+        // The light shows the sunset colour: that swatch is marked.
+        QVERIFY(popover.item(u"colorSwatch0"_s)->property("selected").toBool());
+        QVERIFY(!popover.item(u"colorSwatch2"_s)->property("selected").toBool());
+        clickInView(popover, u"colorSwatch2"_s);
+        QCOMPARE(popover.store().device(u"light.strip"_s)->rgbColor, RGBColor::ocean);
+        QVERIFY(popover.item(u"colorSwatch2"_s)->property("selected").toBool());
+        QVERIFY(!popover.item(u"colorSwatch0"_s)->property("selected").toBool());
+
+        // The top right corner of the square is the pure hue.
+        QQuickItem *square = reveal(popover, u"colorSquare"_s);
+        const QPoint corner = square->mapToScene(QPointF(square->width() - 1, 0)).toPoint();
+        QTest::mouseClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, corner);
+        popover.settle();
+        const RGBColor picked = popover.store().device(u"light.strip"_s)->rgbColor;
+        QCOMPARE(picked.blue(), 255);
+        QVERIFY(picked.red() < 5);
+
+        // Down darkens by a step; the hue bar's keys turn the hue (from
+        // this sky blue towards blue).
+        square->forceActiveFocus(Qt::TabFocusReason);
+        popover.press(Qt::Key_Down);
+        const RGBColor darker = popover.store().device(u"light.strip"_s)->rgbColor;
+        QCOMPARE(darker.blue(), 242);
+        QQuickItem *hue = popover.item(u"hueBar"_s);
+        hue->forceActiveFocus(Qt::TabFocusReason);
+        popover.press(Qt::Key_Right);
+        const RGBColor turned = popover.store().device(u"light.strip"_s)->rgbColor;
+        QCOMPARE(turned.blue(), 242);
+        QVERIFY(turned.green() < darker.green());
+    }
+
+    void climateControls()
+    {
+        PopoverHarness popover;
+        const QJsonObject state = thermostat(u"heat"_s, {u"off"_s, u"heat"_s, u"cool"_s, u"auto"_s},
+                                             {{u"temperature"_s, 21.5},
+                                              {u"target_temp_step"_s, 0.5},
+                                              {u"min_temp"_s, 16},
+                                              {u"max_temp"_s, 22},
+                                              {u"fan_modes"_s, QJsonArray{u"auto"_s, u"low"_s, u"high"_s}}});
+        QVERIFY2(showPage(popover, {state}, u"climate.hall"_s), qPrintable(popover.error()));
+        QVERIFY(popover.item(u"modeButton1"_s)->property("selected").toBool());
+        QCOMPARE(popover.item(u"detailFanPicker"_s)->property("currentIndex").toInt(), -1);
+
+        clickInView(popover, u"detailDecreaseButton"_s);
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->targetTemperature, std::optional<double>(21.0));
+        QQuickItem *target = popover.item(u"detailTargetControl"_s);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        popover.press(Qt::Key_Up);
+        popover.press(Qt::Key_Up);
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->targetTemperature, std::optional<double>(22.0));
+        QVERIFY(!popover.item(u"detailIncreaseButton"_s)->isEnabled());
+        popover.press(Qt::Key_Up);
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->targetTemperature, std::optional<double>(22.0));
+
+        clickInView(popover, u"modeButton2"_s);
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->hvacMode, std::optional<QString>(u"cool"_s));
+        QVERIFY(popover.item(u"modeButton2"_s)->property("selected").toBool());
+        QVERIFY(!popover.item(u"modeButton1"_s)->property("selected").toBool());
+
+        clickInView(popover, u"detailFanPicker"_s);
+        popover.click(popupItem(popover, u"pickerEntry1"_s));
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->fanMode, std::optional<QString>(u"low"_s));
+    }
+
+    void commandStatus()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {dimmer(u"light.a"_s, true)}, u"light.a"_s), qPrintable(popover.error()));
+        QVERIFY(!popover.isShown(u"detailCommandStatus"_s));
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::sending());
+        popover.settle();
+        QCOMPARE(popover.text(u"detailCommandStatus"_s), u"Sending…"_s);
+        QVERIFY(!popover.isShown(u"detailRetryButton"_s));
+        popover.store().commands().setStatus(u"light.a"_s, DeviceCommandStatus::failed(u"No <b>answer</b>"_s));
+        popover.settle();
+        QCOMPARE(popover.text(u"detailCommandStatus"_s), u"No <b>answer</b>"_s);
+        QCOMPARE(popover.item(u"detailCommandStatus"_s)->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(popover.isShown(u"detailRetryButton"_s));
+        QCOMPARE(popover.text(u"detailRetryButton"_s), u"Review and retry"_s);
+    }
+
+    // Every control of a colour light's and a thermostat's page is named
+    // for assistive technology, and Tab reaches each one.
+    void everyControlIsNamedAndReachable_data()
+    {
+        QTest::addColumn<QJsonObject>("state");
+        QTest::newRow("colour light") << colorLight();
+        QTest::newRow("thermostat") << thermostat(u"heat"_s, {u"off"_s, u"heat"_s},
+                                                  {{u"temperature"_s, 20}, {u"fan_modes"_s, QJsonArray{u"low"_s}}});
+    }
+
+    void everyControlIsNamedAndReachable()
+    {
+        QFETCH(QJsonObject, state);
+        QAccessible::setActive(true);
+        PopoverHarness popover;
+        const QString id = state[u"entity_id"_s].toString();
+        QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+        const QList<QQuickItem *> controls = UiTestSupport::controls(popover.item(u"lightDetailView"_s));
+        QVERIFY(controls.size() >= 8);
+        QSet<QQuickItem *> unreached;
+        for (QQuickItem *control : std::as_const(controls)) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
+            unreached.insert(control);
+        }
+        QQuickItem *first = popover.view->activeFocusItem();
+        unreached.remove(first);
+        for (int presses = 0; presses < 100; ++presses) {
+            popover.press(Qt::Key_Tab);
+            QQuickItem *focused = popover.view->activeFocusItem();
+            unreached.remove(focused);
+            if (focused == first)
+                break;
+        }
+        QStringList names;
+        for (QQuickItem *control : std::as_const(unreached))
+            names.append(control->objectName());
+        QVERIFY2(unreached.isEmpty(), qPrintable(names.join(u", "_s)));
+        QAccessible::setActive(false);
+    }
+};
+
+QTEST_MAIN(DetailViewTest)
+#include "tst_detailview.moc"
