@@ -54,7 +54,7 @@ int runUpdateSelfTest(int argc, char **argv)
 
 int runScreenshotExport(int argc, char **argv, const QString &directory)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScreenshotExportMode::prepareProcess();
     QGuiApplication app(argc, argv);
     setIdentity();
     QTimer::singleShot(0, [directory] { QCoreApplication::exit(ScreenshotExportMode::run(directory)); });

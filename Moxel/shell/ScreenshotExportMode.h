@@ -10,6 +10,13 @@
 // standard output; one line on standard error on failure.
 namespace ScreenshotExportMode {
 
+// Before the application object: the offscreen platform, device pixel
+// ratio 2, the software renderer and nothing of the desktop's (its
+// platform theme, its scaling, the session bus), so the pictures are the
+// same on every machine and need no display.
+void prepareProcess();
+
+// On the application object: fonts, then the pictures. The exit status.
 [[nodiscard]] int run(const QString &directory);
 
 } // namespace ScreenshotExportMode

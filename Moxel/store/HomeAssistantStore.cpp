@@ -6,6 +6,8 @@
 
 #include "store/HomeAssistantStore.h"
 
+#include "connection/client/HomeAssistantClient.h"
+#include "connection/storage/KeychainHelper.h"
 #include "connection/storage/PreferenceStore.h"
 #include "model/L10n.h"
 #include "store/ServerAddress.h"
@@ -15,6 +17,7 @@
 #include "store/models/FilteredDeviceModel.h"
 #include "store/models/RoomListModel.h"
 #include "store/models/SceneListModel.h"
+#include "store/settings/ScreenshotPreviewParts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,7 +31,31 @@ using namespace std::chrono_literals;
 namespace { } // namespace
 
 HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnect, QObject *parent)
-    : QObject(parent), m_client(services.client), m_defaults(services.defaults), m_credentials(services.credentials),
+    : HomeAssistantStore(services, autoConnect, nullptr, parent)
+{ }
+
+std::unique_ptr<HomeAssistantStore> HomeAssistantStore::makeScreenshotDemoStore()
+{
+    return makeScreenshotDemoStore(Services{});
+}
+
+std::unique_ptr<HomeAssistantStore> HomeAssistantStore::makeScreenshotDemoStore(const Services &services)
+{
+    auto preview = std::make_unique<ScreenshotPreviewParts>(services.scheduler == nullptr);
+    Services isolated = services;
+    isolated.client = services.client ? services.client : new HomeAssistantClient();
+    isolated.defaults = &preview->defaults;
+    isolated.credentials = &preview->credentials;
+    if (!services.scheduler)
+        isolated.scheduler = preview->scheduler.get();
+    // The history given stays in `isolated`: the store itself keeps it out
+    // of a preview's command road.
+    return std::unique_ptr<HomeAssistantStore>(new HomeAssistantStore(isolated, false, std::move(preview), nullptr));
+}
+
+HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnect,
+                                       std::unique_ptr<ScreenshotPreviewParts> preview, QObject *parent)
+    : QObject(parent), m_preview(std::move(preview)), m_client(services.client), m_defaults(services.defaults), m_credentials(services.credentials),
       m_scheduler(services.scheduler), m_urlOpener(services.urlOpener), m_autoConnect(autoConnect),
       m_devices(new DeviceListModel(this)), m_rooms(new RoomListModel(this)), m_scenes(new SceneListModel(this)),
       m_filtered(new FilteredDeviceModel(m_devices, this)),
@@ -63,7 +90,10 @@ HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnec
     connect(m_view, &ViewState::searchQueryChanged, this, &HomeAssistantStore::updateFilter);
     updateFilter();
 
-    m_credentials->load(this, [this](CredentialStorage::Loaded loaded) { credentialsLoaded(std::move(loaded)); });
+    if (m_preview)
+        enterScreenshotPreview();
+    else
+        m_credentials->load(this, [this](CredentialStorage::Loaded loaded) { credentialsLoaded(std::move(loaded)); });
 }
 
 HomeAssistantStore::~HomeAssistantStore()
@@ -71,6 +101,29 @@ HomeAssistantStore::~HomeAssistantStore()
     // The client outlives this body as a child; it must not call back into a
     // half-destroyed store.
     m_client->setDelegate(nullptr);
+    // A preview's own storage and clock go with the members, before the
+    // children that borrow them would: those go first.
+    if (m_preview) {
+        const QObjectList children = this->children();
+        qDeleteAll(children);
+    }
+}
+
+// Nothing is asked of the storage: the preview starts as a first launch
+// does, with the default address and no token, and shows the sample home
+// with its first scene as the one that ran last.
+void HomeAssistantStore::enterScreenshotPreview()
+{
+    CredentialStorage::Loaded firstLaunch;
+    firstLaunch.serverURL = QString::fromLatin1(KeychainHelper::defaultServerURL);
+    credentialsLoaded(std::move(firstLaunch));
+    QList<HASceneItem> scenes = this->scenes();
+    if (!scenes.isEmpty())
+        m_activeSceneId = scenes.first().id;
+    for (HASceneItem &scene : scenes)
+        scene.isActive = scene.id == m_activeSceneId;
+    m_scenes->publish(std::move(scenes));
+    Q_EMIT scenesChanged();
 }
 
 void HomeAssistantStore::credentialsLoaded(CredentialStorage::Loaded loaded)

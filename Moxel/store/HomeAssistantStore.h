@@ -47,6 +47,7 @@ class PreferenceStore;
 class RoomListModel;
 class SceneListModel;
 class SensitiveActionGate;
+struct ScreenshotPreviewParts;
 class UrlOpener;
 
 // The one observable store of everything the tray and its screens show:
@@ -128,6 +129,18 @@ public:
     HomeAssistantStore(const Services &services, bool autoConnect, QObject *parent = nullptr);
     ~HomeAssistantStore() override;
 
+    // The screenshot preview: the sample home in demo mode on fixed settings
+    // (dark, Portuguese, the first scene active), built at once and never
+    // connected. It is cut off from everything of the user's, whatever it is
+    // given: its settings live in memory, the credential storage is never
+    // asked (address and token are the defaults; a save stays in memory), and
+    // no command reaches the history. Of `services` it takes the client, the
+    // clock, the URL opener and the authenticator when given (a client and an
+    // event-loop clock of its own otherwise); the preference store, the
+    // credential storage and the history given are never used.
+    [[nodiscard]] static std::unique_ptr<HomeAssistantStore> makeScreenshotDemoStore(const Services &services);
+    [[nodiscard]] static std::unique_ptr<HomeAssistantStore> makeScreenshotDemoStore();
+
     // --- Lists ---
     [[nodiscard]] RoomListModel *roomModel() const { return m_rooms; }
     [[nodiscard]] DeviceListModel *deviceModel() const { return m_devices; }
@@ -164,7 +177,8 @@ public:
     [[nodiscard]] bool hasCredentials() const { return !m_accessToken.trimmed().isEmpty(); }
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
     [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
-    [[nodiscard]] bool isScreenshotPreview() const { return false; }
+    // True for the screenshot preview, for its whole life.
+    [[nodiscard]] bool isScreenshotPreview() const { return m_preview != nullptr; }
     // The client the store was built on (a connection test from Settings
     // goes through it too).
     [[nodiscard]] HomeAssistantAPI *client() const { return m_client; }
@@ -296,7 +310,11 @@ Q_SIGNALS:
 private:
     struct SyncRun;
 
-    // Construction.
+    // Construction. A preview store owns `preview`, the storage it keeps in
+    // place of the user's; the services point into it.
+    HomeAssistantStore(const Services &services, bool autoConnect, std::unique_ptr<ScreenshotPreviewParts> preview,
+                       QObject *parent);
+    void enterScreenshotPreview();
     void credentialsLoaded(CredentialStorage::Loaded loaded);
     void showSampleHome();
 
@@ -379,7 +397,9 @@ private:
     [[nodiscard]] QVariant powerReadingWattsValue() const;
     [[nodiscard]] QVariant primaryTemperatureCelsiusValue() const;
 
-    // Services.
+    // Services. The preview's own storage comes first: the members below
+    // borrow it.
+    std::unique_ptr<ScreenshotPreviewParts> m_preview;
     HomeAssistantAPI *m_client;
     PreferenceStore *m_defaults;
     CredentialStorage *m_credentials;

@@ -3,6 +3,7 @@
 
 #include "shell/LaunchMode.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,16 +110,21 @@ private Q_SLOTS:
         QCOMPARE(run.err, QByteArray("Update verification failed: No valid zip file found in the update.\n"));
     }
 
+    // The export runs with no display and fails with one line; the
+    // pictures themselves are tested in tst_screenshotexport.
     void screenshotExportRunsOffscreen()
     {
         QTemporaryDir folder;
+        QFile occupied(folder.filePath(u"occupied"_s));
+        QVERIFY(occupied.open(QIODevice::WriteOnly));
+        occupied.close();
         QProcessEnvironment environment = withoutDisplay();
         environment.insert(u"XDG_RUNTIME_DIR"_s, folder.path());
-        const Run run = runMoxel({u"--export-screenshots"_s, folder.path()}, environment);
+        const Run run = runMoxel({u"--export-screenshots"_s, occupied.fileName()}, environment);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(run.err, QByteArray("Screenshot export failed: not available in this build\n"));
+        QCOMPARE(run.err, "Screenshot export failed: "_ba + occupied.fileName().toUtf8() + " is not a folder\n"_ba);
     }
 
     // No display: one line that says so and how to run it, a failure

@@ -11,13 +11,13 @@
 
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
+#include "ui/kit/WindowFrames.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -65,15 +65,7 @@ int main(int argc, char **argv)
     for (const auto &[mode, name] :
          {std::pair{AppTheme::Mode::Dark, "kit-dark.png"}, std::pair{AppTheme::Mode::Light, "kit-light.png"}}) {
         AppTheme::instance()->setMode(mode);
-        // Two frames: the first after the change, the second with every
-        // painted item redrawn.
-        for (int frame = 0; frame < 2; ++frame) {
-            QEventLoop loop;
-            QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-            view.update();
-            loop.exec();
-        }
+        (void)WindowFrames::waitFor(view);
         const QString path = output.filePath(QString::fromLatin1(name));
         if (!view.grabWindow().save(path)) {
             std::fprintf(stderr, "kit_gallery: cannot write %s\n", qPrintable(path));

@@ -17,6 +17,7 @@
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
+#include "ui/kit/WindowFrames.h"
 #include "ui/popover/UpdateBannerState.h"
 
 #include <QDir>
@@ -41,13 +42,7 @@ namespace {
 
 void waitForFrames(QQuickView &view, int frames = 2)
 {
-    for (int frame = 0; frame < frames; ++frame) {
-        QEventLoop loop;
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        view.update();
-        loop.exec();
-    }
+    (void)WindowFrames::waitFor(view, frames);
 }
 
 struct Shot {

@@ -46,15 +46,32 @@ AppTheme::AppTheme(DesktopSettings *desktop, bool paletteIsDark, QObject *parent
     update();
 }
 
-AppTheme *AppTheme::instance()
+namespace {
+
+QPointer<AppTheme> &processTheme()
 {
     static QPointer<AppTheme> theme;
+    return theme;
+}
+
+} // namespace
+
+AppTheme *AppTheme::instance()
+{
+    QPointer<AppTheme> &theme = processTheme();
     if (!theme) {
         auto *desktop = new DesktopSettings(QDBusConnection::sessionBus());
         theme = new AppTheme(desktop, paletteLooksDark(QGuiApplication::palette()), QCoreApplication::instance());
         desktop->setParent(theme);
     }
     return theme;
+}
+
+void AppTheme::createWithoutDesktop()
+{
+    QPointer<AppTheme> &theme = processTheme();
+    if (!theme)
+        theme = new AppTheme(nullptr, paletteLooksDark(QGuiApplication::palette()), QCoreApplication::instance());
 }
 
 AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *)

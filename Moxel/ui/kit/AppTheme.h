@@ -99,6 +99,11 @@ public:
     // The process-wide theme QML uses, created on first use with the portal
     // on the session bus.
     [[nodiscard]] static AppTheme *instance();
+    // Creates the process-wide theme without the portal, so that nothing
+    // reaches for the session bus (a headless mode that must run without
+    // one); the system appearance is then the palette's. Before the first
+    // instance(); later it changes nothing.
+    static void createWithoutDesktop();
     [[nodiscard]] static AppTheme *create(QQmlEngine *, QJSEngine *);
 
     // Dark or light, from the setting, the desktop's scheme and the palette.

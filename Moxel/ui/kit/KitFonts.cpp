@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString emojiFamily = u"Noto Color Emoji"_s;
+const QString colourEmojiFamily = u"Noto Color Emoji"_s;
 
 struct Families {
     QString interface = u"Inter"_s;
@@ -45,8 +45,8 @@ const Families &families()
         // Names from the server may hold emoji ("🎄 Christmas Tree"), which
         // Inter does not draw: the system's colour emoji font stands in for
         // them, ahead of whatever else the font configuration would pick.
-        if (QFontDatabase::hasFamily(emojiFamily))
-            QFont::insertSubstitution(result.interface, emojiFamily);
+        if (QFontDatabase::hasFamily(colourEmojiFamily))
+            QFont::insertSubstitution(result.interface, colourEmojiFamily);
         else
             qCInfo(lcUi) << "no colour emoji font installed; emoji in names may show as boxes";
         return result;
@@ -71,6 +71,11 @@ QString interfaceFamily()
 QString symbolFamily()
 {
     return families().symbols;
+}
+
+QString emojiFamily()
+{
+    return colourEmojiFamily;
 }
 
 } // namespace KitFonts

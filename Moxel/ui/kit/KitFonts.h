@@ -19,5 +19,8 @@ void ensureLoaded();
 // The families' names as the font database knows them (loads them first).
 [[nodiscard]] QString interfaceFamily();
 [[nodiscard]] QString symbolFamily();
+// The colour emoji family that stands in for Inter's missing emoji, whether
+// or not it is installed.
+[[nodiscard]] QString emojiFamily();
 
 } // namespace KitFonts
