@@ -162,6 +162,38 @@ void HomeAssistantStore::showSampleHome()
         m_confirmedDevices.insert(device.id, device);
 }
 
+// The sample home's names follow the language, as they would have on a
+// first launch in it; states, favourites and edits stay. A home of a server
+// keeps the names the server gave.
+void HomeAssistantStore::renameSampleHome()
+{
+    if (hasCredentials() || m_connectionStatus.kind() != HAConnectionStatus::Kind::DemoMode)
+        return;
+    {
+        EditBatch batch(*this);
+        const QList<HADeviceItem> samples = HADeviceItem::defaultMockupDevices();
+        for (const HADeviceItem &sample : samples) {
+            mutateDevice(sample.id, [&sample](HADeviceItem &device) { device.name = sample.name; });
+            if (const auto confirmed = m_confirmedDevices.all().constFind(sample.id);
+                confirmed != m_confirmedDevices.all().cend()) {
+                HADeviceItem renamed = confirmed.value();
+                renamed.name = sample.name;
+                m_confirmedDevices.insert(sample.id, renamed);
+            }
+        }
+    }
+    QList<HASceneItem> scenes = this->scenes();
+    const QList<HASceneItem> samples = HASceneItem::defaultMockupScenes();
+    for (HASceneItem &scene : scenes) {
+        for (const HASceneItem &sample : samples) {
+            if (scene.id == sample.id)
+                scene.name = sample.name;
+        }
+    }
+    m_scenes->publish(std::move(scenes));
+    Q_EMIT scenesChanged();
+}
+
 // --- Lists and the device index ---
 
 const QList<HARoom> &HomeAssistantStore::rooms() const
@@ -332,6 +364,7 @@ void HomeAssistantStore::openWebPage(const QUrl &url)
 
 void HomeAssistantStore::languageApplied()
 {
+    renameSampleHome();
     m_devices->languageChanged();
     m_rooms->languageChanged();
     m_scenes->languageChanged();

@@ -317,6 +317,7 @@ private:
     void enterScreenshotPreview();
     void credentialsLoaded(CredentialStorage::Loaded loaded);
     void showSampleHome();
+    void renameSampleHome();
 
     // Connection life cycle (HomeAssistantStoreConnection.cpp).
     void performSync(const std::shared_ptr<SyncRun> &run, const QString &baseURL, const QString &token);

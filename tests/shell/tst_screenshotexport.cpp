@@ -214,13 +214,15 @@ private Q_SLOTS:
         m_bus = std::make_unique<RefusingBus>(m_root.filePath(u"bus"_s));
         QVERIFY(m_bus->isListening());
 
-        // The user's own settings, server, token list and history.
-        QVERIFY(TempHome::writeFile(m_home.settingsFile(),
-                                    R"({"moxel.themeMode": "light", "moxel.language": "en", "moxel.autoCheckUpdates": true,
- "moxel.requireBiometrics": true, "moxel.menuBarDisplayMode": "power", "moxel.serverURL": "https://home.example.org"})"));
-        QVERIFY(TempHome::writeFile(m_home.configFile(),
-                                    R"({"scriptCommands": [{"name": "Wake", "entityId": "script.wake"}]})"));
-        QVERIFY(TempHome::writeFile(m_home.auditFile(), R"({"version": 1, "entries": []})"));
+        // The user's own settings, script list and history.
+        const QByteArray settings = "{\"moxel.themeMode\": \"light\", \"moxel.language\": \"en\", "
+                                    "\"moxel.autoCheckUpdates\": true, \"moxel.requireBiometrics\": true, "
+                                    "\"moxel.menuBarDisplayMode\": \"power\"}\n";
+        const QByteArray config = "{\"scriptCommands\": [{\"name\": \"Wake\", \"entityId\": \"script.wake\"}]}\n";
+        const QByteArray history = "{\"version\": 1, \"entries\": []}\n";
+        QVERIFY(TempHome::writeFile(m_home.settingsFile(), settings));
+        QVERIFY(TempHome::writeFile(m_home.configFile(), config));
+        QVERIFY(TempHome::writeFile(m_home.auditFile(), history));
     }
 
     // Into a folder whose parents do not exist yet: the four pictures at
@@ -232,6 +234,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray());
 
         const QStringList names = ScreenshotExporter::fileNames();
         QCOMPARE(names, (QStringList{u"moxel-dashboard.png"_s, u"moxel-light-detail.png"_s,

@@ -167,6 +167,47 @@ private Q_SLOTS:
         QVERIFY(!user.history.entries().isEmpty());
     }
 
+    // The sample home's names follow the language, in the preview as in an
+    // ordinary store in demo mode, and what was changed stays changed.
+    void theSampleHomeFollowsTheLanguage_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("the screenshot preview") << true;
+        QTest::newRow("an ordinary store in demo mode") << false;
+    }
+
+    void theSampleHomeFollowsTheLanguage()
+    {
+        QFETCH(bool, preview);
+        UsersServices user;
+        std::unique_ptr<HomeAssistantStore> store =
+            preview ? HomeAssistantStore::makeScreenshotDemoStore(user.services())
+                    : std::make_unique<HomeAssistantStore>(user.services(), false);
+        user.scheduler.runDue();
+        const auto names = [](const auto &items) {
+            QStringList names;
+            for (const auto &item : items)
+                names.append(item.name);
+            return names;
+        };
+
+        store->settings()->setLanguage(AppLanguage::Pt);
+        QCOMPARE(names(store->devices()), names(HADeviceItem::defaultMockupDevices()));
+        const HADeviceItem first = store->devices().first();
+        store->toggleDevice(first.id);
+        user.scheduler.advance(10s);
+        QCOMPARE(store->device(first.id)->isOn, !first.isOn);
+
+        store->settings()->setLanguage(AppLanguage::En);
+        QCOMPARE(names(store->devices()), names(HADeviceItem::defaultMockupDevices()));
+        QCOMPARE(names(store->scenes()), names(HASceneItem::defaultMockupScenes()));
+        QVERIFY(store->device(first.id)->name != first.name);
+        QCOMPARE(store->device(first.id)->isOn, !first.isOn);
+        QCOMPARE(store->confirmedDevices().value(first.id).name, store->device(first.id)->name);
+        if (preview)
+            QVERIFY(store->scenes().first().isActive);
+    }
+
     // Building it asks nothing of the server and leaves no work waiting.
     void startsNoRequestAndNoTask()
     {

@@ -6,6 +6,7 @@
 #include "connection/storage/KeychainHelper.h"
 #include "model/L10n.h"
 #include "shell/screenshots/PopoverScreenshotFrame.h"
+#include "shell/screenshots/PreviewDesktop.h"
 #include "shell/windows/QmlHostWindow.h"
 #include "store/HomeAssistantStore.h"
 #include "store/audit/AuditLogger.h"
@@ -59,9 +60,11 @@ std::optional<QString> renderPopover(QQmlEngine &engine, HomeAssistantStore &sto
 std::optional<QString> renderSettings(QQmlEngine &engine, HomeAssistantStore &store, AuditLogger &history,
                                       const QString &path)
 {
+    PreviewDesktop desktop;
     QmlHostWindow window(&engine);
-    if (!window.setRoot(settingsView,
-                        {{u"store"_s, QVariant::fromValue(&store)}, {u"auditLogger"_s, QVariant::fromValue(&history)}}))
+    if (!window.setRoot(settingsView, {{u"store"_s, QVariant::fromValue(&store)},
+                                       {u"auditLogger"_s, QVariant::fromValue(&history)},
+                                       {u"desktop"_s, QVariant::fromValue<DesktopIntegration *>(&desktop)}}))
         return u"the settings window could not be built"_s;
     window.resize(ScreenshotExporter::settingsSize);
     return ScreenshotExporter::renderView(window, path, false);
