@@ -55,10 +55,10 @@ std::unique_ptr<HomeAssistantStore> HomeAssistantStore::makeScreenshotDemoStore(
 
 HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnect,
                                        std::unique_ptr<ScreenshotPreviewParts> preview, QObject *parent)
-    : QObject(parent), m_preview(std::move(preview)), m_client(services.client), m_defaults(services.defaults), m_credentials(services.credentials),
-      m_scheduler(services.scheduler), m_urlOpener(services.urlOpener), m_autoConnect(autoConnect),
-      m_devices(new DeviceListModel(this)), m_rooms(new RoomListModel(this)), m_scenes(new SceneListModel(this)),
-      m_filtered(new FilteredDeviceModel(m_devices, this)),
+    : QObject(parent), m_preview(std::move(preview)), m_client(services.client), m_defaults(services.defaults),
+      m_credentials(services.credentials), m_scheduler(services.scheduler), m_urlOpener(services.urlOpener),
+      m_autoConnect(autoConnect), m_devices(new DeviceListModel(this)), m_rooms(new RoomListModel(this)),
+      m_scenes(new SceneListModel(this)), m_filtered(new FilteredDeviceModel(m_devices, this)),
       // The favourites room is named in the system's language: the view
       // state is built before the language setting is read.
       m_view(new ViewState(*services.scheduler, *m_rooms, *m_devices, this)),

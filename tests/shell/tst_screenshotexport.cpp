@@ -208,8 +208,8 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         QVERIFY(m_root.isValid());
         QVERIFY(QDir().mkpath(m_root.filePath(u"runtime"_s)));
-        QVERIFY(QFile::setPermissions(m_root.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner |
-                                                                         QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(m_root.filePath(u"runtime"_s),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QDir().mkpath(m_root.filePath(u"tmp"_s)));
         m_bus = std::make_unique<RefusingBus>(m_root.filePath(u"bus"_s));
         QVERIFY(m_bus->isListening());
@@ -241,8 +241,8 @@ private Q_SLOTS:
                                      u"moxel-dashboard-light-en.png"_s, u"moxel-settings-light-en.png"_s}));
         const int framedWidth = 2 * (430 + 2 * 28);
         const int framedHeight = 2 * (680 + 2 * 28);
-        const QList<QSize> sizes{{framedWidth, framedHeight}, {framedWidth, framedHeight}, {2 * 430, 2 * 680},
-                                 {2 * 560, 2 * 700}};
+        const QList<QSize> sizes{
+            {framedWidth, framedHeight}, {framedWidth, framedHeight}, {2 * 430, 2 * 680}, {2 * 560, 2 * 700}};
         QCOMPARE(QDir(shotsFolder()).entryList(QDir::Files | QDir::Hidden).size(), names.size());
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QImage picture(QDir(shotsFolder()).filePath(names.at(i)));

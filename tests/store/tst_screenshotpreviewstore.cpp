@@ -32,8 +32,9 @@ QStringList idsOf(const auto &items)
 QJsonObject usersSettings()
 {
     using Keys = PersistedSettings::Keys;
-    return {{Keys::themeMode, u"light"_s},     {Keys::language, u"en"_s},        {Keys::autoCheckUpdates, true},
-            {Keys::requireBiometrics, true},   {Keys::hotKeyEnabled, false},     {Keys::confirmTurnOffAll, true},
+    return {{Keys::themeMode, u"light"_s},          {Keys::language, u"en"_s},
+            {Keys::autoCheckUpdates, true},         {Keys::requireBiometrics, true},
+            {Keys::hotKeyEnabled, false},           {Keys::confirmTurnOffAll, true},
             {Keys::powerSensor, u"sensor.meter"_s}, {Keys::menuBarDisplayMode, u"power"_s}};
 }
 
@@ -180,9 +181,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, preview);
         UsersServices user;
-        std::unique_ptr<HomeAssistantStore> store =
-            preview ? HomeAssistantStore::makeScreenshotDemoStore(user.services())
-                    : std::make_unique<HomeAssistantStore>(user.services(), false);
+        std::unique_ptr<HomeAssistantStore> store = preview
+                                                        ? HomeAssistantStore::makeScreenshotDemoStore(user.services())
+                                                        : std::make_unique<HomeAssistantStore>(user.services(), false);
         user.scheduler.runDue();
         const auto names = [](const auto &items) {
             QStringList names;
