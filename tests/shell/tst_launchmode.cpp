@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ProgramRun.h"
 #include "shell/LaunchMode.h"
 
 #include <QFile>
@@ -14,30 +15,10 @@ namespace {
 
 using Kind = LaunchMode::Kind;
 
-struct Run {
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray out;
-    QByteArray err;
-};
-
 // Runs the real program with an environment of our own choosing.
-Run runMoxel(const QStringList &arguments, const QProcessEnvironment &environment)
+ProgramRun runMoxel(const QStringList &arguments, const QProcessEnvironment &environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(MOXEL_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.exitStatus = process.exitStatus();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), arguments, environment);
 }
 
 QProcessEnvironment withoutDisplay()
@@ -103,7 +84,7 @@ private Q_SLOTS:
     {
         QProcessEnvironment environment = withoutDisplay();
         environment.insert(u"MOXEL_TEST_UPDATE_BASE_URL"_s, u"https://127.0.0.1:1/moxel/"_s);
-        const Run run = runMoxel({u"--verify-update"_s}, environment);
+        const ProgramRun run = runMoxel({u"--verify-update"_s}, environment);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
@@ -120,7 +101,7 @@ private Q_SLOTS:
         occupied.close();
         QProcessEnvironment environment = withoutDisplay();
         environment.insert(u"XDG_RUNTIME_DIR"_s, folder.path());
-        const Run run = runMoxel({u"--export-screenshots"_s, occupied.fileName()}, environment);
+        const ProgramRun run = runMoxel({u"--export-screenshots"_s, occupied.fileName()}, environment);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
@@ -153,7 +134,7 @@ private Q_SLOTS:
             environment.insert(u"DISPLAY"_s, display);
         if (!wayland.isEmpty())
             environment.insert(u"WAYLAND_DISPLAY"_s, wayland);
-        const Run run = runMoxel({}, environment);
+        const ProgramRun run = runMoxel({}, environment);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err.count('\n'), 1);

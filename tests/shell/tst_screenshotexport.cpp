@@ -11,31 +11,23 @@
 //
 //   MOXEL_UPDATE_SCREENSHOT_REFERENCES=1 ctest --preset asan -R tst_screenshotexport
 
+#include "ProgramRun.h"
 #include "TempHome.h"
 #include "shell/screenshots/PopoverScreenshotFrame.h"
 #include "shell/screenshots/ScreenshotExporter.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray out;
-    QByteArray err;
-};
 
 // A session bus that is none: it takes every connection and hangs up at
 // once, counting them. The keyring (and any other service) is reached only
@@ -149,31 +141,11 @@ class ScreenshotExportTest : public QObject
         return environment;
     }
 
-    // Runs the real program, the event loop turning meanwhile so the bus
-    // can hang up on whoever calls.
-    Run exportTo(const QString &folder) const
+    // The real program; the bus hangs up on whoever calls meanwhile.
+    ProgramRun exportTo(const QString &folder) const
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.setWorkingDirectory(m_root.path());
-        process.start(QStringLiteral(MOXEL_EXECUTABLE), {u"--export-screenshots"_s, folder});
-        Run run;
-        if (!process.waitForStarted())
-            return run;
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(240000, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.exitCode = process.exitCode();
-        run.exitStatus = process.exitStatus();
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
+        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--export-screenshots"_s, folder}, environment(),
+                              m_root.path(), 240000);
     }
 
     QString shotsFolder() const { return m_root.filePath(u"out/new/shots"_s); }
@@ -230,7 +202,7 @@ private Q_SLOTS:
     void writesTheFourPictures()
     {
         const QMap<QString, QByteArray> before = snapshot(m_home.path());
-        const Run run = exportTo(shotsFolder());
+        const ProgramRun run = exportTo(shotsFolder());
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(run.out, QByteArray());
@@ -304,7 +276,7 @@ private Q_SLOTS:
             first.append(QImage(folder.filePath(name)));
             QVERIFY(TempHome::writeFile(folder.filePath(name), "not a picture"));
         }
-        const Run run = exportTo(shotsFolder());
+        const ProgramRun run = exportTo(shotsFolder());
         QVERIFY2(run.exitCode == 0, run.err.constData());
         const QStringList names = ScreenshotExporter::fileNames();
         for (qsizetype i = 0; i < names.size(); ++i) {
@@ -333,7 +305,7 @@ private Q_SLOTS:
         const QString file = place.filePath(u"occupied"_s);
         QVERIFY(TempHome::writeFile(file, "mine"));
 
-        const Run run = exportTo(place.filePath(folder));
+        const ProgramRun run = exportTo(place.filePath(folder));
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// One run of a program to its end, as a user would start it: its exit and
+// both of its outputs. The test's event loop turns while it waits, so
+// servers the test runs for the program (a fake bus, a fake server) answer.
+struct ProgramRun {
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit; // also when it never ended in time
+    QByteArray out;
+    QByteArray err;
+
+    // `workingDirectory` empty: the test's own. A program still running
+    // after `timeoutMs` is killed.
+    [[nodiscard]] static ProgramRun of(const QString &program, const QStringList &arguments,
+                                       const QProcessEnvironment &environment,
+                                       const QString &workingDirectory = {}, int timeoutMs = 30000);
+};
