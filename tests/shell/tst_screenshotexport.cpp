@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -142,9 +143,11 @@ class ScreenshotExportTest : public QObject
     }
 
     // The real program; the bus hangs up on whoever calls meanwhile.
-    ProgramRun exportTo(const QString &folder) const
+    ProgramRun exportTo(const QString &folder, const QProcessEnvironment &changes = {}) const
     {
-        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--export-screenshots"_s, folder}, environment(),
+        QProcessEnvironment environment = this->environment();
+        environment.insert(changes);
+        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--export-screenshots"_s, folder}, environment,
                               m_root.path(), 240000);
     }
 
@@ -314,6 +317,24 @@ private Q_SLOTS:
         QCOMPARE(TempHome::readFile(file), std::optional<QByteArray>("mine"));
         QVERIFY(picturesUnder(place.path()).isEmpty());
         QVERIFY(picturesUnder(m_root.filePath(u"tmp"_s)).isEmpty());
+    }
+
+    // On a machine without the colour emoji font (here: a font
+    // configuration that lists no font at all), the pictures would differ:
+    // it says what is missing and writes nothing.
+    void withoutTheColourEmojiFontItWritesNothing()
+    {
+        QTemporaryDir place;
+        const QString configuration = place.filePath(u"fonts.conf"_s);
+        QVERIFY(TempHome::writeFile(configuration, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n"));
+        QProcessEnvironment noFonts;
+        noFonts.insert(u"FONTCONFIG_FILE"_s, configuration);
+
+        const ProgramRun run = exportTo(place.filePath(u"shots"_s), noFonts);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray("Screenshot export failed: the colour emoji font \"Noto Color Emoji\" is not "
+                                     "installed (Debian package fonts-noto-color-emoji)\n"));
+        QVERIFY(!QFileInfo::exists(place.filePath(u"shots"_s)));
     }
 };
 
