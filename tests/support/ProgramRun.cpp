@@ -6,8 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
-ProgramRun ProgramRun::of(const QString &program, const QStringList &arguments,
-                          const QProcessEnvironment &environment, const QString &workingDirectory, int timeoutMs)
+ProgramRun ProgramRun::of(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                          const QString &workingDirectory, int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment);

@@ -20,6 +20,6 @@ struct ProgramRun {
     // `workingDirectory` empty: the test's own. A program still running
     // after `timeoutMs` is killed.
     [[nodiscard]] static ProgramRun of(const QString &program, const QStringList &arguments,
-                                       const QProcessEnvironment &environment,
-                                       const QString &workingDirectory = {}, int timeoutMs = 30000);
+                                       const QProcessEnvironment &environment, const QString &workingDirectory = {},
+                                       int timeoutMs = 30000);
 };
