@@ -229,6 +229,9 @@ private Q_SLOTS:
         // keyring or any other service on the bus.
         QCOMPARE(snapshot(m_home.path()), before);
         QCOMPARE(m_bus->callers(), 0);
+        // The settings window's history lived in a private folder of the
+        // temporary folder, gone with the run.
+        QVERIFY(QDir(m_root.filePath(u"tmp"_s)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     // The framed pictures' corners are the backdrop's gradient; the bare
