@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Moxel.UI
+
+// The updates section: the running version and the manual check, the
+// launch-check switch, the last check's result, the warning of a build that
+// cannot install updates itself, and for a newer release its notes and what
+// its update's status allows (download, progress, restart, installing).
+// Every row and text comes from the section's rules; the buttons are the
+// store's operations.
+SettingsSection {
+    id: section
+
+    required property HomeAssistantStore store
+    readonly property UpdatesSectionState updates: UpdatesSectionState {
+        objectName: "updatesSectionState"
+        source: section.store.inAppUpdate
+    }
+    readonly property var rows: updates.section
+
+    title: rows.title
+
+    Item {
+        width: parent.width
+        implicitHeight: Math.max(versionLabel.implicitHeight, checkButton.implicitHeight)
+
+        PlainLabel {
+            id: versionLabel
+            objectName: "updatesVersion"
+            anchors.left: parent.left
+            anchors.right: checkButton.left
+            anchors.rightMargin: AppTheme.spacingL
+            anchors.verticalCenter: parent.verticalCenter
+            text: section.rows.versionText
+        }
+
+        SettingsButton {
+            id: checkButton
+            objectName: "checkForUpdatesButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: section.rows.checkTitle
+            enabled: section.rows.checkEnabled
+            onClicked: section.updates.check()
+        }
+    }
+
+    SettingsSwitch {
+        objectName: "autoCheckUpdatesSwitch"
+        width: parent.width
+        text: section.rows.autoCheckTitle
+        value: section.store.settings.autoCheckUpdates
+        onSwitched: (on) => section.store.settings.autoCheckUpdates = on
+    }
+
+    PlainLabel {
+        objectName: "updateCheckMessage"
+        width: parent.width
+        visible: text.length > 0
+        text: section.rows.checkMessage
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        font.pixelSize: AppTheme.fontSizeCallout
+    }
+
+    PlainLabel {
+        objectName: "updateKeyWarning"
+        width: parent.width
+        visible: text.length > 0
+        text: section.rows.keyWarning
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        font.pixelSize: AppTheme.fontSizeCaption
+        color: AppTheme.textTertiary
+    }
+
+    PlainLabel {
+        objectName: "releaseNotes"
+        width: parent.width
+        visible: section.rows.showsRelease && text.length > 0
+        text: section.rows.releaseNotes
+        wrapMode: Text.Wrap
+        maximumLineCount: 6
+        elide: Text.ElideRight
+        font.pixelSize: AppTheme.fontSizeCaption
+        color: AppTheme.textSecondary
+    }
+
+    PlainLabel {
+        objectName: "updateFailure"
+        width: parent.width
+        visible: section.rows.showsRelease && text.length > 0
+        text: section.rows.failureMessage
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        color: AppTheme.dangerRed
+    }
+
+    Row {
+        objectName: "downloadRow"
+        width: parent.width
+        visible: section.rows.showsDownloadRow
+        spacing: AppTheme.spacingXL
+
+        SettingsButton {
+            objectName: "downloadUpdateButton"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: section.rows.offersDownload
+            prominent: true
+            systemName: "arrow.down.circle.fill"
+            text: section.rows.downloadTitle
+            onClicked: section.updates.download()
+        }
+
+        PlainTextButton {
+            objectName: "downloadsPageLink"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: section.rows.pageURL.toString().length > 0
+            text: section.rows.pageLinkTitle + " ↗"
+            font.pixelSize: AppTheme.fontSizeBody
+            font.weight: Font.Medium
+            textColor: AppTheme.amberText
+            onClicked: section.store.openWebPage(section.rows.pageURL)
+        }
+    }
+
+    Item {
+        objectName: "downloadProgress"
+        width: parent.width
+        height: AppTheme.spacingS
+        visible: section.rows.showsProgress
+
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: section.rows.progressName
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: AppTheme.withOpacity(AppTheme.surface, 0.14)
+        }
+
+        Rectangle {
+            width: parent.width * section.rows.progress
+            height: parent.height
+            radius: height / 2
+            color: AppTheme.amberAccent
+        }
+    }
+
+    SettingsButton {
+        objectName: "restartAndUpdateButton"
+        visible: section.rows.showsRestart
+        prominent: true
+        systemName: "arrow.clockwise"
+        text: section.rows.restartTitle
+        onClicked: section.updates.restart()
+    }
+
+    // Only while installing: the indicator animates.
+    Loader {
+        objectName: "installingIndicator"
+        active: section.rows.showsInstalling
+        visible: active
+        sourceComponent: BusyIndicator {
+            implicitWidth: 20
+            implicitHeight: 20
+            padding: 0
+            Accessible.name: section.rows.installingName
+        }
+    }
+}
