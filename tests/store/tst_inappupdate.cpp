@@ -153,8 +153,8 @@ private Q_SLOTS:
             << QStringList{u"check"_s, u"feed "_s + AppInfo::version()} << QStringList{u"checking"_s, u"upToDate"_s}
             << QString() << u"You're up to date."_s << false << false << u"-"_s;
         QTest::newRow("a check that finds a newer release makes it available")
-            << QStringList{u"check"_s, u"feed 99.0.0"_s} << QStringList{u"checking"_s, u"available"_s}
-            << u"99.0.0"_s << newer << false << false << u"-"_s;
+            << QStringList{u"check"_s, u"feed 99.0.0"_s} << QStringList{u"checking"_s, u"available"_s} << u"99.0.0"_s
+            << newer << false << false << u"-"_s;
         QTest::newRow("a silent check that finds a newer release sets the message too")
             << QStringList{u"silentCheck"_s, u"feed 99.0.0"_s} << QStringList{u"checking"_s, u"available"_s}
             << u"99.0.0"_s << newer << false << false << u"-"_s;
@@ -187,17 +187,16 @@ private Q_SLOTS:
             << u"99.0.0"_s << newer << false << true << u"Update ready to install!"_s;
         QTest::newRow("progress after staging is dropped")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"staged"_s, u"progress 0.5"_s}
-            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"readyToInstall"_s} << u"99.0.0"_s
-            << newer << false << true << u"Update ready to install!"_s;
+            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"readyToInstall"_s} << u"99.0.0"_s << newer
+            << false << true << u"Update ready to install!"_s;
         QTest::newRow("a failed download fails with its message as an error toast")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"downloadFails"_s, u"progress 0.5"_s}
             << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"failed"_s} << u"99.0.0"_s << newer
             << false << false << u"Failed to download update: Package checksum mismatch."_s;
         QTest::newRow("a failed download can start again")
-            << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"downloadFails"_s, u"download"_s,
-                           u"staged"_s}
-            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"failed"_s, u"downloading"_s,
-                           u"readyToInstall"_s}
+            << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"downloadFails"_s, u"download"_s, u"staged"_s}
+            << QStringList{u"checking"_s, u"available"_s,   u"downloading"_s,
+                           u"failed"_s,   u"downloading"_s, u"readyToInstall"_s}
             << u"99.0.0"_s << newer << false << true << u"Update ready to install!"_s;
         QTest::newRow("a check while downloading changes nothing")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"check"_s}
@@ -205,8 +204,8 @@ private Q_SLOTS:
             << u"-"_s;
         QTest::newRow("a check while ready to install changes nothing")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"staged"_s, u"check"_s}
-            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"readyToInstall"_s} << u"99.0.0"_s
-            << newer << false << true << u"Update ready to install!"_s;
+            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"readyToInstall"_s} << u"99.0.0"_s << newer
+            << false << true << u"Update ready to install!"_s;
         QTest::newRow("a download started during a check outlives the check's answer")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"check"_s, u"download"_s, u"feed 0.0.1"_s, u"staged"_s}
             << QStringList{u"checking"_s, u"available"_s, u"checking"_s, u"downloading"_s, u"readyToInstall"_s}
@@ -217,8 +216,8 @@ private Q_SLOTS:
             << u"99.0.0"_s << newer << false << true << u"Update ready to install!"_s;
         QTest::newRow("a failed install fails with its message")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"staged"_s, u"restart fails"_s}
-            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"readyToInstall"_s, u"installing"_s,
-                           u"failed"_s}
+            << QStringList{u"checking"_s,       u"available"_s,  u"downloading"_s,
+                           u"readyToInstall"_s, u"installing"_s, u"failed"_s}
             << u"99.0.0"_s << newer << false << true << u"No permission to replace app at /opt."_s;
         QTest::newRow("restart before anything is staged does nothing")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"restart"_s} << QStringList{u"checking"_s, u"available"_s}
@@ -237,8 +236,8 @@ private Q_SLOTS:
             << u"-"_s;
         QTest::newRow("dismissal during a download lasts until the next one")
             << QStringList{u"check"_s, u"feed 99.0.0"_s, u"download"_s, u"dismiss"_s, u"downloadFails"_s}
-            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"failed"_s} << u"99.0.0"_s << newer
-            << true << false << u"Failed to download update: Package checksum mismatch."_s;
+            << QStringList{u"checking"_s, u"available"_s, u"downloading"_s, u"failed"_s} << u"99.0.0"_s << newer << true
+            << false << u"Failed to download update: Package checksum mismatch."_s;
     }
 
     void road()
@@ -357,10 +356,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("userInitiated");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a newer release") << u"1.5.0"_s << false << u"available"_s
-                                         << u"New version available: 1.5.0"_s;
-        QTest::newRow("the installed version") << AppInfo::version() << true << u"upToDate"_s
-                                               << u"You're up to date."_s;
+        QTest::newRow("a newer release") << u"1.5.0"_s << false << u"available"_s << u"New version available: 1.5.0"_s;
+        QTest::newRow("the installed version")
+            << AppInfo::version() << true << u"upToDate"_s << u"You're up to date."_s;
         QTest::newRow("no feed, asked by the user")
             << QString() << true << u"idle"_s << u"Couldn't check for updates."_s;
         QTest::newRow("no feed, silently") << QString() << false << u"idle"_s << u"-"_s;

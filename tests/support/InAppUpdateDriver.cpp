@@ -47,7 +47,7 @@ void reach(InAppUpdate &update, AppUpdateStatus::Kind kind, const ReleaseInfo &r
     case Kind::Idle:
         return;
     case Kind::Checking:
-        update.checkForUpdates(true, [](QObject *, std::function<void(std::optional<ReleaseInfo>)>) { });
+        update.checkForUpdates(true, [](QObject *, std::function<void(std::optional<ReleaseInfo>)>) {});
         return;
     case Kind::UpToDate: {
         ReleaseInfo older = release;
@@ -66,16 +66,16 @@ void reach(InAppUpdate &update, AppUpdateStatus::Kind kind, const ReleaseInfo &r
     if (kind == Kind::Available)
         return;
     const qint64 total = release.assetSize.value_or(0);
-    update.startInAppUpdate([&](const ReleaseInfo &, AppUpdater::ProgressHandler report,
-                                AppUpdater::Completion completion) {
-        if (kind == Kind::Downloading) {
-            report(progress, qint64(progress * double(total)), total);
-        } else if (kind == Kind::Failed) {
-            completion(AppUpdaterError::downloadFailed(failure));
-        } else {
-            completion(u"/tmp/moxel-update-preview/Staged/Moxel.app"_s);
-        }
-    });
+    update.startInAppUpdate(
+        [&](const ReleaseInfo &, AppUpdater::ProgressHandler report, AppUpdater::Completion completion) {
+            if (kind == Kind::Downloading) {
+                report(progress, qint64(progress * double(total)), total);
+            } else if (kind == Kind::Failed) {
+                completion(AppUpdaterError::downloadFailed(failure));
+            } else {
+                completion(u"/tmp/moxel-update-preview/Staged/Moxel.app"_s);
+            }
+        });
     QCoreApplication::processEvents();
     if (kind == Kind::Installing)
         update.applyUpdateAndRestart([](const QString &) -> UpdateResult<void> { return {}; });

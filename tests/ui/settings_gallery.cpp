@@ -234,15 +234,14 @@ int main(int argc, char **argv)
     for (const auto &[name, kind] : statuses) {
         for (const bool dark : {true, false}) {
             for (const bool portuguese : {false, true}) {
-                shots.append({u"updates-%1-%2-%3"_s.arg(name, dark ? u"dark"_s : u"light"_s,
-                                                        portuguese ? u"pt"_s : u"en"_s),
-                              dark, portuguese, false, updates(kind)});
+                shots.append(
+                    {u"updates-%1-%2-%3"_s.arg(name, dark ? u"dark"_s : u"light"_s, portuguese ? u"pt"_s : u"en"_s),
+                     dark, portuguese, false, updates(kind)});
             }
         }
     }
     shots.append({u"updates-nokeys-dark"_s, true, false, false, updates(AppUpdateStatus::Kind::Available, false)});
-    shots.append(
-        {u"updates-nokeys-light-pt"_s, false, true, false, updates(AppUpdateStatus::Kind::Available, false)});
+    shots.append({u"updates-nokeys-light-pt"_s, false, true, false, updates(AppUpdateStatus::Kind::Available, false)});
     for (const Shot &shot : shots) {
         if (!render(shot, output))
             return 1;

@@ -309,7 +309,7 @@ private Q_SLOTS:
         popover.settle();
         popover.click(u"dismissUpdateButton"_s);
         QVERIFY(!popover.isShown(u"updateBanner"_s));
-        update.startInAppUpdate([](const ReleaseInfo &, AppUpdater::ProgressHandler, AppUpdater::Completion) { });
+        update.startInAppUpdate([](const ReleaseInfo &, AppUpdater::ProgressHandler, AppUpdater::Completion) {});
         popover.settle();
         QVERIFY(popover.isShown(u"updateBanner"_s));
         QCOMPARE(popover.text(u"updateBannerMessage"_s), u"Downloading update... 0%"_s);
