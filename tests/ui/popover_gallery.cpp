@@ -245,7 +245,7 @@ int main(int argc, char **argv)
             fixture.store->view()->setSearchQuery(query);
         };
     };
-    const auto transient = [](StoreFixture &fixture, QQuickView &view) {
+    const auto transient = [](StoreFixture &fixture, QQuickView &) {
         HomeAssistantStore &store = *fixture.store;
         store.view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
         store.commands().setStatus(u"light.escritorio"_s,

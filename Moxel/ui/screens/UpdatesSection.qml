@@ -18,9 +18,9 @@ SettingsSection {
         objectName: "updatesSectionState"
         source: section.store.inAppUpdate
     }
-    readonly property var rows: updates.section
+    readonly property var info: updates.section
 
-    title: rows.title
+    title: info.title
 
     Item {
         width: parent.width
@@ -33,7 +33,7 @@ SettingsSection {
             anchors.right: checkButton.left
             anchors.rightMargin: AppTheme.spacingL
             anchors.verticalCenter: parent.verticalCenter
-            text: section.rows.versionText
+            text: section.info.versionText
         }
 
         SettingsButton {
@@ -41,8 +41,8 @@ SettingsSection {
             objectName: "checkForUpdatesButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: section.rows.checkTitle
-            enabled: section.rows.checkEnabled
+            text: section.info.checkTitle
+            enabled: section.info.checkEnabled
             onClicked: section.updates.check()
         }
     }
@@ -50,7 +50,7 @@ SettingsSection {
     SettingsSwitch {
         objectName: "autoCheckUpdatesSwitch"
         width: parent.width
-        text: section.rows.autoCheckTitle
+        text: section.info.autoCheckTitle
         value: section.store.settings.autoCheckUpdates
         onSwitched: (on) => section.store.settings.autoCheckUpdates = on
     }
@@ -59,7 +59,7 @@ SettingsSection {
         objectName: "updateCheckMessage"
         width: parent.width
         visible: text.length > 0
-        text: section.rows.checkMessage
+        text: section.info.checkMessage
         wrapMode: Text.Wrap
         elide: Text.ElideNone
         font.pixelSize: AppTheme.fontSizeCallout
@@ -69,7 +69,7 @@ SettingsSection {
         objectName: "updateKeyWarning"
         width: parent.width
         visible: text.length > 0
-        text: section.rows.keyWarning
+        text: section.info.keyWarning
         wrapMode: Text.Wrap
         elide: Text.ElideNone
         font.pixelSize: AppTheme.fontSizeCaption
@@ -79,8 +79,8 @@ SettingsSection {
     PlainLabel {
         objectName: "releaseNotes"
         width: parent.width
-        visible: section.rows.showsRelease && text.length > 0
-        text: section.rows.releaseNotes
+        visible: section.info.showsRelease && text.length > 0
+        text: section.info.releaseNotes
         wrapMode: Text.Wrap
         maximumLineCount: 6
         elide: Text.ElideRight
@@ -91,8 +91,8 @@ SettingsSection {
     PlainLabel {
         objectName: "updateFailure"
         width: parent.width
-        visible: section.rows.showsRelease && text.length > 0
-        text: section.rows.failureMessage
+        visible: section.info.showsRelease && text.length > 0
+        text: section.info.failureMessage
         wrapMode: Text.Wrap
         elide: Text.ElideNone
         color: AppTheme.dangerRed
@@ -101,28 +101,28 @@ SettingsSection {
     Row {
         objectName: "downloadRow"
         width: parent.width
-        visible: section.rows.showsDownloadRow
+        visible: section.info.showsDownloadRow
         spacing: AppTheme.spacingXL
 
         SettingsButton {
             objectName: "downloadUpdateButton"
             anchors.verticalCenter: parent.verticalCenter
-            visible: section.rows.offersDownload
+            visible: section.info.offersDownload
             prominent: true
             systemName: "arrow.down.circle.fill"
-            text: section.rows.downloadTitle
+            text: section.info.downloadTitle
             onClicked: section.updates.download()
         }
 
         PlainTextButton {
             objectName: "downloadsPageLink"
             anchors.verticalCenter: parent.verticalCenter
-            visible: section.rows.pageURL.toString().length > 0
-            text: section.rows.pageLinkTitle + " ↗"
+            visible: section.info.pageURL.toString().length > 0
+            text: section.info.pageLinkTitle + " ↗"
             font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.Medium
             textColor: AppTheme.amberText
-            onClicked: section.store.openWebPage(section.rows.pageURL)
+            onClicked: section.store.openWebPage(section.info.pageURL)
         }
     }
 
@@ -130,10 +130,10 @@ SettingsSection {
         objectName: "downloadProgress"
         width: parent.width
         height: AppTheme.spacingS
-        visible: section.rows.showsProgress
+        visible: section.info.showsProgress
 
         Accessible.role: Accessible.ProgressBar
-        Accessible.name: section.rows.progressName
+        Accessible.name: section.info.progressName
 
         Rectangle {
             anchors.fill: parent
@@ -142,7 +142,7 @@ SettingsSection {
         }
 
         Rectangle {
-            width: parent.width * section.rows.progress
+            width: parent.width * section.info.progress
             height: parent.height
             radius: height / 2
             color: AppTheme.amberAccent
@@ -151,23 +151,23 @@ SettingsSection {
 
     SettingsButton {
         objectName: "restartAndUpdateButton"
-        visible: section.rows.showsRestart
+        visible: section.info.showsRestart
         prominent: true
         systemName: "arrow.clockwise"
-        text: section.rows.restartTitle
+        text: section.info.restartTitle
         onClicked: section.updates.restart()
     }
 
     // Only while installing: the indicator animates.
     Loader {
         objectName: "installingIndicator"
-        active: section.rows.showsInstalling
+        active: section.info.showsInstalling
         visible: active
         sourceComponent: BusyIndicator {
             implicitWidth: 20
             implicitHeight: 20
             padding: 0
-            Accessible.name: section.rows.installingName
+            Accessible.name: section.info.installingName
         }
     }
 }

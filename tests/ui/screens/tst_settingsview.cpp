@@ -240,12 +240,12 @@ private Q_SLOTS:
         QVERIFY(!h.isShown(u"updateKeyWarning"_s));
         QVERIFY(!h.isShown(u"releaseNotes"_s));
 
+        QList<AppUpdateStatus::Kind> seen;
+        connect(&update, &InAppUpdate::statusChanged, this, [&] { seen << update.status().kind; });
         QQuickItem *check = h.item(u"checkForUpdatesButton"_s);
         h.click(check);
-        QCOMPARE(update.status().kind, AppUpdateStatus::Kind::Checking);
-        h.settle();
-        QVERIFY(!check->isEnabled());
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == AppUpdateStatus::Kind::Idle; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, 10'000));
+        QCOMPARE(seen, (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
         h.settle();
         QVERIFY(check->isEnabled());
         QCOMPARE(h.item(u"updateCheckMessage"_s)->property("text").toString(), u"Couldn't check for updates."_s);
@@ -269,6 +269,11 @@ private Q_SLOTS:
 
         h.click(u"autoCheckUpdatesSwitch"_s);
         QVERIFY(!h.store().settings()->autoCheckUpdates());
+
+        // While a check runs, the button waits.
+        InAppUpdateDriver::reach(update, AppUpdateStatus::Kind::Checking, release);
+        h.settle();
+        QVERIFY(!check->isEnabled());
         update.setUpdater(nullptr);
     }
 
