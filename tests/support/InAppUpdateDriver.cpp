@@ -4,6 +4,7 @@
 #include "InAppUpdateDriver.h"
 
 #include "SigningKey.h"
+#include "model/L10n.h"
 #include "store/update/InAppUpdate.h"
 
 #include <QCoreApplication>
@@ -66,16 +67,18 @@ void reach(InAppUpdate &update, AppUpdateStatus::Kind kind, const ReleaseInfo &r
     if (kind == Kind::Available)
         return;
     const qint64 total = release.assetSize.value_or(0);
-    update.startInAppUpdate(
-        [&](const ReleaseInfo &, AppUpdater::ProgressHandler report, AppUpdater::Completion completion) {
-            if (kind == Kind::Downloading) {
-                report(progress, qint64(progress * double(total)), total);
-            } else if (kind == Kind::Failed) {
-                completion(AppUpdaterError::downloadFailed(failure));
-            } else {
-                completion(u"/tmp/moxel-update-preview/Staged/Moxel.app"_s);
-            }
-        });
+    update.startInAppUpdate([&](const ReleaseInfo &, AppUpdater::ProgressHandler report,
+                                AppUpdater::Completion completion) {
+        if (kind == Kind::Downloading) {
+            report(progress, qint64(progress * double(total)), total);
+        } else if (kind == Kind::Failed) {
+            completion(AppUpdaterError::downloadFailed(
+                failure.isEmpty() ? L10n::t(u"O checksum do pacote não corresponde."_s, u"Package checksum mismatch."_s)
+                                  : failure));
+        } else {
+            completion(u"/tmp/moxel-update-preview/Staged/Moxel.app"_s);
+        }
+    });
     QCoreApplication::processEvents();
     if (kind == Kind::Installing)
         update.applyUpdateAndRestart([](const QString &) -> UpdateResult<void> { return {}; });

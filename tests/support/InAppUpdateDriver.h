@@ -31,8 +31,9 @@ namespace InAppUpdateDriver {
 // From a fresh update: `kind` with `release` (checking waits for a feed
 // that never answers; up to date is a check that found an older release;
 // downloading has reported `progress`; failed is a download that failed
-// with `failure`; installing is an install that went through).
+// with `failure`, by default a checksum mismatch in the language of the
+// moment; installing is an install that went through).
 void reach(InAppUpdate &update, AppUpdateStatus::Kind kind, const ReleaseInfo &release, double progress = 0,
-           const QString &failure = QStringLiteral("Package checksum mismatch."));
+           const QString &failure = {});
 
 } // namespace InAppUpdateDriver

@@ -216,8 +216,7 @@ std::function<void(StoreFixture &, QQuickView &)> updateBanner(AppUpdateStatus::
     return [=](StoreFixture &fixture, QQuickView &) {
         InAppUpdate &update = *fixture.store->inAppUpdate();
         update.setUpdater(keys ? keyedUpdater() : keylessUpdater());
-        InAppUpdateDriver::reach(update, kind, InAppUpdateDriver::release(u"1.4.0"_s), 0.426,
-                                 u"Package checksum mismatch."_s);
+        InAppUpdateDriver::reach(update, kind, InAppUpdateDriver::release(u"1.4.0"_s), 0.426);
     };
 }
 

@@ -154,8 +154,7 @@ std::function<void(SettingsHarness &)> updates(AppUpdateStatus::Kind kind, bool 
     return [=](SettingsHarness &h) {
         InAppUpdate &update = *h.store().inAppUpdate();
         update.setUpdater(galleryUpdater(keys));
-        InAppUpdateDriver::reach(update, kind, InAppUpdateDriver::release(u"1.4.0"_s, true, releaseNotes), 0.426,
-                                 u"Failed to download update: Package checksum mismatch."_s);
+        InAppUpdateDriver::reach(update, kind, InAppUpdateDriver::release(u"1.4.0"_s, true, releaseNotes), 0.426);
         h.settle();
         h.item(u"settingsScroller"_s)->setProperty("contentY", h.item(u"updatesSection"_s)->y());
     };

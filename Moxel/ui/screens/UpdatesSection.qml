@@ -158,16 +158,29 @@ SettingsSection {
         onClicked: section.updates.restart()
     }
 
-    // Only while installing: the indicator animates.
-    Loader {
-        objectName: "installingIndicator"
-        active: section.info.showsInstalling
-        visible: active
-        sourceComponent: BusyIndicator {
-            implicitWidth: 20
-            implicitHeight: 20
-            padding: 0
-            Accessible.name: section.info.installingName
+    // Only while installing: the indicator (which animates) and what it
+    // waits for.
+    Row {
+        objectName: "installingRow"
+        visible: section.info.showsInstalling
+        spacing: AppTheme.spacingM
+
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            active: section.info.showsInstalling
+            sourceComponent: BusyIndicator {
+                implicitWidth: 20
+                implicitHeight: 20
+                padding: 0
+                palette.dark: AppTheme.textSecondary
+                Accessible.name: section.info.installingName
+            }
+        }
+
+        PlainLabel {
+            anchors.verticalCenter: parent.verticalCenter
+            text: section.info.installingName
+            color: AppTheme.textSecondary
         }
     }
 }

@@ -71,7 +71,7 @@ UpdatesSectionRows UpdatesSectionRows::forState(const UpdatesSectionInput &input
     section.downloadTitle = L10n::t(u"Baixar atualização"_s, u"Download update"_s);
     section.pageLinkTitle = L10n::t(u"Ver página de downloads"_s, u"View downloads page"_s);
     section.restartTitle = L10n::t(u"Reiniciar e atualizar"_s, u"Restart and update"_s);
-    section.installingName = L10n::t(u"Instalando atualização"_s, u"Installing update"_s);
+    section.installingName = L10n::t(u"Instalando atualização…"_s, u"Installing update…"_s);
 
     // The release shown and acted on is the one the last check found, not
     // the one the status carries.
