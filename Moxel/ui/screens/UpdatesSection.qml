@@ -72,8 +72,8 @@ SettingsSection {
         text: section.info.keyWarning
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        font.pixelSize: AppTheme.fontSizeCaption
-        color: AppTheme.textTertiary
+        font.pixelSize: AppTheme.fontSizeFootnote
+        color: AppTheme.textSecondary
     }
 
     PlainLabel {
@@ -84,7 +84,7 @@ SettingsSection {
         wrapMode: Text.Wrap
         maximumLineCount: 6
         elide: Text.ElideRight
-        font.pixelSize: AppTheme.fontSizeCaption
+        font.pixelSize: AppTheme.fontSizeFootnote
         color: AppTheme.textSecondary
     }
 
