@@ -57,10 +57,9 @@ class UrlOpener;
 // turns every device intent into an optimistic edit, and owns four parts
 // the views reach through it: the view state (`view`: room, search, detail,
 // toast, open question), the persisted settings (`settings`), the in-app
-// update (`inAppUpdate`: check, download, install, the banner's dismissal)
-// and the command road (`commands()`: one service call at a time,
-// confirmation from reported state, rollback and retry, every stage in the
-// history), with the owner's check before a sensitive action in front of it.
+// update (`inAppUpdate`: check, download, install, the banner's dismissal) and the command road
+// (`commands()`: one service call at a time, confirmation from reported state, rollback and retry,
+// every stage in the history), with the owner's check before a sensitive action in front of it.
 //
 // Main thread only. Every published property notifies after its new value is
 // stored. Work that starts "later" (a sync, a reconnect, a flush of live
