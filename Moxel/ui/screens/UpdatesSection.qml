@@ -173,7 +173,6 @@ SettingsSection {
                 implicitHeight: 20
                 padding: 0
                 palette.dark: AppTheme.textSecondary
-                Accessible.name: section.info.installingName
             }
         }
 
