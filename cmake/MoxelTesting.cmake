@@ -3,8 +3,11 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 
 # Every test runs with a fixed locale and without a display, so results do not
-# depend on the machine that runs them.
+# depend on the machine that runs them. The update feed of a test build is on
+# 127.0.0.1 (the discard port, where nothing answers) unless a test serves
+# one of its own: no test reaches the real feed.
 set(MOXEL_TEST_ENVIRONMENT
+    "MOXEL_TEST_UPDATE_BASE_URL=https://127.0.0.1:9/moxel/"
     "LC_ALL=C.UTF-8"
     "LANG=C.UTF-8"
     "LANGUAGE="

@@ -175,8 +175,10 @@ void HomeAssistantShellStore::networkDidBecomeAvailable()
     m_store->networkDidBecomeAvailable();
 }
 
-// The update check comes with the self-updater.
-void HomeAssistantShellStore::checkForUpdates(bool) { }
+void HomeAssistantShellStore::checkForUpdates(bool userInitiated)
+{
+    m_store->inAppUpdate()->checkForUpdates(userInitiated);
+}
 
 QObject *HomeAssistantShellStore::qmlStore()
 {

@@ -62,7 +62,8 @@ HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnec
       // The favourites room is named in the system's language: the view
       // state is built before the language setting is read.
       m_view(new ViewState(*services.scheduler, *m_rooms, *m_devices, this)),
-      m_settings(new PersistedSettings(*services.defaults, isScreenshotPreview(), this))
+      m_settings(new PersistedSettings(*services.defaults, isScreenshotPreview(), this)),
+      m_inAppUpdate(new InAppUpdate(*m_view, this))
 {
     Q_ASSERT(m_client && m_defaults && m_credentials && m_scheduler);
     const auto statusOf = [this](const QString &id) -> const DeviceCommandStatus * {

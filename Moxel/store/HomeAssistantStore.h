@@ -28,6 +28,7 @@
 #include "store/state/HAConnectionStatus.h"
 #include "store/state/ToastMessage.h"
 #include "store/state/ViewState.h"
+#include "store/update/InAppUpdate.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -54,12 +55,12 @@ class UrlOpener;
 // rooms, devices and scenes as list models, the connection status and the
 // figures of the tray title. It keeps the one connection to the server
 // (sync, live updates, reconnect with back-off, demo mode without a token),
-// turns every device intent into an optimistic edit, and owns three parts
+// turns every device intent into an optimistic edit, and owns four parts
 // the views reach through it: the view state (`view`: room, search, detail,
-// toast, open question), the persisted settings (`settings`) and the
-// command road (`commands()`: one service call at a time, confirmation from
-// reported state, rollback and retry, every stage in the history), with the
-// owner's check before a sensitive action in front of it.
+// toast, open question), the persisted settings (`settings`), the in-app
+// update (`inAppUpdate`: check, download, install, the banner's dismissal) and the command road
+// (`commands()`: one service call at a time, confirmation from reported state, rollback and retry,
+// every stage in the history), with the owner's check before a sensitive action in front of it.
 //
 // Main thread only. Every published property notifies after its new value is
 // stored. Work that starts "later" (a sync, a reconnect, a flush of live
@@ -95,6 +96,8 @@ class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
 
     // The user's settings, persisted on every assignment.
     Q_PROPERTY(PersistedSettings *settings READ settings CONSTANT)
+    // The in-app update: check, download, install, the banner's dismissal.
+    Q_PROPERTY(InAppUpdate *inAppUpdate READ inAppUpdate CONSTANT)
 
     // Figures of the tray title and the footer; undefined readings are absent.
     Q_PROPERTY(int activeLightsCount READ activeLightsCount NOTIFY figuresChanged)
@@ -188,6 +191,9 @@ public:
 
     // --- Settings ---
     [[nodiscard]] PersistedSettings *settings() const { return m_settings; }
+
+    // --- In-app update ---
+    [[nodiscard]] InAppUpdate *inAppUpdate() const { return m_inAppUpdate; }
 
     // --- Derived queries (cached per version of the device list) ---
     [[nodiscard]] int activeLightsCount() const { return figures().activeLightsCount; }
@@ -416,6 +422,7 @@ private:
 
     ViewState *m_view; // a child
     PersistedSettings *m_settings; // a child
+    InAppUpdate *m_inAppUpdate; // a child
 
     // Connection and published state.
     QString m_serverURLString;

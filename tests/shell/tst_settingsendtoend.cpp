@@ -4,7 +4,8 @@
 // A new user connects Moxel from the app alone: the real settings window of
 // the real shell, offscreen, on the real store and client, against the fake
 // Home Assistant server on 127.0.0.1, with a real unlocked keyring on a
-// private bus and a private home folder.
+// private bus and a private home folder; the launch's update check on the
+// store, against the test build's feed on 127.0.0.1.
 
 #include "FakeHomeAssistant.h"
 #include "FakeSystemHooks.h"
@@ -16,6 +17,7 @@
 #include "shell/HomeAssistantShellStore.h"
 #include "shell/windows/SettingsWindow.h"
 #include "store/HomeAssistantStore.h"
+#include "store/update/InAppUpdate.h"
 #include "ui/kit/KitSetup.h"
 
 #include <QAccessible>
@@ -78,7 +80,17 @@ private Q_SLOTS:
         auto ownedStore = std::make_unique<HomeAssistantShellStore>();
         HomeAssistantStore *store = ownedStore->store();
         AppDelegate delegate(std::move(ownedStore), std::move(services));
+        QList<AppUpdateStatus::Kind> updateStatuses;
+        connect(store->inAppUpdate(), &InAppUpdate::statusChanged, this,
+                [&] { updateStatuses << store->inAppUpdate()->status().kind; });
         delegate.applicationDidFinishLaunching();
+
+        // The launch's silent update check asks the store, which reads the
+        // test build's feed on 127.0.0.1, gets no answer and says nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            updateStatuses,
+            (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}), 10000);
+        QCOMPARE(store->inAppUpdate()->updateCheckMessage(), std::nullopt);
 
         // Without a token, Settings opens by itself.
         QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);

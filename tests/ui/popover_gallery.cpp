@@ -4,21 +4,23 @@
 // Renders the main popover to PNG files for a person to look at: the sample
 // home in both themes and both languages, a large home, the search with its
 // commands, the transient pieces (toast, update banner, a failed command,
-// the confirmation dialog), and the popups open in both themes (the room
+// the confirmation dialog), the update banner over each status, and the
+// popups open in both themes (the room
 // menu, a card's menu, tooltips, a tooltip over a very long name):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 popover_gallery OUTPUT_FOLDER
 //
 // The store is the real one, on the test doubles of its services.
 
+#include "InAppUpdateDriver.h"
 #include "StoreFixture.h"
 #include "SyntheticHome.h"
 #include "store/models/SceneListModel.h"
+#include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/kit/WindowFrames.h"
-#include "ui/popover/UpdateBannerState.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -188,6 +190,31 @@ void detailHome(StoreFixture &fixture)
     fixture.startSynced(states, {StoreFixture::area(u"hall"_s, u"Hall"_s, ids)});
 }
 
+// The process's updaters, one whose build carries the update keys and one
+// without; the stores of the shots borrow them.
+AppUpdater *keyedUpdater()
+{
+    static const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(true);
+    return updater.get();
+}
+
+AppUpdater *keylessUpdater()
+{
+    static const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(false);
+    return updater.get();
+}
+
+// The update banner over `kind`, with the release's notes, on a build with
+// the update keys or without.
+std::function<void(StoreFixture &, QQuickView &)> updateBanner(AppUpdateStatus::Kind kind, bool keys = true)
+{
+    return [=](StoreFixture &fixture, QQuickView &) {
+        InAppUpdate &update = *fixture.store->inAppUpdate();
+        update.setUpdater(keys ? keyedUpdater() : keylessUpdater());
+        InAppUpdateDriver::reach(update, kind, InAppUpdateDriver::release(u"1.4.0"_s), 0.426);
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,19 +239,15 @@ int main(int argc, char **argv)
             fixture.store->view()->setSearchQuery(query);
         };
     };
-    const auto transient = [](StoreFixture &fixture, QQuickView &view) {
+    const auto transient = [](StoreFixture &fixture, QQuickView &) {
         HomeAssistantStore &store = *fixture.store;
         store.view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
         store.commands().setStatus(u"light.escritorio"_s,
                                    DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
         store.commands().setStatus(u"switch.sala_tv"_s, DeviceCommandStatus::sending());
-        if (auto *state = view.rootObject()->property("updateState").value<UpdateBannerState *>()) {
-            state->setReleaseVersion(u"1.4.0"_s);
-            state->setReleasePageURL(u"https://example.org/releases/1.4.0"_s);
-            state->setReleaseHasDownloadURL(true);
-            state->setUpdateKeyUsable(true);
-            state->setPhase(UpdateBannerState::Phase::Available);
-        }
+        store.inAppUpdate()->setUpdater(keyedUpdater());
+        InAppUpdateDriver::reach(*store.inAppUpdate(), AppUpdateStatus::Kind::Available,
+                                 InAppUpdateDriver::release(u"1.4.0"_s));
         store.view()->selectRoomById(u"escritorio"_s);
     };
     // The end of the list: the scenes, one of them running, all shown.
@@ -344,6 +367,25 @@ int main(int argc, char **argv)
         shots.append({u"detail-climate-fans-"_s + theme, dark, !dark, detailHome,
                       detail(u"climate.hall"_s, 1.0, u"detailFanPicker"_s)});
     }
+    const QList<std::pair<QString, AppUpdateStatus::Kind>> banners{
+        {u"available"_s, AppUpdateStatus::Kind::Available},
+        {u"downloading"_s, AppUpdateStatus::Kind::Downloading},
+        {u"ready"_s, AppUpdateStatus::Kind::ReadyToInstall},
+        {u"failed"_s, AppUpdateStatus::Kind::Failed},
+    };
+    for (const auto &[name, kind] : banners) {
+        for (const bool dark : {true, false}) {
+            for (const bool portuguese : {false, true}) {
+                shots.append(
+                    {u"update-%1-%2-%3"_s.arg(name, dark ? u"dark"_s : u"light"_s, portuguese ? u"pt"_s : u"en"_s),
+                     dark, portuguese, demoHome, updateBanner(kind)});
+            }
+        }
+    }
+    shots.append({u"update-available-nokeys-dark"_s, true, false, demoHome,
+                  updateBanner(AppUpdateStatus::Kind::Available, false)});
+    shots.append({u"update-available-nokeys-light-pt"_s, false, true, demoHome,
+                  updateBanner(AppUpdateStatus::Kind::Available, false)});
     for (const Shot &shot : shots) {
         if (!render(shot, output))
             return 1;

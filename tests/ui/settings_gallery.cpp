@@ -5,14 +5,18 @@
 // form and the window as it opens, in both themes and both languages, with a
 // server found on the network, a test's outcome and a long history; the
 // failures (a refused save, no discovery, an http address, a desktop without
-// global shortcuts); a picker's list open, and a tooltip:
+// global shortcuts); a picker's list open, a tooltip, and the updates
+// section over each status of the update (on a build with and without the
+// update keys):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 settings_gallery OUTPUT_FOLDER
 //
 // The store is the real one, on the test doubles of its services.
 
+#include "InAppUpdateDriver.h"
 #include "SettingsHarness.h"
 #include "store/audit/AuditLogger.h"
+#include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitSetup.h"
 #include "ui/kit/L10nBinding.h"
@@ -128,6 +132,34 @@ void openPicker(SettingsHarness &h, const QString &name)
     h.settle();
 }
 
+AppUpdater *galleryUpdater(bool keys)
+{
+    static const std::unique_ptr<AppUpdater> keyed = InAppUpdateDriver::updater(true);
+    static const std::unique_ptr<AppUpdater> keyless = InAppUpdateDriver::updater(false);
+    return keys ? keyed.get() : keyless.get();
+}
+
+// Long enough to be cut at six lines.
+const QString releaseNotes = u"What's new in 1.4.0:\n"
+                             u"- The tray menu opens twice as fast on large homes.\n"
+                             u"- Thermostats show their humidity beside the temperature.\n"
+                             u"- Scenes can be reordered by dragging.\n"
+                             u"- Fixed: the popover could open on the wrong screen.\n"
+                             u"- Fixed: a locked keyring no longer hides the token field.\n"
+                             u"- Brazilian Portuguese texts reviewed."_s;
+
+// The window scrolled to the updates section over `kind`.
+std::function<void(SettingsHarness &)> updates(AppUpdateStatus::Kind kind, bool keys = true)
+{
+    return [=](SettingsHarness &h) {
+        InAppUpdate &update = *h.store().inAppUpdate();
+        update.setUpdater(galleryUpdater(keys));
+        InAppUpdateDriver::reach(update, kind, InAppUpdateDriver::release(u"1.4.0"_s, true, releaseNotes), 0.426);
+        h.settle();
+        h.item(u"settingsScroller"_s)->setProperty("contentY", h.item(u"updatesSection"_s)->y());
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,7 +206,7 @@ int main(int argc, char **argv)
         QTest::qWait(900);
     };
 
-    const QList<Shot> shots{
+    QList<Shot> shots{
         {u"settings-dark-en"_s, true, false, true, {}},
         {u"settings-light-en"_s, false, false, true, {}},
         {u"settings-dark-pt"_s, true, true, true, {}},
@@ -188,6 +220,27 @@ int main(int argc, char **argv)
         {u"settings-tooltip-dark"_s, true, false, false, toolTip},
         {u"settings-tooltip-light-pt"_s, false, true, false, toolTip},
     };
+    const QList<std::pair<QString, AppUpdateStatus::Kind>> statuses{
+        {u"idle"_s, AppUpdateStatus::Kind::Idle},
+        {u"checking"_s, AppUpdateStatus::Kind::Checking},
+        {u"uptodate"_s, AppUpdateStatus::Kind::UpToDate},
+        {u"available"_s, AppUpdateStatus::Kind::Available},
+        {u"downloading"_s, AppUpdateStatus::Kind::Downloading},
+        {u"ready"_s, AppUpdateStatus::Kind::ReadyToInstall},
+        {u"installing"_s, AppUpdateStatus::Kind::Installing},
+        {u"failed"_s, AppUpdateStatus::Kind::Failed},
+    };
+    for (const auto &[name, kind] : statuses) {
+        for (const bool dark : {true, false}) {
+            for (const bool portuguese : {false, true}) {
+                shots.append(
+                    {u"updates-%1-%2-%3"_s.arg(name, dark ? u"dark"_s : u"light"_s, portuguese ? u"pt"_s : u"en"_s),
+                     dark, portuguese, false, updates(kind)});
+            }
+        }
+    }
+    shots.append({u"updates-nokeys-dark"_s, true, false, false, updates(AppUpdateStatus::Kind::Available, false)});
+    shots.append({u"updates-nokeys-light-pt"_s, false, true, false, updates(AppUpdateStatus::Kind::Available, false)});
     for (const Shot &shot : shots) {
         if (!render(shot, output))
             return 1;

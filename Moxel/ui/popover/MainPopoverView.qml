@@ -19,9 +19,10 @@ FocusScope {
     id: root
 
     required property HomeAssistantStore store
-    // The self-updater's state, which the update banner mirrors; idle (no
-    // banner) until its owner sets one.
-    property UpdateBannerState updateState: UpdateBannerState {}
+    // The banner over the store's in-app update.
+    readonly property UpdateBannerState updateState: UpdateBannerState {
+        source: root.store.inAppUpdate
+    }
     // The application's icon at the start of the header; none by default.
     property url applicationIcon: ""
     // Changes ease in while motion is wanted and the popover is seen.

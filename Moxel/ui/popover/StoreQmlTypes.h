@@ -22,12 +22,19 @@ struct HomeAssistantStoreQmlType {
 };
 
 // The store's parts as QML reaches them through it (`store.view`,
-// `store.settings`).
+// `store.settings`, `store.inAppUpdate`).
 struct ViewStateQmlType {
     Q_GADGET
     QML_FOREIGN(ViewState)
     QML_NAMED_ELEMENT(ViewState)
     QML_UNCREATABLE("The store owns the view state.")
+};
+
+struct InAppUpdateQmlType {
+    Q_GADGET
+    QML_FOREIGN(InAppUpdate)
+    QML_NAMED_ELEMENT(InAppUpdate)
+    QML_UNCREATABLE("The store owns the in-app update.")
 };
 
 struct PersistedSettingsQmlType {

@@ -3,11 +3,13 @@
 
 #include "ui/popover/UpdateBannerState.h"
 
+#include "store/update/InAppUpdate.h"
 #include "ui/kit/L10nBinding.h"
 
-// The QML enumerations mirror the rule's case for case.
-static_assert(int(UpdateBannerState::Phase::Installing) == int(UpdateBannerInput::Phase::Installing));
-static_assert(int(UpdateBannerState::Phase::Failed) == int(UpdateBannerInput::Phase::Failed));
+// The banner's cases mirror the update status's, and the QML enumeration
+// the rule's, case for case.
+static_assert(int(UpdateBannerInput::Phase::Installing) == int(AppUpdateStatus::Kind::Installing));
+static_assert(int(UpdateBannerInput::Phase::Failed) == int(AppUpdateStatus::Kind::Failed));
 static_assert(int(UpdateBannerState::Kind::ReadyToInstall) == int(UpdateBanner::Kind::ReadyToInstall));
 static_assert(int(UpdateBannerState::Kind::Failed) == int(UpdateBanner::Kind::Failed));
 
@@ -16,75 +18,61 @@ UpdateBannerState::UpdateBannerState(QObject *parent) : QObject(parent)
     connect(L10nBinding::instance(), &L10nBinding::languageChanged, this, &UpdateBannerState::choose);
 }
 
-template <typename T> void UpdateBannerState::assign(T &field, const T &value)
+void UpdateBannerState::setSource(InAppUpdate *source)
 {
-    if (field == value)
+    if (source == m_source)
         return;
-    field = value;
-    Q_EMIT inputChanged();
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        for (auto signal : {&InAppUpdate::statusChanged, &InAppUpdate::availableUpdateChanged,
+                            &InAppUpdate::isDismissedUpdateBannerChanged})
+            connect(m_source, signal, this, &UpdateBannerState::choose);
+        // A source that goes away takes its banner with it.
+        connect(m_source, &QObject::destroyed, this, &UpdateBannerState::choose, Qt::QueuedConnection);
+    }
+    Q_EMIT sourceChanged();
     choose();
 }
 
-void UpdateBannerState::setPhase(Phase phase)
+UpdateBannerInput UpdateBannerState::inputFrom(const InAppUpdate &update)
 {
-    assign(m_input.phase, UpdateBannerInput::Phase(phase));
-}
-
-void UpdateBannerState::setDismissed(bool dismissed)
-{
-    assign(m_input.dismissed, dismissed);
-}
-
-void UpdateBannerState::setReleaseVersion(const QString &version)
-{
-    assign(m_input.releaseVersion, version);
-}
-
-void UpdateBannerState::setReleasePageURL(const QString &url)
-{
-    assign(m_input.releasePageURL, url);
-}
-
-void UpdateBannerState::setReleaseHasDownloadURL(bool has)
-{
-    assign(m_input.releaseHasDownloadURL, has);
-}
-
-void UpdateBannerState::setProgress(double progress)
-{
-    assign(m_input.progress, progress);
-}
-
-void UpdateBannerState::setUpdateKeyUsable(bool usable)
-{
-    assign(m_input.updateKeyUsable, usable);
-}
-
-void UpdateBannerState::setAvailableUpdatePageURL(const QString &url)
-{
-    assign(m_input.availableUpdatePageURL, url.isEmpty() ? std::nullopt : std::optional<QString>(url));
+    const AppUpdateStatus &status = update.status();
+    UpdateBannerInput input;
+    input.phase = UpdateBannerInput::Phase(status.kind);
+    input.dismissed = update.isDismissedUpdateBanner();
+    input.releaseVersion = status.release.version;
+    input.releasePageURL = status.release.url;
+    input.releaseHasDownloadURL = status.release.downloadURL.has_value();
+    input.progress = status.progress;
+    input.updateKeyUsable = update.canInstallInApp();
+    if (update.availableUpdate())
+        input.availableUpdatePageURL = update.availableUpdate()->url;
+    return input;
 }
 
 void UpdateBannerState::dismiss()
 {
-    setDismissed(true);
+    if (m_source && m_banner.offersDismiss)
+        m_source->dismissUpdateBanner();
 }
 
 void UpdateBannerState::requestUpdate()
 {
-    if (m_banner.offersUpdate)
-        Q_EMIT updateRequested();
+    if (m_source && m_banner.offersUpdate)
+        m_source->startInAppUpdate();
 }
 
 void UpdateBannerState::requestRestart()
 {
-    if (m_banner.offersRestart)
-        Q_EMIT restartRequested();
+    if (m_source && m_banner.offersRestart)
+        m_source->applyUpdateAndRestart();
 }
 
 void UpdateBannerState::choose()
 {
-    UpdateBanner banner = UpdateBanner::choose(m_input);
+    UpdateBanner banner = m_source ? UpdateBanner::choose(inputFrom(*m_source)) : UpdateBanner();
     if (banner == m_banner)
         return;
     m_banner = std::move(banner);

@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 import Moxel.UI
 
 // The settings window's content: one scrolling form (connection,
-// preferences, security, local history) above a bar with "Open Home
+// preferences, security, updates, local history) above a bar with "Open Home
 // Assistant" and "Done". Every setting is the store's; the view keeps only
 // the connection form's editing state and whether the history is open, and
 // lives as long as its window, which is hidden and shown again rather than
@@ -131,8 +131,11 @@ FocusScope {
                 store: root.store
             }
 
-            // The updates section will stand here, between security and the
-            // local history.
+            UpdatesSection {
+                objectName: "updatesSection"
+                width: parent.width
+                store: root.store
+            }
 
             HistorySection {
                 objectName: "historySection"

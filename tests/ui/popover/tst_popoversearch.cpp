@@ -4,8 +4,9 @@
 // The search field's commands and the update banner, on the real store in
 // demo mode (the sample home).
 
+#include "InAppUpdateDriver.h"
 #include "PopoverHarness.h"
-#include "ui/popover/UpdateBannerState.h"
+#include "store/update/InAppUpdate.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -13,7 +14,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using Phase = UpdateBannerState::Phase;
+using Kind = AppUpdateStatus::Kind;
 
 namespace {
 
@@ -185,73 +186,66 @@ private Q_SLOTS:
         QVERIFY(!store.view()->isSearchVisible());
     }
 
-    // The update banner mirrors the update state alone.
+    // The update banner mirrors the store's in-app update, brought to each
+    // status by its own operations.
     void updateBanner_data()
     {
-        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("dismissed");
         QTest::addColumn<bool>("downloadURL");
-        QTest::addColumn<bool>("keyUsable");
-        QTest::addColumn<QString>("knownRelease"); // the page of the newer release the store knows
+        QTest::addColumn<bool>("keys"); // the build carries the update keys
         QTest::addColumn<double>("progress");
         QTest::addColumn<QString>("message"); // empty: no banner
         QTest::addColumn<QStringList>("buttons");
 
-        const QString page = u"https://example.org/moxel/2.0"_s;
-        QTest::newRow("idle") << int(Phase::Idle) << false << true << true << page << 0.0 << QString() << QStringList();
-        QTest::newRow("checking") << int(Phase::Checking) << false << true << true << page << 0.0 << QString()
-                                  << QStringList();
-        QTest::newRow("up to date") << int(Phase::UpToDate) << false << true << true << page << 0.0 << QString()
+        QTest::newRow("idle") << int(Kind::Idle) << false << true << true << 0.0 << QString() << QStringList();
+        QTest::newRow("checking") << int(Kind::Checking) << false << true << true << 0.0 << QString() << QStringList();
+        QTest::newRow("up to date") << int(Kind::UpToDate) << false << true << true << 0.0 << QString()
                                     << QStringList();
-        QTest::newRow("installing") << int(Phase::Installing) << false << true << true << page << 0.0 << QString()
+        QTest::newRow("installing") << int(Kind::Installing) << false << true << true << 0.0 << QString()
                                     << QStringList();
         QTest::newRow("available, verifiable")
-            << int(Phase::Available) << false << true << true << page << 0.0 << u"Moxel v2.0 available!"_s
+            << int(Kind::Available) << false << true << true << 0.0 << u"Moxel v2.0.0 available!"_s
             << QStringList{u"updateButton"_s, u"updatePageLink"_s, u"dismissUpdateButton"_s};
         QTest::newRow("available without a download")
-            << int(Phase::Available) << false << false << true << page << 0.0 << u"Moxel v2.0 available!"_s
+            << int(Kind::Available) << false << false << true << 0.0 << u"Moxel v2.0.0 available!"_s
             << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
-        QTest::newRow("available, the built-in key unusable")
-            << int(Phase::Available) << false << true << false << page << 0.0 << u"Moxel v2.0 available!"_s
+        QTest::newRow("available, a build without the update keys")
+            << int(Kind::Available) << false << true << false << 0.0 << u"Moxel v2.0.0 available!"_s
             << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
         QTest::newRow("available, dismissed")
-            << int(Phase::Available) << true << true << true << page << 0.0 << QString() << QStringList();
-        QTest::newRow("downloading 0") << int(Phase::Downloading) << false << true << true << page << 0.0
+            << int(Kind::Available) << true << true << true << 0.0 << QString() << QStringList();
+        QTest::newRow("downloading 0") << int(Kind::Downloading) << false << true << true << 0.0
                                        << u"Downloading update... 0%"_s << QStringList();
-        QTest::newRow("downloading 0.999 shows 99") << int(Phase::Downloading) << false << true << true << page << 0.999
+        QTest::newRow("downloading 0.999 shows 99") << int(Kind::Downloading) << false << true << true << 0.999
                                                     << u"Downloading update... 99%"_s << QStringList();
         QTest::newRow("downloading, dismissed")
-            << int(Phase::Downloading) << true << true << true << page << 0.5 << QString() << QStringList();
-        QTest::newRow("ready to install") << int(Phase::ReadyToInstall) << false << true << true << page << 0.0
-                                          << u"v2.0 ready to restart!"_s << QStringList{u"restartButton"_s};
-        QTest::newRow("failed with a known release")
-            << int(Phase::Failed) << false << true << true << page << 0.0 << u"Update failed."_s
-            << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
-        QTest::newRow("failed without a known release")
-            << int(Phase::Failed) << false << true << true << QString() << 0.0 << u"Update failed."_s
-            << QStringList{u"dismissUpdateButton"_s};
+            << int(Kind::Downloading) << true << true << true << 0.5 << QString() << QStringList();
+        QTest::newRow("ready to install") << int(Kind::ReadyToInstall) << false << true << true << 0.0
+                                          << u"v2.0.0 ready to restart!"_s << QStringList{u"restartButton"_s};
+        QTest::newRow("failed") << int(Kind::Failed) << false << true << true << 0.0 << u"Update failed."_s
+                                << QStringList{u"updatePageLink"_s, u"dismissUpdateButton"_s};
+        QTest::newRow("failed, dismissed")
+            << int(Kind::Failed) << true << true << true << 0.0 << QString() << QStringList();
     }
 
     void updateBanner()
     {
-        QFETCH(int, phase);
+        QFETCH(int, kind);
         QFETCH(bool, dismissed);
         QFETCH(bool, downloadURL);
-        QFETCH(bool, keyUsable);
-        QFETCH(QString, knownRelease);
+        QFETCH(bool, keys);
         QFETCH(double, progress);
         QFETCH(QString, message);
         QFETCH(QStringList, buttons);
         PopoverHarness &popover = *m_popover;
-        UpdateBannerState *state = popover.updateState();
-        state->setReleaseVersion(u"2.0"_s);
-        state->setReleasePageURL(u"https://example.org/moxel/2.0"_s);
-        state->setReleaseHasDownloadURL(downloadURL);
-        state->setUpdateKeyUsable(keyUsable);
-        state->setAvailableUpdatePageURL(knownRelease);
-        state->setProgress(progress);
-        state->setDismissed(dismissed);
-        state->setPhase(Phase(phase));
+        InAppUpdate &update = *popover.store().inAppUpdate();
+        const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(keys);
+        update.setUpdater(updater.get());
+        const ReleaseInfo release = InAppUpdateDriver::release(u"2.0.0"_s, downloadURL);
+        InAppUpdateDriver::reach(update, Kind(kind), release, progress);
+        if (dismissed)
+            update.dismissUpdateBanner();
         popover.settle();
 
         QCOMPARE(popover.isShown(u"updateBanner"_s), !message.isEmpty());
@@ -261,16 +255,64 @@ private Q_SLOTS:
         const QStringList all{u"updateButton"_s, u"updatePageLink"_s, u"restartButton"_s, u"dismissUpdateButton"_s};
         for (const QString &button : all)
             QVERIFY2(popover.isShown(button) == buttons.contains(button), qPrintable(button));
-        QCOMPARE(popover.isShown(u"updateProgress"_s), Phase(phase) == Phase::Downloading);
+        QCOMPARE(popover.isShown(u"updateProgress"_s), Kind(kind) == Kind::Downloading);
 
         if (buttons.contains(u"updatePageLink"_s)) {
             popover.click(u"updatePageLink"_s);
-            QCOMPARE(popover.fixture.opener.opened, QList<QUrl>{QUrl(u"https://example.org/moxel/2.0"_s)});
+            QCOMPARE(popover.fixture.opener.opened, QList<QUrl>{QUrl(release.url)});
         }
         if (buttons.contains(u"dismissUpdateButton"_s)) {
             popover.click(u"dismissUpdateButton"_s);
+            QVERIFY(update.isDismissedUpdateBanner());
             QVERIFY(!popover.isShown(u"updateBanner"_s));
         }
+        update.setUpdater(nullptr);
+    }
+
+    // The buttons are the store's operations on the real updater: this
+    // release carries no signature, so the download is refused before a
+    // byte moves; this test program runs from no bundle, so the restart is
+    // refused. Either way the failure banner follows.
+    void theBannersButtonsDriveTheStore_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Update") << int(Kind::Available) << u"updateButton"_s;
+        QTest::newRow("Restart Now") << int(Kind::ReadyToInstall) << u"restartButton"_s;
+    }
+
+    void theBannersButtonsDriveTheStore()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        PopoverHarness &popover = *m_popover;
+        InAppUpdate &update = *popover.store().inAppUpdate();
+        const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(true);
+        update.setUpdater(updater.get());
+        InAppUpdateDriver::reach(update, Kind(kind), InAppUpdateDriver::release(u"2.0.0"_s));
+        popover.settle();
+        popover.click(button);
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Failed; }, 5'000));
+        popover.settle();
+        QCOMPARE(popover.text(u"updateBannerMessage"_s), u"Update failed."_s);
+        QCOMPARE(popover.store().view()->toast()->text, update.status().message);
+        update.setUpdater(nullptr);
+    }
+
+    // A download started anywhere (here as the settings window starts it)
+    // brings a dismissed banner back.
+    void aDownloadShowsTheDismissedBannerAgain()
+    {
+        PopoverHarness &popover = *m_popover;
+        InAppUpdate &update = *popover.store().inAppUpdate();
+        InAppUpdateDriver::reach(update, Kind::Available, InAppUpdateDriver::release(u"2.0.0"_s));
+        popover.settle();
+        popover.click(u"dismissUpdateButton"_s);
+        QVERIFY(!popover.isShown(u"updateBanner"_s));
+        update.startInAppUpdate([](const ReleaseInfo &, AppUpdater::ProgressHandler, AppUpdater::Completion) {});
+        popover.settle();
+        QVERIFY(popover.isShown(u"updateBanner"_s));
+        QCOMPARE(popover.text(u"updateBannerMessage"_s), u"Downloading update... 0%"_s);
     }
 
 private:

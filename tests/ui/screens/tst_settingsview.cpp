@@ -3,13 +3,16 @@
 
 // The settings window's view on the real store: the token field's masking,
 // Escape, the keyboard and screen-reader names, a new language at once, the
-// pickers, the hot-key note, and the local history section.
+// pickers, the hot-key note, the updates section and the local history
+// section.
 
+#include "InAppUpdateDriver.h"
 #include "SettingsHarness.h"
 #include "TempHome.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
 #include "store/audit/AuditLogger.h"
+#include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/screens/ConnectionForm.h"
@@ -162,7 +165,7 @@ private Q_SLOTS:
         QVERIFY2(h.show(), qPrintable(h.error()));
         h.item(u"urlField"_s)->forceActiveFocus();
         QList<QQuickItem *> visited;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 60; ++i) {
             QQuickItem *focus = h.view->activeFocusItem();
             if (!focus || visited.contains(focus))
                 break;
@@ -211,7 +214,7 @@ private Q_SLOTS:
         const QSet<QString> unchanged{u"Português (Brasil)"_s, u"https://homeassistant.example.com"_s};
         for (const QString &text : std::as_const(english)) {
             if (text.contains(u"Front door"_s) || text.contains(u"lock.unlock"_s) || unchanged.contains(text) ||
-                text == u"Alt+Super+H"_s)
+                text == u"Alt+Super+H"_s || text.startsWith(u"Moxel "_s))
                 continue;
             QVERIFY2(!portuguese.contains(text),
                      qPrintable(u"still English: \""_s + text + u"\" in "_s + portuguese.join(u" | "_s)));
@@ -220,6 +223,74 @@ private Q_SLOTS:
         QVERIFY(portuguese.contains(u"Concluído"_s));
         QVERIFY(portuguese.contains(u"Autenticado pelo sistema"_s));
         QVERIFY(portuguese.join(u'|').contains(u"Estado confirmado"_s));
+    }
+
+    // The updates section follows the store's update through a manual
+    // check (the test build's feed on 127.0.0.1 does not answer), a newer
+    // release and a download the updater refuses (the release is unsigned).
+    void theUpdatesSectionFollowsTheStore()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(true);
+        InAppUpdate &update = *h.store().inAppUpdate();
+        update.setUpdater(updater.get());
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QVERIFY(h.isShown(u"updatesSection"_s));
+        QVERIFY(!h.isShown(u"updateKeyWarning"_s));
+        QVERIFY(!h.isShown(u"releaseNotes"_s));
+
+        QList<AppUpdateStatus::Kind> seen;
+        connect(&update, &InAppUpdate::statusChanged, this, [&] { seen << update.status().kind; });
+        QQuickItem *check = h.item(u"checkForUpdatesButton"_s);
+        h.click(check);
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, 10'000));
+        QCOMPARE(seen, (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
+        h.settle();
+        QVERIFY(check->isEnabled());
+        QCOMPARE(h.item(u"updateCheckMessage"_s)->property("text").toString(), u"Couldn't check for updates."_s);
+
+        const ReleaseInfo release = InAppUpdateDriver::release(u"2.0.0"_s);
+        InAppUpdateDriver::reach(update, AppUpdateStatus::Kind::Available, release);
+        h.settle();
+        QCOMPARE(h.item(u"updateCheckMessage"_s)->property("text").toString(), u"New version available: 2.0.0"_s);
+        QCOMPARE(h.item(u"releaseNotes"_s)->property("text").toString(), release.body);
+        QCOMPARE(h.item(u"releaseNotes"_s)->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(h.isShown(u"downloadUpdateButton"_s));
+        h.click(u"downloadsPageLink"_s);
+        QCOMPARE(h.fixture.opener.opened, QList<QUrl>{QUrl(release.url)});
+
+        h.click(u"downloadUpdateButton"_s);
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == AppUpdateStatus::Kind::Failed; }, 5'000));
+        h.settle();
+        QVERIFY(h.isShown(u"updateFailure"_s));
+        QCOMPARE(h.item(u"updateFailure"_s)->property("text").toString(), update.status().message);
+        QVERIFY(h.isShown(u"downloadUpdateButton"_s));
+
+        h.click(u"autoCheckUpdatesSwitch"_s);
+        QVERIFY(!h.store().settings()->autoCheckUpdates());
+
+        // While a check runs, the button waits.
+        InAppUpdateDriver::reach(update, AppUpdateStatus::Kind::Checking, release);
+        h.settle();
+        QVERIFY(!check->isEnabled());
+        update.setUpdater(nullptr);
+    }
+
+    // A build without the update keys says so and never offers the download.
+    void aBuildWithoutKeysOffersOnlyThePage()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(false);
+        InAppUpdate &update = *h.store().inAppUpdate();
+        update.setUpdater(updater.get());
+        InAppUpdateDriver::reach(update, AppUpdateStatus::Kind::Available, InAppUpdateDriver::release(u"2.0.0"_s));
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QVERIFY(h.isShown(u"updateKeyWarning"_s));
+        QVERIFY(!h.isShown(u"downloadUpdateButton"_s));
+        QVERIFY(h.isShown(u"downloadsPageLink"_s));
+        update.setUpdater(nullptr);
     }
 
     // Escape closes an open picker list first; only the next one is "Done".
