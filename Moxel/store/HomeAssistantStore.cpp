@@ -319,15 +319,3 @@ QList<HADeviceItem> HomeAssistantStore::filteredDevices() const
     }
     return result;
 }
-
-QVariant HomeAssistantStore::powerReadingWattsValue() const
-{
-    const std::optional<double> watts = powerReadingWatts();
-    return watts ? QVariant(*watts) : QVariant();
-}
-
-QVariant HomeAssistantStore::primaryTemperatureCelsiusValue() const
-{
-    const std::optional<double> celsius = primaryTemperatureCelsius();
-    return celsius ? QVariant(*celsius) : QVariant();
-}

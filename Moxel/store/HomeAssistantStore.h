@@ -95,12 +95,8 @@ class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
     // The user's settings, persisted on every assignment.
     Q_PROPERTY(PersistedSettings *settings READ settings CONSTANT)
 
-    // Figures of the tray title and the footer; undefined readings are absent.
-    Q_PROPERTY(int activeLightsCount READ activeLightsCount NOTIFY figuresChanged)
-    Q_PROPERTY(int activeDevicesCount READ activeDevicesCount NOTIFY figuresChanged)
-    Q_PROPERTY(QVariant powerReadingWatts READ powerReadingWattsValue NOTIFY figuresChanged)
-    Q_PROPERTY(double totalPowerWatts READ totalPowerWatts NOTIFY figuresChanged)
-    Q_PROPERTY(QVariant primaryTemperatureCelsius READ primaryTemperatureCelsiusValue NOTIFY figuresChanged)
+    // Figures of the tray title and the footer, as one value.
+    Q_PROPERTY(StatusFigures figures READ figures NOTIFY figuresChanged)
 
 public:
     // What the store is built on. The client becomes the store's child; the
@@ -176,14 +172,8 @@ public:
     [[nodiscard]] PersistedSettings *settings() const { return m_settings; }
 
     // --- Derived queries (cached per version of the device list) ---
-    [[nodiscard]] int activeLightsCount() const { return figures().activeLightsCount; }
-    [[nodiscard]] int activeDevicesCount() const { return figures().activeDevicesCount; }
-    [[nodiscard]] std::optional<double> powerReadingWatts() const { return figures().powerReadingWatts; }
-    [[nodiscard]] double totalPowerWatts() const { return figures().totalPowerWatts(); }
-    [[nodiscard]] std::optional<double> primaryTemperatureCelsius() const
-    {
-        return figures().primaryTemperatureCelsius;
-    }
+    // Active lights and devices, the chosen power and temperature readings.
+    [[nodiscard]] const StatusFigures &figures() const;
     Q_INVOKABLE bool hasActiveDevice(const QString &roomId) const;
     [[nodiscard]] bool hasActiveDevice(const HARoom &room) const { return figures().hasActiveDevice(room); }
     // The devices the grid shows, in device order (what filteredDevices lists).
@@ -372,12 +362,9 @@ private:
     void languageApplied();
     void sensorChosen();
     void updateFilter();
-    [[nodiscard]] const StatusFigures &figures() const;
     [[nodiscard]] HATimestamp now() const;
 
     [[nodiscard]] QDateTime lastSyncAtValue() const { return m_lastSyncAt.value_or(QDateTime()); }
-    [[nodiscard]] QVariant powerReadingWattsValue() const;
-    [[nodiscard]] QVariant primaryTemperatureCelsiusValue() const;
 
     // Services.
     HomeAssistantAPI *m_client;
