@@ -257,12 +257,6 @@ public:
     void clientDidRemoveEntity(const QString &entityId) override;
     void clientDidDisconnect() override;
 
-    [[nodiscard]] qint64 reconnectAttempt() const { return m_reconnectAttempt; }
-    [[nodiscard]] QString climateTemperatureUnit() const { return m_climateTemperatureUnit; }
-    [[nodiscard]] const QHash<QString, HADeviceItem> &confirmedDevices() const { return m_confirmedDevices.all(); }
-    [[nodiscard]] const std::optional<QString> &activeSceneId() const { return m_activeSceneId; }
-    [[nodiscard]] qsizetype pendingStateUpdateCount() const { return m_pendingUpdates.size(); }
-
 Q_SIGNALS:
     void serverURLStringChanged();
     // Emitted on every assignment, also of an equal status.
@@ -407,7 +401,6 @@ private:
     Scheduler::TaskId m_flushTask = 0;
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;
-    std::optional<QString> m_activeSceneId;
     // A scene whose run the server accepted and has not reported yet: shown
     // as active until its report brings the server's time.
     std::optional<QString> m_acceptedSceneId;

@@ -329,7 +329,6 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     }
     m_confirmedDevices.clear();
     m_entityToRoom.clear();
-    m_activeSceneId.reset();
     m_acceptedSceneId.reset();
     setLastSyncAt(std::nullopt);
 

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::demoMode(u"homeassistant.local"_s));
         QVERIFY(s.view()->isShowingSettings());
         QVERIFY(!s.isLoading());
-        QCOMPARE(s.confirmedDevices().size(), s.devices().size());
+        QCOMPARE(s.commands().confirmed().all().size(), s.devices().size());
         QCOMPARE(fx.client->waitingTotal(), 0);
         QVERIFY(!s.view()->toast());
         QVERIFY(s.device(s.devices().first().id)); // the index covers the sample devices
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(s.scenes().isEmpty());
         QVERIFY(s.isLoading());
         QVERIFY(!s.view()->isShowingSettings());
-        QVERIFY(s.confirmedDevices().isEmpty());
+        QVERIFY(s.commands().confirmed().all().isEmpty());
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::connecting());
         QCOMPARE(fx.client->callCount(Op::States), 1);
     }
