@@ -211,7 +211,7 @@ void HomeAssistantStore::setServerURLString(const QString &address)
 void HomeAssistantStore::setAccessToken(const QString &token)
 {
     const bool had = hasCredentials();
-    m_accessToken = token;
+    m_accessToken = token.trimmed();
     if (had != hasCredentials())
         Q_EMIT hasCredentialsChanged();
 }

@@ -148,8 +148,9 @@ public:
     [[nodiscard]] QString serverURLString() const { return m_serverURLString; }
     void setServerURLString(const QString &address);
 
-    // The token in use. Plain: assigning it announces nothing but
-    // hasCredentials.
+    // The token in use, kept without surrounding blanks: every request
+    // (sync, refresh, socket, commands) sends exactly this. Plain: assigning
+    // it announces nothing but hasCredentials.
     [[nodiscard]] QString accessToken() const { return m_accessToken; }
     void setAccessToken(const QString &token);
 
@@ -157,7 +158,7 @@ public:
     [[nodiscard]] HAConnectionStatus connectionStatus() const { return m_connectionStatus; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
-    [[nodiscard]] bool hasCredentials() const { return !m_accessToken.trimmed().isEmpty(); }
+    [[nodiscard]] bool hasCredentials() const { return !m_accessToken.isEmpty(); }
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
     [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
     [[nodiscard]] bool isScreenshotPreview() const { return false; }

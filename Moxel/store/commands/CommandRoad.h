@@ -61,7 +61,7 @@ public:
         // Raised when settings are saved and when access is refused.
         std::function<qint64()> sessionEpoch;
         std::function<QString()> serverURL;
-        // The token in use; blank in demo mode.
+        // The token in use, as the store keeps it; empty in demo mode.
         std::function<QString()> token;
         // While the server refuses access (401 or 403), which refusal.
         std::function<std::optional<HAAPIError::Kind>()> refusal;
