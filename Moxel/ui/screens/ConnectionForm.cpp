@@ -6,6 +6,7 @@
 #include "connection/client/HAAPIError.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/kit/MaskedFieldText.h"
 #include "ui/screens/ConnectionRules.h"
@@ -29,10 +30,8 @@ void ConnectionForm::setStore(HomeAssistantStore *store)
 {
     if (store == m_store)
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(m_store->view(), nullptr, this, nullptr);
-    }
+    if (m_store)
+        StoreObservers::forget(*m_store, this);
     m_store = store;
     if (store) {
         connect(store->view(), &ViewState::isShowingSettingsChanged, this, &ConnectionForm::showingSettingsChanged);

@@ -5,6 +5,7 @@
 
 #include "model/HAColorPreset.h"
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "store/state/ViewState.h"
 #include "ui/kit/L10nBinding.h"
 
@@ -19,7 +20,7 @@ void DeviceDetailController::setStore(HomeAssistantStore *store)
     if (store == m_store)
         return;
     if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
+        StoreObservers::forget(*m_store, this);
     m_store = store;
     if (m_store) {
         // The language arrives through the language binding.

@@ -6,6 +6,7 @@
 #include "model/AppLanguage.h"
 #include "model/MenuBarDisplayMode.h"
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "store/state/AppThemeMode.h"
 #include "ui/kit/L10nBinding.h"
 
@@ -68,10 +69,8 @@ void PreferenceChoices::setStore(HomeAssistantStore *store)
 {
     if (store == m_store)
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(m_store->settings(), nullptr, this, nullptr);
-    }
+    if (m_store)
+        StoreObservers::forget(*m_store, this);
     m_store = store;
     if (store) {
         using P = PersistedSettings;
