@@ -7,11 +7,17 @@
 
 namespace StoreObservers {
 
-void forget(const HomeAssistantStore &store, const QObject *observer)
+bool follow(QPointer<HomeAssistantStore> &current, HomeAssistantStore *next, const QObject *observer)
 {
-    QObject::disconnect(&store, nullptr, observer, nullptr);
-    QObject::disconnect(store.view(), nullptr, observer, nullptr);
-    QObject::disconnect(store.settings(), nullptr, observer, nullptr);
+    if (next == current)
+        return false;
+    if (current) {
+        QObject::disconnect(current, nullptr, observer, nullptr);
+        QObject::disconnect(current->view(), nullptr, observer, nullptr);
+        QObject::disconnect(current->settings(), nullptr, observer, nullptr);
+    }
+    current = next;
+    return true;
 }
 
 } // namespace StoreObservers

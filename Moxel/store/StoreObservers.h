@@ -3,15 +3,19 @@
 
 #pragma once
 
+#include <QPointer>
+
 class HomeAssistantStore;
 class QObject;
 
 // What an object that follows the store (a view's controller, a list the
-// views read) does before it follows another one.
+// views read) does when it is handed a store.
 namespace StoreObservers {
 
-// Ends every connection `observer` made to the store or to one of its parts
-// (the view state, the settings).
-void forget(const HomeAssistantStore &store, const QObject *observer);
+// Makes `observer` follow `next` in `current`: false, changing nothing, when
+// it follows `next` already; otherwise its connections to the store it
+// followed and to that store's parts (the view state, the settings) end
+// first.
+[[nodiscard]] bool follow(QPointer<HomeAssistantStore> &current, HomeAssistantStore *next, const QObject *observer);
 
 } // namespace StoreObservers

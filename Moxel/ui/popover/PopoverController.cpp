@@ -17,11 +17,8 @@ PopoverController::PopoverController(QObject *parent) : QObject(parent) { }
 
 void PopoverController::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store)
-        StoreObservers::forget(*m_store, this);
-    m_store = store;
     if (m_store) {
         for (auto signal : {&HomeAssistantStore::hasCredentialsChanged, &HomeAssistantStore::connectionStatusChanged,
                             &HomeAssistantStore::scenesChanged})

@@ -37,11 +37,8 @@ SpotlightSearch::SpotlightSearch(QObject *parent) : QAbstractListModel(parent)
 
 void SpotlightSearch::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store)
-        StoreObservers::forget(*m_store, this);
-    m_store = store;
     if (m_store) {
         for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::roomsChanged,
                             &HomeAssistantStore::scenesChanged})

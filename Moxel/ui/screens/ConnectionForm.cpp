@@ -28,11 +28,8 @@ ConnectionForm::ConnectionForm(QObject *parent) : QObject(parent)
 
 void ConnectionForm::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store)
-        StoreObservers::forget(*m_store, this);
-    m_store = store;
     if (store) {
         connect(store->view(), &ViewState::isShowingSettingsChanged, this, &ConnectionForm::showingSettingsChanged);
         // The stored address and token arrive a moment after start-up.

@@ -17,11 +17,8 @@ DeviceDetailController::DeviceDetailController(QObject *parent) : QObject(parent
 
 void DeviceDetailController::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store)
-        StoreObservers::forget(*m_store, this);
-    m_store = store;
     if (m_store) {
         // The language arrives through the language binding.
         for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::commandStatusesChanged})

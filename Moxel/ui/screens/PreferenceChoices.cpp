@@ -67,11 +67,8 @@ PreferenceChoices::PreferenceChoices(QObject *parent)
 
 void PreferenceChoices::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store)
-        StoreObservers::forget(*m_store, this);
-    m_store = store;
     if (store) {
         using P = PersistedSettings;
         const PersistedSettings *settings = store->settings();
