@@ -162,9 +162,11 @@ void benchMerge(QTextStream &out, int size, const SyntheticHome::Installation &h
         (void)figures;
         timer.restart();
         int sink = 0;
-        for (int read = 0; read < 100; ++read)
-            sink += store.activeLightsCount() + store.activeDevicesCount() + int(store.totalPowerWatts()) +
-                    int(store.primaryTemperatureCelsius().value_or(0));
+        for (int read = 0; read < 100; ++read) {
+            const StatusFigures &figures = store.figures();
+            sink += figures.activeLightsCount + figures.activeDevicesCount + int(figures.totalPowerWatts()) +
+                    int(figures.primaryTemperatureCelsius.value_or(0));
+        }
         cached.push_back(elapsedMs(timer) / 100.0);
         timer.restart();
         store.view()->setSearchQuery(run % 2 ? u"light"_s : u"sala"_s);

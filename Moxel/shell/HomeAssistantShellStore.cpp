@@ -106,7 +106,8 @@ MenuBarDisplayMode HomeAssistantShellStore::menuBarDisplayMode() const
 
 TrayFigures HomeAssistantShellStore::trayFigures() const
 {
-    return {m_store->activeLightsCount(), m_store->powerReadingWatts(), m_store->primaryTemperatureCelsius()};
+    const StatusFigures &figures = m_store->figures();
+    return {figures.activeLightsCount, figures.powerReadingWatts, figures.primaryTemperatureCelsius};
 }
 
 bool HomeAssistantShellStore::isShowingSettings() const

@@ -297,7 +297,7 @@ void HomeAssistantStore::setServerURLString(const QString &address)
 void HomeAssistantStore::setAccessToken(const QString &token)
 {
     const bool had = hasCredentials();
-    m_accessToken = token;
+    m_accessToken = token.trimmed();
     if (had != hasCredentials())
         Q_EMIT hasCredentialsChanged();
 }
@@ -405,16 +405,4 @@ QList<HADeviceItem> HomeAssistantStore::filteredDevices() const
             result.append(device);
     }
     return result;
-}
-
-QVariant HomeAssistantStore::powerReadingWattsValue() const
-{
-    const std::optional<double> watts = powerReadingWatts();
-    return watts ? QVariant(*watts) : QVariant();
-}
-
-QVariant HomeAssistantStore::primaryTemperatureCelsiusValue() const
-{
-    const std::optional<double> celsius = primaryTemperatureCelsius();
-    return celsius ? QVariant(*celsius) : QVariant();
 }

@@ -99,12 +99,8 @@ class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
     // The in-app update: check, download, install, the banner's dismissal.
     Q_PROPERTY(InAppUpdate *inAppUpdate READ inAppUpdate CONSTANT)
 
-    // Figures of the tray title and the footer; undefined readings are absent.
-    Q_PROPERTY(int activeLightsCount READ activeLightsCount NOTIFY figuresChanged)
-    Q_PROPERTY(int activeDevicesCount READ activeDevicesCount NOTIFY figuresChanged)
-    Q_PROPERTY(QVariant powerReadingWatts READ powerReadingWattsValue NOTIFY figuresChanged)
-    Q_PROPERTY(double totalPowerWatts READ totalPowerWatts NOTIFY figuresChanged)
-    Q_PROPERTY(QVariant primaryTemperatureCelsius READ primaryTemperatureCelsiusValue NOTIFY figuresChanged)
+    // Figures of the tray title and the footer, as one value.
+    Q_PROPERTY(StatusFigures figures READ figures NOTIFY figuresChanged)
 
 public:
     // What the store is built on. The client becomes the store's child; the
@@ -168,8 +164,9 @@ public:
     [[nodiscard]] QString serverURLString() const { return m_serverURLString; }
     void setServerURLString(const QString &address);
 
-    // The token in use. Plain: assigning it announces nothing but
-    // hasCredentials.
+    // The token in use, kept without surrounding blanks: every request
+    // (sync, refresh, socket, commands) sends exactly this. Plain: assigning
+    // it announces nothing but hasCredentials.
     [[nodiscard]] QString accessToken() const { return m_accessToken; }
     void setAccessToken(const QString &token);
 
@@ -177,7 +174,7 @@ public:
     [[nodiscard]] HAConnectionStatus connectionStatus() const { return m_connectionStatus; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
-    [[nodiscard]] bool hasCredentials() const { return !m_accessToken.trimmed().isEmpty(); }
+    [[nodiscard]] bool hasCredentials() const { return !m_accessToken.isEmpty(); }
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
     [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
     // True for the screenshot preview, for its whole life.
@@ -196,14 +193,8 @@ public:
     [[nodiscard]] InAppUpdate *inAppUpdate() const { return m_inAppUpdate; }
 
     // --- Derived queries (cached per version of the device list) ---
-    [[nodiscard]] int activeLightsCount() const { return figures().activeLightsCount; }
-    [[nodiscard]] int activeDevicesCount() const { return figures().activeDevicesCount; }
-    [[nodiscard]] std::optional<double> powerReadingWatts() const { return figures().powerReadingWatts; }
-    [[nodiscard]] double totalPowerWatts() const { return figures().totalPowerWatts(); }
-    [[nodiscard]] std::optional<double> primaryTemperatureCelsius() const
-    {
-        return figures().primaryTemperatureCelsius;
-    }
+    // Active lights and devices, the chosen power and temperature readings.
+    [[nodiscard]] const StatusFigures &figures() const;
     Q_INVOKABLE bool hasActiveDevice(const QString &roomId) const;
     [[nodiscard]] bool hasActiveDevice(const HARoom &room) const { return figures().hasActiveDevice(room); }
     // The devices the grid shows, in device order (what filteredDevices lists).
@@ -286,12 +277,6 @@ public:
     void clientDidReceiveStateUpdate(const QJsonObject &state) override;
     void clientDidRemoveEntity(const QString &entityId) override;
     void clientDidDisconnect() override;
-
-    [[nodiscard]] qint64 reconnectAttempt() const { return m_reconnectAttempt; }
-    [[nodiscard]] QString climateTemperatureUnit() const { return m_climateTemperatureUnit; }
-    [[nodiscard]] const QHash<QString, HADeviceItem> &confirmedDevices() const { return m_confirmedDevices.all(); }
-    [[nodiscard]] const std::optional<QString> &activeSceneId() const { return m_activeSceneId; }
-    [[nodiscard]] qsizetype pendingStateUpdateCount() const { return m_pendingUpdates.size(); }
 
 Q_SIGNALS:
     void serverURLStringChanged();
@@ -397,12 +382,9 @@ private:
     void languageApplied();
     void sensorChosen();
     void updateFilter();
-    [[nodiscard]] const StatusFigures &figures() const;
     [[nodiscard]] HATimestamp now() const;
 
     [[nodiscard]] QDateTime lastSyncAtValue() const { return m_lastSyncAt.value_or(QDateTime()); }
-    [[nodiscard]] QVariant powerReadingWattsValue() const;
-    [[nodiscard]] QVariant primaryTemperatureCelsiusValue() const;
 
     // Services. The preview's own storage comes first: the members below
     // borrow it.
@@ -448,7 +430,6 @@ private:
     Scheduler::TaskId m_flushTask = 0;
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;
-    std::optional<QString> m_activeSceneId;
     // A scene whose run the server accepted and has not reported yet: shown
     // as active until its report brings the server's time.
     std::optional<QString> m_acceptedSceneId;

@@ -74,7 +74,7 @@ void HomeAssistantStore::connectToHomeAssistant(bool silent)
     if (!m_credentialsLoaded)
         return; // the start-up load connects when it answers
     cancelConnectionWork();
-    const QString token = m_accessToken.trimmed();
+    const QString token = m_accessToken;
     if (token.isEmpty()) {
         setConnectionStatus(HAConnectionStatus::demoMode(displayHost()));
         return;
@@ -196,7 +196,7 @@ void HomeAssistantStore::syncFailed(const HAClientError &error)
 void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
 {
     const qint64 epoch = m_sessionEpoch;
-    const QString token = m_accessToken.trimmed();
+    const QString token = m_accessToken;
     if (token.isEmpty()) {
         if (done)
             done();
@@ -216,9 +216,7 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
             return;
         }
         const auto apply = [this, epoch, token](Snapshot snapshot) {
-            // Compared trimmed with trimmed: a token stored with surrounding
-            // blanks must not make every refresh stale.
-            if (epoch == m_sessionEpoch && token == m_accessToken.trimmed())
+            if (epoch == m_sessionEpoch && token == m_accessToken)
                 applyStates(std::move(snapshot));
         };
         m_scheduler->runInBackground(
@@ -329,12 +327,11 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
     }
     m_confirmedDevices.clear();
     m_entityToRoom.clear();
-    m_activeSceneId.reset();
     m_acceptedSceneId.reset();
     setLastSyncAt(std::nullopt);
 
     setServerURLString(url);
-    setAccessToken(token.trimmed());
+    setAccessToken(token);
     m_hasLoadedOnce = false;
     if (firstAnswer)
         Q_EMIT hasLoadedCredentialsChanged();

@@ -290,7 +290,7 @@ void HomeAssistantStore::setRoomPower(const HARoom &room, bool on)
 
 void HomeAssistantStore::requestTurnOffAllLights()
 {
-    if (!m_settings->confirmTurnOffAll() || activeLightsCount() == 0) {
+    if (!m_settings->confirmTurnOffAll() || figures().activeLightsCount == 0) {
         turnOffAllLights();
         return;
     }

@@ -142,7 +142,6 @@ void HomeAssistantStore::applyScenes(QList<HASceneItem> scenes)
             m_acceptedSceneId.reset();
     }
     SceneActivity::Result result = SceneActivity::apply(std::move(scenes), m_acceptedSceneId);
-    m_activeSceneId = result.activeSceneId;
     if (m_scenes->publish(std::move(result.scenes)))
         Q_EMIT scenesChanged();
 }

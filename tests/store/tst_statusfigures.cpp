@@ -148,18 +148,21 @@ private Q_SLOTS:
                                               {{u"device_class"_s, u"power"_s}, {u"unit_of_measurement"_s, u"W"_s}}),
                           StoreFixture::state(u"light.a"_s, u"on"_s)};
         HomeAssistantStore &s = fx.startSynced(states);
-        QCOMPARE(s.activeLightsCount(), 1);
-        QCOMPARE(s.powerReadingWatts(), std::nullopt);
+        QCOMPARE(s.figures().activeLightsCount, 1);
+        QCOMPARE(s.figures().powerReadingWatts, std::nullopt);
         QSignalSpy figures(&s, &HomeAssistantStore::figuresChanged);
         s.settings()->setPowerSensorId(u"sensor.w2"_s);
         QCOMPARE(figures.count(), 1);
-        QCOMPARE(s.powerReadingWatts(), 200.0);
-        QCOMPARE(s.property("powerReadingWatts").toDouble(), 200.0);
+        QCOMPARE(s.figures().powerReadingWatts, 200.0);
+        // What QML reads: store.figures.powerReadingWatts.
+        const StatusFigures published = s.property("figures").value<StatusFigures>();
+        const QMetaObject &meta = StatusFigures::staticMetaObject;
+        QCOMPARE(meta.property(meta.indexOfProperty("powerReadingWatts")).readOnGadget(&published).toDouble(), 200.0);
         QCOMPARE(fx.defaults.stringValue(u"moxel.powerSensor"_s), u"sensor.w2"_s);
         s.clientDidReceiveStateUpdate(StoreFixture::state(u"light.a"_s, u"off"_s));
         fx.scheduler.advance(std::chrono::milliseconds(35));
         QCOMPARE(figures.count(), 2);
-        QCOMPARE(s.activeLightsCount(), 0);
+        QCOMPARE(s.figures().activeLightsCount, 0);
         QVERIFY(!s.hasActiveDevice(u"__unassigned__"_s));
     }
 };

@@ -7,6 +7,7 @@
 // scripts, retries, and what every stage leaves in the history.
 
 #include "CommandHome.h"
+#include "Ids.h"
 #include "StoreFixture.h"
 #include "model/L10n.h"
 #include "store/audit/AuditLogger.h"
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(c.fx.client->callCount(Op::Service), 0);
         QVERIFY(!s.commandStatuses().contains(id));
         QCOMPARE(s.device(id)->isOn, !wasOn);
-        QCOMPARE(s.confirmedDevices().value(id), *s.device(id));
+        QCOMPARE(s.commands().confirmed().all().value(id), *s.device(id));
         QCOMPARE(c.outcomes(id), (QStringList{u"requested"_s, u"demo"_s}));
     }
 
@@ -199,7 +200,7 @@ private Q_SLOTS:
         c.fx.scheduler.advance(1s);
 
         QCOMPARE(c.fx.client->callCount(Op::Service), 0);
-        QCOMPARE(s.activeSceneId(), std::optional<QString>(id));
+        QCOMPARE(activeSceneIdOf(s.scenes()), std::optional<QString>(id));
         for (const HASceneItem &scene : s.scenes())
             QCOMPARE(scene.isActive, scene.id == id);
         QVERIFY(s.scenes().at(1).lastActivated.has_value());
@@ -307,7 +308,7 @@ private Q_SLOTS:
 
         const QString message = error.errorDescription();
         QCOMPARE(statusOf(s, u"light.sala"_s), u"failed: "_s + message);
-        QCOMPARE(*s.device(u"light.sala"_s), s.confirmedDevices().value(u"light.sala"_s));
+        QCOMPARE(*s.device(u"light.sala"_s), s.commands().confirmed().all().value(u"light.sala"_s));
         QCOMPARE(c.toastText(), message);
         QVERIFY(s.view()->toast()->isError);
         QCOMPARE(c.outcomes(u"light.sala"_s), (QStringList{u"requested"_s, u"unconfirmed"_s}));
@@ -416,7 +417,7 @@ private Q_SLOTS:
         QVERIFY(!s.commandStatuses().contains(entityId));
         QCOMPARE(c.outcomes(entityId), (QStringList{u"requested"_s, u"accepted"_s}));
         if (entityId.startsWith(u"scene."_s)) {
-            QCOMPARE(s.activeSceneId(), std::optional<QString>(entityId));
+            QCOMPARE(activeSceneIdOf(s.scenes()), std::optional<QString>(entityId));
             QVERIFY(s.scenes().first().isActive);
             QCOMPARE(c.history.entries().first().entityName, entityId); // a scene has no device
         }
@@ -446,7 +447,7 @@ private Q_SLOTS:
             return std::optional<HATimestamp>();
         };
         const auto activeIs = [&](const QString &id) {
-            QCOMPARE(s.activeSceneId(), std::optional<QString>(id));
+            QCOMPARE(activeSceneIdOf(s.scenes()), std::optional<QString>(id));
             for (const HASceneItem &scene : s.scenes())
                 QCOMPARE(scene.isActive, scene.id == id);
         };

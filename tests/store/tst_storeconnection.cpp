@@ -61,12 +61,18 @@ private Q_SLOTS:
 
         QCOMPARE(idsOf(store.devices()), (QStringList{u"switch.cafe"_s, u"light.sala"_s})); // the mapper's order
         QCOMPARE(idsOf(store.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"__unassigned__"_s}));
-        QCOMPARE(store.climateTemperatureUnit(), u"°F"_s);
         QVERIFY(!store.isLoading());
         QVERIFY(store.lastSyncAt().has_value());
         QCOMPARE(fx.client->socketConnects(), 1);
         QCOMPARE(fx.client->socketToken(), u"token"_s);
         QCOMPARE(store.connectionStatus(), HAConnectionStatus::connecting()); // until the socket authenticates
+
+        // The server's unit stays for a thermostat without its own that a
+        // live update brings.
+        store.clientDidReceiveStateUpdate(StoreFixture::state(u"climate.sala"_s, u"heat"_s));
+        fx.scheduler.advance(35ms);
+        QVERIFY(store.device(u"climate.sala"_s));
+        QCOMPARE(store.device(u"climate.sala"_s)->temperatureUnit, u"°F"_s);
     }
 
     void statusTransitions_data()
@@ -226,11 +232,10 @@ private Q_SLOTS:
 
         fx.completeSync(someStates());
         s.clientDidAuthenticate(kHost);
-        QCOMPARE(s.reconnectAttempt(), 0);
         s.clientDidDisconnect();
         QCOMPARE(fx.scheduler.nextDueInMs(), 0); // the refresh after authentication
         fx.runDue();
-        QCOMPARE(fx.scheduler.nextDueInMs(), 2000);
+        QCOMPARE(fx.scheduler.nextDueInMs(), 2000); // the back-off starts again
     }
 
     void reconnectDelayTable_data()
@@ -459,7 +464,7 @@ private Q_SLOTS:
         s.view()->showDetailForDevice(u"light.sala"_s);
         s.commands().setStatus(u"light.sala"_s, DeviceCommandStatus::sending());
         s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.cafe"_s, u"on"_s));
-        QVERIFY(s.pendingStateUpdateCount() == 1);
+        QVERIFY(!s.device(u"switch.cafe"_s)->isOn); // buffered, not applied yet
 
         QVERIFY(s.saveSettingsAndConnect(u"HTTP://Other.Host:8123/"_s, u" new-token "_s));
         fx.runDue();
@@ -472,7 +477,6 @@ private Q_SLOTS:
         QVERIFY(s.commandStatuses().isEmpty());
         QVERIFY(!s.view()->selectedDeviceForDetail());
         QVERIFY(!s.lastSyncAt());
-        QCOMPARE(s.pendingStateUpdateCount(), 0);
         QCOMPARE(s.view()->selectedRoom().id, u"sala"_s);
         QCOMPARE(s.settings()->favoriteOverrides().value(u"light.sala"_s, true), false);
         QVERIFY(s.isLoading());

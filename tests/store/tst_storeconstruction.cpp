@@ -97,10 +97,41 @@ private Q_SLOTS:
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::demoMode(u"homeassistant.local"_s));
         QVERIFY(s.view()->isShowingSettings());
         QVERIFY(!s.isLoading());
-        QCOMPARE(s.confirmedDevices().size(), s.devices().size());
+        QCOMPARE(s.commands().confirmed().all().size(), s.devices().size());
         QCOMPARE(fx.client->waitingTotal(), 0);
         QVERIFY(!s.view()->toast());
         QVERIFY(s.device(s.devices().first().id)); // the index covers the sample devices
+    }
+
+    // A token kept with blanks around it is sent without them by every
+    // request: the sync, the socket and a command.
+    void aStoredTokenIsSentWithoutItsBlanks()
+    {
+        StoreFixture fx;
+        fx.credentials.stored.token = u"  token\n"_s;
+        HomeAssistantStore &s = fx.startSynced({StoreFixture::state(u"switch.cafe"_s, u"off"_s)});
+        QCOMPARE(s.accessToken(), u"token"_s);
+        QCOMPARE(fx.client->lastCall(Op::States).token, u"token"_s);
+        QCOMPARE(fx.client->socketToken(), u"token"_s);
+        s.toggleDevice(u"switch.cafe"_s);
+        fx.runDue();
+        QCOMPARE(fx.client->callCount(Op::Service), 1);
+        QCOMPARE(fx.client->lastCall(Op::Service).token, u"token"_s);
+    }
+
+    // Blanks alone are no token: the sample home, as on a first launch,
+    // rather than a connection that never starts.
+    void aTokenOfBlanksIsNoToken()
+    {
+        StoreFixture fx;
+        fx.credentials.stored.token = u" \t "_s;
+        HomeAssistantStore &s = fx.start();
+        QVERIFY(!s.hasCredentials());
+        QVERIFY(!s.isLoading());
+        QCOMPARE(s.connectionStatus(), HAConnectionStatus::demoMode(u"homeassistant.local"_s));
+        QCOMPARE(idsOf(s.devices()), idsOf(HADeviceItem::defaultMockupDevices()));
+        QVERIFY(s.view()->isShowingSettings());
+        QCOMPARE(fx.client->waitingTotal(), 0);
     }
 
     void aStoredTokenConnectsAtOnce()
@@ -113,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(s.scenes().isEmpty());
         QVERIFY(s.isLoading());
         QVERIFY(!s.view()->isShowingSettings());
-        QVERIFY(s.confirmedDevices().isEmpty());
+        QVERIFY(s.commands().confirmed().all().isEmpty());
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::connecting());
         QCOMPARE(fx.client->callCount(Op::States), 1);
     }

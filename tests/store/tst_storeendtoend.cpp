@@ -67,7 +67,12 @@ private Q_SLOTS:
         StateMapping::Inputs inputs;
         inputs.areas =
             StateMapping::parseAreas(QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s)).array());
-        inputs.temperatureUnit = store.climateTemperatureUnit();
+        // The unit the server's configuration states.
+        inputs.temperatureUnit = QJsonDocument::fromJson(TestData::readSample(u"config.json"_s))
+                                     .object()[u"unit_system"_s]
+                                     .toObject()[u"temperature"_s]
+                                     .toString();
+        QVERIFY(!inputs.temperatureUnit.isEmpty());
         inputs.now = HATimestamp::now();
         const HAEntityMapper::MappedStates expected = StateMapping::map(states, inputs);
         QVERIFY(expected.devices.size() > 50);

@@ -357,7 +357,7 @@ private Q_SLOTS:
         // Every available light, also those already off; never the offline one.
         QCOMPARE(sortedKeys(s.commandStatuses()),
                  (QStringList{u"light.quarto"_s, u"light.sala"_s, u"light.varanda"_s}));
-        QCOMPARE(s.activeLightsCount(), 0);
+        QCOMPARE(s.figures().activeLightsCount, 0);
 
         // With no light on there is nothing to ask.
         s.requestTurnOffAllLights();

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(!roles.contains(R::RoomIdRole));
         QCOMPARE(resets.count(), 0);
         QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 200 / 2.55);
-        QCOMPARE(s.confirmedDevices().value(u"light.sala"_s), *s.device(u"light.sala"_s));
+        QCOMPARE(s.commands().confirmed().all().value(u"light.sala"_s), *s.device(u"light.sala"_s));
         QCOMPARE(s.lastSyncAt(), fx.scheduler.wallClock());
     }
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(published.count(), 0);
         s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, u"on"_s, 40));
         QCOMPARE(published.count(), 1);
-        QCOMPARE(s.pendingStateUpdateCount(), 0);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn); // the fortieth, the last, applied
         QCOMPARE(fx.scheduler.pendingCount(), 0); // the scheduled flush was cancelled
 
         s.clientDidReceiveStateUpdate(light(u"light.quarto"_s, u"off"_s));
@@ -128,14 +128,14 @@ private Q_SLOTS:
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
-        QCOMPARE(s.activeSceneId(), u"scene.cinema"_s);
+        QCOMPARE(activeSceneIdOf(s.scenes()), u"scene.cinema"_s);
 
         s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s));
         s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"2026-01-01T11:00:00+00:00"_s));
         s.clientDidReceiveStateUpdate(scene(u"scene.cinema"_s, u"2026-01-01T12:00:00+00:00"_s));
         s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"2026-01-01T10:30:00+00:00"_s)); // older: ignored
         fx.scheduler.advance(35ms);
-        QCOMPARE(s.activeSceneId(), u"scene.cinema"_s);
+        QCOMPARE(activeSceneIdOf(s.scenes()), u"scene.cinema"_s);
         int active = 0;
         for (const HASceneItem &item : s.scenes())
             active += item.isActive;
@@ -144,7 +144,7 @@ private Q_SLOTS:
         s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"2026-01-01T13:00:00.5+00:00"_s));
         s.clientDidReceiveStateUpdate(scene(u"scene.jantar"_s, u"not a time"_s));
         fx.scheduler.advance(35ms);
-        QCOMPARE(s.activeSceneId(), u"scene.jantar"_s);
+        QCOMPARE(activeSceneIdOf(s.scenes()), u"scene.jantar"_s);
         const int row = int(std::find_if(s.scenes().begin(), s.scenes().end(),
                                          [](const HASceneItem &item) { return item.id == u"scene.jantar"; }) -
                             s.scenes().begin());
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QJsonArray states{scene(u"scene.b"_s, u"2026-01-01T09:00:00+00:00"_s),
                           scene(u"scene.a"_s, u"2026-01-01T09:00:00+00:00"_s)};
         HomeAssistantStore &s = fx.startSynced(states);
-        QCOMPARE(s.activeSceneId(), s.scenes().first().id);
+        QCOMPARE(activeSceneIdOf(s.scenes()), s.scenes().first().id);
     }
 
     void aNewEntityJoinsAtTheEndWithTheUsersFavouriteChoice()
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(!s.devices().last().isFavorite);
         QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s, u"__unassigned__"_s}));
         QCOMPARE(s.rooms().last().name, u"No room"_s);
-        QVERIFY(s.confirmedDevices().contains(u"switch.novo"_s));
+        QVERIFY(s.commands().confirmed().all().contains(u"switch.novo"_s));
     }
 
     void aSnapshotOlderThanALiveUpdateKeepsTheLiveDevice()
@@ -192,7 +192,7 @@ private Q_SLOTS:
         s.connectToHomeAssistant(true);
         fx.completeSync(home(), areas()); // still says off, as of 10:00
         QVERIFY(s.device(u"light.sala"_s)->isOn);
-        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn); // the rollback target follows
+        QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn); // the rollback target follows
 
         QJsonArray newer = home();
         newer[0] = light(u"light.sala"_s, u"off"_s, 255, u"2026-01-01T10:06:00+00:00"_s);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.sala"_s)->isOn);
-        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn);
+        QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn);
         QVERIFY(s.device(u"light.quarto"_s)->isOn);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(rows.count(), 1);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.sala"_s)->isOn);
-        QVERIFY(s.confirmedDevices().value(u"light.sala"_s).isOn);
+        QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn);
         QVERIFY(s.device(u"light.quarto"_s)->isOn);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(rows.count(), 1);
@@ -262,7 +262,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.varanda"_s)->isFavorite);
-        QVERIFY(s.confirmedDevices().value(u"light.varanda"_s).isFavorite);
+        QVERIFY(s.commands().confirmed().all().value(u"light.varanda"_s).isFavorite);
         QCOMPARE(rows.count(), 0); // the snapshot changed nothing else
     }
 
@@ -310,8 +310,7 @@ private Q_SLOTS:
         QCOMPARE(s.view()->selectedRoom().id, u"__favorites__"_s);
         QVERIFY(!s.view()->selectedDeviceForDetail());
         QVERIFY(!s.commandStatuses().contains(u"switch.solto"_s));
-        QVERIFY(!s.confirmedDevices().contains(u"switch.solto"_s));
-        QCOMPARE(s.pendingStateUpdateCount(), 0);
+        QVERIFY(!s.commands().confirmed().all().contains(u"switch.solto"_s));
         fx.scheduler.advance(35ms);
         QVERIFY(!s.device(u"switch.solto"_s)); // the buffered state did not bring it back
     }

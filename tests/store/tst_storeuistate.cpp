@@ -193,7 +193,9 @@ private Q_SLOTS:
         QVERIFY(s.view()->setProperty("searchQuery", u"luz"_s));
         QCOMPARE(s.filteredDevices().size(), s.property("filteredDevices").value<QAbstractItemModel *>()->rowCount());
         QCOMPARE(s.settings()->property("menuBarDisplayMode").toInt(), int(MenuBarDisplayMode::ActiveLights));
-        QVERIFY(!s.property("powerReadingWatts").isValid());
+        const StatusFigures figures = s.property("figures").value<StatusFigures>();
+        const QMetaObject &meta = StatusFigures::staticMetaObject;
+        QVERIFY(!meta.property(meta.indexOfProperty("powerReadingWatts")).readOnGadget(&figures).isValid());
     }
 };
 

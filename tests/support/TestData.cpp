@@ -25,6 +25,18 @@ QByteArray readWhole(const QString &path)
     return file.readAll();
 }
 
+// A JSON literal of a test; one that is not an array (or an object) stops
+// the test program, naming it.
+QJsonDocument literal(const char *json, bool array)
+{
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
+    if (array ? !document.isArray() : !document.isObject())
+        qFatal("bad JSON %s literal in a test: %s: %s", array ? "array" : "object", qPrintable(error.errorString()),
+               json);
+    return document;
+}
+
 } // namespace
 
 namespace TestData {
@@ -74,20 +86,12 @@ bool samplesRequired()
 
 QJsonArray jsonArray(const char *json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    if (!document.isArray())
-        qFatal("bad JSON array literal in a test: %s: %s", qPrintable(error.errorString()), json);
-    return document.array();
+    return literal(json, true).array();
 }
 
 QJsonObject jsonObject(const char *json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    if (!document.isObject())
-        qFatal("bad JSON object literal in a test: %s: %s", qPrintable(error.errorString()), json);
-    return document.object();
+    return literal(json, false).object();
 }
 
 } // namespace TestData

@@ -100,29 +100,35 @@ void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode 
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
-// Runs on a worker thread: touches nothing but its argument.
-HAResult<QJsonArray> decodeList(const HAResult<QByteArray> &body)
+// The body read as JSON. The decoders below run on a worker thread: they
+// touch nothing but their argument.
+HAResult<QJsonDocument> parsed(const HAResult<QByteArray> &body)
 {
     if (!body)
         return body.error();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
+    QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
-    if (!document.isArray())
+    return document;
+}
+
+HAResult<QJsonArray> decodeList(const HAResult<QByteArray> &body)
+{
+    const HAResult<QJsonDocument> document = parsed(body);
+    if (!document)
+        return document.error();
+    if (!document.value().isArray())
         return HAAPIError(K::InvalidResponse);
-    return document.array();
+    return document.value().array();
 }
 
 HAResult<QString> decodeTemperatureUnit(const HAResult<QByteArray> &body)
 {
-    if (!body)
-        return body.error();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return HAClientError::jsonReader(error.errorString());
-    const std::optional<QJsonObject> unitSystem = HAJson::object(document.object(), u"unit_system");
+    const HAResult<QJsonDocument> document = parsed(body);
+    if (!document)
+        return document.error();
+    const std::optional<QJsonObject> unitSystem = HAJson::object(document.value().object(), u"unit_system");
     const std::optional<QString> unit = unitSystem ? HAJson::text(*unitSystem, u"temperature") : std::nullopt;
     if (!unit || (*unit != u"°C" && *unit != u"°F" && *unit != u"K"))
         return HAAPIError(K::InvalidResponse);

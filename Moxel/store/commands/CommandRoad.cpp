@@ -93,7 +93,7 @@ void CommandRoad::execute(const Command &command, CommandCoordinator::Completion
     audit(command, AuditOutcome::Requested);
 
     const QString token = m_hooks.token();
-    if (token.trimmed().isEmpty()) {
+    if (token.isEmpty()) {
         completeLocally(command);
         done();
         return;

@@ -61,7 +61,7 @@ public:
         // Raised when settings are saved and when access is refused.
         std::function<qint64()> sessionEpoch;
         std::function<QString()> serverURL;
-        // The token in use; blank in demo mode.
+        // The token in use, as the store keeps it; empty in demo mode.
         std::function<QString()> token;
         // While the server refuses access (401 or 403), which refusal.
         std::function<std::optional<HAAPIError::Kind>()> refusal;
@@ -85,6 +85,9 @@ public:
     void setStatus(const QString &id, const std::optional<DeviceCommandStatus> &status);
     // The entity's last command that reached the executor, if any.
     [[nodiscard]] std::optional<Command> lastCommand(const QString &id) const;
+    // The last state the server reported of each entity: what a failed
+    // command rolls back to.
+    [[nodiscard]] const ConfirmedDevices &confirmed() const { return m_parts.confirmed; }
 
     // Hands one service call over. While access is refused the device goes
     // back to its reported state with an error toast instead.

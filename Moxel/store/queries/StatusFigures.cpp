@@ -5,6 +5,16 @@
 
 using namespace Qt::StringLiterals;
 
+QVariant StatusFigures::powerReadingWattsValue() const
+{
+    return powerReadingWatts ? QVariant(*powerReadingWatts) : QVariant();
+}
+
+QVariant StatusFigures::primaryTemperatureCelsiusValue() const
+{
+    return primaryTemperatureCelsius ? QVariant(*primaryTemperatureCelsius) : QVariant();
+}
+
 bool StatusFigures::isActive(const HADeviceItem &device)
 {
     return HADomains::countsAsActive(device.domain) && device.isOn && device.availability == HAAvailability::Available;

@@ -6,16 +6,28 @@
 #include "model/HADeviceItem.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
 
 // The figures the tray title, the footer and the room tabs show, computed
 // in one pass over the devices. The store keeps one set per version of its
-// device list and sensor settings, so reading a figure costs nothing.
+// device list and sensor settings, so reading a figure costs nothing, and
+// publishes it as one value (`store.figures`); in QML an undefined reading
+// is absent.
 struct StatusFigures {
+    Q_GADGET
+    Q_PROPERTY(int activeLightsCount MEMBER activeLightsCount CONSTANT)
+    Q_PROPERTY(int activeDevicesCount MEMBER activeDevicesCount CONSTANT)
+    Q_PROPERTY(QVariant powerReadingWatts READ powerReadingWattsValue CONSTANT)
+    Q_PROPERTY(double totalPowerWatts READ totalPowerWatts CONSTANT)
+    Q_PROPERTY(QVariant primaryTemperatureCelsius READ primaryTemperatureCelsiusValue CONSTANT)
+
+public:
     // Lights that are on and available; a light group (a light with another
     // listed light among its members) is never counted itself.
     int activeLightsCount = 0;
@@ -40,6 +52,9 @@ struct StatusFigures {
                                                const QString &temperatureSensorId, const DeviceLookup &find = {});
 
     [[nodiscard]] double totalPowerWatts() const { return powerReadingWatts.value_or(0.0); }
+    // The readings as QML reads them: absent when undefined.
+    [[nodiscard]] QVariant powerReadingWattsValue() const;
+    [[nodiscard]] QVariant primaryTemperatureCelsiusValue() const;
     [[nodiscard]] bool hasActiveDevice(const HARoom &room) const;
 
     // The sensor in use among the devices of this device class: the one
@@ -50,3 +65,5 @@ struct StatusFigures {
                                                           const QString &deviceClass, const QString &chosenId);
     [[nodiscard]] static bool isActive(const HADeviceItem &device);
 };
+
+Q_DECLARE_METATYPE(StatusFigures)

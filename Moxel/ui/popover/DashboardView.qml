@@ -62,18 +62,10 @@ ListView {
 
     // Keeps the item with the keyboard focus in view as Tab moves through
     // the dashboard.
-    function ensureVisible(item) {
-        let ancestor = item
-        while (ancestor && ancestor !== contentItem)
-            ancestor = ancestor.parent
-        if (!ancestor)
-            return
-        const top = item.mapToItem(contentItem, 0, 0).y
-        const bottom = top + item.height
-        if (top < contentY)
-            contentY = Math.max(originY - topMargin, top - AppTheme.spacingM)
-        else if (bottom > contentY + height)
-            contentY = Math.min(contentHeight + originY + bottomMargin - height, bottom - height + AppTheme.spacingM)
+    FocusScroller {
+        id: focusScroller
+        flickable: dashboard
+        margin: AppTheme.spacingM
     }
 
     // Tab and Shift+Tab in reading order: the blocks above the grid, then
@@ -182,16 +174,7 @@ ListView {
     function revealSelectedRoom() {
         const tab = roomTabs ? roomTabs.selectedTab() : null
         if (tab)
-            ensureVisible(tab)
-    }
-
-    Connections {
-        target: dashboard.Window.window
-        function onActiveFocusItemChanged() {
-            const window = dashboard.Window.window
-            if (window && window.activeFocusItem && dashboard.visible)
-                dashboard.ensureVisible(window.activeFocusItem)
-        }
+            focusScroller.reveal(tab)
     }
 
     // The header, the rows and the footer reach this file's ids unqualified:

@@ -225,23 +225,9 @@ FocusScope {
 
             // Keeps the control with the keyboard focus in view as Tab
             // moves through the page.
-            Connections {
-                target: detailScroll.Window.window
-                function onActiveFocusItemChanged() {
-                    const item = detailScroll.Window.window ? detailScroll.Window.window.activeFocusItem : null
-                    let ancestor = item
-                    while (ancestor && ancestor !== detailScroll.contentItem)
-                        ancestor = ancestor.parent
-                    if (!ancestor)
-                        return
-                    const top = item.mapToItem(detailScroll.contentItem, 0, 0).y
-                    const bottom = top + item.height
-                    if (top < detailScroll.contentY)
-                        detailScroll.contentY = Math.max(0, top - 8)
-                    else if (bottom > detailScroll.contentY + detailScroll.height)
-                        detailScroll.contentY = Math.min(detailScroll.contentHeight - detailScroll.height,
-                                                         bottom - detailScroll.height + 8)
-                }
+            FocusScroller {
+                flickable: detailScroll
+                margin: AppTheme.spacingM
             }
 
             LightDetailView {

@@ -4,6 +4,7 @@
 #include "ui/popover/PopoverController.h"
 
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/PopoverKeys.h"
 #include "ui/popover/SearchState.h"
@@ -16,14 +17,8 @@ PopoverController::PopoverController(QObject *parent) : QObject(parent) { }
 
 void PopoverController::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(m_store->settings(), nullptr, this, nullptr);
-        disconnect(m_store->view(), nullptr, this, nullptr);
-    }
-    m_store = store;
     if (m_store) {
         for (auto signal : {&HomeAssistantStore::hasCredentialsChanged, &HomeAssistantStore::connectionStatusChanged,
                             &HomeAssistantStore::scenesChanged})

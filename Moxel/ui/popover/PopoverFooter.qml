@@ -21,7 +21,7 @@ Item {
         PlainLabel {
             objectName: "activeDevicesText"
             anchors.verticalCenter: parent.verticalCenter
-            text: PopoverRules.tr.activeDevices(footer.store.activeDevicesCount)
+            text: PopoverRules.tr.activeDevices(footer.store.figures.activeDevicesCount)
             maximumLineCount: 1
             font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.Medium

@@ -54,7 +54,7 @@ Column {
 
             PlainTextButton {
                 objectName: "turnOffLightsButton"
-                visible: PopoverRules.offersTurnOffLights(section.store.activeLightsCount)
+                visible: PopoverRules.offersTurnOffLights(section.store.figures.activeLightsCount)
                 text: PopoverRules.tr.turnOffLightsTitle()
                 font.pixelSize: AppTheme.fontSizeFootnote
                 font.weight: Font.Medium

@@ -4,6 +4,7 @@
 #include "ui/popover/SpotlightSearch.h"
 
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/SearchState.h"
 #include "ui/popover/SpotlightEngine.h"
@@ -36,14 +37,8 @@ SpotlightSearch::SpotlightSearch(QObject *parent) : QAbstractListModel(parent)
 
 void SpotlightSearch::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(m_store->settings(), nullptr, this, nullptr);
-        disconnect(m_store->view(), nullptr, this, nullptr);
-    }
-    m_store = store;
     if (m_store) {
         for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::roomsChanged,
                             &HomeAssistantStore::scenesChanged})

@@ -6,6 +6,7 @@
 #include "model/HARoom.h"
 #include "store/HomeAssistantStore.h"
 #include "store/models/FilteredDeviceModel.h"
+#include "store/queries/StatusFigures.h"
 #include "store/state/AppThemeMode.h"
 #include "store/state/HAConnectionStatus.h"
 
@@ -56,6 +57,13 @@ struct HARoomQmlType {
 struct HAConnectionStatusQmlType {
     Q_GADGET
     QML_FOREIGN(HAConnectionStatus)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("The store holds it.")
+};
+
+struct StatusFiguresQmlType {
+    Q_GADGET
+    QML_FOREIGN(StatusFigures)
     QML_ANONYMOUS
     QML_UNCREATABLE("The store holds it.")
 };

@@ -247,9 +247,13 @@ ColumnLayout {
             Accessible.role: Accessible.Heading
         }
 
-        DetailMenuPicker {
+        PlainComboBox {
             objectName: "detailFanPicker"
             Layout.fillWidth: true
+            font.pixelSize: AppTheme.fontSizeCallout
+            font.weight: Font.Medium
+            fillOpacity: 0.1
+            listMaxHeight: 240
             accessibleName: block.climate.fanTitle
             model: block.climate.fanTitles
             selectedIndex: block.climate.fanIndex

@@ -6,6 +6,7 @@
 #include "connection/client/HAAPIError.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/kit/MaskedFieldText.h"
 #include "ui/screens/ConnectionRules.h"
@@ -27,13 +28,8 @@ ConnectionForm::ConnectionForm(QObject *parent) : QObject(parent)
 
 void ConnectionForm::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(m_store->view(), nullptr, this, nullptr);
-    }
-    m_store = store;
     if (store) {
         connect(store->view(), &ViewState::isShowingSettingsChanged, this, &ConnectionForm::showingSettingsChanged);
         // The stored address and token arrive a moment after start-up.

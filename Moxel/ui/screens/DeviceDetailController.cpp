@@ -5,6 +5,7 @@
 
 #include "model/HAColorPreset.h"
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "store/state/ViewState.h"
 #include "ui/kit/L10nBinding.h"
 
@@ -16,11 +17,8 @@ DeviceDetailController::DeviceDetailController(QObject *parent) : QObject(parent
 
 void DeviceDetailController::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
     if (m_store) {
         // The language arrives through the language binding.
         for (auto signal : {&HomeAssistantStore::devicesChanged, &HomeAssistantStore::commandStatusesChanged})

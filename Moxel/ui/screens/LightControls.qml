@@ -241,9 +241,13 @@ ColumnLayout {
             Accessible.role: Accessible.Heading
         }
 
-        DetailMenuPicker {
+        PlainComboBox {
             objectName: "detailEffectPicker"
             Layout.fillWidth: true
+            font.pixelSize: AppTheme.fontSizeCallout
+            font.weight: Font.Medium
+            fillOpacity: 0.1
+            listMaxHeight: 240
             accessibleName: block.light.effectLabel
             model: block.light.effectTitles
             selectedIndex: block.light.effectIndex

@@ -6,6 +6,7 @@
 #include "model/AppLanguage.h"
 #include "model/MenuBarDisplayMode.h"
 #include "store/HomeAssistantStore.h"
+#include "store/StoreObservers.h"
 #include "store/state/AppThemeMode.h"
 #include "ui/kit/L10nBinding.h"
 
@@ -66,13 +67,8 @@ PreferenceChoices::PreferenceChoices(QObject *parent)
 
 void PreferenceChoices::setStore(HomeAssistantStore *store)
 {
-    if (store == m_store)
+    if (!StoreObservers::follow(m_store, store, this))
         return;
-    if (m_store) {
-        disconnect(m_store, nullptr, this, nullptr);
-        disconnect(m_store->settings(), nullptr, this, nullptr);
-    }
-    m_store = store;
     if (store) {
         using P = PersistedSettings;
         const PersistedSettings *settings = store->settings();

@@ -19,7 +19,7 @@ SettingsSection {
         id: row
 
         property string title
-        property alias picker: combo.picker
+        property SettingsPicker picker
         property alias comboName: combo.objectName
 
         width: parent.width
@@ -37,12 +37,22 @@ SettingsSection {
             Accessible.ignored: true
         }
 
-        SettingsComboBox {
+        // Shows the option that matches the setting (none when the stored
+        // value matches no option) and writes only when the user picks.
+        PlainComboBox {
             id: combo
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(280, row.width * 0.58)
+            implicitHeight: 30
             accessibleName: row.title
+            accentHighlight: true
+            model: row.picker ? row.picker.titles : []
+            selectedIndex: row.picker ? row.picker.currentIndex : -1
+            onPicked: (index) => {
+                if (row.picker)
+                    row.picker.choose(index)
+            }
         }
     }
 

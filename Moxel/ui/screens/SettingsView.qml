@@ -61,22 +61,6 @@ FocusScope {
         onActivated: root.done()
     }
 
-    // A control reached with Tab is scrolled into view.
-    Connections {
-        target: root.Window.window
-        function onActiveFocusItemChanged() {
-            const item = root.Window.window ? root.Window.window.activeFocusItem : null
-            if (!item || !form.contains(form.mapFromItem(item, 0, 0)))
-                return
-            const top = form.mapFromItem(item, 0, 0).y + form.y
-            const bottom = top + item.height
-            if (top - 12 < scroller.contentY)
-                scroller.contentY = Math.max(0, top - 12)
-            else if (bottom + 12 > scroller.contentY + scroller.height)
-                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + 12 - scroller.height)
-        }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: AppTheme.solidBackground
@@ -93,6 +77,12 @@ FocusScope {
         contentHeight: form.implicitHeight + 2 * form.y
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        // A control reached with Tab is scrolled into view.
+        FocusScroller {
+            flickable: scroller
+            margin: AppTheme.spacingXL
+        }
 
         ScrollBar.vertical: ScrollBar {
             id: scrollBar

@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(popover.text(u"spotlightRow0"_s), u"Turn off all lights"_s);
         QVERIFY(!popover.item(u"spotlightRow1"_s));
         popover.press(Qt::Key_Enter);
-        QCOMPARE(store.activeLightsCount(), 0);
+        QCOMPARE(store.figures().activeLightsCount, 0);
         QVERIFY(!store.view()->isSearchVisible());
     }
 

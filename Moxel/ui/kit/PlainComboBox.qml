@@ -1,30 +1,44 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Moxel.UI
 
-// A menu picker over a list of texts (effects, fan modes), drawn in the
-// theme's colours, its list included, with every entry shown as it is.
+// The one picker over a list of texts (a device's effects or fan modes, a
+// setting's options), drawn in the theme's colours, its list included, with
+// every entry shown as it is, never as markup.
 //
-// It shows `selectedIndex`, the entry the device reports (-1: none, shown
+// It shows `selectedIndex`, the entry the owner reports (-1: none, shown
 // empty), and reports only what the user picks, through picked(index): the
-// device's value is never written back by the picker itself. After a pick it
-// shows the device's entry again, so a refused value does not stay shown.
+// owner's value is never written back by the picker itself. After a pick it
+// shows the owner's entry again, so a refused value does not stay shown.
+//
+// Size and type come from the control's own implicitHeight and font; the
+// entries follow both. Where a place draws it differently, it says so with
+// `fillOpacity`, `accentHighlight` and `listMaxHeight`.
 T.ComboBox {
     id: control
 
     required property string accessibleName
     property int selectedIndex: -1
+    // The field's fill at rest; hover and press deepen it.
+    property real fillOpacity: 0.08
+    // The highlighted entry filled with the accent (dark text on it) rather
+    // than tinted with it.
+    property bool accentHighlight: false
+    // The open list's height before it scrolls.
+    property real listMaxHeight: 320
 
     signal picked(int index)
 
     currentIndex: selectedIndex
     implicitWidth: 200
     implicitHeight: 28
-    leftPadding: 10
+    leftPadding: AppTheme.spacingL
     rightPadding: 28
-    focusPolicy: Qt.StrongFocus
+    font.family: AppTheme.fontFamily
+    font.pixelSize: AppTheme.fontSizeBody
 
     Accessible.role: Accessible.ComboBox
     Accessible.name: accessibleName
@@ -38,30 +52,30 @@ T.ComboBox {
     contentItem: PlainLabel {
         objectName: "pickerText"
         text: control.displayText
+        font: control.font
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 12
-        font.weight: Font.Medium
         Accessible.ignored: true
     }
 
     indicator: SymbolIcon {
-        x: control.width - width - 9
+        x: control.width - width - AppTheme.spacingM
         y: (control.height - height) / 2
         name: "chevron.right"
-        size: 10
+        size: AppTheme.iconSizeSmall
         rotation: 90
-        color: AppTheme.withOpacity(AppTheme.text, 0.7)
+        color: AppTheme.textTertiary
     }
 
     background: Rectangle {
-        radius: 6
-        color: AppTheme.withOpacity(AppTheme.surface, control.down ? 0.2 : 0.1)
+        radius: AppTheme.buttonCornerRadius
+        color: AppTheme.withOpacity(AppTheme.surface,
+                                    control.fillOpacity + (control.down ? 0.08 : (control.hovered ? 0.03 : 0)))
         border.width: 1
-        border.color: AppTheme.withOpacity(AppTheme.surface, 0.14)
+        border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)
 
         FocusRing {
             shown: control.visualFocus
-            cornerRadius: 6
+            cornerRadius: AppTheme.buttonCornerRadius
         }
     }
 
@@ -77,9 +91,9 @@ T.ComboBox {
 
         objectName: "pickerEntry" + index
         width: ListView.view ? ListView.view.width : implicitWidth
-        implicitHeight: 26
-        leftPadding: 8
-        rightPadding: 8
+        implicitHeight: control.implicitHeight - 2
+        leftPadding: AppTheme.spacingM
+        rightPadding: AppTheme.spacingM
         highlighted: control.highlightedIndex === index
         hoverEnabled: true
 
@@ -90,39 +104,45 @@ T.ComboBox {
         contentItem: PlainLabel {
             text: entry.modelData
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 12
+            font.family: control.font.family
+            font.pixelSize: control.font.pixelSize
             font.weight: entry.index === control.currentIndex ? Font.DemiBold : Font.Normal
-            color: AppTheme.text
+            color: entry.highlighted && control.accentHighlight ? Qt.rgba(0, 0, 0, 0.87) : AppTheme.textPrimary
             Accessible.ignored: true
         }
 
         background: Rectangle {
-            radius: 4
-            color: entry.highlighted ? AppTheme.withOpacity(AppTheme.amberAccent, 0.3) : "transparent"
+            radius: AppTheme.labelCornerRadius
+            color: !entry.highlighted ? "transparent"
+                 : control.accentHighlight ? AppTheme.amberAccent
+                 : AppTheme.withOpacity(AppTheme.amberAccent, 0.3)
         }
     }
+    // qmllint enable unqualified
 
     popup: T.Popup {
         objectName: "pickerPopup"
-        y: control.height + 4
+        y: control.height + AppTheme.spacingXS
         width: control.width
-        implicitHeight: Math.min(implicitContentHeight + topPadding + bottomPadding, 240)
-        padding: 4
+        implicitHeight: Math.min(implicitContentHeight + topPadding + bottomPadding, control.listMaxHeight)
+        padding: AppTheme.spacingXS
 
         contentItem: ListView {
             implicitHeight: contentHeight
             clip: true
+            // Entries exist only while the list is open.
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
             boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
         }
 
         background: Rectangle {
             objectName: "pickerPopupBackground"
-            radius: 8
+            radius: AppTheme.smallCardCornerRadius
             color: AppTheme.solidBackground
             border.width: 1
-            border.color: AppTheme.withOpacity(AppTheme.surface, 0.16)
+            border.color: AppTheme.withOpacity(AppTheme.surface, 0.2)
         }
     }
 }
