@@ -39,7 +39,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,9 +61,7 @@ QTextStream out(stdout);
 // own work cost.
 double threadMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    return threadCpuMs();
 }
 
 // Runs `change`, then waits until the window has shown a frame after it.
@@ -154,8 +151,8 @@ void openings(int entities)
         out << "popover did not open\n";
         return;
     }
-    out << "first opening to first frame n=" << entities << ": " << elapsedMs(timer) << " ms\n";
-    out << "first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore << " ms\n";
+    out << "popover first opening n=" << entities << ": " << elapsedMs(timer) << " ms\n";
+    out << "popover first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore << " ms\n";
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
         popover.view->hide();
@@ -170,7 +167,10 @@ void openings(int entities)
     out << "later opening to first frame n=" << entities << " (median of 9): " << times[times.size() / 2] << " ms\n";
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
         out << "  heap in use with the popover opened: " << mallinfo2().uordblks / 1048576.0 << " MB\n";
-    out << "resident memory with the popover opened once n=" << entities << ": " << residentMB() << " MB\n";
+    const Memory memory = processMemory();
+    out << "resident memory with the popover opened once n=" << entities << ": " << memory.residentMB << " MB\n";
+    out << "private dirty with the popover opened once n=" << entities << ": " << memory.privateDirtyMB << " MB\n";
+    out << "PSS with the popover opened once n=" << entities << ": " << memory.proportionalMB << " MB\n";
     out.flush();
 }
 
@@ -279,10 +279,10 @@ void typing(int entities)
     std::sort(cpuTimes.begin(), cpuTimes.end());
     out << "search keystroke to next frame n=" << entities << " (median of " << times.size()
         << "): " << times[times.size() / 2] << " ms\n";
-    out << "search keystroke to next frame n=" << entities << " (slowest): " << times.back() << " ms\n";
+    out << "search keystroke slowest n=" << entities << ": " << times.back() << " ms\n";
     out << "search keystroke UI-thread CPU n=" << entities << " (median of " << cpuTimes.size()
         << "): " << cpuTimes[cpuTimes.size() / 2] << " ms\n";
-    out << "search keystroke UI-thread CPU n=" << entities << " (slowest): " << cpuTimes.back() << " ms\n";
+    out << "search keystroke slowest UI-thread CPU n=" << entities << ": " << cpuTimes.back() << " ms\n";
     out.flush();
 }
 
@@ -375,5 +375,6 @@ int main(int argc, char **argv)
         typing(10000);
     if (wanted(u"grid"_s))
         largeRoom(1000);
+    out << "load average: " << loadAverage() << "\n";
     return 0;
 }

@@ -3,10 +3,11 @@
 
 // The application shell's figures, one line each:
 // - start to tray item registered: from starting the `moxel` program to a
-//   StatusNotifierWatcher receiving its item (median of several starts);
+//   StatusNotifierWatcher receiving its item (median of several starts), and
+//   the program's own CPU time until then;
 // - idle wakeups and CPU of the running program while nothing happens;
-// - resident memory of a shell holding a 5,000-entity home with the popover
-//   opened once.
+// - the memory of a shell holding a 5,000- and a 10,000-entity home with the
+//   popover opened once: private dirty, resident and PSS.
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
@@ -45,7 +46,6 @@ namespace {
 
 constexpr int kStarts = 7;
 constexpr int kIdleSeconds = 5;
-constexpr int kEntities = 5000;
 
 void wait(int ms)
 {
@@ -54,20 +54,10 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// User plus system CPU time of a process, in clock ticks.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile file(u"/proc/%1/stat"_s.arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
-}
-
 struct Started {
     std::unique_ptr<QProcess> process;
     double milliseconds = -1;
+    double cpuMilliseconds = -1; // the program's own CPU time until then
 };
 
 Started startMoxel(const QString &runtime)
@@ -87,8 +77,10 @@ Started startMoxel(const QString &runtime)
     const QDeadlineTimer deadline(20000);
     while (watcher.registeredItems().isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    if (!watcher.registeredItems().isEmpty())
+    if (!watcher.registeredItems().isEmpty()) {
         started.milliseconds = elapsedMs(timer);
+        started.cpuMilliseconds = processCpuMs(started.process->processId());
+    }
     watcher.stop();
     return started;
 }
@@ -102,11 +94,14 @@ void stop(QProcess &process)
 void measureStartAndIdle(QTextStream &out)
 {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int i = 0; i < kStarts; ++i) {
         QTemporaryDir runtime;
         Started started = startMoxel(runtime.path());
-        if (started.milliseconds >= 0)
+        if (started.milliseconds >= 0) {
             times.push_back(started.milliseconds);
+            cpuTimes.push_back(started.cpuMilliseconds);
+        }
 
         if (i + 1 == kStarts) {
             // The last one stays up a while doing nothing.
@@ -114,10 +109,10 @@ void measureStartAndIdle(QTextStream &out)
             wait(1000);
             const QList<QByteArray> switches{"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"};
             const qint64 wakeupsBefore = statusCounter(pid, switches);
-            const qint64 ticksBefore = cpuTicks(pid);
+            const double cpuBefore = processCpuMs(pid);
             wait(kIdleSeconds * 1000);
             const qint64 wakeups = statusCounter(pid, switches) - wakeupsBefore;
-            const double cpuSeconds = double(cpuTicks(pid) - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+            const double cpuSeconds = (processCpuMs(pid) - cpuBefore) / 1000.0;
             out << "idle wakeups n=" << kIdleSeconds
                 << "s (sample home, no server): " << QString::number(double(wakeups) / kIdleSeconds, 'f', 1) << " /s\n";
             out << "idle CPU n=" << kIdleSeconds
@@ -126,17 +121,19 @@ void measureStartAndIdle(QTextStream &out)
         }
         stop(*started.process);
     }
-    std::sort(times.begin(), times.end());
-    if (times.empty())
-        out << "start to tray item registered n=" << kStarts << ": failed\n";
-    else
-        out << "start to tray item registered n=" << kStarts
-            << " (median): " << QString::number(times[times.size() / 2], 'f', 1) << " ms\n";
+    if (times.empty()) {
+        out << "start to tray item n=" << kStarts << ": failed\n";
+    } else {
+        out << "start to tray item n=" << kStarts << " (median): " << QString::number(median(times), 'f', 1) << " ms\n";
+        out << "start to tray item process CPU n=" << kStarts
+            << " (median): " << QString::number(median(cpuTimes), 'f', 1) << " ms\n";
+    }
+    out << "load average during starts: " << loadAverage() << "\n";
     out.flush();
 }
 
 // In a process of its own, so nothing else the benchmark did counts.
-int rssChild(int argc, char **argv)
+int rssChild(int argc, char **argv, int entities)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
@@ -152,7 +149,7 @@ int rssChild(int argc, char **argv)
     StoreFixture fixture;
     fixture.testModels = false;
     {
-        const SyntheticHome::Installation home = SyntheticHome::generate(kEntities);
+        const SyntheticHome::Installation home = SyntheticHome::generate(entities);
         fixture.startSynced(QJsonDocument::fromJson(home.statesJson).array(),
                             QJsonDocument::fromJson(home.areasJson).array());
     }
@@ -165,15 +162,22 @@ int rssChild(int argc, char **argv)
     wait(500);
     delegate.popover()->dismiss();
     wait(300);
-    auto rssMegabytes = [] { return residentMB(); };
     QTextStream out(stdout);
-    out << "RSS with the popover opened once n=" << kEntities
-        << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
-    // Much of the rest is heap the JSON parse freed and glibc keeps: what
-    // the process holds once that is handed back.
+    const auto print = [&out, entities](const char *what) {
+        const Memory memory = processMemory();
+        out << "process private dirty n=" << entities << " (popover opened once" << what
+            << "): " << QString::number(memory.privateDirtyMB, 'f', 1) << " MB\n";
+        out << "process resident n=" << entities << " (popover opened once" << what
+            << "): " << QString::number(memory.residentMB, 'f', 1) << " MB\n";
+        out << "process PSS n=" << entities << " (popover opened once" << what
+            << "): " << QString::number(memory.proportionalMB, 'f', 1) << " MB\n";
+    };
+    print("");
+    // Heap the JSON parse freed and glibc keeps: what the process holds once
+    // that is handed back.
     malloc_trim(0);
-    out << "RSS with the popover opened once, freed heap returned n=" << kEntities
-        << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
+    print(", freed heap returned");
+    out.flush();
     return 0;
 }
 
@@ -181,8 +185,8 @@ int rssChild(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--rss-child") == 0)
-        return rssChild(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--rss-child") == 0)
+        return rssChild(argc, argv, QByteArray(argv[2]).toInt());
 
     if (qEnvironmentVariableIsEmpty("MOXEL_TEST_ROOT")) {
         // Not on a private bus yet: start again inside one.
@@ -197,9 +201,14 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     measureStartAndIdle(out);
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s});
-    child.waitForFinished(120000);
-    return child.exitCode();
+    for (const int entities : {5000, 10000}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s, QString::number(entities)});
+        child.waitForFinished(180000);
+        if (child.exitCode() != 0)
+            return child.exitCode();
+    }
+    out << "load average: " << loadAverage() << "\n";
+    return 0;
 }

@@ -67,10 +67,12 @@ public:
     // Per background task since the last clear(), in the order they ran.
     std::vector<double> workMs;
     std::vector<double> finishMs;
+    std::vector<double> cpuMs; // work and finish together, as this thread's CPU time
     void clear()
     {
         workMs.clear();
         finishMs.clear();
+        cpuMs.clear();
     }
 
     void runInBackground(QObject *context, std::function<Finish()> work) override
@@ -78,12 +80,14 @@ public:
         schedule(0ms, context, [this, work = std::move(work)] {
             QElapsedTimer timer;
             timer.start();
+            const double cpuBefore = threadCpuMs();
             const Finish finish = work();
             workMs.push_back(elapsedMs(timer));
             timer.restart();
             if (finish)
                 finish();
             finishMs.push_back(elapsedMs(timer));
+            cpuMs.push_back(threadCpuMs() - cpuBefore);
         });
     }
 };
@@ -178,7 +182,7 @@ void benchMerge(QTextStream &out, int size, const SyntheticHome::Installation &h
 
 void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation &home)
 {
-    std::vector<double> parse, map, publish, total;
+    std::vector<double> parse, map, publish, total, totalCpu;
     const QJsonArray areas = arrayOf(home.areasJson);
     for (int run = 0; run < kRuns; ++run) {
         BenchStore bench;
@@ -190,8 +194,10 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         }
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         QJsonArray states = arrayOf(home.statesJson);
         parse.push_back(elapsedMs(timer));
+        const double parseCpu = threadCpuMs() - cpuBefore;
         bench.scheduler.clear();
         bench.client->answerSync(states, areas);
         states = {};
@@ -200,11 +206,13 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         map.push_back(bench.scheduler.workMs.at(0));
         publish.push_back(bench.scheduler.finishMs.at(0));
         total.push_back(parse.back() + map.back() + publish.back());
+        totalCpu.push_back(parseCpu + bench.scheduler.cpuMs.at(0));
     }
     out << "snapshot parse n=" << size << ": " << median(parse) << " ms\n";
     out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
     out << "snapshot model update n=" << size << ": " << median(publish) << " ms\n";
-    out << "snapshot total n=" << size << ": " << median(total) << " ms\n";
+    out << "snapshot bytes to models n=" << size << ": " << median(total) << " ms\n";
+    out << "snapshot bytes to models CPU n=" << size << ": " << median(totalCpu) << " ms\n";
 
     // The refresh that follows the socket's authentication, while live
     // updates keep coming: a flush of forty devices lands while the snapshot
@@ -244,6 +252,7 @@ void benchMemory(QTextStream &out, int size)
 {
     releaseFreedHeap();
     const double empty = residentMB();
+    const double emptyDirty = processMemory().privateDirtyMB;
     auto bench = std::make_unique<BenchStore>();
     {
         const SyntheticHome::Installation home = SyntheticHome::generate(size, 7);
@@ -251,6 +260,7 @@ void benchMemory(QTextStream &out, int size)
     }
     releaseFreedHeap();
     out << "store resident n=" << size << ": " << residentMB() - empty << " MB\n";
+    out << "store private dirty n=" << size << ": " << processMemory().privateDirtyMB - emptyDirty << " MB\n";
     out << "peak resident n=" << size << ": " << peakResidentMB() - empty << " MB\n";
 }
 
@@ -316,24 +326,47 @@ private:
     QString m_token;
 };
 
-// Lateness of a 1 ms timer on the main thread while `busy` holds.
-std::vector<double> timerLateness(const std::function<bool()> &busy)
+// Lateness of a 1 ms timer on the main thread while `busy` holds, and the
+// main thread's CPU time within the latest tick, at the latest one.
+struct Lateness {
+    std::vector<double> lateMs;
+    double longestMs = 0;
+    double longestCpuMs = 0;
+};
+
+Lateness timerLateness(const std::function<bool()> &busy)
 {
-    std::vector<double> lateness;
+    Lateness result;
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    double lastCpu = threadCpuMs();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        lateness.push_back(std::max(0.0, double(now - last) / 1e6 - 1.0));
+        const double cpu = threadCpuMs();
+        const double late = std::max(0.0, double(now - last) / 1e6 - 1.0);
+        result.lateMs.push_back(late);
+        if (late >= result.longestMs) {
+            result.longestMs = late;
+            result.longestCpuMs = cpu - lastCpu;
+        }
         last = now;
+        lastCpu = cpu;
     });
     tick.start(1);
     while (busy())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return lateness;
+    if (result.lateMs.empty())
+        result.lateMs.push_back(0);
+    return result;
+}
+
+void printStall(QTextStream &out, int size, const char *when, const Lateness &stall)
+{
+    out << "longest main-thread stall n=" << size << " (" << when << "): " << stall.longestMs << " ms\n";
+    out << "longest main-thread stall CPU n=" << size << " (" << when << "): " << stall.longestCpuMs << " ms\n";
 }
 
 void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &home)
@@ -360,17 +393,13 @@ void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &ho
         return (store.connectionStatus().kind() != HAConnectionStatus::Kind::Connected || synced < 2) &&
                deadline.elapsed() < 60000;
     };
-    std::vector<double> stalls = timerLateness(connectedAndRefreshed);
-    out << "first connect main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
-        << " ms\n";
+    printStall(out, size, "first connect", timerLateness(connectedAndRefreshed));
 
     // A reconnect: the whole sync again, a new socket, and the refresh.
     synced = 0;
     deadline.restart();
     store.connectToHomeAssistant(true);
-    stalls = timerLateness(connectedAndRefreshed);
-    out << "snapshot main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
-        << " ms\n";
+    printStall(out, size, "reconnect", timerLateness(connectedAndRefreshed));
 
     // A storm of 1,000 events a second for 5 s.
     QList<QJsonObject> states;
@@ -384,7 +413,7 @@ void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &ho
     constexpr int kEvents = 5000;
     server.startStorm(states, kEvents);
     deadline.restart();
-    const std::vector<double> lateness = timerLateness([&] { return deadline.elapsed() < 5500; });
+    const std::vector<double> lateness = timerLateness([&] { return deadline.elapsed() < 5500; }).lateMs;
     releaseFreedHeap();
     out << "storm timer lateness p99 n=" << size << " rate=1000/s: " << percentile(lateness, 0.99) << " ms\n";
     out << "storm timer lateness max n=" << size
@@ -409,6 +438,7 @@ int main(int argc, char **argv)
         benchSnapshot(out, size, home);
         out.flush();
         benchLive(out, size, home);
+        out << "load average: " << loadAverage() << "\n";
         out.flush();
     }
     return 0;
