@@ -159,13 +159,12 @@ int runStore(bool drops, double minutes)
     server.closeWriteChannel();
     server.waitForFinished(10000);
 
-    const QString label = drops ? u"n=%1 (after warm-up)"_s.arg(kEntities)
-                                : u"n=%1 (after warm-up, no drops)"_s.arg(kEntities);
+    const QString label =
+        drops ? u"n=%1 (after warm-up)"_s.arg(kEntities) : u"n=%1 (after warm-up, no drops)"_s.arg(kEntities);
     out << "soak resident growth " << label << ": " << after.memory.residentMB - before.memory.residentMB << " MB\n";
-    out << "soak private dirty growth " << label << ": "
-        << after.memory.privateDirtyMB - before.memory.privateDirtyMB << " MB\n";
-    out << "soak PSS growth " << label << ": " << after.memory.proportionalMB - before.memory.proportionalMB
+    out << "soak private dirty growth " << label << ": " << after.memory.privateDirtyMB - before.memory.privateDirtyMB
         << " MB\n";
+    out << "soak PSS growth " << label << ": " << after.memory.proportionalMB - before.memory.proportionalMB << " MB\n";
     out << "soak heap in use growth " << label << ": " << after.heapMB - before.heapMB << " MB\n";
     out << "soak reconnects " << label << ": " << connects - connectsBefore << " count\n";
     out << "soak process CPU " << label << ": " << 100.0 * cpu / double(measuredMs) << " %\n";
