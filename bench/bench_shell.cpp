@@ -7,7 +7,8 @@
 //   the program's own CPU time until then;
 // - idle wakeups and CPU of the running program while nothing happens;
 // - the memory of a shell holding a 5,000- and a 10,000-entity home with the
-//   popover opened once: private dirty, resident and PSS.
+//   popover opened once: private dirty, resident and PSS (medians of five
+//   processes; one process varies by a few MB).
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
@@ -46,6 +47,7 @@ namespace {
 
 constexpr int kStarts = 7;
 constexpr int kIdleSeconds = 5;
+constexpr int kMemoryRuns = 5; // processes per size; the median is printed
 
 void wait(int ms)
 {
@@ -162,21 +164,19 @@ int rssChild(int argc, char **argv, int entities)
     wait(500);
     delegate.popover()->dismiss();
     wait(300);
+    // One line of figures for the parent, which prints the medians of
+    // several children: private dirty, resident and PSS, then the same once
+    // the heap the JSON parse freed (and glibc kept) is handed back.
     QTextStream out(stdout);
-    const auto print = [&out, entities](const char *what) {
+    const auto print = [&out] {
         const Memory memory = processMemory();
-        out << "process private dirty n=" << entities << " (popover opened once" << what
-            << "): " << QString::number(memory.privateDirtyMB, 'f', 1) << " MB\n";
-        out << "process resident n=" << entities << " (popover opened once" << what
-            << "): " << QString::number(memory.residentMB, 'f', 1) << " MB\n";
-        out << "process PSS n=" << entities << " (popover opened once" << what
-            << "): " << QString::number(memory.proportionalMB, 'f', 1) << " MB\n";
+        out << ' ' << memory.privateDirtyMB << ' ' << memory.residentMB << ' ' << memory.proportionalMB;
     };
-    print("");
-    // Heap the JSON parse freed and glibc keeps: what the process holds once
-    // that is handed back.
+    out << "figures";
+    print();
     malloc_trim(0);
-    print(", freed heap returned");
+    print();
+    out << '\n';
     out.flush();
     return 0;
 }
@@ -201,13 +201,38 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     measureStartAndIdle(out);
 
+    // Each size in a few processes of its own: the medians.
     for (const int entities : {5000, 10000}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s, QString::number(entities)});
-        child.waitForFinished(180000);
-        if (child.exitCode() != 0)
-            return child.exitCode();
+        constexpr int kFigures = 6;
+        std::vector<std::vector<double>> figures(kFigures);
+        for (int run = 0; run < kMemoryRuns; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s, QString::number(entities)});
+            child.waitForFinished(180000);
+            if (child.exitCode() != 0)
+                return child.exitCode();
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() != kFigures + 1 || fields.first() != "figures")
+                    continue;
+                for (int i = 0; i < kFigures; ++i)
+                    figures[i].push_back(fields.at(i + 1).toDouble());
+            }
+        }
+        if (figures.front().empty()) {
+            out << "process private dirty n=" << entities << " (popover opened once): failed\n";
+            continue;
+        }
+        const char *names[] = {"process private dirty", "process resident", "process PSS"};
+        for (const bool trimmed : {false, true}) {
+            for (int i = 0; i < 3; ++i) {
+                out << names[i] << " n=" << entities << " (popover opened once"
+                    << (trimmed ? ", freed heap returned" : "")
+                    << "): " << QString::number(median(figures[(trimmed ? 3 : 0) + i]), 'f', 1) << " MB\n";
+            }
+        }
+        out.flush();
     }
     out << "load average: " << loadAverage() << "\n";
     return 0;
