@@ -42,6 +42,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -332,7 +333,23 @@ struct Lateness {
     std::vector<double> lateMs;
     double longestMs = 0;
     double longestCpuMs = 0;
+    long longestPreemptions = 0; // the thread taken off a processor it still wanted
+    long longestPageFaults = 0;
+    double mostCpuMs = 0; // the most CPU time between two ticks: the work alone
 };
+
+struct ThreadCounters {
+    double cpuMs = 0;
+    long preemptions = 0;
+    long pageFaults = 0;
+};
+
+ThreadCounters threadCounters()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {threadCpuMs(), usage.ru_nivcsw, usage.ru_minflt + usage.ru_majflt};
+}
 
 Lateness timerLateness(const std::function<bool()> &busy)
 {
@@ -340,20 +357,23 @@ Lateness timerLateness(const std::function<bool()> &busy)
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
-    double lastCpu = threadCpuMs();
+    ThreadCounters lastCounters = threadCounters();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        const double cpu = threadCpuMs();
+        const ThreadCounters counters = threadCounters();
         const double late = std::max(0.0, double(now - last) / 1e6 - 1.0);
         result.lateMs.push_back(late);
+        result.mostCpuMs = std::max(result.mostCpuMs, counters.cpuMs - lastCounters.cpuMs);
         if (late >= result.longestMs) {
             result.longestMs = late;
-            result.longestCpuMs = cpu - lastCpu;
+            result.longestCpuMs = counters.cpuMs - lastCounters.cpuMs;
+            result.longestPreemptions = counters.preemptions - lastCounters.preemptions;
+            result.longestPageFaults = counters.pageFaults - lastCounters.pageFaults;
         }
         last = now;
-        lastCpu = cpu;
+        lastCounters = counters;
     });
     tick.start(1);
     while (busy())
@@ -367,6 +387,12 @@ void printStall(QTextStream &out, int size, const char *when, const Lateness &st
 {
     out << "longest main-thread stall n=" << size << " (" << when << "): " << stall.longestMs << " ms\n";
     out << "longest main-thread stall CPU n=" << size << " (" << when << "): " << stall.longestCpuMs << " ms\n";
+    out << "longest main-thread stall preemptions n=" << size << " (" << when << "): " << stall.longestPreemptions
+        << " count\n";
+    out << "longest main-thread stall page faults n=" << size << " (" << when << "): " << stall.longestPageFaults
+        << " count\n";
+    out << "longest main-thread work between ticks n=" << size << " (" << when << "): " << stall.mostCpuMs
+        << " ms CPU\n";
 }
 
 void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &home)
