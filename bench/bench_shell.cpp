@@ -6,8 +6,9 @@
 //   StatusNotifierWatcher receiving its item (median of several starts), and
 //   the program's own CPU time until then;
 // - idle wakeups and CPU of the running program while nothing happens;
-// - the memory of a shell holding a 5,000- and a 10,000-entity home with the
-//   popover opened once: private dirty, resident and PSS (medians of five
+// - the first opening of the popover in a shell holding a 5,000- and a
+//   10,000-entity home, clicked once the start is over (to its first frame);
+// - the memory of that shell with the popover opened once: private dirty, resident and PSS (medians of five
 //   processes; one process varies by a few MB).
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
@@ -108,7 +109,8 @@ void measureStartAndIdle(QTextStream &out)
         if (i + 1 == kStarts) {
             // The last one stays up a while doing nothing.
             const qint64 pid = started.process->processId();
-            wait(1000);
+            // Idle once the start is over and the popover built.
+            wait(AppDelegate::popoverBuildDelayMs + 1500);
             const QList<QByteArray> switches{"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"};
             const qint64 wakeupsBefore = statusCounter(pid, switches);
             const double cpuBefore = processCpuMs(pid);
@@ -159,20 +161,34 @@ int rssChild(int argc, char **argv, int entities)
     auto store = std::make_unique<HomeAssistantShellStore>(*fixture.store);
     AppDelegate delegate(std::move(store), AppDelegate::systemServices());
     delegate.applicationDidFinishLaunching();
-    wait(300);
+    // Someone clicks the item once the start is over, the popover built by
+    // then: the time to its first frame, and the UI thread's CPU time.
+    wait(AppDelegate::popoverBuildDelayMs + 700);
+    double openingMs = -1;
+    double openingCpuMs = -1;
+    QElapsedTimer timer;
+    const double cpuBefore = threadCpuMs();
+    QObject::connect(delegate.popover(), &QQuickWindow::frameSwapped, &app, [&] {
+        if (openingMs < 0) {
+            openingMs = elapsedMs(timer);
+            openingCpuMs = threadCpuMs() - cpuBefore;
+        }
+    });
+    timer.start();
     delegate.showPopover({});
     wait(500);
     delegate.popover()->dismiss();
     wait(300);
     // One line of figures for the parent, which prints the medians of
-    // several children: private dirty, resident and PSS, then the same once
-    // the heap the JSON parse freed (and glibc kept) is handed back.
+    // several children: the opening's time and CPU time, private dirty,
+    // resident and PSS, then the same once the heap the JSON parse freed (and
+    // glibc kept) is handed back.
     QTextStream out(stdout);
     const auto print = [&out] {
         const Memory memory = processMemory();
         out << ' ' << memory.privateDirtyMB << ' ' << memory.residentMB << ' ' << memory.proportionalMB;
     };
-    out << "figures";
+    out << "figures " << openingMs << ' ' << openingCpuMs;
     print();
     malloc_trim(0);
     print();
@@ -203,7 +219,7 @@ int main(int argc, char **argv)
 
     // Each size in a few processes of its own: the medians.
     for (const int entities : {5000, 10000}) {
-        constexpr int kFigures = 6;
+        constexpr int kFigures = 8;
         std::vector<std::vector<double>> figures(kFigures);
         for (int run = 0; run < kMemoryRuns; ++run) {
             QProcess child;
@@ -224,12 +240,16 @@ int main(int argc, char **argv)
             out << "process private dirty n=" << entities << " (popover opened once): failed\n";
             continue;
         }
+        out << "popover first opening n=" << entities
+            << " (shell, built after start): " << QString::number(median(figures[0]), 'f', 1) << " ms\n";
+        out << "popover first opening UI-thread CPU n=" << entities
+            << " (shell, built after start): " << QString::number(median(figures[1]), 'f', 1) << " ms\n";
         const char *names[] = {"process private dirty", "process resident", "process PSS"};
         for (const bool trimmed : {false, true}) {
             for (int i = 0; i < 3; ++i) {
                 out << names[i] << " n=" << entities << " (popover opened once"
                     << (trimmed ? ", freed heap returned" : "")
-                    << "): " << QString::number(median(figures[(trimmed ? 3 : 0) + i]), 'f', 1) << " MB\n";
+                    << "): " << QString::number(median(figures[2 + (trimmed ? 3 : 0) + i]), 'f', 1) << " MB\n";
             }
         }
         out.flush();
