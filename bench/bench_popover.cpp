@@ -39,6 +39,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +63,15 @@ QTextStream out(stdout);
 double threadMilliseconds()
 {
     return threadCpuMs();
+}
+
+// Page faults of the calling thread so far: on a virtual machine each first
+// touch of a page costs tens of microseconds.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // Runs `change`, then waits until the window has shown a frame after it.
@@ -258,6 +268,7 @@ void typing(int entities)
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadMilliseconds();
+        const long faultsBefore = pageFaults();
         store.view()->setSearchQuery(text);
         const double update = elapsedMs(timer);
         nextFrame(*popover.view);
@@ -265,7 +276,7 @@ void typing(int entities)
         cpuTimes.push_back(threadMilliseconds() - cpuBefore);
         if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
             out << "  '" << text << "': " << times.back() << " ms (update " << update << " ms, UI-thread CPU "
-                << cpuTimes.back() << " ms)\n";
+                << cpuTimes.back() << " ms, " << pageFaults() - faultsBefore << " page faults)\n";
     };
     for (const QChar key : typed) {
         query.append(key);
