@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <time.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +70,71 @@ double residentMB()
 double peakResidentMB()
 {
     return ownStatusMB("VmHWM");
+}
+
+Memory processMemory(qint64 pid)
+{
+    QFile file(u"/proc/%1/smaps_rollup"_s.arg(pid));
+    Memory memory;
+    if (!file.open(QIODevice::ReadOnly))
+        return memory;
+    const auto kilobytes = [](const QByteArray &line, qsizetype from) {
+        return double(line.mid(from).trimmed().split(' ').first().toLongLong()) / 1024.0;
+    };
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("Rss:"))
+            memory.residentMB = kilobytes(line, 4);
+        else if (line.startsWith("Pss:"))
+            memory.proportionalMB = kilobytes(line, 4);
+        else if (line.startsWith("Private_Dirty:"))
+            memory.privateDirtyMB = kilobytes(line, 14);
+    }
+    return memory;
+}
+
+Memory processMemory()
+{
+    return processMemory(QCoreApplication::applicationPid());
+}
+
+namespace {
+
+double clockMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+double threadCpuMs()
+{
+    return clockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double processCpuMs()
+{
+    return clockMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double processCpuMs(qint64 pid)
+{
+    QFile file(u"/proc/%1/stat"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
+    return double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+QByteArray loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return file.readAll().split(' ').value(0);
 }
 
 QList<int> sizesOrDefaults(int argc, char **argv, const QList<int> &defaults)

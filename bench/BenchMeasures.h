@@ -55,6 +55,28 @@ template <typename Work> double medianMilliseconds(int runs, Work work)
 [[nodiscard]] double residentMB();
 [[nodiscard]] double peakResidentMB();
 
+// This process's memory from /proc/self/smaps_rollup, in MiB: what it holds
+// alone (private dirty pages) and its proportional share (PSS). A busy
+// machine cannot inflate these, and shared libraries do not count in full.
+struct Memory {
+    double residentMB = 0;
+    double privateDirtyMB = 0;
+    double proportionalMB = 0;
+};
+[[nodiscard]] Memory processMemory();
+// The same figures of another process; zeros when it cannot be read.
+[[nodiscard]] Memory processMemory(qint64 pid);
+
+// CPU time of the calling thread, and of the whole process, in milliseconds.
+[[nodiscard]] double threadCpuMs();
+[[nodiscard]] double processCpuMs();
+// User plus system CPU time of another process so far, in milliseconds; -1
+// when unknown.
+[[nodiscard]] double processCpuMs(qint64 pid);
+
+// The current load average over one minute, as `uptime` gives it.
+[[nodiscard]] QByteArray loadAverage();
+
 // The sizes given as arguments (each read as a number), else `defaults`.
 [[nodiscard]] QList<int> sizesOrDefaults(int argc, char **argv, const QList<int> &defaults);
 

@@ -39,7 +39,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <malloc.h>
-#include <time.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,9 +62,16 @@ QTextStream out(stdout);
 // own work cost.
 double threadMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    return threadCpuMs();
+}
+
+// Page faults of the calling thread so far: on a virtual machine each first
+// touch of a page costs tens of microseconds.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // Runs `change`, then waits until the window has shown a frame after it.
@@ -154,8 +161,8 @@ void openings(int entities)
         out << "popover did not open\n";
         return;
     }
-    out << "first opening to first frame n=" << entities << ": " << elapsedMs(timer) << " ms\n";
-    out << "first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore << " ms\n";
+    out << "popover first opening n=" << entities << ": " << elapsedMs(timer) << " ms\n";
+    out << "popover first opening UI-thread CPU n=" << entities << ": " << threadMilliseconds() - cpuBefore << " ms\n";
     std::vector<double> times;
     for (int run = 0; run < 9; ++run) {
         popover.view->hide();
@@ -170,7 +177,10 @@ void openings(int entities)
     out << "later opening to first frame n=" << entities << " (median of 9): " << times[times.size() / 2] << " ms\n";
     if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
         out << "  heap in use with the popover opened: " << mallinfo2().uordblks / 1048576.0 << " MB\n";
-    out << "resident memory with the popover opened once n=" << entities << ": " << residentMB() << " MB\n";
+    const Memory memory = processMemory();
+    out << "resident memory with the popover opened once n=" << entities << ": " << memory.residentMB << " MB\n";
+    out << "private dirty with the popover opened once n=" << entities << ": " << memory.privateDirtyMB << " MB\n";
+    out << "PSS with the popover opened once n=" << entities << ": " << memory.proportionalMB << " MB\n";
     out.flush();
 }
 
@@ -258,6 +268,7 @@ void typing(int entities)
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadMilliseconds();
+        const long faultsBefore = pageFaults();
         store.view()->setSearchQuery(text);
         const double update = elapsedMs(timer);
         nextFrame(*popover.view);
@@ -265,7 +276,7 @@ void typing(int entities)
         cpuTimes.push_back(threadMilliseconds() - cpuBefore);
         if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
             out << "  '" << text << "': " << times.back() << " ms (update " << update << " ms, UI-thread CPU "
-                << cpuTimes.back() << " ms)\n";
+                << cpuTimes.back() << " ms, " << pageFaults() - faultsBefore << " page faults)\n";
     };
     for (const QChar key : typed) {
         query.append(key);
@@ -279,10 +290,10 @@ void typing(int entities)
     std::sort(cpuTimes.begin(), cpuTimes.end());
     out << "search keystroke to next frame n=" << entities << " (median of " << times.size()
         << "): " << times[times.size() / 2] << " ms\n";
-    out << "search keystroke to next frame n=" << entities << " (slowest): " << times.back() << " ms\n";
+    out << "search keystroke slowest n=" << entities << ": " << times.back() << " ms\n";
     out << "search keystroke UI-thread CPU n=" << entities << " (median of " << cpuTimes.size()
         << "): " << cpuTimes[cpuTimes.size() / 2] << " ms\n";
-    out << "search keystroke UI-thread CPU n=" << entities << " (slowest): " << cpuTimes.back() << " ms\n";
+    out << "search keystroke slowest UI-thread CPU n=" << entities << ": " << cpuTimes.back() << " ms\n";
     out.flush();
 }
 
@@ -375,5 +386,6 @@ int main(int argc, char **argv)
         typing(10000);
     if (wanted(u"grid"_s))
         largeRoom(1000);
+    out << "load average: " << loadAverage() << "\n";
     return 0;
 }

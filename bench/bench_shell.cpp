@@ -3,10 +3,13 @@
 
 // The application shell's figures, one line each:
 // - start to tray item registered: from starting the `moxel` program to a
-//   StatusNotifierWatcher receiving its item (median of several starts);
+//   StatusNotifierWatcher receiving its item (median of several starts), and
+//   the program's own CPU time until then;
 // - idle wakeups and CPU of the running program while nothing happens;
-// - resident memory of a shell holding a 5,000-entity home with the popover
-//   opened once.
+// - the first opening of the popover in a shell holding a 5,000- and a
+//   10,000-entity home, clicked once the start is over (to its first frame);
+// - the memory of that shell with the popover opened once: private dirty, resident and PSS (medians of five
+//   processes; one process varies by a few MB).
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
@@ -45,7 +48,7 @@ namespace {
 
 constexpr int kStarts = 7;
 constexpr int kIdleSeconds = 5;
-constexpr int kEntities = 5000;
+constexpr int kMemoryRuns = 5; // processes per size; the median is printed
 
 void wait(int ms)
 {
@@ -54,20 +57,10 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// User plus system CPU time of a process, in clock ticks.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile file(u"/proc/%1/stat"_s.arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime, stime
-}
-
 struct Started {
     std::unique_ptr<QProcess> process;
     double milliseconds = -1;
+    double cpuMilliseconds = -1; // the program's own CPU time until then
 };
 
 Started startMoxel(const QString &runtime)
@@ -87,8 +80,10 @@ Started startMoxel(const QString &runtime)
     const QDeadlineTimer deadline(20000);
     while (watcher.registeredItems().isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    if (!watcher.registeredItems().isEmpty())
+    if (!watcher.registeredItems().isEmpty()) {
         started.milliseconds = elapsedMs(timer);
+        started.cpuMilliseconds = processCpuMs(started.process->processId());
+    }
     watcher.stop();
     return started;
 }
@@ -102,22 +97,26 @@ void stop(QProcess &process)
 void measureStartAndIdle(QTextStream &out)
 {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int i = 0; i < kStarts; ++i) {
         QTemporaryDir runtime;
         Started started = startMoxel(runtime.path());
-        if (started.milliseconds >= 0)
+        if (started.milliseconds >= 0) {
             times.push_back(started.milliseconds);
+            cpuTimes.push_back(started.cpuMilliseconds);
+        }
 
         if (i + 1 == kStarts) {
             // The last one stays up a while doing nothing.
             const qint64 pid = started.process->processId();
-            wait(1000);
+            // Idle once the start is over and the popover built.
+            wait(AppDelegate::popoverBuildDelayMs + 1500);
             const QList<QByteArray> switches{"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"};
             const qint64 wakeupsBefore = statusCounter(pid, switches);
-            const qint64 ticksBefore = cpuTicks(pid);
+            const double cpuBefore = processCpuMs(pid);
             wait(kIdleSeconds * 1000);
             const qint64 wakeups = statusCounter(pid, switches) - wakeupsBefore;
-            const double cpuSeconds = double(cpuTicks(pid) - ticksBefore) / double(sysconf(_SC_CLK_TCK));
+            const double cpuSeconds = (processCpuMs(pid) - cpuBefore) / 1000.0;
             out << "idle wakeups n=" << kIdleSeconds
                 << "s (sample home, no server): " << QString::number(double(wakeups) / kIdleSeconds, 'f', 1) << " /s\n";
             out << "idle CPU n=" << kIdleSeconds
@@ -126,17 +125,19 @@ void measureStartAndIdle(QTextStream &out)
         }
         stop(*started.process);
     }
-    std::sort(times.begin(), times.end());
-    if (times.empty())
-        out << "start to tray item registered n=" << kStarts << ": failed\n";
-    else
-        out << "start to tray item registered n=" << kStarts
-            << " (median): " << QString::number(times[times.size() / 2], 'f', 1) << " ms\n";
+    if (times.empty()) {
+        out << "start to tray item n=" << kStarts << ": failed\n";
+    } else {
+        out << "start to tray item n=" << kStarts << " (median): " << QString::number(median(times), 'f', 1) << " ms\n";
+        out << "start to tray item process CPU n=" << kStarts
+            << " (median): " << QString::number(median(cpuTimes), 'f', 1) << " ms\n";
+    }
+    out << "load average during starts: " << loadAverage() << "\n";
     out.flush();
 }
 
 // In a process of its own, so nothing else the benchmark did counts.
-int rssChild(int argc, char **argv)
+int rssChild(int argc, char **argv, int entities)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
@@ -152,7 +153,7 @@ int rssChild(int argc, char **argv)
     StoreFixture fixture;
     fixture.testModels = false;
     {
-        const SyntheticHome::Installation home = SyntheticHome::generate(kEntities);
+        const SyntheticHome::Installation home = SyntheticHome::generate(entities);
         fixture.startSynced(QJsonDocument::fromJson(home.statesJson).array(),
                             QJsonDocument::fromJson(home.areasJson).array());
     }
@@ -160,20 +161,39 @@ int rssChild(int argc, char **argv)
     auto store = std::make_unique<HomeAssistantShellStore>(*fixture.store);
     AppDelegate delegate(std::move(store), AppDelegate::systemServices());
     delegate.applicationDidFinishLaunching();
-    wait(300);
+    // Someone clicks the item once the start is over, the popover built by
+    // then: the time to its first frame, and the UI thread's CPU time.
+    wait(AppDelegate::popoverBuildDelayMs + 700);
+    double openingMs = -1;
+    double openingCpuMs = -1;
+    QElapsedTimer timer;
+    const double cpuBefore = threadCpuMs();
+    QObject::connect(delegate.popover(), &QQuickWindow::frameSwapped, &app, [&] {
+        if (openingMs < 0) {
+            openingMs = elapsedMs(timer);
+            openingCpuMs = threadCpuMs() - cpuBefore;
+        }
+    });
+    timer.start();
     delegate.showPopover({});
     wait(500);
     delegate.popover()->dismiss();
     wait(300);
-    auto rssMegabytes = [] { return residentMB(); };
+    // One line of figures for the parent, which prints the medians of
+    // several children: the opening's time and CPU time, private dirty,
+    // resident and PSS, then the same once the heap the JSON parse freed (and
+    // glibc kept) is handed back.
     QTextStream out(stdout);
-    out << "RSS with the popover opened once n=" << kEntities
-        << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
-    // Much of the rest is heap the JSON parse freed and glibc keeps: what
-    // the process holds once that is handed back.
+    const auto print = [&out] {
+        const Memory memory = processMemory();
+        out << ' ' << memory.privateDirtyMB << ' ' << memory.residentMB << ' ' << memory.proportionalMB;
+    };
+    out << "figures " << openingMs << ' ' << openingCpuMs;
+    print();
     malloc_trim(0);
-    out << "RSS with the popover opened once, freed heap returned n=" << kEntities
-        << " entities: " << QString::number(rssMegabytes(), 'f', 1) << " MB\n";
+    print();
+    out << '\n';
+    out.flush();
     return 0;
 }
 
@@ -181,8 +201,8 @@ int rssChild(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--rss-child") == 0)
-        return rssChild(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--rss-child") == 0)
+        return rssChild(argc, argv, QByteArray(argv[2]).toInt());
 
     if (qEnvironmentVariableIsEmpty("MOXEL_TEST_ROOT")) {
         // Not on a private bus yet: start again inside one.
@@ -197,9 +217,43 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     measureStartAndIdle(out);
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s});
-    child.waitForFinished(120000);
-    return child.exitCode();
+    // Each size in a few processes of its own: the medians.
+    for (const int entities : {5000, 10000}) {
+        constexpr int kFigures = 8;
+        std::vector<std::vector<double>> figures(kFigures);
+        for (int run = 0; run < kMemoryRuns; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {u"--rss-child"_s, QString::number(entities)});
+            child.waitForFinished(180000);
+            if (child.exitCode() != 0)
+                return child.exitCode();
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() != kFigures + 1 || fields.first() != "figures")
+                    continue;
+                for (int i = 0; i < kFigures; ++i)
+                    figures[i].push_back(fields.at(i + 1).toDouble());
+            }
+        }
+        if (figures.front().empty()) {
+            out << "process private dirty n=" << entities << " (popover opened once): failed\n";
+            continue;
+        }
+        out << "popover first opening n=" << entities
+            << " (shell, built after start): " << QString::number(median(figures[0]), 'f', 1) << " ms\n";
+        out << "popover first opening UI-thread CPU n=" << entities
+            << " (shell, built after start): " << QString::number(median(figures[1]), 'f', 1) << " ms\n";
+        const char *names[] = {"process private dirty", "process resident", "process PSS"};
+        for (const bool trimmed : {false, true}) {
+            for (int i = 0; i < 3; ++i) {
+                out << names[i] << " n=" << entities << " (popover opened once"
+                    << (trimmed ? ", freed heap returned" : "")
+                    << "): " << QString::number(median(figures[2 + (trimmed ? 3 : 0) + i]), 'f', 1) << " MB\n";
+            }
+        }
+        out.flush();
+    }
+    out << "load average: " << loadAverage() << "\n";
+    return 0;
 }

@@ -42,6 +42,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -67,10 +68,12 @@ public:
     // Per background task since the last clear(), in the order they ran.
     std::vector<double> workMs;
     std::vector<double> finishMs;
+    std::vector<double> cpuMs; // work and finish together, as this thread's CPU time
     void clear()
     {
         workMs.clear();
         finishMs.clear();
+        cpuMs.clear();
     }
 
     void runInBackground(QObject *context, std::function<Finish()> work) override
@@ -78,12 +81,14 @@ public:
         schedule(0ms, context, [this, work = std::move(work)] {
             QElapsedTimer timer;
             timer.start();
+            const double cpuBefore = threadCpuMs();
             const Finish finish = work();
             workMs.push_back(elapsedMs(timer));
             timer.restart();
             if (finish)
                 finish();
             finishMs.push_back(elapsedMs(timer));
+            cpuMs.push_back(threadCpuMs() - cpuBefore);
         });
     }
 };
@@ -180,7 +185,7 @@ void benchMerge(QTextStream &out, int size, const SyntheticHome::Installation &h
 
 void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation &home)
 {
-    std::vector<double> parse, map, publish, total;
+    std::vector<double> parse, map, publish, total, totalCpu;
     const QJsonArray areas = arrayOf(home.areasJson);
     for (int run = 0; run < kRuns; ++run) {
         BenchStore bench;
@@ -192,8 +197,10 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         }
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         QJsonArray states = arrayOf(home.statesJson);
         parse.push_back(elapsedMs(timer));
+        const double parseCpu = threadCpuMs() - cpuBefore;
         bench.scheduler.clear();
         bench.client->answerSync(states, areas);
         states = {};
@@ -202,11 +209,13 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         map.push_back(bench.scheduler.workMs.at(0));
         publish.push_back(bench.scheduler.finishMs.at(0));
         total.push_back(parse.back() + map.back() + publish.back());
+        totalCpu.push_back(parseCpu + bench.scheduler.cpuMs.at(0));
     }
     out << "snapshot parse n=" << size << ": " << median(parse) << " ms\n";
     out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
     out << "snapshot model update n=" << size << ": " << median(publish) << " ms\n";
-    out << "snapshot total n=" << size << ": " << median(total) << " ms\n";
+    out << "snapshot bytes to models n=" << size << ": " << median(total) << " ms\n";
+    out << "snapshot bytes to models CPU n=" << size << ": " << median(totalCpu) << " ms\n";
 
     // The refresh that follows the socket's authentication, while live
     // updates keep coming: a flush of forty devices lands while the snapshot
@@ -246,6 +255,7 @@ void benchMemory(QTextStream &out, int size)
 {
     releaseFreedHeap();
     const double empty = residentMB();
+    const double emptyDirty = processMemory().privateDirtyMB;
     auto bench = std::make_unique<BenchStore>();
     {
         const SyntheticHome::Installation home = SyntheticHome::generate(size, 7);
@@ -253,6 +263,7 @@ void benchMemory(QTextStream &out, int size)
     }
     releaseFreedHeap();
     out << "store resident n=" << size << ": " << residentMB() - empty << " MB\n";
+    out << "store private dirty n=" << size << ": " << processMemory().privateDirtyMB - emptyDirty << " MB\n";
     out << "peak resident n=" << size << ": " << peakResidentMB() - empty << " MB\n";
 }
 
@@ -318,24 +329,72 @@ private:
     QString m_token;
 };
 
-// Lateness of a 1 ms timer on the main thread while `busy` holds.
-std::vector<double> timerLateness(const std::function<bool()> &busy)
+// Lateness of a 1 ms timer on the main thread while `busy` holds, and the
+// main thread's CPU time within the latest tick, at the latest one.
+struct Lateness {
+    std::vector<double> lateMs;
+    double longestMs = 0;
+    double longestCpuMs = 0;
+    long longestPreemptions = 0; // the thread taken off a processor it still wanted
+    long longestPageFaults = 0;
+    double mostCpuMs = 0; // the most CPU time between two ticks: the work alone
+};
+
+struct ThreadCounters {
+    double cpuMs = 0;
+    long preemptions = 0;
+    long pageFaults = 0;
+};
+
+ThreadCounters threadCounters()
 {
-    std::vector<double> lateness;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {threadCpuMs(), usage.ru_nivcsw, usage.ru_minflt + usage.ru_majflt};
+}
+
+Lateness timerLateness(const std::function<bool()> &busy)
+{
+    Lateness result;
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    ThreadCounters lastCounters = threadCounters();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        lateness.push_back(std::max(0.0, double(now - last) / 1e6 - 1.0));
+        const ThreadCounters counters = threadCounters();
+        const double late = std::max(0.0, double(now - last) / 1e6 - 1.0);
+        result.lateMs.push_back(late);
+        result.mostCpuMs = std::max(result.mostCpuMs, counters.cpuMs - lastCounters.cpuMs);
+        if (late >= result.longestMs) {
+            result.longestMs = late;
+            result.longestCpuMs = counters.cpuMs - lastCounters.cpuMs;
+            result.longestPreemptions = counters.preemptions - lastCounters.preemptions;
+            result.longestPageFaults = counters.pageFaults - lastCounters.pageFaults;
+        }
         last = now;
+        lastCounters = counters;
     });
     tick.start(1);
     while (busy())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return lateness;
+    if (result.lateMs.empty())
+        result.lateMs.push_back(0);
+    return result;
+}
+
+void printStall(QTextStream &out, int size, const char *when, const Lateness &stall)
+{
+    out << "longest main-thread stall n=" << size << " (" << when << "): " << stall.longestMs << " ms\n";
+    out << "longest main-thread stall CPU n=" << size << " (" << when << "): " << stall.longestCpuMs << " ms\n";
+    out << "longest main-thread stall preemptions n=" << size << " (" << when << "): " << stall.longestPreemptions
+        << " count\n";
+    out << "longest main-thread stall page faults n=" << size << " (" << when << "): " << stall.longestPageFaults
+        << " count\n";
+    out << "longest main-thread work between ticks n=" << size << " (" << when << "): " << stall.mostCpuMs
+        << " ms CPU\n";
 }
 
 void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &home)
@@ -362,17 +421,13 @@ void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &ho
         return (store.connectionStatus().kind() != HAConnectionStatus::Kind::Connected || synced < 2) &&
                deadline.elapsed() < 60000;
     };
-    std::vector<double> stalls = timerLateness(connectedAndRefreshed);
-    out << "first connect main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
-        << " ms\n";
+    printStall(out, size, "first connect", timerLateness(connectedAndRefreshed));
 
     // A reconnect: the whole sync again, a new socket, and the refresh.
     synced = 0;
     deadline.restart();
     store.connectToHomeAssistant(true);
-    stalls = timerLateness(connectedAndRefreshed);
-    out << "snapshot main-thread stall max n=" << size << ": " << *std::max_element(stalls.begin(), stalls.end())
-        << " ms\n";
+    printStall(out, size, "reconnect", timerLateness(connectedAndRefreshed));
 
     // A storm of 1,000 events a second for 5 s.
     QList<QJsonObject> states;
@@ -386,7 +441,7 @@ void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &ho
     constexpr int kEvents = 5000;
     server.startStorm(states, kEvents);
     deadline.restart();
-    const std::vector<double> lateness = timerLateness([&] { return deadline.elapsed() < 5500; });
+    const std::vector<double> lateness = timerLateness([&] { return deadline.elapsed() < 5500; }).lateMs;
     releaseFreedHeap();
     out << "storm timer lateness p99 n=" << size << " rate=1000/s: " << percentile(lateness, 0.99) << " ms\n";
     out << "storm timer lateness max n=" << size
@@ -411,6 +466,7 @@ int main(int argc, char **argv)
         benchSnapshot(out, size, home);
         out.flush();
         benchLive(out, size, home);
+        out << "load average: " << loadAverage() << "\n";
         out.flush();
     }
     return 0;

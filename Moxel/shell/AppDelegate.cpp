@@ -96,8 +96,8 @@ void AppDelegate::applicationDidFinishLaunching()
         return;
     m_launched = true;
 
-    setupPopover();
-
+    // The tray item goes first: the popover's content is the heaviest part
+    // of the start and nobody can open it before the item is there.
     m_statusItem = std::make_unique<StatusItem>([this] { return contextMenu(); });
     connect(m_statusItem.get(), &StatusItem::activated, this, &AppDelegate::togglePopover);
     connect(m_statusItem.get(), &StatusItem::actionTriggered, this, &AppDelegate::performMenuAction);
@@ -144,6 +144,12 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (m_store->autoCheckUpdates())
         QTimer::singleShot(0, this, [this] { m_store->checkForUpdates(false); });
+
+    // Built ahead of the first click, once the start is over.
+    QTimer::singleShot(popoverBuildDelayMs, this, [this] {
+        if (!m_terminated)
+            setupPopover();
+    });
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -157,16 +163,43 @@ void AppDelegate::applicationWillTerminate()
         m_services.hotKey->unregisterKey();
 }
 
+QQmlEngine *AppDelegate::engine()
+{
+    if (!m_engine)
+        m_engine = std::make_unique<QQmlEngine>();
+    return m_engine.get();
+}
+
+PopoverWindow *AppDelegate::popover()
+{
+    if (m_launched)
+        setupPopover();
+    return m_popover.get();
+}
+
 void AppDelegate::setupPopover()
 {
-    m_engine = std::make_unique<QQmlEngine>();
-    m_popover = std::make_unique<PopoverWindow>(m_engine.get(), m_services.monotonicMs);
+    if (m_popover || m_buildingPopover)
+        return;
+    m_buildingPopover = true;
+    m_popover = std::make_unique<PopoverWindow>(engine(), m_services.monotonicMs);
     QVariantMap properties{{u"store"_s, QVariant::fromValue(m_store->qmlStore())}};
     if (m_services.popoverRoot == mainPopover)
         properties.insert(u"applicationIcon"_s, applicationIcon);
     m_popover->setRoot(m_services.popoverRoot, properties);
     connect(m_popover.get(), &PopoverWindow::presentedChanged, this,
             [this](bool presented) { m_store->setPopoverPresented(presented); });
+    m_buildingPopover = false;
+    applyPopoverTitles(
+        StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures()));
+}
+
+void AppDelegate::applyPopoverTitles(const StatusItemAppearance &appearance)
+{
+    if (!m_popover)
+        return;
+    m_popover->setRootProperty("statusText", appearance.toolTip);
+    m_popover->setRootProperty("titleText", appearance.title.trimmed());
 }
 
 // Every store change reaches the delegate on a later turn of the loop, after
@@ -222,10 +255,7 @@ void AppDelegate::updateStatusItem()
         StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures());
     m_statusItem->setAppearance(appearance);
     m_statusItem->refreshMenu();
-    if (m_popover) {
-        m_popover->setRootProperty("statusText", appearance.toolTip);
-        m_popover->setRootProperty("titleText", appearance.title.trimmed());
-    }
+    applyPopoverTitles(appearance);
 }
 
 QList<ContextMenuEntry> AppDelegate::contextMenu() const
@@ -235,7 +265,7 @@ QList<ContextMenuEntry> AppDelegate::contextMenu() const
 
 void AppDelegate::togglePopover(const ScreenAnchor &anchor)
 {
-    if (!m_popover)
+    if (!popover())
         return;
     if (m_popover->isOpen())
         m_popover->dismiss();
@@ -245,7 +275,7 @@ void AppDelegate::togglePopover(const ScreenAnchor &anchor)
 
 void AppDelegate::showPopover(const ScreenAnchor &anchor)
 {
-    if (!m_popover)
+    if (!popover())
         return;
     m_store->applyOpeningRoomPreference();
     m_popover->open(anchor);
@@ -264,7 +294,7 @@ void AppDelegate::showSettingsWindow()
     if (m_popover)
         m_popover->dismiss();
     if (!m_settingsWindow) {
-        m_settingsWindow = std::make_unique<SettingsWindow>(m_engine.get());
+        m_settingsWindow = std::make_unique<SettingsWindow>(engine());
         QVariantMap properties{{u"store"_s, QVariant::fromValue(m_store->qmlStore())}};
         if (m_services.settingsRoot == settingsView) {
             properties.insert(u"discovery"_s, QVariant::fromValue(m_services.discovery));

@@ -63,8 +63,10 @@ public:
     AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // Builds the popover, shows the tray item, follows the store and installs
-    // the hooks. Call once, with the event loop about to run.
+    // Shows the tray item, follows the store and installs the hooks, then
+    // builds the popover once the loop has been idle a moment (or at once
+    // when it is first asked for). Call once, with the event loop about to
+    // run.
     void applicationDidFinishLaunching();
     // Lets the hot key and the network monitor go. Runs at quit.
     void applicationWillTerminate();
@@ -86,7 +88,10 @@ public:
 
     [[nodiscard]] ShellStore *store() const { return m_store.get(); }
     [[nodiscard]] StatusItem *statusItem() const { return m_statusItem.get(); }
-    [[nodiscard]] PopoverWindow *popover() const { return m_popover.get(); }
+    // The popover window, built now if it was not yet; null before launch.
+    [[nodiscard]] PopoverWindow *popover();
+    // Whether the popover's content has been built yet.
+    [[nodiscard]] bool isPopoverBuilt() const { return bool(m_popover); }
     // Null until first shown.
     [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
     [[nodiscard]] GlobalHotKey *hotKey() const { return m_services.hotKey.get(); }
@@ -99,8 +104,13 @@ public:
     // "Shortcut unavailable…" in the current language.
     [[nodiscard]] static QString hotKeyUnavailableMessage();
 
+    // How long after launch the popover is built when nothing asked for it.
+    static constexpr int popoverBuildDelayMs = 1500;
+
 private:
     void setupPopover();
+    QQmlEngine *engine();
+    void applyPopoverTitles(const StatusItemAppearance &appearance);
     void observeStoreChanges();
     void onShowingSettingsChanged();
     void onLanguageChanged();
@@ -118,4 +128,5 @@ private:
     bool m_launched = false;
     bool m_terminated = false;
     bool m_redrawPending = false;
+    bool m_buildingPopover = false;
 };

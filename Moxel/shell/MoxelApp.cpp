@@ -14,7 +14,6 @@
 #include "shell/UpdateSelfTestMode.h"
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
-#include "ui/kit/KitSetup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -78,8 +77,6 @@ int runTrayApplication(int argc, char **argv)
     QGuiApplication::setWindowIcon(QIcon(u":/moxel/icons/moxel.svg"_s));
     // The application lives in the tray: closing Settings must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The views' fonts, palette and controls style, before any QML is built.
-    KitSetup::prepareApplication();
 
     SingleInstance instance(SingleInstance::defaultFolder());
     if (!instance.acquire()) {

@@ -262,19 +262,31 @@ void HomeAssistantStore::publishDevices(QList<HADeviceItem> devices, DeviceListM
 void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap)
 {
     m_scheduler->runInBackground(
-        this, [devices = std::move(devices), reported = std::move(reported), trimHeap]() mutable -> Scheduler::Finish {
+        this, [devices = std::move(devices), reported = std::move(reported)]() mutable -> Scheduler::Finish {
             devices = {};
             reported = {};
-#if defined(__GLIBC__)
-            // glibc keeps the freed JSON tree and lists of a large snapshot in
-            // its arenas; hand them back so a big home does not keep its peak.
-            if (trimHeap)
-                malloc_trim(0);
-#else
-        Q_UNUSED(trimHeap)
-#endif
             return {};
         });
+#if defined(__GLIBC__)
+    // glibc keeps the freed JSON tree and lists of a large snapshot in its
+    // arenas; hand them back so a big home does not keep its peak. The trim
+    // holds each arena's lock while it walks it, and every allocation of the
+    // main thread waits for it meanwhile (tens of milliseconds for a large
+    // home): it waits until snapshots and refreshes have stopped coming.
+    if (trimHeap) {
+        if (m_trimHeapTask)
+            m_scheduler->cancel(std::exchange(m_trimHeapTask, 0));
+        m_trimHeapTask = m_scheduler->schedule(trimHeapDelay, this, [this] {
+            m_trimHeapTask = 0;
+            m_scheduler->runInBackground(this, []() -> Scheduler::Finish {
+                malloc_trim(0);
+                return {};
+            });
+        });
+    }
+#else
+    Q_UNUSED(trimHeap)
+#endif
 }
 
 void HomeAssistantStore::devicesPublished()

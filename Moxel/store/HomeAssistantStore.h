@@ -36,6 +36,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -221,6 +222,8 @@ public:
     Q_INVOKABLE void networkDidBecomeAvailable();
     // Back-off of the n-th reconnect in a row: 2, 4, 8, 16, then 30 seconds.
     [[nodiscard]] static int reconnectDelay(qint64 attempt);
+    // How long after the last large snapshot its freed heap is handed back.
+    static constexpr std::chrono::milliseconds trimHeapDelay{5000};
 
     // Selects the room chosen as the opening room, when it is listed.
     Q_INVOKABLE void applyOpeningRoomPreference();
@@ -372,8 +375,9 @@ private:
     // for the rows in `altered` (see KeyedListModel::publish()).
     void publishDevices(QList<HADeviceItem> devices, DeviceListModel::Changes changes, const QList<qsizetype> &altered,
                         QList<HADeviceItem> *replaced);
-    // Frees a snapshot's worth of old lists on a worker, then hands the freed
-    // heap back to the system when the snapshot was large.
+    // Frees a snapshot's worth of old lists on a worker; when the snapshot
+    // was large, the freed heap goes back to the system once the store has
+    // been quiet a while (see trimHeapDelay).
     void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
@@ -427,6 +431,7 @@ private:
     HAEntityMapper::UserLists m_userLists; // read once, when the credentials load
     std::shared_ptr<SyncRun> m_sync;
     Scheduler::TaskId m_reconnectTask = 0;
+    Scheduler::TaskId m_trimHeapTask = 0;
     Scheduler::TaskId m_flushTask = 0;
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;

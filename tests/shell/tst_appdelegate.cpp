@@ -397,6 +397,29 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 
+    // The tray item comes first; the popover's content is built a moment
+    // after the start, or at once when it is opened before that, with the
+    // titles of the moment.
+    void popoverIsBuiltAfterTheTrayItem()
+    {
+        {
+            Fixture fixture;
+            QVERIFY(fixture.statusItem());
+            QVERIFY(!fixture.delegate->isPopoverBuilt());
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.delegate->isPopoverBuilt(), AppDelegate::popoverBuildDelayMs * 4);
+            QVERIFY(!fixture.popover()->isOpen());
+        }
+        Fixture fixture;
+        fixture.store->setFigures({3, 1250.0, 21.46});
+        fixture.store->setMode(MenuBarDisplayMode::LightsAndPower);
+        settle();
+        QVERIFY(!fixture.delegate->isPopoverBuilt());
+        fixture.delegate->togglePopover({});
+        QVERIFY(fixture.delegate->isPopoverBuilt());
+        QVERIFY(fixture.popover()->isOpen());
+        QCOMPARE(fixture.popover()->rootObject()->property("titleText").toString(), u"3 • 1250W"_s);
+    }
+
     // The tray item follows every change of the store, including a new
     // device list with the same status and mode.
     void statusItemFollowsTheStore()

@@ -16,6 +16,9 @@ Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
 
 QmlHostWindow::QmlHostWindow(QQmlEngine *engine, QWindow *parent) : QQuickView(engine, parent)
 {
+    // The views' fonts, palette and controls style, when the first window
+    // is built rather than before the tray item.
+    KitSetup::prepareApplication();
     // The engine finds the views' module (once per engine; windows may share one).
     KitSetup::prepareEngine(*this->engine());
     setResizeMode(QQuickView::SizeRootObjectToView);

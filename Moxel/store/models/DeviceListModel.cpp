@@ -132,6 +132,16 @@ QVariant roomName(const HADeviceItem &d)
 {
     return d.room.displayName();
 }
+// The room's parts compared as texts, not as values: a live update asks
+// this of every device it changes.
+bool roomIdDiffers(const HADeviceItem &a, const HADeviceItem &b)
+{
+    return a.room.id != b.room.id;
+}
+bool roomNameDiffers(const HADeviceItem &a, const HADeviceItem &b)
+{
+    return a.room.displayName() != b.room.displayName();
+}
 QVariant presets(const HADeviceItem &d)
 {
     return presetsOf(d);
@@ -203,8 +213,8 @@ constexpr RoleRow kRoles[] = {
     field<&D::name>(R::NameRole, "name"),
     field<&D::domain>(R::DomainRole, "domain"),
     derivedFrom<&domainName, &D::domain>(R::DomainNameRole, "domainName"),
-    computed<&roomId>(R::RoomIdRole, "roomId"),
-    computed<&roomName>(R::RoomNameRole, "roomName", kFollowsLanguage),
+    {R::RoomIdRole, "roomId", &roomId, &roomIdDiffers},
+    {R::RoomNameRole, "roomName", &roomName, &roomNameDiffers, kFollowsLanguage},
     field<&D::isFavorite>(R::IsFavoriteRole, "isFavorite"),
     field<&D::isOn>(R::IsOnRole, "isOn"),
     field<&D::supportsBrightness>(R::SupportsBrightnessRole, "supportsBrightness"),

@@ -5,8 +5,10 @@
 
 #include "ui/kit/UiLogging.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -20,9 +22,22 @@ struct Families {
     QString symbols = u"Material Icons"_s;
 };
 
+// The font's bytes where they lie in the program when they are stored
+// uncompressed (as the build stores them), so the font database keeps no copy
+// of its own; a copy otherwise.
+QByteArray fontData(const QString &resource)
+{
+    const QResource stored(resource);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), stored.size());
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString addFont(const QString &resource)
 {
-    const int id = QFontDatabase::addApplicationFont(resource);
+    const QByteArray data = fontData(resource);
+    const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty()) {
         qCWarning(lcUi) << "cannot load the embedded font" << resource;

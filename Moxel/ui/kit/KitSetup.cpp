@@ -17,6 +17,10 @@ namespace KitSetup {
 
 void prepareApplication()
 {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
     QQuickStyle::setStyle(u"Basic"_s);
     KitFonts::ensureLoaded();
     QFont font(KitFonts::interfaceFamily());
@@ -28,11 +32,7 @@ void prepareApplication()
     AppTheme *theme = AppTheme::instance();
     const auto applyPalette = [theme] { QGuiApplication::setPalette(theme->controlsPalette()); };
     applyPalette();
-    static bool following = false;
-    if (!following) {
-        following = true;
-        QObject::connect(theme, &AppTheme::appearanceChanged, qGuiApp, applyPalette);
-    }
+    QObject::connect(theme, &AppTheme::appearanceChanged, qGuiApp, applyPalette);
 }
 
 void prepareEngine(QQmlEngine &engine)

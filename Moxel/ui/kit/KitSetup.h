@@ -11,7 +11,7 @@ namespace KitSetup {
 // Needs a QGuiApplication and comes before the first QML engine: selects the
 // Controls "Basic" style, makes the bundled Inter the application font, and
 // keeps the application palette (which the Controls draw with) on the
-// theme's appearance.
+// theme's appearance. Only the first call does anything.
 void prepareApplication();
 
 // Lets `engine` find the Moxel.UI module in the resources.

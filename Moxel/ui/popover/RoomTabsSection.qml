@@ -13,8 +13,6 @@ Column {
     id: section
 
     required property HomeAssistantStore store
-    // Changes ease in while motion is wanted and the popover is seen.
-    readonly property bool eases: AppTheme.animationsEnabled && Window.visibility !== Window.Hidden
     required property PopoverController controller
 
     readonly property int columns: PopoverRules.roomColumns(width)
@@ -104,8 +102,9 @@ Column {
     }
 
     // A home can have a hundred rooms, and every tab is built with the
-    // popover: each is kept to a button, its background, an icon and a name.
-    // The focus ring and the tooltip are one each, shared by the tabs.
+    // popover: each is a plain item (no control template, no animations of
+    // its own) with a background, an icon and a name. The focus ring and the
+    // tooltip are one each, shared by the tabs.
     Grid {
         id: grid
         objectName: "roomGrid"
@@ -115,19 +114,9 @@ Column {
         rowSpacing: AppTheme.spacingM
 
         // The tab the keyboard is on, and the one the pointer is over.
-        property T.AbstractButton focusedTab: null
-        property T.AbstractButton hoveredTab: null
-
-        // Return and Enter press the focused tab (Space does by itself).
-        Keys.onReturnPressed: (event) => grid.pressFocusedTab(event)
-        Keys.onEnterPressed: (event) => grid.pressFocusedTab(event)
-
-        function pressFocusedTab(event) {
-            if (grid.focusedTab && grid.focusedTab.activeFocus)
-                grid.focusedTab.clicked()
-            else
-                event.accepted = false
-        }
+        property Item focusedTab: null
+        property Item hoveredTab: null
+        property string hoveredName
 
         Repeater {
             id: tabs
@@ -135,7 +124,7 @@ Column {
             // 6.4's type registration cannot describe to the linter.
             model: section.store.rooms // qmllint disable type
 
-            delegate: T.AbstractButton {
+            delegate: Item {
                 id: tab
 
                 required property string roomId
@@ -143,75 +132,83 @@ Column {
                 required property string iconSystemName
 
                 readonly property bool selected: roomId === section.store.view.selectedRoomId
+                readonly property bool down: press.pressed
+
+                signal clicked
 
                 objectName: "roomTab:" + roomId
                 width: section.cellWidth
-                implicitHeight: Math.max(44, implicitContentHeight + 2 * AppTheme.spacingS)
-                focusPolicy: Qt.StrongFocus
-                hoverEnabled: true
-                text: name
-                checkable: false
+                implicitHeight: Math.max(44, label.implicitHeight + 2 * AppTheme.spacingS)
+                height: implicitHeight
+                activeFocusOnTab: true
 
                 Accessible.role: Accessible.Button
                 Accessible.name: name
                 Accessible.selected: selected
+                Accessible.focusable: true
+                Accessible.focused: activeFocus
                 Accessible.onPressAction: tab.clicked()
 
+                Keys.onSpacePressed: tab.clicked()
+                Keys.onReturnPressed: tab.clicked()
+                Keys.onEnterPressed: tab.clicked()
+
                 onClicked: section.controller.selectRoom(roomId)
-                onVisualFocusChanged: {
-                    if (visualFocus)
+                // A click leaves the keyboard where it was: a tab has it only
+                // from the keyboard (or as if from it), and then shows it.
+                onActiveFocusChanged: {
+                    if (activeFocus)
                         grid.focusedTab = tab
                     else if (grid.focusedTab === tab)
                         grid.focusedTab = null
                 }
-                onHoveredChanged: {
-                    if (hovered)
-                        grid.hoveredTab = tab
-                    else if (grid.hoveredTab === tab)
-                        grid.hoveredTab = null
+
+                HoverHandler {
+                    onHoveredChanged: {
+                        if (hovered) {
+                            grid.hoveredTab = tab
+                            grid.hoveredName = tab.name
+                        } else if (grid.hoveredTab === tab)
+                            grid.hoveredTab = null
+                    }
                 }
 
-                background: Rectangle {
+                TapHandler {
+                    id: press
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                    onTapped: tab.clicked()
+                }
+
+                Rectangle {
+                    anchors.fill: parent
                     radius: AppTheme.controlCornerRadius
                     color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.22)
                                         : AppTheme.withOpacity(AppTheme.surface, tab.down ? 0.1 : 0.06)
                     border.width: 1
                     border.color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.75)
                                                : AppTheme.withOpacity(AppTheme.surface, 0.12)
-
-                    // A new room (a click, a digit) moves the highlight with
-                    // a short ease, when someone can see it.
-                    Behavior on color {
-                        enabled: section.eases
-                        ColorAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
-                    }
-                    Behavior on border.color {
-                        enabled: section.eases
-                        ColorAnimation { duration: AppTheme.duration(0.25); easing.type: Easing.InOutQuad }
-                    }
                 }
 
-                contentItem: Row {
-                    leftPadding: AppTheme.spacingL
-                    rightPadding: AppTheme.spacingL
-                    spacing: AppTheme.spacingS
+                SymbolIcon {
+                    x: AppTheme.spacingL
+                    width: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: tab.iconSystemName
+                    size: AppTheme.iconSizeMedium
+                }
 
-                    SymbolIcon {
-                        width: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: tab.iconSystemName
-                        size: AppTheme.iconSizeMedium
-                    }
-
-                    PlainLabel {
-                        width: parent.width - x - parent.rightPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: tab.name
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        font.pixelSize: AppTheme.fontSizeCallout
-                        font.weight: tab.selected ? Font.DemiBold : Font.Medium
-                    }
+                PlainLabel {
+                    id: label
+                    x: AppTheme.spacingL + 16 + AppTheme.spacingS
+                    width: parent.width - x - AppTheme.spacingL
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: tab.name
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    font.pixelSize: AppTheme.fontSizeCallout
+                    font.weight: tab.selected ? Font.DemiBold : Font.Medium
+                    // The tab itself is read out, with its state.
+                    Accessible.ignored: true
                 }
             }
         }
@@ -226,7 +223,7 @@ Column {
         PlainToolTip {
             parent: grid.hoveredTab ? grid.hoveredTab as Item : grid as Item
             shown: grid.hoveredTab !== null
-            text: grid.hoveredTab ? grid.hoveredTab.text : ""
+            text: grid.hoveredTab ? grid.hoveredName : ""
         }
     }
 }

@@ -726,6 +726,38 @@ private Q_SLOTS:
         QCOMPARE(selections.count(), 0);
     }
 
+    // A room tab takes Space, Return and Enter from the keyboard and reads
+    // out as a button with its name and whether it is the selected room.
+    void roomTabsAnswerTheKeyboardAndReadOutTheirState()
+    {
+        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, true), light(u"light.b"_s, u"Lamp B"_s, false),
+                                light(u"light.c"_s, u"Lamp C"_s, false)};
+        const QJsonArray areas{StoreFixture::area(u"hall"_s, u"Hall"_s, {u"light.a"_s}),
+                               StoreFixture::area(u"den"_s, u"Den"_s, {u"light.b"_s}),
+                               StoreFixture::area(u"loft"_s, u"Loft"_s, {u"light.c"_s})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        const QList<std::pair<Qt::Key, QString>> presses{
+            {Qt::Key_Space, u"hall"_s}, {Qt::Key_Return, u"den"_s}, {Qt::Key_Enter, u"loft"_s}};
+        for (const auto &[key, room] : presses) {
+            QQuickItem *tab = popover.item(u"roomTab:"_s + room);
+            QVERIFY(tab && tab->activeFocusOnTab());
+            tab->forceActiveFocus(Qt::TabFocusReason);
+            popover.press(key);
+            QCOMPARE(popover.store().view()->selectedRoomId(), room);
+        }
+
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QAccessibleInterface *loft = QAccessible::queryAccessibleInterface(popover.item(u"roomTab:loft"_s));
+        QAccessibleInterface *hall = QAccessible::queryAccessibleInterface(popover.item(u"roomTab:hall"_s));
+        QVERIFY(loft && hall);
+        QCOMPARE(loft->role(), QAccessible::Button);
+        QCOMPARE(loft->text(QAccessible::Name), u"Loft"_s);
+        QVERIFY(loft->state().selected);
+        QVERIFY(!hall->state().selected);
+    }
+
     // The room menu names the selected room and switches its devices.
     void roomMenuSwitchesTheSelectedRoom()
     {
