@@ -119,10 +119,9 @@ void HomeAssistantStore::enterScreenshotPreview()
     firstLaunch.serverURL = QString::fromLatin1(KeychainHelper::defaultServerURL);
     credentialsLoaded(std::move(firstLaunch));
     QList<HASceneItem> scenes = this->scenes();
-    if (!scenes.isEmpty())
-        m_activeSceneId = scenes.first().id;
+    const QString firstScene = scenes.isEmpty() ? QString() : scenes.first().id;
     for (HASceneItem &scene : scenes)
-        scene.isActive = scene.id == m_activeSceneId;
+        scene.isActive = scene.id == firstScene;
     m_scenes->publish(std::move(scenes));
     Q_EMIT scenesChanged();
 }

@@ -5,9 +5,11 @@
 // once, and cut off from the user's settings, credentials and history
 // whatever services it is handed.
 
+#include "Ids.h"
 #include "StoreFixture.h"
 #include "model/L10n.h"
 #include "store/audit/AuditLogger.h"
+#include "store/commands/CommandRoad.h"
 #include "store/models/SceneListModel.h"
 #include "store/settings/PersistedSettings.h"
 
@@ -19,14 +21,6 @@ using namespace std::chrono_literals;
 using Op = FakeHomeAssistantAPI::Operation;
 
 namespace {
-
-QStringList idsOf(const auto &items)
-{
-    QStringList ids;
-    for (const auto &item : items)
-        ids.append(item.id);
-    return ids;
-}
 
 // The user's own settings, as a file would hold them.
 QJsonObject usersSettings()
@@ -86,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(store->view()->selectedRoom().id, HARoom::favoritesId);
         QVERIFY(!store->view()->isShowingSettings());
         QVERIFY(!store->view()->selectedDeviceForDetail());
-        QCOMPARE(store->confirmedDevices().size(), store->devices().size());
+        QCOMPARE(store->commands().confirmed().all().size(), store->devices().size());
     }
 
     void theFirstSceneIsTheActiveOne()
@@ -94,7 +88,7 @@ private Q_SLOTS:
         const std::unique_ptr<HomeAssistantStore> store = HomeAssistantStore::makeScreenshotDemoStore();
         const QList<HASceneItem> &scenes = store->scenes();
         QVERIFY(!scenes.isEmpty());
-        QCOMPARE(store->activeSceneId(), scenes.first().id);
+        QCOMPARE(activeSceneIdOf(scenes), std::optional<QString>(scenes.first().id));
         for (qsizetype i = 0; i < scenes.size(); ++i)
             QCOMPARE(scenes.at(i).isActive, i == 0);
         QCOMPARE(store->sceneModel()->data(store->sceneModel()->index(0), SceneListModel::IsActiveRole).toBool(), true);
@@ -204,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(names(store->scenes()), names(HASceneItem::defaultMockupScenes()));
         QVERIFY(store->device(first.id)->name != first.name);
         QCOMPARE(store->device(first.id)->isOn, !first.isOn);
-        QCOMPARE(store->confirmedDevices().value(first.id).name, store->device(first.id)->name);
+        QCOMPARE(store->commands().confirmed().all().value(first.id).name, store->device(first.id)->name);
         if (preview)
             QVERIFY(store->scenes().first().isActive);
     }
