@@ -131,3 +131,26 @@ private:
     quint64 m_downloadRun = 0;
     QPointer<StagingJob> m_job;
 };
+
+// Makes `observer` follow `next` in `current` (a view's reading of the
+// update): its connections to the one it followed end, and `changed` runs on
+// every change of what the update shows and when it goes away. False,
+// changing nothing, when it follows `next` already.
+template <typename Observer>
+[[nodiscard]] bool followInAppUpdate(QPointer<InAppUpdate> &current, InAppUpdate *next, Observer *observer,
+                                     void (Observer::*changed)())
+{
+    if (next == current)
+        return false;
+    if (current)
+        QObject::disconnect(current, nullptr, observer, nullptr);
+    current = next;
+    if (!current)
+        return true;
+    for (auto signal : {&InAppUpdate::statusChanged, &InAppUpdate::availableUpdateChanged,
+                        &InAppUpdate::updateCheckMessageChanged, &InAppUpdate::isDismissedUpdateBannerChanged})
+        QObject::connect(current, signal, observer, changed);
+    // An update that goes away takes what the view showed of it along.
+    QObject::connect(current, &QObject::destroyed, observer, changed, Qt::QueuedConnection);
+    return true;
+}

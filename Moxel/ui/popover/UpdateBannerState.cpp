@@ -20,18 +20,8 @@ UpdateBannerState::UpdateBannerState(QObject *parent) : QObject(parent)
 
 void UpdateBannerState::setSource(InAppUpdate *source)
 {
-    if (source == m_source)
+    if (!followInAppUpdate(m_source, source, this, &UpdateBannerState::choose))
         return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (m_source) {
-        for (auto signal : {&InAppUpdate::statusChanged, &InAppUpdate::availableUpdateChanged,
-                            &InAppUpdate::isDismissedUpdateBannerChanged})
-            connect(m_source, signal, this, &UpdateBannerState::choose);
-        // A source that goes away takes its banner with it.
-        connect(m_source, &QObject::destroyed, this, &UpdateBannerState::choose, Qt::QueuedConnection);
-    }
     Q_EMIT sourceChanged();
     choose();
 }

@@ -15,17 +15,8 @@ UpdatesSectionState::UpdatesSectionState(QObject *parent) : QObject(parent)
 
 void UpdatesSectionState::setSource(InAppUpdate *source)
 {
-    if (source == m_source)
+    if (!followInAppUpdate(m_source, source, this, &UpdatesSectionState::choose))
         return;
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (m_source) {
-        for (auto signal : {&InAppUpdate::statusChanged, &InAppUpdate::availableUpdateChanged,
-                            &InAppUpdate::updateCheckMessageChanged})
-            connect(m_source, signal, this, &UpdatesSectionState::choose);
-        connect(m_source, &QObject::destroyed, this, &UpdatesSectionState::choose, Qt::QueuedConnection);
-    }
     Q_EMIT sourceChanged();
     choose();
 }
