@@ -15,7 +15,14 @@ ColumnLayout {
     required property DeviceDetailController detailController
     readonly property var climate: detailController.climate
 
-    spacing: 14
+    // The target temperature is the page's largest text, read at a glance.
+    readonly property int targetPixelSize: 26
+    // The width of the target card's and the mode buttons' outline.
+    readonly property real hairline: 1
+    // How far an open fan list may grow before it scrolls.
+    readonly property real fanListMaxHeight: 240
+
+    spacing: AppTheme.spacingXS + AppTheme.spacingL
 
     component StepButton: T.AbstractButton {
         id: step
@@ -23,8 +30,8 @@ ColumnLayout {
         required property string systemName
         required property string accessibleName
 
-        implicitWidth: 36
-        implicitHeight: 36
+        implicitWidth: AppTheme.roundButtonSize
+        implicitHeight: AppTheme.roundButtonSize
         focusPolicy: Qt.StrongFocus
 
         Accessible.role: Accessible.Button
@@ -39,13 +46,13 @@ ColumnLayout {
 
             FocusRing {
                 shown: step.visualFocus
-                cornerRadius: 18
+                cornerRadius: step.width / 2
             }
         }
 
         contentItem: SymbolIcon {
             name: step.systemName
-            size: 14
+            size: AppTheme.iconSizeLarge
             opacity: step.enabled ? 1 : 0.35
         }
     }
@@ -56,14 +63,14 @@ ColumnLayout {
         objectName: "detailTargetCard"
         visible: block.climate.showsTarget
         Layout.fillWidth: true
-        implicitHeight: targetRow.implicitHeight + 24
+        implicitHeight: targetRow.implicitHeight + 2 * AppTheme.spacingXL
 
         GlassCard {
             anchors.fill: parent
-            cornerRadius: 14
+            cornerRadius: AppTheme.cardCornerRadius
             fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
             borderColor: AppTheme.withOpacity(AppTheme.surface, 0.1)
-            lineWidth: 1
+            lineWidth: block.hairline
         }
 
         RowLayout {
@@ -71,9 +78,9 @@ ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            spacing: 8
+            anchors.leftMargin: AppTheme.spacingXXL
+            anchors.rightMargin: AppTheme.spacingXXL
+            spacing: AppTheme.spacingM
 
             StepButton {
                 objectName: "detailDecreaseButton"
@@ -115,14 +122,14 @@ ColumnLayout {
                 Column {
                     id: readout
                     width: parent.width
-                    spacing: 2
+                    spacing: AppTheme.spacingXXS
 
                     PlainLabel {
                         objectName: "detailTargetText"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: block.climate.targetText
-                        font.pixelSize: 26
+                        font.pixelSize: block.targetPixelSize
                         font.weight: Font.Bold
                         Accessible.ignored: true
                     }
@@ -131,16 +138,16 @@ ColumnLayout {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: block.climate.targetCaption
-                        font.pixelSize: 11
+                        font.pixelSize: AppTheme.fontSizeFootnote
                         font.weight: Font.Medium
-                        color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                        color: AppTheme.textTertiary
                         Accessible.ignored: true
                     }
                 }
 
                 FocusRing {
                     shown: target.activeFocus
-                    cornerRadius: 6
+                    cornerRadius: AppTheme.buttonCornerRadius
                 }
             }
 
@@ -158,21 +165,21 @@ ColumnLayout {
         objectName: "detailModesSection"
         visible: block.climate.showsModes
         Layout.fillWidth: true
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         PlainLabel {
             text: block.climate.modesTitle
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
         GridLayout {
             Layout.fillWidth: true
             columns: 3
-            columnSpacing: 8
-            rowSpacing: 8
+            columnSpacing: AppTheme.spacingM
+            rowSpacing: AppTheme.spacingM
 
             Repeater {
                 model: block.climate.modes.length
@@ -192,7 +199,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
                     Layout.minimumWidth: 10
-                    implicitHeight: implicitContentHeight + 16
+                    implicitHeight: implicitContentHeight + AppTheme.spacingXXL
                     focusPolicy: Qt.StrongFocus
 
                     Accessible.role: Accessible.RadioButton
@@ -209,7 +216,7 @@ ColumnLayout {
                         radius: height / 2
                         color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.28)
                                              : AppTheme.withOpacity(AppTheme.surface, 0.06)
-                        border.width: 1.1
+                        border.width: block.hairline
                         border.color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.75)
                                                     : AppTheme.withOpacity(AppTheme.surface, 0.12)
 
@@ -223,9 +230,9 @@ ColumnLayout {
                         text: mode.entry.title
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontSizeCallout
                         font.weight: mode.selected ? Font.DemiBold : Font.Medium
-                        color: AppTheme.withOpacity(AppTheme.text, mode.selected ? 0.98 : 0.72)
+                        color: mode.selected ? AppTheme.textPrimary : AppTheme.textSecondary
                         Accessible.ignored: true
                     }
                 }
@@ -237,13 +244,13 @@ ColumnLayout {
         objectName: "detailFanSection"
         visible: block.climate.showsFans
         Layout.fillWidth: true
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         PlainLabel {
             text: block.climate.fanTitle
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
@@ -253,7 +260,7 @@ ColumnLayout {
             font.pixelSize: AppTheme.fontSizeCallout
             font.weight: Font.Medium
             fillOpacity: 0.1
-            listMaxHeight: 240
+            listMaxHeight: block.fanListMaxHeight
             accessibleName: block.climate.fanTitle
             model: block.climate.fanTitles
             selectedIndex: block.climate.fanIndex

@@ -17,16 +17,35 @@ Item {
     required property DeviceDetailController detailController
     readonly property var light: detailController.light
 
-    implicitHeight: spectrumColumn.implicitHeight + 28
+    // The width of the card's outline and of the square's and hue bar's
+    // edges.
+    readonly property real hairline: 1
+    // The white ring around a picked colour (the markers, a marked swatch).
+    readonly property real ringWidth: 2
+    // The colour well beside the title: a small landscape chip.
+    readonly property real wellWidth: 34
+    readonly property real wellHeight: 20
+    // The square's height (its width is the card's), the hue bar's height,
+    // and the markers that ride on them.
+    readonly property real squareHeight: 120
+    readonly property real hueBarHeight: 14
+    readonly property real squareMarkerSize: 16
+    readonly property real hueMarkerWidth: 8
+    // How far the hue marker stands out above and below the bar.
+    readonly property real hueMarkerOverhang: 3
+    // The diameter of a preset's round swatch.
+    readonly property real swatchSize: 28
+
+    implicitHeight: spectrumColumn.implicitHeight + 2 * AppTheme.spacingXL
 
     // The card is drawn behind the column, so the controls inside keep
     // their ids.
     GlassCard {
         anchors.fill: parent
-        cornerRadius: 13
+        cornerRadius: AppTheme.cardCornerRadius
         fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
         borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
-        lineWidth: 1
+        lineWidth: spectrum.hairline
     }
 
     ColumnLayout {
@@ -34,28 +53,28 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 14
-        spacing: 14
+        anchors.margins: AppTheme.spacingXL
+        spacing: AppTheme.spacingXS + AppTheme.spacingL
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             PlainLabel {
                 Layout.fillWidth: true
                 text: spectrum.light.pickerTitle
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSizeBody
                 Accessible.ignored: true
             }
 
             // The colour well: the light's colour now.
             Rectangle {
                 objectName: "colorWell"
-                implicitWidth: 34
-                implicitHeight: 20
-                radius: 5
+                implicitWidth: spectrum.wellWidth
+                implicitHeight: spectrum.wellHeight
+                radius: AppTheme.labelCornerRadius
                 color: spectrum.light.color
-                border.width: 1
+                border.width: spectrum.hairline
                 border.color: AppTheme.withOpacity(AppTheme.surface, 0.25)
             }
         }
@@ -66,7 +85,7 @@ Item {
             id: square
             objectName: "colorSquare"
             Layout.fillWidth: true
-            implicitHeight: 120
+            implicitHeight: spectrum.squareHeight
             activeFocusOnTab: true
 
             Accessible.role: Accessible.Slider
@@ -90,7 +109,7 @@ Item {
 
             Rectangle {
                 anchors.fill: parent
-                radius: 8
+                radius: AppTheme.smallCardCornerRadius
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: "white" }
@@ -100,8 +119,8 @@ Item {
 
             Rectangle {
                 anchors.fill: parent
-                radius: 8
-                border.width: 1
+                radius: AppTheme.smallCardCornerRadius
+                border.width: spectrum.hairline
                 border.color: AppTheme.withOpacity(AppTheme.surface, 0.15)
                 gradient: Gradient {
                     GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0) }
@@ -111,21 +130,21 @@ Item {
 
             Rectangle {
                 objectName: "colorSquareMarker"
-                width: 16
-                height: 16
-                radius: 8
+                width: spectrum.squareMarkerSize
+                height: spectrum.squareMarkerSize
+                radius: width / 2
                 x: spectrum.detailController.spectrumSaturation * square.width - width / 2
                 y: (1 - spectrum.detailController.spectrumValue) * square.height - height / 2
                 color: spectrum.light.color
-                border.width: 2
+                border.width: spectrum.ringWidth
                 border.color: "white"
 
                 Rectangle {
                     anchors.fill: parent
-                    anchors.margins: -1
+                    anchors.margins: -spectrum.hairline
                     radius: width / 2
                     color: "transparent"
-                    border.width: 1
+                    border.width: spectrum.hairline
                     border.color: Qt.rgba(0, 0, 0, 0.35)
                 }
             }
@@ -144,7 +163,7 @@ Item {
 
             FocusRing {
                 shown: square.activeFocus
-                cornerRadius: 8
+                cornerRadius: AppTheme.smallCardCornerRadius
             }
         }
 
@@ -152,7 +171,7 @@ Item {
             id: hueBar
             objectName: "hueBar"
             Layout.fillWidth: true
-            implicitHeight: 14
+            implicitHeight: spectrum.hueBarHeight
             activeFocusOnTab: true
 
             Accessible.role: Accessible.Slider
@@ -173,7 +192,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
-                border.width: 1
+                border.width: spectrum.hairline
                 border.color: AppTheme.withOpacity(AppTheme.surface, 0.15)
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
@@ -189,20 +208,20 @@ Item {
 
             Rectangle {
                 objectName: "hueMarker"
-                width: 8
-                height: hueBar.height + 6
-                y: -3
-                radius: 4
+                width: spectrum.hueMarkerWidth
+                height: hueBar.height + 2 * spectrum.hueMarkerOverhang
+                y: -spectrum.hueMarkerOverhang
+                radius: width / 2
                 x: spectrum.detailController.spectrumHue * hueBar.width - width / 2
                 color: spectrum.detailController.hueColor
-                border.width: 2
+                border.width: spectrum.ringWidth
                 border.color: "white"
             }
 
             MouseArea {
                 anchors.fill: parent
-                anchors.topMargin: -4
-                anchors.bottomMargin: -4
+                anchors.topMargin: -AppTheme.spacingXS
+                anchors.bottomMargin: -AppTheme.spacingXS
                 preventStealing: true
                 onPressed: (mouse) => {
                     spectrum.detailController.pickOnHueBar(mouse.x, width)
@@ -222,7 +241,7 @@ Item {
         RowLayout {
             objectName: "colorSwatches"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             Repeater {
                 model: spectrum.light.swatches.length
@@ -256,21 +275,21 @@ Item {
                     onClicked: spectrum.detailController.applyColorPreset(index)
 
                     contentItem: Column {
-                        spacing: 5
+                        spacing: AppTheme.spacingXS
 
                         Rectangle {
                             objectName: "swatchCircle"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: 28
-                            height: 28
-                            radius: 14
+                            width: spectrum.swatchSize
+                            height: spectrum.swatchSize
+                            radius: width / 2
                             color: swatch.entry.color
-                            border.width: 2
+                            border.width: spectrum.ringWidth
                             border.color: AppTheme.withOpacity(AppTheme.text, swatch.selected ? 1.0 : 0.15)
 
                             FocusRing {
                                 shown: swatch.visualFocus
-                                cornerRadius: 14
+                                cornerRadius: spectrum.swatchSize / 2
                             }
                         }
 
@@ -278,7 +297,7 @@ Item {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: swatch.entry.title
-                            font.pixelSize: 11
+                            font.pixelSize: AppTheme.fontSizeFootnote
                             Accessible.ignored: true
                         }
                     }

@@ -16,17 +16,28 @@ ColumnLayout {
     readonly property var light: detailController.light
     readonly property var page: detailController.page
 
-    spacing: 14
+    // The brightness slider is taller than a card's: it is the page's main
+    // control.
+    readonly property real brightnessHeight: 36
+    // The width of the quick buttons' and the white card's outline.
+    readonly property real hairline: 1
+    // The white temperature slider's track and the diameter of its handle.
+    readonly property real kelvinTrackHeight: 6
+    readonly property real kelvinHandleSize: 18
+    // How far an open effect list may grow before it scrolls.
+    readonly property real effectListMaxHeight: 240
+
+    spacing: AppTheme.spacingXS + AppTheme.spacingL
 
     TactileSlider {
         id: brightnessSlider
         objectName: "detailBrightnessSlider"
         visible: block.light.showsBrightness
         Layout.fillWidth: true
-        Layout.topMargin: 2
-        Layout.bottomMargin: 2
-        height: 36
-        implicitHeight: 36
+        Layout.topMargin: AppTheme.spacingXXS
+        Layout.bottomMargin: AppTheme.spacingXXS
+        height: block.brightnessHeight
+        implicitHeight: block.brightnessHeight
         showPercentageInside: true
         percentage: block.light.brightness
         fillColor: block.page.isOn ? block.page.accent : AppTheme.withOpacity(AppTheme.surface, 0.35)
@@ -37,8 +48,8 @@ ColumnLayout {
         objectName: "detailQuickBrightness"
         visible: block.light.showsBrightness
         Layout.fillWidth: true
-        Layout.bottomMargin: 2
-        spacing: 6
+        Layout.bottomMargin: AppTheme.spacingXXS
+        spacing: AppTheme.spacingS
 
         Repeater {
             model: block.light.quickButtons.length
@@ -56,7 +67,7 @@ ColumnLayout {
 
                 objectName: "quickBrightness" + entry.level
                 Layout.fillWidth: true
-                implicitHeight: implicitContentHeight + 10
+                implicitHeight: implicitContentHeight + AppTheme.spacingL
                 focusPolicy: Qt.StrongFocus
 
                 Accessible.role: Accessible.Button
@@ -70,14 +81,14 @@ ColumnLayout {
                 onClicked: block.detailController.setBrightness(entry.level)
 
                 background: Rectangle {
-                    radius: 6
+                    radius: AppTheme.buttonCornerRadius
                     color: quick.active ? block.page.accent : AppTheme.withOpacity(AppTheme.surface, 0.08)
-                    border.width: 0.8
+                    border.width: block.hairline
                     border.color: AppTheme.withOpacity(AppTheme.surface, 0.12)
 
                     FocusRing {
                         shown: quick.visualFocus
-                        cornerRadius: 6
+                        cornerRadius: AppTheme.buttonCornerRadius
                     }
                 }
 
@@ -86,9 +97,9 @@ ColumnLayout {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideNone
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSizeFootnote
                     font.weight: Font.DemiBold
-                    color: quick.active ? "black" : AppTheme.withOpacity(AppTheme.text, 0.8)
+                    color: quick.active ? "black" : AppTheme.textSecondary
                     Accessible.ignored: true
                 }
             }
@@ -99,13 +110,13 @@ ColumnLayout {
         objectName: "detailColorSection"
         visible: block.light.showsColor
         Layout.fillWidth: true
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         PlainLabel {
             text: block.light.colorTitle
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
@@ -121,14 +132,14 @@ ColumnLayout {
         objectName: "detailWhiteSection"
         visible: block.light.showsWhite
         Layout.fillWidth: true
-        implicitHeight: whiteColumn.implicitHeight + 24
+        implicitHeight: whiteColumn.implicitHeight + 2 * AppTheme.spacingXL
 
         GlassCard {
             anchors.fill: parent
-            cornerRadius: 13
+            cornerRadius: AppTheme.cardCornerRadius
             fill: AppTheme.withOpacity(AppTheme.surface, 0.05)
             borderColor: AppTheme.withOpacity(AppTheme.surface, 0.09)
-            lineWidth: 1
+            lineWidth: block.hairline
         }
 
         ColumnLayout {
@@ -136,12 +147,12 @@ ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 12
-            spacing: 8
+            anchors.margins: AppTheme.spacingXL
+            spacing: AppTheme.spacingM
 
             PlainLabel {
                 text: block.light.whiteTitle
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSizeBody
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
             }
@@ -150,7 +161,7 @@ ColumnLayout {
                 id: kelvinSlider
                 objectName: "detailKelvinSlider"
                 Layout.fillWidth: true
-                implicitHeight: 22
+                implicitHeight: block.kelvinHandleSize + AppTheme.spacingXS
                 from: block.light.kelvinMinimum
                 to: block.light.kelvinMaximum
                 value: block.light.kelvin
@@ -168,31 +179,31 @@ ColumnLayout {
                     x: kelvinSlider.leftPadding
                     y: kelvinSlider.topPadding + (kelvinSlider.availableHeight - height) / 2
                     width: kelvinSlider.availableWidth
-                    height: 6
-                    radius: 3
+                    height: block.kelvinTrackHeight
+                    radius: height / 2
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: "#ffa54a" }
                         GradientStop { position: 0.5; color: "#fff1dc" }
                         GradientStop { position: 1; color: "#cfe3ff" }
                     }
-                    border.width: 0.8
+                    border.width: block.hairline
                     border.color: AppTheme.withOpacity(AppTheme.surface, 0.15)
                 }
 
                 handle: Rectangle {
                     x: kelvinSlider.leftPadding + kelvinSlider.visualPosition * (kelvinSlider.availableWidth - width)
                     y: kelvinSlider.topPadding + (kelvinSlider.availableHeight - height) / 2
-                    width: 18
-                    height: 18
-                    radius: 9
+                    width: block.kelvinHandleSize
+                    height: block.kelvinHandleSize
+                    radius: width / 2
                     color: "white"
-                    border.width: 1
+                    border.width: block.hairline
                     border.color: Qt.rgba(0, 0, 0, 0.25)
 
                     FocusRing {
                         shown: kelvinSlider.visualFocus
-                        cornerRadius: 9
+                        cornerRadius: block.kelvinHandleSize / 2
                     }
                 }
             }
@@ -200,8 +211,8 @@ ColumnLayout {
             PlainLabel {
                 objectName: "detailKelvinText"
                 text: block.light.kelvinText
-                font.pixelSize: 12
-                color: AppTheme.withOpacity(AppTheme.text, 0.8)
+                font.pixelSize: AppTheme.fontSizeCallout
+                color: AppTheme.textSecondary
                 Accessible.ignored: true
             }
 
@@ -209,7 +220,7 @@ ColumnLayout {
                 objectName: "detailWhitePresets"
                 Layout.fillWidth: true
                 visible: block.light.whitePresets.length > 0
-                spacing: 8
+                spacing: AppTheme.spacingM
 
                 Repeater {
                     model: block.light.whitePresets.length
@@ -231,13 +242,13 @@ ColumnLayout {
         objectName: "detailEffectsSection"
         visible: block.light.showsEffects
         Layout.fillWidth: true
-        spacing: 8
+        spacing: AppTheme.spacingM
 
         PlainLabel {
             text: block.light.effectsTitle
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.DemiBold
-            color: AppTheme.withOpacity(AppTheme.text, 0.92)
+            color: AppTheme.textPrimary
             Accessible.role: Accessible.Heading
         }
 
@@ -247,7 +258,7 @@ ColumnLayout {
             font.pixelSize: AppTheme.fontSizeCallout
             font.weight: Font.Medium
             fillOpacity: 0.1
-            listMaxHeight: 240
+            listMaxHeight: block.effectListMaxHeight
             accessibleName: block.light.effectLabel
             model: block.light.effectTitles
             selectedIndex: block.light.effectIndex

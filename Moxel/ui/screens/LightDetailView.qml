@@ -21,6 +21,12 @@ FocusScope {
     required property DeviceDetailController detailController
     readonly property var detail: detailController.page
 
+    // The power button is larger than the kit's round buttons: it is the
+    // page's main control.
+    readonly property real powerButtonSize: 44
+    // The width of the power button's ring and of the rule above the entity id.
+    readonly property real hairline: 1
+
     implicitHeight: detail.present ? column.implicitHeight : removedNotice.implicitHeight
 
     // The keyboard starts on the back button.
@@ -42,7 +48,7 @@ FocusScope {
         id: column
         visible: view.detail.present
         width: parent.width
-        spacing: 14
+        spacing: AppTheme.spacingXS + AppTheme.spacingL
 
         NavigationBackButton {
             id: backButton
@@ -54,18 +60,18 @@ FocusScope {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: AppTheme.spacingM
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 3
+                spacing: AppTheme.spacingXXS
 
                 PlainLabel {
                     objectName: "detailName"
                     Layout.fillWidth: true
                     text: view.detail.name
                     wrapMode: Text.Wrap
-                    font.pixelSize: 20
+                    font.pixelSize: AppTheme.fontSizeTitle
                     font.weight: Font.Bold
                     Accessible.role: Accessible.Heading
                 }
@@ -75,9 +81,9 @@ FocusScope {
                     Layout.fillWidth: true
                     text: view.detail.subtitle
                     wrapMode: Text.Wrap
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.fontSizeBody
                     font.weight: Font.Medium
-                    color: AppTheme.withOpacity(AppTheme.text, 0.62)
+                    color: AppTheme.textTertiary
                 }
             }
 
@@ -85,8 +91,8 @@ FocusScope {
                 id: powerButton
                 objectName: "detailPowerButton"
                 Layout.alignment: Qt.AlignVCenter
-                implicitWidth: 44
-                implicitHeight: 44
+                implicitWidth: view.powerButtonSize
+                implicitHeight: view.powerButtonSize
                 enabled: view.detail.canToggle
                 focusPolicy: Qt.StrongFocus
 
@@ -108,8 +114,8 @@ FocusScope {
                         anchors.fill: parent
                         anchors.margins: -margin
                         visible: powerButton.isOn
-                        cornerRadius: 22
-                        blurRadius: 10
+                        cornerRadius: view.powerButtonSize / 2
+                        blurRadius: AppTheme.spacingL
                         color: AppTheme.withOpacity(powerButton.accent, 0.55)
                     }
 
@@ -119,21 +125,21 @@ FocusScope {
                         radius: width / 2
                         color: powerButton.isOn ? AppTheme.withOpacity(powerButton.accent, 0.28)
                                                 : AppTheme.withOpacity(AppTheme.surface, 0.08)
-                        border.width: 1.2
+                        border.width: view.hairline
                         border.color: powerButton.isOn ? AppTheme.withOpacity(powerButton.accent, 0.65)
                                                        : AppTheme.withOpacity(AppTheme.surface, 0.15)
                     }
 
                     FocusRing {
                         shown: powerButton.visualFocus
-                        cornerRadius: 22
+                        cornerRadius: view.powerButtonSize / 2
                     }
                 }
 
                 contentItem: SymbolIcon {
                     name: "power"
-                    size: 18
-                    color: powerButton.isOn ? powerButton.accent : AppTheme.withOpacity(AppTheme.text, 0.6)
+                    size: AppTheme.iconSizeHero
+                    color: powerButton.isOn ? powerButton.accent : AppTheme.textTertiary
                     opacity: powerButton.enabled ? 1 : 0.45
                 }
             }
@@ -146,8 +152,8 @@ FocusScope {
             text: view.detail.statusText
             wrapMode: Text.Wrap
             elide: Text.ElideNone
-            font.pixelSize: 12
-            color: AppTheme.withOpacity(AppTheme.text, 0.55)
+            font.pixelSize: AppTheme.fontSizeCallout
+            color: AppTheme.textTertiary
         }
 
         PopoverPushButton {
@@ -172,35 +178,35 @@ FocusScope {
             objectName: "detailStatusBlock"
             visible: view.detail.showsStatusBlock
             Layout.fillWidth: true
-            spacing: 14
+            spacing: AppTheme.spacingXS + AppTheme.spacingL
 
             PlainLabel {
                 objectName: "detailStatusLine"
                 Layout.fillWidth: true
-                Layout.topMargin: 16
-                Layout.bottomMargin: 16
+                Layout.topMargin: AppTheme.spacingXXL
+                Layout.bottomMargin: AppTheme.spacingXXL
                 text: view.detail.statusLine
                 wrapMode: Text.Wrap
-                font.pixelSize: 17
+                font.pixelSize: AppTheme.fontSizeHeadline
             }
 
             Row {
                 objectName: "detailReadOnlyNote"
                 visible: view.detail.showsReadOnlyNote
-                spacing: 5
+                spacing: AppTheme.spacingXS
 
                 SymbolIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "info.circle"
-                    size: 12
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    size: AppTheme.iconSizeMedium
+                    color: AppTheme.textTertiary
                 }
 
                 PlainLabel {
                     anchors.verticalCenter: parent.verticalCenter
                     text: view.detail.readOnlyText
-                    font.pixelSize: 12
-                    color: AppTheme.withOpacity(AppTheme.text, 0.55)
+                    font.pixelSize: AppTheme.fontSizeCallout
+                    color: AppTheme.textTertiary
                 }
             }
         }
@@ -214,8 +220,8 @@ FocusScope {
 
         Rectangle {
             Layout.fillWidth: true
-            Layout.topMargin: 2
-            implicitHeight: 1
+            Layout.topMargin: AppTheme.spacingXXS
+            implicitHeight: view.hairline
             color: AppTheme.withOpacity(AppTheme.surface, 0.1)
         }
 
@@ -225,9 +231,9 @@ FocusScope {
             horizontalAlignment: Text.AlignHCenter
             text: view.detail.entityText
             wrapMode: Text.WrapAnywhere
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSizeFootnote
             font.weight: Font.Medium
-            color: AppTheme.withOpacity(AppTheme.text, 0.48)
+            color: AppTheme.textTertiary
         }
     }
 
