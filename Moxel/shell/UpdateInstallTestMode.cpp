@@ -56,13 +56,13 @@ void UpdateInstallTestMode::statusChanged()
         m_update.startInAppUpdate();
         return;
     case Kind::ReadyToInstall:
-        printLine(stdout, u"Installing release "_s + status.release.version);
+        printLine(stdout, u"Staged release "_s + status.release.version);
         // Queued: the status is still being published.
         QMetaObject::invokeMethod(
             this, [this] { m_update.applyUpdateAndRestart(); }, Qt::QueuedConnection);
         return;
     case Kind::Installing:
-        printLine(stdout, u"Relaunching"_s);
+        printLine(stdout, u"Installing and relaunching"_s);
         return;
     case Kind::UpToDate:
         stop(1, u"Update install failed: no release newer than "_s + AppInfo::version());

@@ -162,7 +162,8 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0 && run.exitStatus == QProcess::NormalExit, run.err.constData());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, "Checking for a release newer than " + oldVersion.toUtf8() + "\nDownloading release " +
-                              newVersion.toUtf8() + "\nInstalling release " + newVersion.toUtf8() + "\nRelaunching\n");
+                              newVersion.toUtf8() + "\nStaged release " + newVersion.toUtf8() +
+                              "\nInstalling and relaunching\n");
 
         // The install script swaps the bundles once the old program has
         // ended and starts the new one, which reports where it runs from.
