@@ -27,15 +27,14 @@ void printLine(FILE *stream, const QString &line)
 
 } // namespace
 
-UpdateInstallTestMode::UpdateInstallTestMode(std::function<void(int exitStatus)> finish, QObject *parent)
-    : QObject(parent), m_finish(std::move(finish))
+UpdateInstallTestMode::UpdateInstallTestMode(std::function<void(int exitStatus)> finish) : m_finish(std::move(finish))
 {
-    connect(&m_update, &InAppUpdate::statusChanged, this, &UpdateInstallTestMode::statusChanged);
+    QObject::connect(&m_update, &InAppUpdate::statusChanged, &m_update, [this] { statusChanged(); });
 }
 
 void UpdateInstallTestMode::start()
 {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, &m_update, [this] {
         if (!m_update.canInstallInApp()) {
             stop(1, u"Update install failed: this build trusts no feed or no publisher"_s);
             return;
@@ -59,7 +58,7 @@ void UpdateInstallTestMode::statusChanged()
         printLine(stdout, u"Staged release "_s + status.release.version);
         // Queued: the status is still being published.
         QMetaObject::invokeMethod(
-            this, [this] { m_update.applyUpdateAndRestart(); }, Qt::QueuedConnection);
+            &m_update, [this] { m_update.applyUpdateAndRestart(); }, Qt::QueuedConnection);
         return;
     case Kind::Installing:
         printLine(stdout, u"Installing and relaunching"_s);

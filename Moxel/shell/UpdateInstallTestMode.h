@@ -9,7 +9,6 @@
 #include "store/state/ViewState.h"
 #include "store/update/InAppUpdate.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -20,14 +19,14 @@
 // installs it over the bundle this program runs from and relaunches it, one
 // line per step. A check that finds nothing newer, or any failure, ends the
 // run with status 1 and leaves the installed bundle alone.
-class UpdateInstallTestMode : public QObject
+class UpdateInstallTestMode
 {
-    Q_OBJECT
-
 public:
     // `finish` receives the exit status when the road stops short; after a
     // successful install the updater ends the application itself.
-    explicit UpdateInstallTestMode(std::function<void(int exitStatus)> finish, QObject *parent = nullptr);
+    explicit UpdateInstallTestMode(std::function<void(int exitStatus)> finish);
+    UpdateInstallTestMode(const UpdateInstallTestMode &) = delete;
+    UpdateInstallTestMode &operator=(const UpdateInstallTestMode &) = delete;
 
     // Starts the check on the running event loop.
     void start();
