@@ -10,6 +10,7 @@
 struct LaunchMode {
     enum class Kind {
         VerifyUpdate, // headless update self-test
+        InstallUpdateForTest, // test builds only: the in-app update, headless
         ExportScreenshots, // render the screens to PNG files in `screenshotDirectory`
         TrayApplication, // the normal tray application
     };
@@ -21,8 +22,12 @@ struct LaunchMode {
     // "--verify-update" anywhere wins; else the first "--export-screenshots"
     // takes the very next argument, whatever it is, as the folder (as the
     // last argument it is ignored); everything else starts the tray
-    // application. Options match exactly, letter case included.
+    // application. Options match exactly, letter case included. A test
+    // build also takes "--install-update-for-test" anywhere, after
+    // "--verify-update"; other builds treat it as any unknown argument.
     [[nodiscard]] static LaunchMode fromArguments(const QStringList &arguments);
+    // Whether this build knows "--install-update-for-test".
+    [[nodiscard]] static bool hasInstallUpdateForTest();
 
     friend bool operator==(const LaunchMode &, const LaunchMode &) = default;
 };

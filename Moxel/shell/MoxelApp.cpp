@@ -11,6 +11,9 @@
 #include "shell/ScreenshotExportMode.h"
 #include "shell/SingleInstance.h"
 #include "shell/UnixSignalQuitter.h"
+#ifdef MOXEL_UPDATE_TEST_SETTINGS
+#include "shell/UpdateInstallTestMode.h"
+#endif
 #include "shell/UpdateSelfTestMode.h"
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
@@ -51,6 +54,17 @@ int runUpdateSelfTest(int argc, char **argv)
     return app.exec();
 }
 
+#ifdef MOXEL_UPDATE_TEST_SETTINGS
+int runUpdateInstallForTest(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    setIdentity();
+    UpdateInstallTestMode mode([](int exitStatus) { QCoreApplication::exit(exitStatus); });
+    mode.start();
+    return app.exec();
+}
+#endif
+
 int runScreenshotExport(int argc, char **argv, const QString &directory)
 {
     ScreenshotExportMode::prepareProcess();
@@ -62,6 +76,13 @@ int runScreenshotExport(int argc, char **argv, const QString &directory)
 
 int runTrayApplication(int argc, char **argv)
 {
+#ifdef MOXEL_UPDATE_TEST_SETTINGS
+    // A test build relaunched by an update tells which bundle it runs from.
+    if (const QString report = qEnvironmentVariable("MOXEL_TEST_UPDATE_REPORT_FILE"); !report.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return UpdateInstallTestMode::reportRelaunch(report) ? 0 : 1;
+    }
+#endif
     if (const std::optional<QString> problem = DisplayCheck::problem()) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 1;
@@ -107,6 +128,12 @@ int main(int argc, char **argv)
     switch (mode.kind) {
     case LaunchMode::Kind::VerifyUpdate:
         return runUpdateSelfTest(argc, argv);
+    case LaunchMode::Kind::InstallUpdateForTest:
+#ifdef MOXEL_UPDATE_TEST_SETTINGS
+        return runUpdateInstallForTest(argc, argv);
+#else
+        return 1;
+#endif
     case LaunchMode::Kind::ExportScreenshots:
         return runScreenshotExport(argc, argv, mode.screenshotDirectory);
     case LaunchMode::Kind::TrayApplication:

@@ -67,6 +67,19 @@ private Q_SLOTS:
         QTest::newRow("a single hyphen does not match") << QStringList{u"moxel"_s, u"-verify-update"_s} << tray;
         QTest::newRow("the program path itself may match") << QStringList{u"--verify-update"_s} << verify;
         QTest::newRow("unknown arguments are ignored") << QStringList{u"moxel"_s, u"--help"_s, u"x"_s} << tray;
+
+        // The headless in-app update exists in test builds only; elsewhere
+        // it is an unknown argument.
+        const LaunchMode installForTest =
+            LaunchMode::hasInstallUpdateForTest() ? LaunchMode{Kind::InstallUpdateForTest, {}} : tray;
+        QTest::newRow("install update for test")
+            << QStringList{u"moxel"_s, u"--install-update-for-test"_s} << installForTest;
+        QTest::newRow("install update for test wins over an export")
+            << QStringList{u"moxel"_s, u"--export-screenshots"_s, u"/tmp/shots"_s, u"--install-update-for-test"_s}
+            << (LaunchMode::hasInstallUpdateForTest() ? installForTest
+                                                      : LaunchMode{Kind::ExportScreenshots, u"/tmp/shots"_s});
+        QTest::newRow("verify update wins over install update for test")
+            << QStringList{u"moxel"_s, u"--install-update-for-test"_s, u"--verify-update"_s} << verify;
     }
 
     void dispatch()
