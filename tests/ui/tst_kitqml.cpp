@@ -469,6 +469,18 @@ Rectangle {
         QVERIFY(!findItem(slider, u"knob"_s)->isVisible());
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, slider->mapToScene(QPointF(150, 22)).toPoint());
         QCOMPARE(root->property("value").toDouble(), 75.0);
+
+        // Off, the fill is only the round cap around the sun: the figure
+        // stands after it on the track, not across its edge.
+        root->setProperty("value", 0.0);
+        UiTestSupport::settle(*view);
+        QQuickItem *label = findItem(slider, u"insidePercentage"_s);
+        QQuickItem *fill = findItem(slider, u"fill"_s);
+        QCOMPARE(label->property("text").toString(), u"0%"_s);
+        QVERIFY(fill->width() > 0);
+        QVERIFY2(label->x() > fill->width(),
+                 qPrintable(u"label at %1, fill ends at %2"_s.arg(label->x()).arg(fill->width())));
+        QVERIFY(!label->property("onFill").toBool());
     }
 
     void sliderKeysAndAccessibility_data()

@@ -122,13 +122,16 @@ Item {
     }
 
     // 12 from the fill's right end; a fill too short to hold it beside the
-    // sun (a light that is off) leaves it just after the sun, on the track.
+    // sun (a light that is off: the fill is then only the round cap around
+    // the sun) leaves it just after the fill, on the track.
     PlainLabel {
         id: insidePercentage
         objectName: "insidePercentage"
-        readonly property bool onFill: x + width <= fillGroup.width
+        readonly property real besideSun: sun.x + sun.width + AppTheme.spacingS
+        readonly property real onFillX: fillGroup.width - AppTheme.spacingXL - width
+        readonly property bool onFill: onFillX >= besideSun
         visible: slider.showPercentageInside
-        x: Math.max(fillGroup.width - AppTheme.spacingXL - width, sun.x + sun.width + AppTheme.spacingS)
+        x: onFill ? onFillX : Math.max(besideSun, fillGroup.width + AppTheme.spacingS)
         anchors.verticalCenter: parent.verticalCenter
         text: metrics.percentText
         elide: Text.ElideNone
