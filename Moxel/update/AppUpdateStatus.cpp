@@ -10,6 +10,23 @@ AppUpdateStatus AppUpdateStatus::of(Kind kind)
     return status;
 }
 
+bool AppUpdateStatus::allowsCheck() const
+{
+    switch (kind) {
+    case Kind::Idle:
+    case Kind::UpToDate:
+    case Kind::Available:
+    case Kind::Failed:
+        return true;
+    case Kind::Checking:
+    case Kind::Downloading:
+    case Kind::ReadyToInstall:
+    case Kind::Installing:
+        return false;
+    }
+    return false;
+}
+
 AppUpdateStatus AppUpdateStatus::available(const ReleaseInfo &release)
 {
     AppUpdateStatus status = of(Kind::Available);

@@ -30,6 +30,10 @@ struct AppUpdateStatus {
     [[nodiscard]] static AppUpdateStatus readyToInstall(const ReleaseInfo &release, const QString &stagedAppPath);
     [[nodiscard]] static AppUpdateStatus failed(const QString &message);
 
+    // A new check may start: nothing is being checked, downloaded or
+    // installed, and no staged release waits for its restart.
+    [[nodiscard]] bool allowsCheck() const;
+
     // Same kind with equal payloads; a NaN progress equals nothing.
     friend bool operator==(const AppUpdateStatus &a, const AppUpdateStatus &b);
 };

@@ -45,19 +45,7 @@ bool InAppUpdate::canInstallInApp() const
 
 bool InAppUpdate::canCheck() const
 {
-    switch (m_status.kind) {
-    case Kind::Idle:
-    case Kind::UpToDate:
-    case Kind::Available:
-    case Kind::Failed:
-        return true;
-    case Kind::Checking:
-    case Kind::Downloading:
-    case Kind::ReadyToInstall:
-    case Kind::Installing:
-        return false;
-    }
-    return false;
+    return m_status.allowsCheck();
 }
 
 // --- Texts ---

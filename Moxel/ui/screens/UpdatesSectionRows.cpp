@@ -16,23 +16,6 @@ namespace {
 
 using Kind = AppUpdateStatus::Kind;
 
-bool checkAllowed(Kind kind)
-{
-    switch (kind) {
-    case Kind::Idle:
-    case Kind::UpToDate:
-    case Kind::Available:
-    case Kind::Failed:
-        return true;
-    case Kind::Checking:
-    case Kind::Downloading:
-    case Kind::ReadyToInstall:
-    case Kind::Installing:
-        return false;
-    }
-    return false;
-}
-
 UpdatesSectionRows::Actions actionsFor(Kind kind)
 {
     switch (kind) {
@@ -60,7 +43,7 @@ UpdatesSectionRows UpdatesSectionRows::forState(const UpdatesSectionInput &input
     section.title = L10n::t(u"Atualizações"_s, u"Updates"_s);
     section.versionText = u"Moxel "_s + input.version;
     section.checkTitle = L10n::t(u"Buscar atualização"_s, u"Check for updates"_s);
-    section.checkEnabled = checkAllowed(input.status.kind);
+    section.checkEnabled = input.status.allowsCheck();
     section.autoCheckTitle = L10n::t(u"Verificar atualizações ao iniciar"_s, u"Check for updates on launch"_s);
     section.checkMessage = input.checkMessage.value_or(QString());
     if (!input.canInstallInApp)
