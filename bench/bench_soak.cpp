@@ -10,6 +10,7 @@
 //
 // The fake server runs in a process of its own (this program started again
 // with `--server`), so that nothing it keeps counts against the store.
+// MOXEL_BENCH_VERBOSE=1 adds the threads and every malloc arena.
 //   build/release/bench/bench_soak [--no-drops] [--minutes <m>]
 
 #include "BenchMeasures.h"
@@ -23,10 +24,12 @@
 #include "store/HomeAssistantStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
@@ -35,6 +38,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace BenchMeasures;
@@ -86,15 +90,68 @@ int runServer(bool drops)
     return QCoreApplication::exec();
 }
 
+// One malloc arena: what it holds from the system and how much of that is
+// free, in MiB.
+struct Arena {
+    double systemMB = 0;
+    double freeMB = 0;
+};
+
+QList<Arena> arenas()
+{
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *stream = open_memstream(&text, &size);
+    if (!stream)
+        return {};
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const QString info = QString::fromUtf8(text, qsizetype(size));
+    std::free(text);
+    QList<Arena> result;
+    static const QRegularExpression heapPattern(u"<heap nr=\"\\d+\">(.*?)</heap>"_s,
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression systemPattern(u"<system type=\"current\" size=\"(\\d+)\"/>"_s);
+    static const QRegularExpression freePattern(u"<total type=\"(?:fast|rest)\" count=\"\\d+\" size=\"(\\d+)\"/>"_s);
+    for (const QRegularExpressionMatch &match : heapPattern.globalMatch(info)) {
+        const QString body = match.captured(1);
+        Arena arena;
+        arena.systemMB = systemPattern.match(body).captured(1).toDouble() / 1048576.0;
+        for (const QRegularExpressionMatch &part : freePattern.globalMatch(body))
+            arena.freeMB += part.captured(1).toDouble() / 1048576.0;
+        result.append(arena);
+    }
+    return result;
+}
+
+qsizetype threadCount()
+{
+    return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 struct Sample {
     Memory memory;
     double heapMB = 0;
+    QList<Arena> arenas;
+    qsizetype threads = 0;
 };
 
 Sample sample()
 {
     malloc_trim(0);
-    return {processMemory(), double(mallinfo2().uordblks) / 1048576.0};
+    return {processMemory(), double(mallinfo2().uordblks) / 1048576.0, arenas(), threadCount()};
+}
+
+// Where the memory is: the threads and every malloc arena, before and after.
+void printArenas(QTextStream &out, const Sample &before, const Sample &after)
+{
+    out << "threads: " << before.threads << " -> " << after.threads << "\n";
+    for (qsizetype nr = 0; nr < std::max(before.arenas.size(), after.arenas.size()); ++nr) {
+        const Arena was = before.arenas.value(nr);
+        const Arena is = after.arenas.value(nr);
+        out << "arena " << nr << ": held " << was.systemMB << " -> " << is.systemMB << " MB, free " << was.freeMB
+            << " -> " << is.freeMB << " MB\n";
+    }
 }
 
 int runStore(bool drops, double minutes)
@@ -142,11 +199,12 @@ int runStore(bool drops, double minutes)
     });
     commander.start(kCommandIntervalMs);
 
+    // Waits in the event loop as the application does, not spinning: the
+    // process's CPU time is then its own work.
     const auto runFor = [](int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
     };
     runFor(kWarmUpMs);
     const Sample before = sample();
@@ -170,6 +228,8 @@ int runStore(bool drops, double minutes)
     out << "soak process CPU " << label << ": " << 100.0 * cpu / double(measuredMs) << " %\n";
     out << "soak measured for " << label << ": " << double(measuredMs) / 60000.0 << " min\n";
     out << "load average: " << loadAverage() << "\n";
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        printArenas(out, before, after);
     return 0;
 }
 
