@@ -205,11 +205,13 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         bench.client->answerSync(states, areas);
         states = {};
         bench.scheduler.runDue();
-        // The first background task maps; the next one frees the old lists.
-        map.push_back(bench.scheduler.workMs.at(0));
-        publish.push_back(bench.scheduler.finishMs.at(0));
+        // The first background task maps, the second compares with the
+        // published lists; the next one frees the old lists.
+        const TimingScheduler &tasks = bench.scheduler;
+        map.push_back(tasks.workMs.at(0) + tasks.workMs.at(1));
+        publish.push_back(tasks.finishMs.at(0) + tasks.finishMs.at(1));
         total.push_back(parse.back() + map.back() + publish.back());
-        totalCpu.push_back(parseCpu + bench.scheduler.cpuMs.at(0));
+        totalCpu.push_back(parseCpu + tasks.cpuMs.at(0) + tasks.cpuMs.at(1));
     }
     out << "snapshot parse n=" << size << ": " << median(parse) << " ms\n";
     out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
@@ -243,7 +245,7 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
             bench.store->clientDidReceiveStateUpdate(state); // the fortieth flushes at once
         flushMs.push_back(elapsedMs(timer));
         bench.scheduler.runDue();
-        afterFlush.push_back(bench.scheduler.finishMs.at(0));
+        afterFlush.push_back(bench.scheduler.finishMs.at(0) + bench.scheduler.finishMs.at(1));
     }
     out << "merge while a refresh is prepared n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold << ": "
         << median(flushMs) << " ms\n";

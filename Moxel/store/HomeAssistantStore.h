@@ -362,9 +362,13 @@ private:
     void updateRoomList();
     void refreshDetail();
     [[nodiscard]] StateMapping::Inputs mappingInputs() const;
-    // The published devices and reported states a snapshot is prepared
-    // against, unless the live socket is up.
-    [[nodiscard]] std::optional<Snapshot::Base> snapshotBase() const;
+    // The published devices and reported states a snapshot is compared with.
+    [[nodiscard]] Snapshot::Base snapshotBase() const;
+    // Maps a states list (and the areas, when given) and compares it with
+    // the published lists on a worker, then hands it to `apply` on this
+    // thread.
+    void prepareSnapshot(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
+                         std::function<void(Snapshot)> apply);
 
     // Publication helpers.
     void publishRooms(const QList<HARoom> &rooms);

@@ -158,14 +158,8 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     QJsonArray states = std::move(*run->states).value();
     run->areas.reset();
     run->states.reset();
-    m_scheduler->runInBackground(
-        this,
-        [this, run, unit, inputs = std::move(inputs), areas = std::move(areas), states = std::move(states),
-         favorites = m_settings->favoriteOverrides(), base = snapshotBase()]() mutable -> Scheduler::Finish {
-            auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
-                std::move(states), std::move(areas), std::move(inputs), std::move(favorites), std::move(base)));
-            return [this, run, unit, snapshot] { applySync(run, unit, std::move(*snapshot)); };
-        });
+    prepareSnapshot(std::move(states), std::move(areas), std::move(inputs),
+                    [this, run, unit](Snapshot snapshot) { applySync(run, unit, std::move(snapshot)); });
 }
 
 void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QString &unit, Snapshot snapshot)
@@ -215,22 +209,13 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
                 done();
             return;
         }
-        const auto apply = [this, epoch, token](Snapshot snapshot) {
-            if (epoch == m_sessionEpoch && token == m_accessToken)
-                applyStates(std::move(snapshot));
-        };
-        m_scheduler->runInBackground(
-            this,
-            [apply, done = std::move(done), inputs = mappingInputs(), favorites = m_settings->favoriteOverrides(),
-             base = snapshotBase(), states = std::move(states).value()]() mutable -> Scheduler::Finish {
-                auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
-                    std::move(states), std::nullopt, std::move(inputs), std::move(favorites), std::move(base)));
-                return [apply, done = std::move(done), snapshot] {
-                    apply(std::move(*snapshot));
-                    if (done)
-                        done();
-                };
-            });
+        prepareSnapshot(std::move(states).value(), std::nullopt, mappingInputs(),
+                        [this, epoch, token, done = std::move(done)](Snapshot snapshot) {
+                            if (epoch == m_sessionEpoch && token == m_accessToken)
+                                applyStates(std::move(snapshot));
+                            if (done)
+                                done();
+                        });
     });
 }
 

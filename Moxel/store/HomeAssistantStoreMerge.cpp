@@ -30,14 +30,32 @@ StateMapping::Inputs HomeAssistantStore::mappingInputs() const
     return inputs;
 }
 
-std::optional<Snapshot::Base> HomeAssistantStore::snapshotBase() const
+Snapshot::Base HomeAssistantStore::snapshotBase() const
 {
-    // While the live socket is up, a flush is all but sure to land while the
-    // snapshot is prepared, and its first edit would copy both shared
-    // containers on this thread: then the comparison is made here, once.
-    if (m_connectionStatus.kind() == HAConnectionStatus::Kind::Connected)
-        return std::nullopt;
     return Snapshot::Base{devices(), m_devices->version(), m_confirmedDevices.all(), m_confirmedDevices.version()};
+}
+
+void HomeAssistantStore::prepareSnapshot(QJsonArray states, std::optional<QJsonArray> areas,
+                                         StateMapping::Inputs inputs, std::function<void(Snapshot)> apply)
+{
+    // Two steps on a worker. Mapping takes long, and while the worker held
+    // the published list and the reported states, the first live edit would
+    // copy both whole on this thread; so they are handed over only once the
+    // mapping is done, for the comparison, which is short.
+    m_scheduler->runInBackground(
+        this,
+        [this, apply = std::move(apply), states = std::move(states), areas = std::move(areas),
+         inputs = std::move(inputs), favorites = m_settings->favoriteOverrides()]() mutable -> Scheduler::Finish {
+            auto snapshot = std::make_shared<Snapshot>(Snapshot::prepare(
+                std::move(states), std::move(areas), std::move(inputs), std::move(favorites), std::nullopt));
+            return [this, snapshot, apply = std::move(apply)] {
+                m_scheduler->runInBackground(this,
+                                             [snapshot, apply, base = snapshotBase()]() mutable -> Scheduler::Finish {
+                                                 snapshot->compareWith(std::exchange(base, {}));
+                                                 return [snapshot, apply] { apply(std::move(*snapshot)); };
+                                             });
+            };
+        });
 }
 
 void HomeAssistantStore::clientDidReceiveStateUpdate(const QJsonObject &state)

@@ -45,6 +45,19 @@ void FakeScheduler::advance(std::chrono::milliseconds by)
     m_now = end;
 }
 
+bool FakeScheduler::runNext()
+{
+    while (!m_tasks.empty() && m_tasks.begin()->first.first <= m_now) {
+        auto node = m_tasks.extract(m_tasks.begin());
+        Task &task = node.mapped();
+        if (task.hasContext && !task.context)
+            continue;
+        task.run();
+        return true;
+    }
+    return false;
+}
+
 qint64 FakeScheduler::nextDueInMs() const
 {
     return m_tasks.empty() ? -1 : m_tasks.begin()->first.first - m_now;

@@ -31,6 +31,9 @@ public:
     void advance(std::chrono::milliseconds by);
     // Runs what is due now, including zero-delay tasks those tasks schedule.
     void runDue() { advance(std::chrono::milliseconds(0)); }
+    // Runs the one earliest task that is due now, e.g. the first of two
+    // background steps; false when none is.
+    bool runNext();
     // Tasks still waiting.
     [[nodiscard]] int pendingCount() const { return int(m_tasks.size()); }
     // Delay from now to the earliest waiting task, or -1 when none waits.

@@ -27,19 +27,21 @@ Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, S
     snapshot.reported.reserve(mapped.devices.size());
     for (const HADeviceItem &device : std::as_const(mapped.devices))
         snapshot.reported.insert(device.id, device);
-    if (base) {
-        snapshot.superseded = keepNewerConfirmed(mapped.devices, snapshot.reported, base->confirmed, favorites);
-        snapshot.confirmedVersion = base->confirmedVersion;
-        base->confirmed = {};
-        snapshot.changes = DeviceListModel::compare(base->devices, base->devicesVersion, mapped.devices);
-        snapshot.compared = true;
-        base.reset();
-    }
-
     snapshot.devices = std::move(mapped.devices);
     snapshot.scenes = std::move(mapped.scenes);
     snapshot.favorites = std::move(favorites);
+    if (base)
+        snapshot.compareWith(std::move(*base));
     return snapshot;
+}
+
+void Snapshot::compareWith(Base base)
+{
+    superseded = keepNewerConfirmed(devices, reported, base.confirmed, favorites);
+    confirmedVersion = base.confirmedVersion;
+    base.confirmed = {};
+    changes = DeviceListModel::compare(base.devices, base.devicesVersion, devices);
+    compared = true;
 }
 
 void Snapshot::applyFavorites(QList<HADeviceItem> &devices, const QHash<QString, bool> &favorites)

@@ -61,6 +61,11 @@ struct Snapshot {
                                           StateMapping::Inputs inputs, QHash<QString, bool> favorites,
                                           std::optional<Base> base);
 
+    // The newer reported states kept and the device list compared with the
+    // published one, as prepare() does with a base. Runs on a worker, on
+    // copies; the base is let go as soon as it has been read.
+    void compareWith(Base base);
+
     // Sets the favourite flag of every device that has a choice.
     static void applyFavorites(QList<HADeviceItem> &devices, const QHash<QString, bool> &favorites);
 
