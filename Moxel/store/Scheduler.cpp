@@ -3,6 +3,8 @@
 
 #include "store/Scheduler.h"
 
+#include "model/HomeWorker.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,5 +20,5 @@ void Scheduler::runInBackground(QObject *context, std::function<Finish()> work)
         if (finish)
             finish();
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(HomeWorker::pool(), std::move(work)));
 }

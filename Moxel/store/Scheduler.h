@@ -38,7 +38,7 @@ public:
 
     // What a piece of background work hands back to the main thread.
     using Finish = std::function<void()>;
-    // Runs `work` on a worker thread (the shared thread pool), then the Finish
+    // Runs `work` on the home's worker thread (HomeWorker), then the Finish
     // it returns on the main thread, on a later turn of the event loop, unless
     // `context` is destroyed first. `work` must touch nothing the main thread
     // uses meanwhile: it gets copies, and its Finish applies the result.

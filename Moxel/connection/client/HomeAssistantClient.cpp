@@ -8,6 +8,7 @@
 #include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantURL.h"
 #include "model/HAJson.h"
+#include "model/HomeWorker.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -84,7 +85,8 @@ HAResult<QByteArray> inflated(const HAContentDecoder::Body &body)
 
 // Turns the body into R with `decode` (given the inflated body or the error)
 // and hands it to `finish` on `owner`'s thread. Inflating and decoding run on
-// a worker for a body that is large (`large`) or compressed, otherwise at once.
+// the home's worker (HomeWorker) for a body that is large (`large`) or
+// compressed, otherwise at once.
 template <typename R, typename Decode>
 void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode decode, std::function<void(R)> finish)
 {
@@ -97,7 +99,7 @@ void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode 
         finish(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(HomeWorker::pool(), std::move(work)));
 }
 
 // The body read as JSON. The decoders below run on a worker thread: they

@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+class QThreadPool;
+
+// The one thread on which the home's data is decoded, mapped, compared and
+// let go, one piece of work after another, for the whole life of the
+// process. glibc gives each new thread that allocates a malloc arena of its
+// own, and the memory freed into an arena stays with it: work spread over a
+// shared pool, whose threads come and go, leaves freed memory scattered over
+// many arenas; on one thread it stays in one.
+namespace HomeWorker {
+
+[[nodiscard]] QThreadPool *pool();
+
+} // namespace HomeWorker
