@@ -5,8 +5,10 @@
 // of 444 entities, 100 state changes a second, a command every 5 s and, unless
 // `--no-drops` is given, the socket dropped by the server every 12 s (as many
 // reconnects in three minutes as a 2-minute drop cycle gives in half an hour).
-// After a warm-up it prints how far the process's resident memory, private
-// dirty memory, PSS and heap in use grew, one line each.
+// After a warm-up it prints how far the process's resident memory (as the
+// program left it, and once every free page has been handed back), private
+// dirty memory, PSS and heap in use grew, one line each, sampled where the
+// program is at rest: a few seconds after its last reconnect.
 //
 // The fake server runs in a process of its own (this program started again
 // with `--server`), so that nothing it keeps counts against the store.
@@ -25,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +53,8 @@ constexpr int kEventIntervalMs = 10;
 constexpr int kCommandIntervalMs = 5000;
 constexpr int kDropIntervalMs = 12000;
 constexpr int kWarmUpMs = 40000;
+// A reconnect's freed heap is handed back 5 s after its last snapshot.
+constexpr qint64 kRestAfterConnectMs = std::chrono::milliseconds(HomeAssistantStore::trimHeapDelay).count() + 2000;
 
 // The server side: the home, its events and its drops, until stdin closes.
 int runServer(bool drops)
@@ -130,7 +135,8 @@ qsizetype threadCount()
 }
 
 struct Sample {
-    Memory memory;
+    Memory untrimmed; // as the program left it
+    Memory memory; // once every free page has been handed back
     double heapMB = 0;
     QList<Arena> arenas;
     qsizetype threads = 0;
@@ -138,8 +144,9 @@ struct Sample {
 
 Sample sample()
 {
+    const Memory untrimmed = processMemory();
     malloc_trim(0);
-    return {processMemory(), double(mallinfo2().uordblks) / 1048576.0, arenas(), threadCount()};
+    return {untrimmed, processMemory(), double(mallinfo2().uordblks) / 1048576.0, arenas(), threadCount()};
 }
 
 // Where the memory is: the threads and every malloc arena, before and after.
@@ -181,9 +188,13 @@ int runStore(bool drops, double minutes)
     HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
 
     int connects = 0;
+    QElapsedTimer sinceConnect;
+    sinceConnect.start();
     QObject::connect(&store, &HomeAssistantStore::connectionStatusChanged, [&] {
-        if (store.connectionStatus().kind() == HAConnectionStatus::Kind::Connected)
+        if (store.connectionStatus().kind() == HAConnectionStatus::Kind::Connected) {
             ++connects;
+            sinceConnect.restart();
+        }
     });
     // A command every few seconds on the lights in turn.
     int commands = 0;
@@ -206,12 +217,19 @@ int runStore(bool drops, double minutes)
         QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     };
-    runFor(kWarmUpMs);
+    // Samples are taken where the program is at rest: a while after the
+    // last (re)connection, once what it does after one is over.
+    const auto runToRest = [&](int ms) {
+        runFor(ms);
+        while (sinceConnect.elapsed() < kRestAfterConnectMs)
+            runFor(int(kRestAfterConnectMs - sinceConnect.elapsed()));
+    };
+    runToRest(kWarmUpMs);
     const Sample before = sample();
     const int connectsBefore = connects;
     const double cpuBefore = processCpuMs();
     const int measuredMs = int(minutes * 60000.0);
-    runFor(measuredMs);
+    runToRest(measuredMs);
     const Sample after = sample();
     const double cpu = processCpuMs() - cpuBefore;
     server.closeWriteChannel();
@@ -220,6 +238,8 @@ int runStore(bool drops, double minutes)
     const QString label =
         drops ? u"n=%1 (after warm-up)"_s.arg(kEntities) : u"n=%1 (after warm-up, no drops)"_s.arg(kEntities);
     out << "soak resident growth " << label << ": " << after.memory.residentMB - before.memory.residentMB << " MB\n";
+    out << "soak resident growth untrimmed " << label << ": "
+        << after.untrimmed.residentMB - before.untrimmed.residentMB << " MB\n";
     out << "soak private dirty growth " << label << ": " << after.memory.privateDirtyMB - before.memory.privateDirtyMB
         << " MB\n";
     out << "soak PSS growth " << label << ": " << after.memory.proportionalMB - before.memory.proportionalMB << " MB\n";

@@ -268,11 +268,13 @@ void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, QHash<QString
         });
 #if defined(__GLIBC__)
     // glibc keeps the freed JSON tree and lists of a large snapshot in its
-    // arenas; hand them back so a big home does not keep its peak. The trim
+    // arenas; hand them back so a big home does not keep its peak, and so
+    // that reconnects, one after another, do not leave it growing. The trim
     // holds each arena's lock while it walks it, and every allocation of the
     // main thread waits for it meanwhile (tens of milliseconds for a large
-    // home): it waits until snapshots and refreshes have stopped coming.
-    if (trimHeap) {
+    // home): it waits until snapshots and refreshes have stopped coming, so
+    // any snapshot puts off one that waits.
+    if (trimHeap || m_trimHeapTask) {
         if (m_trimHeapTask)
             m_scheduler->cancel(std::exchange(m_trimHeapTask, 0));
         m_trimHeapTask = m_scheduler->schedule(trimHeapDelay, this, [this] {

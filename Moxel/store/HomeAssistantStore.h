@@ -222,7 +222,8 @@ public:
     Q_INVOKABLE void networkDidBecomeAvailable();
     // Back-off of the n-th reconnect in a row: 2, 4, 8, 16, then 30 seconds.
     [[nodiscard]] static int reconnectDelay(qint64 attempt);
-    // How long after the last large snapshot its freed heap is handed back.
+    // How long after the last large or reconnect's snapshot the freed heap
+    // is handed back.
     static constexpr std::chrono::milliseconds trimHeapDelay{5000};
 
     // Selects the room chosen as the opening room, when it is listed.
@@ -379,9 +380,9 @@ private:
     // for the rows in `altered` (see KeyedListModel::publish()).
     void publishDevices(QList<HADeviceItem> devices, DeviceListModel::Changes changes, const QList<qsizetype> &altered,
                         QList<HADeviceItem> *replaced);
-    // Frees a snapshot's worth of old lists on a worker; when the snapshot
-    // was large, the freed heap goes back to the system once the store has
-    // been quiet a while (see trimHeapDelay).
+    // Frees a snapshot's worth of old lists on a worker; when asked (after a
+    // large snapshot or a reconnect's), the freed heap goes back to the
+    // system once the store has been quiet a while (see trimHeapDelay).
     void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
@@ -439,6 +440,7 @@ private:
     Scheduler::TaskId m_flushTask = 0;
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;
+    bool m_reconnecting = false; // the running connection follows a loaded home
     // A scene whose run the server accepted and has not reported yet: shown
     // as active until its report brings the server's time.
     std::optional<QString> m_acceptedSceneId;

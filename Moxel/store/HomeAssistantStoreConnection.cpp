@@ -83,6 +83,10 @@ void HomeAssistantStore::connectToHomeAssistant(bool silent)
     if (!silent)
         setConnectionStatus(HAConnectionStatus::connecting());
     setIsLoading(!m_hasLoadedOnce);
+    // A reconnect's snapshots replace a whole home: the heap they free is
+    // handed back once they have stopped coming. The first connection's are
+    // left alone unless large (see disposeLater()).
+    m_reconnecting = m_hasLoadedOnce;
 
     auto run = std::make_shared<SyncRun>();
     run->baseURL = m_serverURLString;

@@ -195,7 +195,7 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
     else
         publishDevices(std::move(snapshot.devices), std::move(snapshot.changes), altered, &replaced);
     ConfirmedDevices::Map previous = m_confirmedDevices.replaceAll(std::move(snapshot.reported));
-    disposeLater(std::move(replaced), std::move(previous), snapshot.isLarge);
+    disposeLater(std::move(replaced), std::move(previous), snapshot.isLarge || m_reconnecting);
     for (const HADeviceItem &device : devices())
         m_commands->recheck(device.id, device);
 
