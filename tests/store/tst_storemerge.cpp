@@ -47,6 +47,21 @@ QJsonArray areas()
             StoreFixture::area(u"quarto"_s, u"Quarto"_s, {u"light.quarto"_s, u"light.varanda"_s})};
 }
 
+// Starts a synced store on home(), authenticates its socket, answers the
+// refresh that follows with `states` and runs `steps` of its preparation.
+bool refreshPreparedUpTo(StoreFixture &fx, const QJsonArray &states, int steps)
+{
+    fx.startSynced(home(), areas()).clientDidAuthenticate(u"casa.local"_s);
+    fx.runDue();
+    if (!fx.client->answerStates(states))
+        return false;
+    for (int step = 0; step < steps; ++step) {
+        if (!fx.scheduler.runNext())
+            return false;
+    }
+    return true;
+}
+
 // Records the application's language-change events, and the text language
 // each one found in place.
 struct LanguageEventWatcher : QObject {
@@ -227,15 +242,26 @@ private Q_SLOTS:
         QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
     }
 
+    // A snapshot is prepared in two steps on a worker: mapped, then compared
+    // with the lists as they are once the mapping is done. What lands before
+    // either step is kept alike.
+    void stepsOfAPreparedSnapshot_data()
+    {
+        QTest::addColumn<int>("stepsRun");
+        QTest::newRow("before the mapping") << 0;
+        QTest::newRow("between the mapping and the comparison") << 1;
+    }
+
+    void aLiveUpdateWhileTheRefreshAfterAuthenticationIsPreparedIsKept_data() { stepsOfAPreparedSnapshot_data(); }
     void aLiveUpdateWhileTheRefreshAfterAuthenticationIsPreparedIsKept()
     {
+        QFETCH(int, stepsRun);
         StoreFixture fx;
-        HomeAssistantStore &s = fx.startSynced(home(), areas());
-        s.clientDidAuthenticate(u"casa.local"_s);
-        fx.runDue();
         QJsonArray snapshot = home();
         snapshot[1] = light(u"light.quarto"_s, u"on"_s);
-        QVERIFY(fx.client->answerStates(snapshot));
+        QVERIFY(refreshPreparedUpTo(fx, snapshot, stepsRun));
+        HomeAssistantStore &s = *fx.store;
+        QVERIFY(!s.device(u"light.quarto"_s)->isOn); // not applied yet
         for (qsizetype i = 0; i < LiveUpdateBuffer::flushThreshold; ++i)
             s.clientDidReceiveStateUpdate(light(u"light.sala"_s, u"on"_s, 255, u"2026-01-01T10:05:00.000001+00:00"_s));
         QSignalSpy resets(s.deviceModel(), &QAbstractItemModel::modelReset);
@@ -245,17 +271,73 @@ private Q_SLOTS:
         QVERIFY(s.device(u"light.sala"_s)->isOn);
         QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn);
         QVERIFY(s.device(u"light.quarto"_s)->isOn);
+        QVERIFY(s.commands().confirmed().all().value(u"light.quarto"_s).isOn);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
     }
 
+    // A tap is an optimistic edit of one row and a command on its way: a
+    // snapshot prepared meanwhile ends the same whichever step it met.
+    void aTapAtEitherStepOfASnapshotEndsAlike_data() { stepsOfAPreparedSnapshot_data(); }
+    void aTapAtEitherStepOfASnapshotEndsAlike()
+    {
+        QFETCH(int, stepsRun);
+        StoreFixture fx;
+        QJsonArray snapshot = home();
+        snapshot[2] = light(u"light.varanda"_s, u"on"_s);
+        QVERIFY(refreshPreparedUpTo(fx, snapshot, stepsRun));
+        HomeAssistantStore &s = *fx.store;
+        s.toggleDevice(u"light.quarto"_s);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn);
+        fx.runDue();
+
+        QVERIFY(s.device(u"light.varanda"_s)->isOn);
+        QVERIFY(!s.commands().confirmed().all().value(u"light.quarto"_s).isOn);
+        // The states the server sent win over the optimistic edit until it
+        // reports the change; the command goes on.
+        QVERIFY(!s.device(u"light.quarto"_s)->isOn);
+        QCOMPARE(fx.client->callCount(FakeHomeAssistantAPI::Operation::Service), 1);
+        QVERIFY(s.commandStatuses().contains(u"light.quarto"_s));
+    }
+
+    // Handing the freed heap back holds the allocator's locks a while: never
+    // while the first connection's snapshots come, but some seconds after a
+    // reconnect's have stopped.
+    void theHeapIsHandedBackAfterAReconnectNotOnTheFirstConnection()
+    {
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(home(), areas());
+        s.clientDidAuthenticate(u"casa.local"_s);
+        fx.runDue();
+        QVERIFY(fx.client->answerStates(home()));
+        fx.runDue();
+        QCOMPARE(fx.scheduler.pendingCount(), 0);
+
+        s.connectToHomeAssistant(true);
+        fx.completeSync(home(), areas());
+        QCOMPARE(fx.scheduler.nextDueInMs(), qint64(HomeAssistantStore::trimHeapDelay.count()));
+        fx.scheduler.advance(1s);
+        s.clientDidAuthenticate(u"casa.local"_s);
+        fx.runDue();
+        QVERIFY(fx.client->answerStates(home()));
+        fx.runDue(); // the refresh puts it off again
+        QCOMPARE(fx.scheduler.nextDueInMs(), qint64(HomeAssistantStore::trimHeapDelay.count()));
+        fx.scheduler.advance(HomeAssistantStore::trimHeapDelay);
+        QCOMPARE(fx.scheduler.pendingCount(), 0);
+    }
+
+    void aFavouriteChosenWhileTheSnapshotIsPreparedIsKept_data() { stepsOfAPreparedSnapshot_data(); }
     void aFavouriteChosenWhileTheSnapshotIsPreparedIsKept()
     {
+        QFETCH(int, stepsRun);
         StoreFixture fx;
         HomeAssistantStore &s = fx.startSynced(home(), areas());
         s.connectToHomeAssistant(true);
         fx.runDue();
         QVERIFY(fx.client->answerSync(home(), areas()));
+        for (int step = 0; step < stepsRun; ++step)
+            QVERIFY(fx.scheduler.runNext());
         s.toggleFavorite(u"light.varanda"_s);
         QVERIFY(s.device(u"light.varanda"_s)->isFavorite);
         QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
