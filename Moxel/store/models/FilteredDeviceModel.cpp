@@ -17,6 +17,8 @@ void FilteredDeviceModel::setFilter(const DeviceFilter &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
+    if (!m_filter.isSearch())
+        m_searchKeys = {};
     // One layout change rather than a removal or insertion for every run of
     // rows that leaves or joins the list: a keystroke over thousands of
     // devices makes hundreds of runs, and each costs its viewers a pass.
@@ -27,5 +29,13 @@ bool FilteredDeviceModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 {
     if (sourceParent.isValid() || sourceRow < 0 || sourceRow >= m_devices->size())
         return false;
-    return m_filter.accepts(m_devices->items().at(sourceRow));
+    const HADeviceItem &device = m_devices->items().at(sourceRow);
+    if (!m_filter.isSearch())
+        return m_filter.accepts(device);
+    if (m_searchKeys.size() != m_devices->size())
+        m_searchKeys.resize(m_devices->size());
+    DeviceFilter::SearchKey &key = m_searchKeys[sourceRow];
+    if (!key.fits(device))
+        key = DeviceFilter::SearchKey::of(device);
+    return m_filter.accepts(device, key);
 }

@@ -28,4 +28,6 @@ protected:
 private:
     DeviceListModel *m_devices;
     DeviceFilter m_filter;
+    // By source row; an entry that no longer fits its device is made again.
+    mutable QList<DeviceFilter::SearchKey> m_searchKeys;
 };
