@@ -358,6 +358,41 @@ private Q_SLOTS:
         QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s}));
     }
 
+    // A key typed after the text only looks again at the devices that
+    // matched it; any other change of text looks at every device.
+    void whenASearchNarrowsThePreviousOne_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("narrows");
+        QTest::newRow("a letter typed at the end") << u"quar"_s << u"quart"_s << true;
+        QTest::newRow("a letter typed at the start") << u"uar"_s << u"quar"_s << true;
+        QTest::newRow("in another case") << u"QUAR"_s << u"quarto"_s << true;
+        QTest::newRow("a letter erased") << u"quart"_s << u"quar"_s << false;
+        QTest::newRow("another text") << u"sala"_s << u"salt"_s << false;
+        QTest::newRow("from a room") << QString() << u"quar"_s << false;
+        QTest::newRow("back to a room") << u"quar"_s << QString() << false;
+    }
+
+    void whenASearchNarrowsThePreviousOne()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, narrows);
+        QCOMPARE(DeviceFilter(after, u"sala"_s).narrows(DeviceFilter(before, u"sala"_s)), narrows);
+
+        // Typed one after the other, the grid shows what the last text alone shows.
+        DeviceListModel devices;
+        devices.publish(home());
+        FilteredDeviceModel typed(&devices);
+        typed.setFilter(DeviceFilter(before, u"sala"_s));
+        QVERIFY(typed.rowCount() >= 0);
+        typed.setFilter(DeviceFilter(after, u"sala"_s));
+        FilteredDeviceModel alone(&devices);
+        alone.setFilter(DeviceFilter(after, u"sala"_s));
+        QCOMPARE(idsOf(typed), idsOf(alone));
+    }
+
     // Case is ignored letter by letter beyond ASCII too, as a comparison
     // ignoring case does; accents still count.
     void searchFoldingMatchesACaseInsensitiveComparison_data()

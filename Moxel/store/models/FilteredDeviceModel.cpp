@@ -16,9 +16,11 @@ void FilteredDeviceModel::setFilter(const DeviceFilter &filter)
 {
     if (filter == m_filter)
         return;
+    m_narrowing = filter.narrows(m_filter);
     m_filter = filter;
+    ++m_generation;
     if (!m_filter.isSearch())
-        m_searchKeys = {};
+        m_searchEntries = {};
     // One layout change rather than a removal or insertion for every run of
     // rows that leaves or joins the list: a keystroke over thousands of
     // devices makes hundreds of runs, and each costs its viewers a pass.
@@ -32,10 +34,17 @@ bool FilteredDeviceModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
     const HADeviceItem &device = m_devices->items().at(sourceRow);
     if (!m_filter.isSearch())
         return m_filter.accepts(device);
-    if (m_searchKeys.size() != m_devices->size())
-        m_searchKeys.resize(m_devices->size());
-    DeviceFilter::SearchKey &key = m_searchKeys[sourceRow];
-    if (!key.fits(device))
-        key = DeviceFilter::SearchKey::of(device);
-    return m_filter.accepts(device, key);
+    if (m_searchEntries.size() != m_devices->size())
+        m_searchEntries.resize(m_devices->size());
+    SearchEntry &entry = m_searchEntries[sourceRow];
+    if (!entry.key.fits(device)) {
+        entry.key = DeviceFilter::SearchKey::of(device);
+        entry.generation = 0;
+    }
+    // Not matched by the text this one extends: cannot match it either.
+    if (m_narrowing && entry.generation == m_generation - 1 && !entry.matched)
+        return false;
+    entry.matched = m_filter.accepts(device, entry.key);
+    entry.generation = m_generation;
+    return entry.matched;
 }

@@ -28,6 +28,17 @@ protected:
 private:
     DeviceListModel *m_devices;
     DeviceFilter m_filter;
+    struct SearchEntry {
+        DeviceFilter::SearchKey key;
+        // The filter the device was last tested against, and the answer.
+        quint64 generation = 0;
+        bool matched = false;
+    };
+
+    // Counts the filters set, from 1.
+    quint64 m_generation = 1;
+    // The filter set narrows the one before it.
+    bool m_narrowing = false;
     // By source row; an entry that no longer fits its device is made again.
-    mutable QList<DeviceFilter::SearchKey> m_searchKeys;
+    mutable QList<SearchEntry> m_searchEntries;
 };

@@ -37,6 +37,11 @@ bool DeviceFilter::accepts(const HADeviceItem &device, const SearchKey &key) con
     return accepts(device);
 }
 
+bool DeviceFilter::narrows(const DeviceFilter &previous) const
+{
+    return isSearch() && previous.isSearch() && m_foldedQuery.contains(previous.m_foldedQuery);
+}
+
 QString DeviceFilter::folded(const QString &text)
 {
     // Entity ids, and most names, are plain ASCII; a text with nothing to

@@ -36,6 +36,9 @@ public:
     // The same answer, with the device's search key made beforehand.
     [[nodiscard]] bool accepts(const HADeviceItem &device, const SearchKey &key) const;
     [[nodiscard]] bool isSearch() const { return !m_query.isEmpty(); }
+    // Every device this filter accepts, `previous` accepted too: both are
+    // searches and this text holds the previous one (a key typed after it).
+    [[nodiscard]] bool narrows(const DeviceFilter &previous) const;
 
     // Case folded code point by code point, as a comparison that ignores
     // case folds it.
