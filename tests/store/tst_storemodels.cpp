@@ -354,6 +354,14 @@ private Q_SLOTS:
         QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.quarto_2"_s}));
         grid.setFilter(DeviceFilter(u"SALA E"_s, u"sala"_s));
         QCOMPARE(idsOf(grid), QStringList{});
+        // Kept while the field shows, through an empty text and a rename.
+        grid.setKeepsSearchKeys(true);
+        grid.setFilter(DeviceFilter({}, u"quarto"_s));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.abajur"_s, u"light.quarto_2"_s}));
+        devices.mutate(u"light.quarto_2"_s, [](HADeviceItem &d) { d.name = u"Varanda"_s; });
+        grid.setFilter(DeviceFilter(u"varanda"_s, u"quarto"_s));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s, u"light.quarto_2"_s}));
+        grid.setKeepsSearchKeys(false);
         grid.setFilter(DeviceFilter(u"VARANDA"_s, u"sala"_s));
         QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s}));
     }

@@ -20,6 +20,10 @@ public:
     explicit FilteredDeviceModel(DeviceListModel *devices, QObject *parent = nullptr);
 
     void setFilter(const DeviceFilter &filter);
+    // While the search field is shown: every device's search key is made
+    // now and kept whatever the text, so that the first key typed does not
+    // make thousands of them.
+    void setKeepsSearchKeys(bool keep);
     [[nodiscard]] const DeviceFilter &filter() const { return m_filter; }
 
 protected:
@@ -35,6 +39,10 @@ private:
         bool matched = false;
     };
 
+    // The entry of a source row, made again if it no longer fits.
+    SearchEntry &searchEntry(int sourceRow) const;
+
+    bool m_keepsSearchKeys = false;
     // Counts the filters set, from 1.
     quint64 m_generation = 1;
     // The filter set narrows the one before it.
