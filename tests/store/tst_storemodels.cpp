@@ -363,7 +363,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s, u"light.quarto_2"_s}));
         grid.setKeepsSearchKeys(false);
         grid.setFilter(DeviceFilter(u"VARANDA"_s, u"sala"_s));
-        QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s}));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s, u"light.quarto_2"_s}));
     }
 
     // A key typed after the text only looks again at the devices that

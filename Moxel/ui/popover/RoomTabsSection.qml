@@ -34,6 +34,12 @@ Column {
         if (tab || builtTabs >= shownRooms.sourceCount)
             return tab
         builtTabs = shownRooms.sourceCount
+        // Laid out now, so that the tab can be scrolled to at once.
+        grid.forceLayout()
+        section.forceLayout()
+        const blocks = section.parent as Column
+        if (blocks)
+            blocks.forceLayout()
         return builtSelectedTab()
     }
 

@@ -409,6 +409,9 @@ private Q_SLOTS:
         QVERIFY(tab->property("selected").toBool());
         QTRY_VERIFY(popover.item(u"roomTab:area59"_s));
         popover.settle();
+        // Opened again once every tab is there: the selected one comes into view.
+        QVERIFY(QMetaObject::invokeMethod(popover.root(), "prepareForOpening"));
+        popover.settle();
         auto *list = popover.item(u"dashboardList"_s);
         const QRectF area = tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height()));
         QVERIFY2(area.top() >= 0 && area.bottom() <= list->height(),
