@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -72,8 +74,37 @@ double peakResidentMB()
     return ownStatusMB("VmHWM");
 }
 
+namespace {
+
+// A file written moments ago (the program, just linked) keeps dirty pages in
+// the page cache until they are written back, and every private mapping of
+// it counts them as its own private dirty memory: megabytes the process
+// never wrote. The files it maps are written back first.
+void writeBackMappedFiles(qint64 pid)
+{
+    QFile maps(u"/proc/%1/maps"_s.arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QSet<QByteArray> paths;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf(" /");
+        if (slash >= 0)
+            paths.insert(line.mid(slash + 1).trimmed());
+    }
+    for (const QByteArray &path : std::as_const(paths)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 Memory processMemory(qint64 pid)
 {
+    writeBackMappedFiles(pid);
     QFile file(u"/proc/%1/smaps_rollup"_s.arg(pid));
     Memory memory;
     if (!file.open(QIODevice::ReadOnly))

@@ -58,6 +58,8 @@ template <typename Work> double medianMilliseconds(int runs, Work work)
 // This process's memory from /proc/self/smaps_rollup, in MiB: what it holds
 // alone (private dirty pages) and its proportional share (PSS). A busy
 // machine cannot inflate these, and shared libraries do not count in full.
+// The files the process maps are written back first: the pages of a program
+// linked moments ago would otherwise count as its private dirty memory.
 struct Memory {
     double residentMB = 0;
     double privateDirtyMB = 0;

@@ -269,14 +269,23 @@ void typing(int entities)
         timer.start();
         const double cpuBefore = threadMilliseconds();
         const long faultsBefore = pageFaults();
+        const bool verbose = qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE");
+        const QList<QQuickItem *> cardsBefore = verbose ? popover.cards() : QList<QQuickItem *>();
         store.view()->setSearchQuery(text);
         const double update = elapsedMs(timer);
         nextFrame(*popover.view);
         times.push_back(elapsedMs(timer));
         cpuTimes.push_back(threadMilliseconds() - cpuBefore);
-        if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE"))
+        if (verbose) {
+            const long faults = pageFaults() - faultsBefore;
+            int built = 0;
+            const QList<QQuickItem *> cardsAfter = popover.cards();
+            for (QQuickItem *card : cardsAfter)
+                built += cardsBefore.contains(card) ? 0 : 1;
             out << "  '" << text << "': " << times.back() << " ms (update " << update << " ms, UI-thread CPU "
-                << cpuTimes.back() << " ms, " << pageFaults() - faultsBefore << " page faults)\n";
+                << cpuTimes.back() << " ms, " << faults << " page faults, " << built << " of " << cardsAfter.size()
+                << " cards built)\n";
+        }
     };
     for (const QChar key : typed) {
         query.append(key);

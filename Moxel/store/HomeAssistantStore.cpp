@@ -89,6 +89,8 @@ HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnec
     m_isLoading = m_autoConnect;
     connect(m_view, &ViewState::selectedRoomChanged, this, &HomeAssistantStore::updateFilter);
     connect(m_view, &ViewState::searchQueryChanged, this, &HomeAssistantStore::updateFilter);
+    connect(m_view, &ViewState::isSearchVisibleChanged, this,
+            [this] { m_filtered->setKeepsSearchKeys(m_view->isSearchVisible()); });
     updateFilter();
 
     if (m_preview)

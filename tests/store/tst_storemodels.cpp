@@ -333,6 +333,100 @@ private Q_SLOTS:
         QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.abajur"_s}));
     }
 
+    // The grid keeps each device's search key between keystrokes: a device
+    // renamed, added or removed while the search stays is matched as it is now.
+    void aSearchFollowsDevicesEditedWhileItStays()
+    {
+        DeviceListModel devices;
+        FilteredDeviceModel grid(&devices);
+        Tester tester(&grid, Tester::FailureReportingMode::QtTest);
+        devices.publish(home());
+        grid.setFilter(DeviceFilter(u"quar"_s, u"sala"_s));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.abajur"_s}));
+        grid.setFilter(DeviceFilter(u"quart"_s, u"sala"_s));
+        // Same length, other text: the key made from the old name must not serve.
+        devices.mutate(u"light.abajur"_s, [](HADeviceItem &d) { d.name = u"Abajur da Varanda"_s; });
+        devices.mutate(u"light.sala"_s, [](HADeviceItem &d) { d.name = u"Sala e Quarto"_s; });
+        QCOMPARE(idsOf(grid), (QStringList{u"light.sala"_s, u"light.quarto"_s}));
+        devices.removeId(u"light.sala"_s);
+        QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s}));
+        devices.appendItems({device(u"light.quarto_2"_s, u"Teto"_s, kQuarto)});
+        QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.quarto_2"_s}));
+        grid.setFilter(DeviceFilter(u"SALA E"_s, u"sala"_s));
+        QCOMPARE(idsOf(grid), QStringList{});
+        // Kept while the field shows, through an empty text and a rename.
+        grid.setKeepsSearchKeys(true);
+        grid.setFilter(DeviceFilter({}, u"quarto"_s));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.quarto"_s, u"light.abajur"_s, u"light.quarto_2"_s}));
+        devices.mutate(u"light.quarto_2"_s, [](HADeviceItem &d) { d.name = u"Varanda"_s; });
+        grid.setFilter(DeviceFilter(u"varanda"_s, u"quarto"_s));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s, u"light.quarto_2"_s}));
+        grid.setKeepsSearchKeys(false);
+        grid.setFilter(DeviceFilter(u"VARANDA"_s, u"sala"_s));
+        QCOMPARE(idsOf(grid), (QStringList{u"light.abajur"_s, u"light.quarto_2"_s}));
+    }
+
+    // A key typed after the text only looks again at the devices that
+    // matched it; any other change of text looks at every device.
+    void whenASearchNarrowsThePreviousOne_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("narrows");
+        QTest::newRow("a letter typed at the end") << u"quar"_s << u"quart"_s << true;
+        QTest::newRow("a letter typed at the start") << u"uar"_s << u"quar"_s << true;
+        QTest::newRow("in another case") << u"QUAR"_s << u"quarto"_s << true;
+        QTest::newRow("a letter erased") << u"quart"_s << u"quar"_s << false;
+        QTest::newRow("another text") << u"sala"_s << u"salt"_s << false;
+        QTest::newRow("from a room") << QString() << u"quar"_s << false;
+        QTest::newRow("back to a room") << u"quar"_s << QString() << false;
+    }
+
+    void whenASearchNarrowsThePreviousOne()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, narrows);
+        QCOMPARE(DeviceFilter(after, u"sala"_s).narrows(DeviceFilter(before, u"sala"_s)), narrows);
+
+        // Typed one after the other, the grid shows what the last text alone shows.
+        DeviceListModel devices;
+        devices.publish(home());
+        FilteredDeviceModel typed(&devices);
+        typed.setFilter(DeviceFilter(before, u"sala"_s));
+        QVERIFY(typed.rowCount() >= 0);
+        typed.setFilter(DeviceFilter(after, u"sala"_s));
+        FilteredDeviceModel alone(&devices);
+        alone.setFilter(DeviceFilter(after, u"sala"_s));
+        QCOMPARE(idsOf(typed), idsOf(alone));
+    }
+
+    // Case is ignored letter by letter beyond ASCII too, as a comparison
+    // ignoring case does; accents still count.
+    void searchFoldingMatchesACaseInsensitiveComparison_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("ascii") << u"Living Room Lamp"_s << u"ROOM l"_s;
+        QTest::newRow("accented capitals") << u"Luz do SÓTÃO"_s << u"sótão"_s;
+        QTest::newRow("accents count") << u"Sotao"_s << u"sótão"_s;
+        QTest::newRow("greek") << u"ΦΩΣ κουζίνας"_s << u"φως ΚΟΥΖΊΝΑΣ"_s;
+        QTest::newRow("cyrillic") << u"Лампа"_s << u"ЛАМП"_s;
+        QTest::newRow("outside the basic plane") << u"Lamp \U00010400"_s << u"\U00010428"_s;
+        QTest::newRow("unpaired surrogate") << QString(QChar(0xd800)) + u"A"_s << QString(QChar(0xd800)) + u"a"_s;
+        QTest::newRow("sharp s is not two letters") << u"Straße"_s << u"STRASSE"_s;
+    }
+
+    void searchFoldingMatchesACaseInsensitiveComparison()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, search);
+        const bool expected = name.contains(search, Qt::CaseInsensitive);
+        HADeviceItem item = device(u"light.x"_s, name, kSala);
+        QCOMPARE(DeviceFilter(search, {}).accepts(item), expected);
+        QCOMPARE(DeviceFilter(search, {}).accepts(item, DeviceFilter::SearchKey::of(item)), expected);
+    }
+
     void roomsAnnounceOnlyTheActivityThatFlipped()
     {
         RoomListModel rooms;

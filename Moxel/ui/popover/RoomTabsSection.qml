@@ -20,14 +20,51 @@ Column {
 
     spacing: AppTheme.spacingM
 
-    // The tab of the selected room, or null.
+    // The tabs built at once: about what the first screenful shows. The
+    // others follow a batch at a time once the popover has been drawn (or
+    // while it waits hidden), so a home of a hundred rooms opens as fast as
+    // one of ten.
+    readonly property int tabBatch: 24
+    property int builtTabs: tabBatch
+
+    // The tab of the selected room, or null. It is built now if it was not
+    // yet.
     function selectedTab() {
+        const tab = builtSelectedTab()
+        if (tab || builtTabs >= shownRooms.sourceCount)
+            return tab
+        builtTabs = shownRooms.sourceCount
+        // Laid out now, so that the tab can be scrolled to at once.
+        grid.forceLayout()
+        section.forceLayout()
+        const blocks = section.parent as Column
+        if (blocks)
+            blocks.forceLayout()
+        return builtSelectedTab()
+    }
+
+    function builtSelectedTab() {
         for (let i = 0; i < tabs.count; ++i) {
             const tab = tabs.itemAt(i)
             if (tab && tab.selected)
                 return tab
         }
         return null
+    }
+
+    LeadingRowsModel {
+        id: shownRooms
+        // The store's list models derive from a class template, which Qt
+        // 6.4's type registration cannot describe to the linter.
+        sourceModel: section.store.rooms // qmllint disable type
+        limit: section.builtTabs
+    }
+
+    Timer {
+        interval: 0
+        repeat: true
+        running: section.builtTabs < shownRooms.sourceCount
+        onTriggered: section.builtTabs += section.tabBatch
     }
 
     Item {
@@ -120,9 +157,7 @@ Column {
 
         Repeater {
             id: tabs
-            // The store's list models derive from a class template, which Qt
-            // 6.4's type registration cannot describe to the linter.
-            model: section.store.rooms // qmllint disable type
+            model: shownRooms
 
             delegate: Item {
                 id: tab

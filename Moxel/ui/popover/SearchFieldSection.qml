@@ -123,27 +123,38 @@ Column {
             policy: ScrollBar.AsNeeded
         }
 
-        // Kept light: a long list of rows is built as the text changes.
+        // Kept light: rows are built as the text changes (the first letter
+        // fills the list), so each is a plain item with a background, an
+        // icon and a title rather than a control with its templates.
         // Qt 6.4 cannot build a component bound to this file (pragma
         // ComponentBehavior: Bound) from a Loader or a list view, so the
         // item it makes reaches the ids here unqualified.
         // qmllint disable unqualified
-        delegate: T.AbstractButton {
+        delegate: Item {
             id: row
 
             required property int index
             required property string title
             required property string symbolName
 
+            // What the row says, as a button's text.
+            readonly property string text: title
+            readonly property bool down: press.pressed
+
+            signal clicked
+
             objectName: "spotlightRow" + index
             width: rows.width
-            focusPolicy: Qt.StrongFocus
-            implicitHeight: implicitContentHeight + 2 * AppTheme.spacingS
-            text: title
+            implicitHeight: label.implicitHeight + 2 * AppTheme.spacingS
+            height: implicitHeight
+            activeFocusOnTab: true
 
             Accessible.role: Accessible.Button
             Accessible.name: title
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
             Accessible.onPressAction: row.clicked()
+            Keys.onSpacePressed: row.clicked()
             Keys.onReturnPressed: row.clicked()
             Keys.onEnterPressed: row.clicked()
 
@@ -154,38 +165,47 @@ Column {
                     rows.positionViewAtIndex(index, ListView.Contain)
             }
 
-            background: Rectangle {
+            // A click leaves the keyboard in the field; a row has it only
+            // from the keyboard, and then shows it.
+            TapHandler {
+                id: press
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: row.clicked()
+            }
+
+            Rectangle {
+                anchors.fill: parent
                 radius: AppTheme.buttonCornerRadius
                 color: AppTheme.withOpacity(AppTheme.amberAccent, row.down ? 0.28 : 0.18)
                 border.width: 1
                 border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.35)
-
-                FocusRing {
-                    shown: row.visualFocus
-                    cornerRadius: AppTheme.buttonCornerRadius
-                }
             }
 
-            contentItem: Row {
-                leftPadding: AppTheme.spacingL
-                rightPadding: AppTheme.spacingL
-                spacing: AppTheme.spacingS
+            SymbolIcon {
+                id: icon
+                x: AppTheme.spacingL
+                anchors.verticalCenter: parent.verticalCenter
+                name: row.symbolName
+                size: AppTheme.iconSizeMedium
+                color: AppTheme.amberAccent
+            }
 
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: row.symbolName
-                    size: AppTheme.iconSizeMedium
-                    color: AppTheme.amberAccent
-                }
+            PlainLabel {
+                id: label
+                x: icon.x + icon.width + AppTheme.spacingS
+                width: parent.width - x - AppTheme.spacingL
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.title
+                maximumLineCount: 1
+                font.pixelSize: AppTheme.fontSizeFootnote
+                font.weight: Font.DemiBold
+                // The row itself is read out.
+                Accessible.ignored: true
+            }
 
-                PlainLabel {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - x - parent.rightPadding
-                    text: row.title
-                    maximumLineCount: 1
-                    font.pixelSize: AppTheme.fontSizeFootnote
-                    font.weight: Font.DemiBold
-                }
+            FocusRing {
+                shown: row.activeFocus
+                cornerRadius: AppTheme.buttonCornerRadius
             }
         }
         // qmllint enable unqualified

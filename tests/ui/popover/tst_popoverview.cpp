@@ -388,6 +388,36 @@ private Q_SLOTS:
         QVERIFY(tipBackground->height() < window->height());
     }
 
+    // A home of many rooms: the popover is drawn with the first tabs and the
+    // others follow; the selected room's tab, built or not yet, is there
+    // and in view once the popover opens.
+    void manyRoomsGetEveryTabAndTheSelectedOneAtOnce()
+    {
+        QJsonArray states;
+        QJsonArray areas;
+        for (int n = 0; n < 60; ++n) {
+            const QString id = u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+            states.append(light(id, u"Lamp %1"_s.arg(n), false));
+            areas.append(StoreFixture::area(u"area%1"_s.arg(n), u"Area %1"_s.arg(n), {id}));
+        }
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        popover.store().view()->selectRoomById(u"area58"_s);
+        QVERIFY(QMetaObject::invokeMethod(popover.root(), "prepareForOpening"));
+        QQuickItem *tab = popover.item(u"roomTab:area58"_s);
+        QVERIFY(tab);
+        QVERIFY(tab->property("selected").toBool());
+        QTRY_VERIFY(popover.item(u"roomTab:area59"_s));
+        popover.settle();
+        // Opened again once every tab is there: the selected one comes into view.
+        QVERIFY(QMetaObject::invokeMethod(popover.root(), "prepareForOpening"));
+        popover.settle();
+        auto *list = popover.item(u"dashboardList"_s);
+        const QRectF area = tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height()));
+        QVERIFY2(area.top() >= 0 && area.bottom() <= list->height(),
+                 qPrintable(u"tab at %1..%2 of %3"_s.arg(area.top()).arg(area.bottom()).arg(list->height())));
+    }
+
     // Opening the popover brings the selected room's tab into view and gives
     // the keyboard to the first control.
     void openingShowsTheSelectedRoomAndFocusesTheFirstControl()
