@@ -338,7 +338,6 @@ private Q_SLOTS:
         const ConfirmedDevices &confirmed = s.commands().confirmed();
         QVERIFY(confirmed.copies().isEmpty());
         HADeviceItem expected = *s.device(u"light.sala"_s);
-        QCOMPARE(expected.brightnessPct, 50.0);
 
         s.setBrightness(u"light.sala"_s, 80);
         c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
@@ -348,9 +347,9 @@ private Q_SLOTS:
         QCOMPARE(*confirmed.find(u"light.quarto"_s), *s.device(u"light.quarto"_s));
 
         if (!reported.isEmpty()) {
-            c.report(reported, {{u"state"_s, u"on"_s}, {u"brightness"_s, 26}});
+            c.report(reported, {{u"state"_s, u"on"_s}, {u"brightness"_s, 51}});
             QCOMPARE(*confirmed.find(reported), *s.device(reported));
-            QCOMPARE(s.device(reported)->brightnessPct, 10.0);
+            QCOMPARE(s.device(reported)->brightnessPct, 20.0);
             if (reported == u"light.sala"_s) {
                 expected = *s.device(reported);
                 QVERIFY(confirmed.copies().isEmpty());
@@ -365,7 +364,35 @@ private Q_SLOTS:
         QCOMPARE(*s.device(u"light.sala"_s), expected);
         QVERIFY(confirmed.copies().isEmpty());
         if (reported == u"light.quarto"_s)
-            QCOMPARE(s.device(reported)->brightnessPct, 10.0);
+            QCOMPARE(s.device(reported)->brightnessPct, 20.0);
+    }
+
+    // A snapshot older than the edited device's last reported state keeps
+    // that state, not the edit, whether it was prepared on a worker against
+    // the published list or finished on the main thread.
+    void aSnapshotOlderThanTheReportedStateOfAnEditedDeviceKeepsThatState_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("prepared against the published list") << false;
+        QTest::newRow("as the connection stands") << true;
+    }
+
+    void aSnapshotOlderThanTheReportedStateOfAnEditedDeviceKeepsThatState()
+    {
+        QFETCH(bool, silent);
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        c.report(u"light.sala"_s, {{u"state"_s, u"on"_s}, {u"brightness"_s, 51}});
+        const HADeviceItem reported = *s.device(u"light.sala"_s);
+        s.setBrightness(u"light.sala"_s, 80);
+        QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 80.0);
+
+        s.connectToHomeAssistant(silent);
+        c.fx.completeSync(CommandHome::states(), CommandHome::areas()); // as of before the live state
+
+        QCOMPARE(*s.device(u"light.sala"_s), reported);
+        QCOMPARE(*s.commands().confirmed().find(u"light.sala"_s), reported);
+        QVERIFY(s.commands().confirmed().copies().isEmpty());
     }
 
     void afterAccessIsRefusedIntentsAreRefusedBeforeTheQueue()
