@@ -160,8 +160,6 @@ void HomeAssistantStore::showSampleHome()
     m_scenes->publish(HASceneItem::defaultMockupScenes());
     Q_EMIT scenesChanged();
     m_confirmedDevices.clear();
-    for (const HADeviceItem &device : devices())
-        m_confirmedDevices.insert(device.id, device);
 }
 
 // The sample home's names follow the language, as they would have on a
@@ -175,13 +173,9 @@ void HomeAssistantStore::renameSampleHome()
         EditBatch batch(*this);
         const QList<HADeviceItem> samples = HADeviceItem::defaultMockupDevices();
         for (const HADeviceItem &sample : samples) {
-            mutateDevice(sample.id, [&sample](HADeviceItem &device) { device.name = sample.name; });
-            if (const auto confirmed = m_confirmedDevices.all().constFind(sample.id);
-                confirmed != m_confirmedDevices.all().cend()) {
-                HADeviceItem renamed = confirmed.value();
-                renamed.name = sample.name;
-                m_confirmedDevices.insert(sample.id, renamed);
-            }
+            const auto rename = [&sample](HADeviceItem &device) { device.name = sample.name; };
+            mutateDevice(sample.id, rename);
+            m_confirmedDevices.editReported(sample.id, rename);
         }
     }
     QList<HASceneItem> scenes = this->scenes();
@@ -224,7 +218,9 @@ std::optional<HADeviceItem> HomeAssistantStore::mutateDevice(const QString &id,
                                                              const std::function<void(HADeviceItem &)> &mutation)
 {
     const quint64 before = m_devices->version();
+    m_confirmedDevices.beforeEdit(id);
     std::optional<HADeviceItem> edited = m_devices->mutate(id, mutation);
+    m_confirmedDevices.afterEdit(id);
     if (!edited)
         return std::nullopt;
     if (m_devices->version() != before) {
@@ -260,14 +256,12 @@ void HomeAssistantStore::publishDevices(QList<HADeviceItem> devices, DeviceListM
         devicesPublished();
 }
 
-void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap)
+void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, bool trimHeap)
 {
-    m_scheduler->runInBackground(
-        this, [devices = std::move(devices), reported = std::move(reported)]() mutable -> Scheduler::Finish {
-            devices = {};
-            reported = {};
-            return {};
-        });
+    m_scheduler->runInBackground(this, [devices = std::move(devices)]() mutable -> Scheduler::Finish {
+        devices = {};
+        return {};
+    });
 #if defined(__GLIBC__)
     // glibc keeps the freed JSON tree and lists of a large snapshot in its
     // arenas; hand them back so a big home does not keep its peak, and so

@@ -153,8 +153,9 @@ public:
     // --- Device index and local edits ---
     // The current device with this id, checked against the list.
     [[nodiscard]] std::optional<HADeviceItem> device(const QString &id) const;
-    // Edits one device in place (one row changes, one device-list
-    // notification); the detail screen follows when it shows that device.
+    // Edits one device in place, ahead of the server (one row changes, one
+    // device-list notification): its last reported state stays what a
+    // rollback restores. The detail screen follows when it shows that device.
     // Absent, and no change, for an unknown id.
     std::optional<HADeviceItem> mutateDevice(const QString &id, const std::function<void(HADeviceItem &)> &mutation);
 
@@ -383,7 +384,7 @@ private:
     // Frees a snapshot's worth of old lists on a worker; when asked (after a
     // large snapshot or a reconnect's), the freed heap goes back to the
     // system once the store has been quiet a while (see trimHeapDelay).
-    void disposeLater(QList<HADeviceItem> devices, QHash<QString, HADeviceItem> reported, bool trimHeap);
+    void disposeLater(QList<HADeviceItem> devices, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
     void setIsLoading(bool loading);
@@ -423,7 +424,7 @@ private:
     std::optional<QDateTime> m_lastSyncAt;
 
     // Per-session command state.
-    ConfirmedDevices m_confirmedDevices; // the last state the server reported
+    ConfirmedDevices m_confirmedDevices{*m_devices}; // the last state the server reported
     qint64 m_sessionEpoch = 0;
     CommandRoad *m_commands = nullptr; // a child
     SensitiveActionGate *m_sensitiveActions = nullptr; // a child

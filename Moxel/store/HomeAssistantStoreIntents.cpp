@@ -268,7 +268,7 @@ void HomeAssistantStore::toggleFavorite(const QString &id)
     m_settings->setFavorite(id, favorite);
     mutateDevice(id, [favorite](HADeviceItem &d) { d.isFavorite = favorite; });
     // A rollback to the last reported state keeps the choice.
-    m_confirmedDevices.setFavorite(id, favorite);
+    m_confirmedDevices.editReported(id, [favorite](HADeviceItem &d) { d.isFavorite = favorite; });
 }
 
 // --- Rooms and the whole home ---

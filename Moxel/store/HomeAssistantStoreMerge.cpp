@@ -32,7 +32,7 @@ StateMapping::Inputs HomeAssistantStore::mappingInputs() const
 
 Snapshot::Base HomeAssistantStore::snapshotBase() const
 {
-    return Snapshot::Base{devices(), m_devices->version(), m_confirmedDevices.all(), m_confirmedDevices.version()};
+    return Snapshot::Base{devices(), m_devices->version(), m_confirmedDevices.copies(), m_confirmedDevices.version()};
 }
 
 void HomeAssistantStore::prepareSnapshot(QJsonArray states, std::optional<QJsonArray> areas,
@@ -93,8 +93,8 @@ void HomeAssistantStore::flushPendingStateUpdates()
         if (const std::optional<qsizetype> row = m_devices->rowOf(id)) {
             HADeviceItem device = m_devices->items().at(*row);
             HAEntityMapper::applyStateUpdate(state, device);
-            m_confirmedDevices.insert(id, device);
             m_devices->replaceAt(*row, device);
+            m_confirmedDevices.reported(id);
             reported.append(std::move(device));
             continue;
         }
@@ -103,7 +103,7 @@ void HomeAssistantStore::flushPendingStateUpdates()
             if (const auto favorite = m_settings->favoriteOverrides().constFind(device.id);
                 favorite != m_settings->favoriteOverrides().cend())
                 device.isFavorite = favorite.value();
-            m_confirmedDevices.insert(device.id, device);
+            m_confirmedDevices.reported(device.id);
             added.append(std::move(device));
         }
     }
@@ -179,14 +179,11 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
         snapshot.restoreSuperseded();
         if (favoritesChanged)
             Snapshot::applyFavorites(snapshot.devices, m_settings->favoriteOverrides());
-        snapshot.superseded = Snapshot::keepNewerConfirmed(snapshot.devices, snapshot.reported,
-                                                           m_confirmedDevices.all(), m_settings->favoriteOverrides());
+        snapshot.superseded = Snapshot::keepNewerConfirmed(
+            snapshot.devices, [this](const QString &id) { return m_confirmedDevices.find(id); },
+            m_settings->favoriteOverrides());
         for (const auto &[row, device] : std::as_const(snapshot.superseded.devices))
             altered.append(row);
-        if (favoritesChanged) {
-            for (const HADeviceItem &device : std::as_const(snapshot.devices))
-                snapshot.reported.insert(device.id, device);
-        }
     }
 
     QList<HADeviceItem> replaced;
@@ -194,8 +191,8 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
         publishDevices(std::move(snapshot.devices), &replaced);
     else
         publishDevices(std::move(snapshot.devices), std::move(snapshot.changes), altered, &replaced);
-    ConfirmedDevices::Map previous = m_confirmedDevices.replaceAll(std::move(snapshot.reported));
-    disposeLater(std::move(replaced), std::move(previous), snapshot.isLarge || m_reconnecting);
+    m_confirmedDevices.clear(); // every device is as the server reported it
+    disposeLater(std::move(replaced), snapshot.isLarge || m_reconnecting);
     for (const HADeviceItem &device : devices())
         m_commands->recheck(device.id, device);
 

@@ -80,7 +80,9 @@ private Q_SLOTS:
         QCOMPARE(store->view()->selectedRoom().id, HARoom::favoritesId);
         QVERIFY(!store->view()->isShowingSettings());
         QVERIFY(!store->view()->selectedDeviceForDetail());
-        QCOMPARE(store->commands().confirmed().all().size(), store->devices().size());
+        QVERIFY(store->commands().confirmed().copies().isEmpty()); // every device is its own reported state
+        for (const HADeviceItem &device : store->devices())
+            QCOMPARE(*store->commands().confirmed().find(device.id), device);
     }
 
     void theFirstSceneIsTheActiveOne()
@@ -198,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(names(store->scenes()), names(HASceneItem::defaultMockupScenes()));
         QVERIFY(store->device(first.id)->name != first.name);
         QCOMPARE(store->device(first.id)->isOn, !first.isOn);
-        QCOMPARE(store->commands().confirmed().all().value(first.id).name, store->device(first.id)->name);
+        QCOMPARE(store->commands().confirmed().find(first.id)->name, store->device(first.id)->name);
         if (preview)
             QVERIFY(store->scenes().first().isActive);
     }

@@ -12,6 +12,7 @@
 #include "model/L10n.h"
 #include "store/audit/AuditLogger.h"
 #include "store/commands/CommandCoordinator.h"
+#include "store/merge/ConfirmedDevices.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -182,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(c.fx.client->callCount(Op::Service), 0);
         QVERIFY(!s.commandStatuses().contains(id));
         QCOMPARE(s.device(id)->isOn, !wasOn);
-        QCOMPARE(s.commands().confirmed().all().value(id), *s.device(id));
+        QCOMPARE(*s.commands().confirmed().find(id), *s.device(id));
         QCOMPARE(c.outcomes(id), (QStringList{u"requested"_s, u"demo"_s}));
     }
 
@@ -308,7 +309,7 @@ private Q_SLOTS:
 
         const QString message = error.errorDescription();
         QCOMPARE(statusOf(s, u"light.sala"_s), u"failed: "_s + message);
-        QCOMPARE(*s.device(u"light.sala"_s), s.commands().confirmed().all().value(u"light.sala"_s));
+        QCOMPARE(*s.device(u"light.sala"_s), *s.commands().confirmed().find(u"light.sala"_s));
         QCOMPARE(c.toastText(), message);
         QVERIFY(s.view()->toast()->isError);
         QCOMPARE(c.outcomes(u"light.sala"_s), (QStringList{u"requested"_s, u"unconfirmed"_s}));
@@ -316,6 +317,82 @@ private Q_SLOTS:
         QCOMPARE(c.fx.client->sessionResets(), sessionResets);
         c.fx.scheduler.advance(10s);
         QCOMPARE(c.fx.client->callCount(Op::Service), 1);
+    }
+
+    // Only a device edited ahead of the server keeps a second copy, its
+    // last reported state; a live state moves that state on, for the edited
+    // device and for any other, and a rollback restores the newest one.
+    void aRollbackRestoresTheNewestReportedState_data()
+    {
+        QTest::addColumn<QString>("reported"); // the device a live state arrives for, if any
+        QTest::newRow("no live state") << QString();
+        QTest::newRow("the edited device") << u"light.sala"_s;
+        QTest::newRow("another device") << u"light.quarto"_s;
+    }
+
+    void aRollbackRestoresTheNewestReportedState()
+    {
+        QFETCH(QString, reported);
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        const ConfirmedDevices &confirmed = s.commands().confirmed();
+        QVERIFY(confirmed.copies().isEmpty());
+        HADeviceItem expected = *s.device(u"light.sala"_s);
+
+        s.setBrightness(u"light.sala"_s, 80);
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+        QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 80.0);
+        QCOMPARE(confirmed.copies().keys(), QStringList{u"light.sala"_s});
+        QCOMPARE(*confirmed.find(u"light.sala"_s), expected);
+        QCOMPARE(*confirmed.find(u"light.quarto"_s), *s.device(u"light.quarto"_s));
+
+        if (!reported.isEmpty()) {
+            c.report(reported, {{u"state"_s, u"on"_s}, {u"brightness"_s, 51}});
+            QCOMPARE(*confirmed.find(reported), *s.device(reported));
+            QCOMPARE(s.device(reported)->brightnessPct, 20.0);
+            if (reported == u"light.sala"_s) {
+                expected = *s.device(reported);
+                QVERIFY(confirmed.copies().isEmpty());
+            } else {
+                QCOMPARE(confirmed.copies().keys(), QStringList{u"light.sala"_s});
+                QCOMPARE(*confirmed.find(u"light.sala"_s), expected);
+            }
+        }
+        QCOMPARE(statusOf(s, u"light.sala"_s), u"sending"_s);
+        QVERIFY(c.fx.client->fail(Op::Service, HAAPIError::http(500)));
+
+        QCOMPARE(*s.device(u"light.sala"_s), expected);
+        QVERIFY(confirmed.copies().isEmpty());
+        if (reported == u"light.quarto"_s)
+            QCOMPARE(s.device(reported)->brightnessPct, 20.0);
+    }
+
+    // A snapshot older than the edited device's last reported state keeps
+    // that state, not the edit, whether it was prepared on a worker against
+    // the published list or finished on the main thread.
+    void aSnapshotOlderThanTheReportedStateOfAnEditedDeviceKeepsThatState_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("prepared against the published list") << false;
+        QTest::newRow("as the connection stands") << true;
+    }
+
+    void aSnapshotOlderThanTheReportedStateOfAnEditedDeviceKeepsThatState()
+    {
+        QFETCH(bool, silent);
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        c.report(u"light.sala"_s, {{u"state"_s, u"on"_s}, {u"brightness"_s, 51}});
+        const HADeviceItem reported = *s.device(u"light.sala"_s);
+        s.setBrightness(u"light.sala"_s, 80);
+        QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 80.0);
+
+        s.connectToHomeAssistant(silent);
+        c.fx.completeSync(CommandHome::states(), CommandHome::areas()); // as of before the live state
+
+        QCOMPARE(*s.device(u"light.sala"_s), reported);
+        QCOMPARE(*s.commands().confirmed().find(u"light.sala"_s), reported);
+        QVERIFY(s.commands().confirmed().copies().isEmpty());
     }
 
     void afterAccessIsRefusedIntentsAreRefusedBeforeTheQueue()

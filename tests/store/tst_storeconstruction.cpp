@@ -97,7 +97,9 @@ private Q_SLOTS:
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::demoMode(u"homeassistant.local"_s));
         QVERIFY(s.view()->isShowingSettings());
         QVERIFY(!s.isLoading());
-        QCOMPARE(s.commands().confirmed().all().size(), s.devices().size());
+        QVERIFY(s.commands().confirmed().copies().isEmpty()); // every device is its own reported state
+        for (const HADeviceItem &device : s.devices())
+            QCOMPARE(*s.commands().confirmed().find(device.id), device);
         QCOMPARE(fx.client->waitingTotal(), 0);
         QVERIFY(!s.view()->toast());
         QVERIFY(s.device(s.devices().first().id)); // the index covers the sample devices
@@ -144,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(s.scenes().isEmpty());
         QVERIFY(s.isLoading());
         QVERIFY(!s.view()->isShowingSettings());
-        QVERIFY(s.commands().confirmed().all().isEmpty());
+        QVERIFY(s.commands().confirmed().copies().isEmpty());
         QCOMPARE(s.connectionStatus(), HAConnectionStatus::connecting());
         QCOMPARE(fx.client->callCount(Op::States), 1);
     }

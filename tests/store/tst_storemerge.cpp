@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(!roles.contains(R::RoomIdRole));
         QCOMPARE(resets.count(), 0);
         QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 200 / 2.55);
-        QCOMPARE(s.commands().confirmed().all().value(u"light.sala"_s), *s.device(u"light.sala"_s));
+        QCOMPARE(*s.commands().confirmed().find(u"light.sala"_s), *s.device(u"light.sala"_s));
         QCOMPARE(s.lastSyncAt(), fx.scheduler.wallClock());
     }
 
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!s.devices().last().isFavorite);
         QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"quarto"_s, u"__unassigned__"_s}));
         QCOMPARE(s.rooms().last().name, u"No room"_s);
-        QVERIFY(s.commands().confirmed().all().contains(u"switch.novo"_s));
+        QVERIFY(s.commands().confirmed().find(u"switch.novo"_s));
     }
 
     void aSnapshotOlderThanALiveUpdateKeepsTheLiveDevice()
@@ -207,7 +207,7 @@ private Q_SLOTS:
         s.connectToHomeAssistant(true);
         fx.completeSync(home(), areas()); // still says off, as of 10:00
         QVERIFY(s.device(u"light.sala"_s)->isOn);
-        QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn); // the rollback target follows
+        QVERIFY(s.commands().confirmed().find(u"light.sala"_s)->isOn); // the rollback target follows
 
         QJsonArray newer = home();
         newer[0] = light(u"light.sala"_s, u"off"_s, 255, u"2026-01-01T10:06:00+00:00"_s);
@@ -235,7 +235,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.sala"_s)->isOn);
-        QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn);
+        QVERIFY(s.commands().confirmed().find(u"light.sala"_s)->isOn);
         QVERIFY(s.device(u"light.quarto"_s)->isOn);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(rows.count(), 1);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.sala"_s)->isOn);
-        QVERIFY(s.commands().confirmed().all().value(u"light.sala"_s).isOn);
+        QVERIFY(s.commands().confirmed().find(u"light.sala"_s)->isOn);
         QVERIFY(s.device(u"light.quarto"_s)->isOn);
         QVERIFY(s.commands().confirmed().all().value(u"light.quarto"_s).isOn);
         QCOMPARE(resets.count(), 0);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.varanda"_s)->isFavorite);
-        QVERIFY(s.commands().confirmed().all().value(u"light.varanda"_s).isFavorite);
+        QVERIFY(s.commands().confirmed().find(u"light.varanda"_s)->isFavorite);
         QCOMPARE(rows.count(), 0); // the snapshot changed nothing else
     }
 
@@ -392,7 +392,7 @@ private Q_SLOTS:
         QCOMPARE(s.view()->selectedRoom().id, u"__favorites__"_s);
         QVERIFY(!s.view()->selectedDeviceForDetail());
         QVERIFY(!s.commandStatuses().contains(u"switch.solto"_s));
-        QVERIFY(!s.commands().confirmed().all().contains(u"switch.solto"_s));
+        QVERIFY(!s.commands().confirmed().find(u"switch.solto"_s));
         fx.scheduler.advance(35ms);
         QVERIFY(!s.device(u"switch.solto"_s)); // the buffered state did not bring it back
     }

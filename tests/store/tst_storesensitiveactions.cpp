@@ -93,7 +93,7 @@ private Q_SLOTS:
         if (!gated)
             QCOMPARE(g.fx.client->lastCall(Op::Service).service, service);
         // Covers and locks are never guessed: they wait for the server.
-        QCOMPARE(*s.device(entityId), s.commands().confirmed().all().value(entityId));
+        QCOMPARE(*s.device(entityId), *s.commands().confirmed().find(entityId));
     }
 
     void theOwnersAnswerDecides_data()

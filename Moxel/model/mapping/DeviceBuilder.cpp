@@ -261,7 +261,7 @@ HAAvailability availabilityOf(const ShownEntity &entity)
 void addSharedFields(const ShownEntity &entity, HADeviceItem &device)
 {
     const EntityAttributes &attrs = entity.attributes;
-    device.rawState = entity.state;
+    device.rawState = EntityAttributes::shared(entity.state);
     if (entity.deviceClass)
         device.deviceClass = entity.deviceClass;
     if (const auto updated = attrs.text(StateKeys::lastUpdated))

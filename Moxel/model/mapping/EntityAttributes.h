@@ -55,6 +55,10 @@ public:
 
     explicit EntityAttributes(const QJsonObject &attrs);
 
+    // The same text, held as one of the texts many entities share (a key,
+    // a state, a unit) when it is one; else the text itself.
+    [[nodiscard]] static QString shared(const QString &text);
+
     [[nodiscard]] const Texts &texts() const { return m_texts; }
     [[nodiscard]] std::optional<QString> text(const QString &key) const
     {

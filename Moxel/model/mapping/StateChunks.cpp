@@ -40,7 +40,16 @@ std::vector<StateChunk> mapInChunks(qsizetype count, const std::function<void(St
 HAEntityMapper::MappedStates firstOccurrences(std::vector<StateChunk> &chunks, qsizetype count)
 {
     HAEntityMapper::MappedStates result;
-    result.devices.reserve(count);
+    // Room for the devices and scenes mapped, not for every state: the list
+    // is the one the store keeps.
+    qsizetype devices = 0;
+    qsizetype scenes = 0;
+    for (const StateChunk &chunk : chunks) {
+        devices += chunk.devices.size();
+        scenes += chunk.scenes.size();
+    }
+    result.devices.reserve(devices);
+    result.scenes.reserve(scenes);
     QSet<QString> seenIds;
     seenIds.reserve(count);
     for (StateChunk &chunk : chunks) {

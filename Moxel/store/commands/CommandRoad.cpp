@@ -111,8 +111,8 @@ void CommandRoad::completeLocally(const Command &command)
 {
     // Demo mode: the optimistic edit becomes the reported state.
     const QString &id = command.entityId;
-    if (const HADeviceItem *current = m_parts.devices.find(id))
-        m_parts.confirmed.insert(id, *current);
+    if (m_parts.devices.find(id))
+        m_parts.confirmed.reported(id);
     else
         m_parts.confirmed.remove(id);
     setStatus(id, std::nullopt);

@@ -3,40 +3,74 @@
 
 #include "store/merge/ConfirmedDevices.h"
 
+#include "store/models/DeviceListModel.h"
+
+ConfirmedDevices::ConfirmedDevices(const DeviceListModel &published) : m_published(published) { }
+
 const HADeviceItem *ConfirmedDevices::find(const QString &id) const
 {
-    const auto it = m_devices.constFind(id);
-    return it == m_devices.cend() ? nullptr : &it.value();
+    if (const auto it = m_copies.constFind(id); it != m_copies.cend())
+        return &it.value();
+    return m_published.find(id);
 }
 
-void ConfirmedDevices::insert(const QString &id, const HADeviceItem &device)
+void ConfirmedDevices::beforeEdit(const QString &id)
 {
-    m_devices.insert(id, device);
+    if (m_copies.contains(id))
+        return;
+    if (const HADeviceItem *device = m_published.find(id))
+        m_copies.insert(id, *device);
+}
+
+void ConfirmedDevices::afterEdit(const QString &id)
+{
+    const auto it = m_copies.find(id);
+    if (it == m_copies.end())
+        return;
+    const HADeviceItem *device = m_published.find(id);
+    if (!device || *device == it.value())
+        m_copies.erase(it);
+}
+
+void ConfirmedDevices::reported(const QString &id)
+{
+    m_copies.remove(id);
+    ++m_version;
+}
+
+void ConfirmedDevices::editReported(const QString &id, const std::function<void(HADeviceItem &)> &edit)
+{
+    if (const auto it = m_copies.find(id); it != m_copies.end()) {
+        edit(it.value());
+        afterEdit(id);
+    }
     ++m_version;
 }
 
 void ConfirmedDevices::remove(const QString &id)
 {
-    if (m_devices.remove(id))
-        ++m_version;
+    m_copies.remove(id);
+    ++m_version;
 }
 
 void ConfirmedDevices::clear()
 {
-    m_devices.clear();
+    m_copies.clear();
     ++m_version;
 }
 
-void ConfirmedDevices::setFavorite(const QString &id, bool favorite)
+ReportedStates::ReportedStates(const QList<HADeviceItem> &published, const ConfirmedDevices::Copies &copies)
+    : m_published(published), m_copies(copies)
 {
-    if (const auto it = m_devices.find(id); it != m_devices.end()) {
-        it->isFavorite = favorite;
-        ++m_version;
-    }
+    m_index.reserve(published.size());
+    for (qsizetype row = 0; row < published.size(); ++row)
+        m_index.insert(published.at(row).id, row);
 }
 
-ConfirmedDevices::Map ConfirmedDevices::replaceAll(Map devices)
+const HADeviceItem *ReportedStates::find(const QString &id) const
 {
-    ++m_version;
-    return std::exchange(m_devices, std::move(devices));
+    if (const auto it = m_copies.constFind(id); it != m_copies.cend())
+        return &it.value();
+    const auto row = m_index.constFind(id);
+    return row == m_index.cend() ? nullptr : &m_published.at(row.value());
 }

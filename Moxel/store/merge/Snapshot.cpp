@@ -24,9 +24,6 @@ Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, S
     states = {};
 
     applyFavorites(mapped.devices, favorites);
-    snapshot.reported.reserve(mapped.devices.size());
-    for (const HADeviceItem &device : std::as_const(mapped.devices))
-        snapshot.reported.insert(device.id, device);
     snapshot.devices = std::move(mapped.devices);
     snapshot.scenes = std::move(mapped.scenes);
     snapshot.favorites = std::move(favorites);
@@ -37,7 +34,11 @@ Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, S
 
 void Snapshot::compareWith(Base base)
 {
-    superseded = keepNewerConfirmed(devices, reported, base.confirmed, favorites);
+    {
+        const ReportedStates confirmed(base.devices, base.confirmed);
+        superseded = keepNewerConfirmed(
+            devices, [&confirmed](const QString &id) { return confirmed.find(id); }, favorites);
+    }
     confirmedVersion = base.confirmedVersion;
     base.confirmed = {};
     changes = DeviceListModel::compare(base.devices, base.devicesVersion, devices);
@@ -54,25 +55,18 @@ void Snapshot::applyFavorites(QList<HADeviceItem> &devices, const QHash<QString,
     }
 }
 
-Snapshot::Superseded Snapshot::keepNewerConfirmed(QList<HADeviceItem> &devices, QHash<QString, HADeviceItem> &reported,
-                                                  const QHash<QString, HADeviceItem> &confirmed,
+Snapshot::Superseded Snapshot::keepNewerConfirmed(QList<HADeviceItem> &devices, const ReportedLookup &confirmed,
                                                   const QHash<QString, bool> &favorites)
 {
     Superseded replaced;
-    if (confirmed.isEmpty())
-        return replaced;
     for (qsizetype row = 0; row < devices.size(); ++row) {
         HADeviceItem &device = devices[row];
-        const auto newer = confirmed.constFind(device.id);
-        if (newer == confirmed.cend() || !newer->updatedAt || !device.updatedAt ||
-            *newer->updatedAt <= *device.updatedAt)
+        const HADeviceItem *newer = confirmed(device.id);
+        if (!newer || !newer->updatedAt || !device.updatedAt || *newer->updatedAt <= *device.updatedAt)
             continue;
-        replaced.devices.append({row, std::exchange(device, newer.value())});
+        replaced.devices.append({row, std::exchange(device, *newer)});
         if (const auto favorite = favorites.constFind(device.id); favorite != favorites.cend())
             device.isFavorite = favorite.value();
-        if (!replaced.reported.contains(device.id))
-            replaced.reported.insert(device.id, reported.value(device.id));
-        reported.insert(device.id, device);
     }
     return replaced;
 }
@@ -81,7 +75,5 @@ void Snapshot::restoreSuperseded()
 {
     for (const auto &[row, device] : std::as_const(superseded.devices))
         devices[row] = device;
-    for (auto it = superseded.reported.cbegin(); it != superseded.reported.cend(); ++it)
-        reported.insert(it.key(), it.value());
     superseded = {};
 }

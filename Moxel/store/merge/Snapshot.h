@@ -6,6 +6,7 @@
 #include "model/HADeviceItem.h"
 #include "model/HAEntityMapper.h"
 #include "model/HASceneItem.h"
+#include "store/merge/ConfirmedDevices.h"
 #include "store/merge/StateMapping.h"
 #include "store/models/DeviceListModel.h"
 
@@ -13,13 +14,13 @@
 #include <QJsonArray>
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
 // One full states list made ready on a worker thread: the areas parsed, the
 // states mapped, the user's favourite choices applied, the devices a live
-// update had already moved past kept at their newer state, the copy of every
-// device as the server reported it (the rollback target) built, and the new
+// update had already moved past kept at their newer state, and the new
 // device list compared with the published one, so that the main thread only
 // swaps the lists in and announces the rows that changed. Whatever changed on
 // the main thread meanwhile is done again there. The parsed JSON is gone once
@@ -31,14 +32,15 @@ struct Snapshot {
     struct Base {
         QList<HADeviceItem> devices;
         quint64 devicesVersion = 0;
-        QHash<QString, HADeviceItem> confirmed; // the last reported states, by id
+        // The reported states of the devices edited ahead of the server; of
+        // every other device, its published copy is.
+        ConfirmedDevices::Copies confirmed;
         quint64 confirmedVersion = 0;
     };
 
     std::optional<HAEntityMapper::Areas> areas; // when the areas were received
     QList<HADeviceItem> devices;
     QList<HASceneItem> scenes;
-    QHash<QString, HADeviceItem> reported; // by id; of a repeated id, the later device
     QHash<QString, bool> favorites; // the choices applied
     bool isLarge = false; // worth handing the freed heap back afterwards
 
@@ -46,7 +48,6 @@ struct Snapshot {
     // the choice was made against.
     struct Superseded {
         QList<std::pair<qsizetype, HADeviceItem>> devices; // row, the copy this snapshot brought
-        QHash<QString, HADeviceItem> reported; // the reported copies before
     };
     Superseded superseded;
     quint64 confirmedVersion = 0;
@@ -69,15 +70,17 @@ struct Snapshot {
     // Sets the favourite flag of every device that has a choice.
     static void applyFavorites(QList<HADeviceItem> &devices, const QHash<QString, bool> &favorites);
 
-    // Where `confirmed` holds a device at a later time than `devices` does, a
-    // live update has moved past this snapshot: the newer copy stays, with
-    // the user's favourite choice, and its reported copy follows. Returns
-    // what it replaced.
-    static Superseded keepNewerConfirmed(QList<HADeviceItem> &devices, QHash<QString, HADeviceItem> &reported,
-                                         const QHash<QString, HADeviceItem> &confirmed,
+    // The last reported state of a device by id; null when unknown.
+    using ReportedLookup = std::function<const HADeviceItem *(const QString &id)>;
+
+    // Where the last reported state of a device is of a later time than the
+    // one in `devices`, a live update has moved past this snapshot: the
+    // newer state stays, with the user's favourite choice. Returns what it
+    // replaced.
+    static Superseded keepNewerConfirmed(QList<HADeviceItem> &devices, const ReportedLookup &confirmed,
                                          const QHash<QString, bool> &favorites);
 
-    // Puts back the copies keepNewerConfirmed() replaced, in `devices` and in
-    // `reported`, so that the choice can be made again against newer states.
+    // Puts back the copies keepNewerConfirmed() replaced, so that the choice
+    // can be made again against newer states.
     void restoreSuperseded();
 };
