@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(s.device(u"light.sala"_s)->isOn);
         QVERIFY(s.commands().confirmed().find(u"light.sala"_s)->isOn);
         QVERIFY(s.device(u"light.quarto"_s)->isOn);
-        QVERIFY(s.commands().confirmed().all().value(u"light.quarto"_s).isOn);
+        QVERIFY(s.commands().confirmed().find(u"light.quarto"_s)->isOn);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.varanda"_s)->isOn);
-        QVERIFY(!s.commands().confirmed().all().value(u"light.quarto"_s).isOn);
+        QVERIFY(!s.commands().confirmed().find(u"light.quarto"_s)->isOn);
         // The states the server sent win over the optimistic edit until it
         // reports the change; the command goes on.
         QVERIFY(!s.device(u"light.quarto"_s)->isOn);
