@@ -17,6 +17,9 @@
 option(MOXEL_PRECOMPILE_HEADERS "Precompile the Qt headers once for every target" OFF)
 
 if(MOXEL_PRECOMPILE_HEADERS)
+    # glib's and libsecret's flags bring -pthread (the macro _REENTRANT) into
+    # some targets; every target compiles with it, so one header fits all.
+    add_compile_options(-pthread)
     set(moxel_pch_modules Gui Qml Quick Network DBus Concurrent)
     add_library(moxel_precompiled_headers STATIC ${CMAKE_CURRENT_LIST_DIR}/MoxelPrecompiledHeaders.cpp)
     set_target_properties(moxel_precompiled_headers PROPERTIES AUTOMOC OFF)
