@@ -33,6 +33,11 @@ function(moxel_add_test name)
         set(binary ${ARG_BINARY})
     else()
         add_executable(${name} ${ARG_SOURCES})
+        # The test's own file includes its moc output; the file generated for
+        # the other moc outputs stays empty and is not worth the precompiled
+        # headers' load.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
         set(binary ${name})
     endif()

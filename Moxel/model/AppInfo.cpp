@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::mutex s_mutex;
+std::mutex s_versionMutex;
 std::optional<QString> s_versionOverride;
 AppInfo::BundleVersionSource s_bundleVersionSource;
 
@@ -35,19 +35,19 @@ namespace AppInfo {
 
 std::optional<QString> versionOverride()
 {
-    std::scoped_lock lock(s_mutex);
+    std::scoped_lock lock(s_versionMutex);
     return s_versionOverride;
 }
 
 void setVersionOverride(std::optional<QString> version)
 {
-    std::scoped_lock lock(s_mutex);
+    std::scoped_lock lock(s_versionMutex);
     s_versionOverride = std::move(version);
 }
 
 void setBundleVersionSource(BundleVersionSource source)
 {
-    std::scoped_lock lock(s_mutex);
+    std::scoped_lock lock(s_versionMutex);
     s_bundleVersionSource = std::move(source);
 }
 
@@ -55,7 +55,7 @@ QString version()
 {
     BundleVersionSource source;
     {
-        std::scoped_lock lock(s_mutex);
+        std::scoped_lock lock(s_versionMutex);
         if (s_versionOverride)
             return *s_versionOverride;
         source = s_bundleVersionSource;

@@ -13,7 +13,7 @@ namespace {
 
 // The mapper may run off the main thread while the store changes the
 // language, so both process-wide values sit behind one mutex.
-std::mutex s_mutex;
+std::mutex s_languageMutex;
 std::optional<QString> s_forcedLanguage;
 std::optional<QStringList> s_systemLanguagesOverride;
 
@@ -23,20 +23,20 @@ namespace L10n {
 
 std::optional<QString> forcedLanguage()
 {
-    std::scoped_lock lock(s_mutex);
+    std::scoped_lock lock(s_languageMutex);
     return s_forcedLanguage;
 }
 
 void setForcedLanguage(std::optional<QString> language)
 {
-    std::scoped_lock lock(s_mutex);
+    std::scoped_lock lock(s_languageMutex);
     s_forcedLanguage = std::move(language);
 }
 
 QStringList systemLanguages()
 {
     {
-        std::scoped_lock lock(s_mutex);
+        std::scoped_lock lock(s_languageMutex);
         if (s_systemLanguagesOverride)
             return *s_systemLanguagesOverride;
     }
@@ -45,7 +45,7 @@ QStringList systemLanguages()
 
 void setSystemLanguagesForTesting(std::optional<QStringList> languages)
 {
-    std::scoped_lock lock(s_mutex);
+    std::scoped_lock lock(s_languageMutex);
     s_systemLanguagesOverride = std::move(languages);
 }
 

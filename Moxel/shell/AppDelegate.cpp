@@ -67,6 +67,11 @@ QUrl AppDelegate::settingsViewRoot()
     return settingsView;
 }
 
+QUrl AppDelegate::applicationIconUrl()
+{
+    return applicationIcon;
+}
+
 AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent)
     : QObject(parent), m_store(std::move(store)), m_services(std::move(services)),
       m_desktop(std::make_unique<ShellDesktopIntegration>(m_services.launchAtLogin))

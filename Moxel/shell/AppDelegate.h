@@ -59,6 +59,8 @@ public:
     [[nodiscard]] static QUrl mainPopoverRoot();
     // The settings form; its root wants the real store as `store`.
     [[nodiscard]] static QUrl settingsViewRoot();
+    // The application's icon, which the popover's root shows as `applicationIcon`.
+    [[nodiscard]] static QUrl applicationIconUrl();
 
     AppDelegate(std::unique_ptr<ShellStore> store, Services services, QObject *parent = nullptr);
     ~AppDelegate() override;

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-using Kind = AppUpdateStatus::Kind;
+using UpdateKind = AppUpdateStatus::Kind;
 
 namespace {
 
@@ -50,30 +50,30 @@ void UpdateInstallTestMode::statusChanged()
         return;
     const AppUpdateStatus &status = m_update.status();
     switch (status.kind) {
-    case Kind::Available:
+    case UpdateKind::Available:
         printLine(stdout, u"Downloading release "_s + status.release.version);
         m_update.startInAppUpdate();
         return;
-    case Kind::ReadyToInstall:
+    case UpdateKind::ReadyToInstall:
         printLine(stdout, u"Staged release "_s + status.release.version);
         // Queued: the status is still being published.
         QMetaObject::invokeMethod(
             &m_update, [this] { m_update.applyUpdateAndRestart(); }, Qt::QueuedConnection);
         return;
-    case Kind::Installing:
+    case UpdateKind::Installing:
         printLine(stdout, u"Installing and relaunching"_s);
         return;
-    case Kind::UpToDate:
+    case UpdateKind::UpToDate:
         stop(1, u"Update install failed: no release newer than "_s + AppInfo::version());
         return;
-    case Kind::Idle:
+    case UpdateKind::Idle:
         stop(1, u"Update install failed: "_s + m_update.updateCheckMessage().value_or(InAppUpdate::checkFailedText()));
         return;
-    case Kind::Failed:
+    case UpdateKind::Failed:
         stop(1, u"Update install failed: "_s + status.message);
         return;
-    case Kind::Checking:
-    case Kind::Downloading:
+    case UpdateKind::Checking:
+    case UpdateKind::Downloading:
         return;
     }
 }

@@ -123,6 +123,23 @@ void PopoverHarness::press(Qt::Key key, const QString &text)
     settle();
 }
 
+QStringList PopoverHarness::notReachedByTab(QSet<QQuickItem *> items, int presses)
+{
+    QQuickItem *first = view->activeFocusItem();
+    items.remove(first);
+    for (int pressed = 0; pressed < presses; ++pressed) {
+        press(Qt::Key_Tab);
+        QQuickItem *focused = view->activeFocusItem();
+        items.remove(focused);
+        if (focused == first)
+            break;
+    }
+    QStringList names;
+    for (QQuickItem *item : std::as_const(items))
+        names.append(item->objectName());
+    return names;
+}
+
 void PopoverHarness::type(const QString &text)
 {
     for (const QChar c : text)

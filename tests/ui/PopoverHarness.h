@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 #include <QQuickView>
+#include <QSet>
+#include <QStringList>
 
 #include <memory>
 
@@ -60,6 +62,9 @@ public:
     // Runs what the store scheduled, then waits for the next frame.
     void settle();
     void press(Qt::Key key, const QString &text = {});
+    // Presses Tab until the focus is back where it started, `presses` times
+    // at most; the object names of the `items` it never reached.
+    [[nodiscard]] QStringList notReachedByTab(QSet<QQuickItem *> items, int presses);
     // Types Latin-1 text into whatever has the keyboard focus.
     void type(const QString &text);
     // A left click at the middle of the item (which must be in view).

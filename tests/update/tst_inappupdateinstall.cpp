@@ -8,9 +8,7 @@
 // bundle and relaunch. The relaunched program reports the bundle it runs
 // from (MOXEL_TEST_UPDATE_REPORT_FILE).
 
-#include "ProgramRun.h"
-#include "TestCertificates.h"
-#include "UpdateFeedServer.h"
+#include "ReleaseToolFeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,11 +51,7 @@ class TestInAppUpdateInstall : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_keys;
-    TestCertificateAuthority m_authority{u"Moxel test feed authority"_s};
-    UpdateFeedServer m_server{m_authority.issueServerCertificate()};
-    QString m_feedKey;
-    QString m_publisherKey;
+    ReleaseToolFeed m_feed{QStringLiteral(MOXEL_RELEASE_TOOL)};
     QString m_releaseFolder;
 
     // The folder that holds the installed bundle, its staging folder and the
@@ -97,27 +91,16 @@ class TestInAppUpdateInstall : public QObject
 
     QProcessEnvironment environment(const Install &install) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(u"MOXEL_TEST_UPDATE_BASE_URL"_s, m_server.baseURL());
-        environment.insert(u"MOXEL_TEST_UPDATE_FEED_KEY"_s, m_feedKey);
-        environment.insert(u"MOXEL_TEST_UPDATE_PUBLISHER_KEY"_s, m_publisherKey);
-        environment.insert(u"MOXEL_TEST_UPDATE_CA_FILE"_s, m_keys.filePath(u"authority.pem"_s));
-        environment.insert(u"MOXEL_TEST_UPDATE_STAGING_DIR"_s, install.staging);
+        QProcessEnvironment environment = m_feed.environment(install.staging);
         environment.insert(u"MOXEL_TEST_UPDATE_REPORT_FILE"_s, install.report);
         return environment;
     }
 
     void serve(const QString &archive)
     {
-        UpdateFeedServer::Response feed;
-        feed.body = readAll(m_releaseFolder + u"/latest.json"_s);
-        QVERIFY(!feed.body.isEmpty());
-        m_server.setResponse(u"/moxel/latest.json"_s, feed);
-        UpdateFeedServer::Response download;
-        download.file = archive;
-        m_server.setResponse(u"/moxel/"_s + newVersion + u"/Moxel.zip"_s, download);
+        const QByteArray feed = readAll(m_releaseFolder + u"/latest.json"_s);
+        QVERIFY(!feed.isEmpty());
+        m_feed.serve(feed, newVersion, archive);
     }
 
     QString archive() const { return m_releaseFolder + u'/' + newVersion + u"/Moxel.zip"_s; }
@@ -125,30 +108,13 @@ class TestInAppUpdateInstall : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_server.listen());
-        QFile authority(m_keys.filePath(u"authority.pem"_s));
-        QVERIFY(authority.open(QIODevice::WriteOnly));
-        authority.write(m_authority.certificatePem());
-        authority.close();
-
-        const QString tool = QStringLiteral(MOXEL_RELEASE_TOOL);
-        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-        const ProgramRun feed = ProgramRun::of(tool, {u"keygen"_s, m_keys.filePath(u"feed.pem"_s)}, system);
-        const ProgramRun publisher = ProgramRun::of(tool, {u"keygen"_s, m_keys.filePath(u"publisher.pem"_s)}, system);
-        QCOMPARE(feed.exitCode, 0);
-        QCOMPARE(publisher.exitCode, 0);
-        m_feedKey = QString::fromLatin1(feed.out.trimmed());
-        m_publisherKey = QString::fromLatin1(publisher.out.trimmed());
+        const std::optional<QString> failed = m_feed.setUp();
+        QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
 
         // The release is moxel itself, as the release tool packs it.
-        m_releaseFolder = m_keys.filePath(u"release"_s);
-        const ProgramRun made = ProgramRun::of(
-            tool,
-            {u"make"_s, u"--program"_s, QStringLiteral(MOXEL_EXECUTABLE), u"--version"_s, newVersion,
-             u"--publisher-key"_s, m_keys.filePath(u"publisher.pem"_s), u"--feed-key"_s, m_keys.filePath(u"feed.pem"_s),
-             u"--base-url"_s, m_server.baseURL(), u"--out"_s, m_releaseFolder},
-            system, {}, 60'000);
-        QVERIFY2(made.exitCode == 0, made.err.constData());
+        m_releaseFolder = m_feed.filePath(u"release"_s);
+        const ProgramRun made = m_feed.makeRelease(QStringLiteral(MOXEL_EXECUTABLE), newVersion, m_releaseFolder);
+        QVERIFY2(made.exitStatus == QProcess::NormalExit && made.exitCode == 0, made.err.constData());
     }
 
     void installsTheNewReleaseAndRelaunchesIt()

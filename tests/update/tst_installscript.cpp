@@ -5,6 +5,7 @@
 // Each bundle's bin/moxel is a tiny script that appends the bundle's name to
 // a marker file, so a test sees which program was started.
 
+#include "ProgramRun.h"
 #include "update/InstallScript.h"
 
 #include <QDir>
@@ -70,9 +71,8 @@ struct Layout {
     QString scratch; // the script's working folder: must stay empty
 };
 
-struct Run {
-    int exitCode = -1;
-    QByteArray err;
+// The script's run; exitCode is -1 unless it ended normally.
+struct Run : ProgramRun {
     QString script;
 };
 
@@ -114,21 +114,12 @@ class TestInstallScript : public QObject
         if (!script)
             return {};
         InstallScript::Arguments arguments{pid, l.staged, l.target, l.backup, l.root, checks};
-        QProcess process;
-        process.setProgram(QString::fromLatin1(InstallScript::bash));
-        process.setArguments(InstallScript::bashArguments(script.value(), arguments));
-        process.setProcessEnvironment(InstallScript::cleanEnvironment(environment));
-        process.setWorkingDirectory(l.scratch);
-        process.start();
-        Run run;
-        run.script = script.value();
-        if (!process.waitForFinished(20'000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.err = process.readAllStandardError();
+        Run run{ProgramRun::of(QString::fromLatin1(InstallScript::bash),
+                               InstallScript::bashArguments(script.value(), arguments),
+                               InstallScript::cleanEnvironment(environment), l.scratch, 20'000),
+                script.value()};
+        if (run.exitStatus != QProcess::NormalExit)
+            run.exitCode = -1;
         return run;
     }
 

@@ -5,6 +5,7 @@
 
 #include "connection/storage/KeychainHelper.h"
 #include "model/L10n.h"
+#include "shell/AppDelegate.h"
 #include "shell/screenshots/PopoverScreenshotFrame.h"
 #include "shell/screenshots/PreviewDesktop.h"
 #include "shell/windows/QmlHostWindow.h"
@@ -26,10 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl mainPopover(u"qrc:/Moxel/UI/MainPopoverView.qml"_s);
-const QUrl settingsView(u"qrc:/Moxel/UI/SettingsView.qml"_s);
-const QUrl applicationIcon(u"qrc:/moxel/icons/moxel.svg"_s);
-
 // Time for the first layout, images and queued work before the picture.
 constexpr int settleMs = 200;
 
@@ -50,8 +47,8 @@ void runEventLoop(int milliseconds)
 std::optional<QString> renderPopover(QQmlEngine &engine, HomeAssistantStore &store, const QString &path, bool framed)
 {
     QmlHostWindow window(&engine);
-    if (!window.setRoot(mainPopover,
-                        {{u"store"_s, QVariant::fromValue(&store)}, {u"applicationIcon"_s, applicationIcon}}))
+    if (!window.setRoot(AppDelegate::mainPopoverRoot(), {{u"store"_s, QVariant::fromValue(&store)},
+                                                         {u"applicationIcon"_s, AppDelegate::applicationIconUrl()}}))
         return u"the popover could not be built"_s;
     window.resize(int(PopoverSize::width), int(PopoverSize::maximumHeight));
     return ScreenshotExporter::renderView(window, path, framed);
@@ -62,9 +59,10 @@ std::optional<QString> renderSettings(QQmlEngine &engine, HomeAssistantStore &st
 {
     PreviewDesktop desktop;
     QmlHostWindow window(&engine);
-    if (!window.setRoot(settingsView, {{u"store"_s, QVariant::fromValue(&store)},
-                                       {u"auditLogger"_s, QVariant::fromValue(&history)},
-                                       {u"desktop"_s, QVariant::fromValue<DesktopIntegration *>(&desktop)}}))
+    if (!window.setRoot(AppDelegate::settingsViewRoot(),
+                        {{u"store"_s, QVariant::fromValue(&store)},
+                         {u"auditLogger"_s, QVariant::fromValue(&history)},
+                         {u"desktop"_s, QVariant::fromValue<DesktopIntegration *>(&desktop)}}))
         return u"the settings window could not be built"_s;
     window.resize(ScreenshotExporter::settingsSize);
     return ScreenshotExporter::renderView(window, path, false);

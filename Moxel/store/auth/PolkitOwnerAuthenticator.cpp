@@ -66,7 +66,7 @@ QDBusArgument thisProcess(quint64 startTime)
 }
 
 // a{ss}, built by hand so that no D-Bus type needs registering.
-QDBusArgument textMap(const QMap<QString, QString> &entries)
+QDBusArgument detailsArgument(const QMap<QString, QString> &entries)
 {
     QDBusArgument map;
     map.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
@@ -202,7 +202,7 @@ void PolkitOwnerAuthenticator::checkAuthorization(const OwnerAuthRequest &reques
     QDBusMessage check =
         QDBusMessage::createMethodCall(authorityService, authorityPath, authorityInterface, u"CheckAuthorization"_s);
     check << QVariant::fromValue(thisProcess(m_startTime)) << m_options.actionId
-          << QVariant::fromValue(textMap(details)) << allowUserInteraction << cancellationId;
+          << QVariant::fromValue(detailsArgument(details)) << allowUserInteraction << cancellationId;
     m_openChecks.insert(cancellationId);
     const int timeoutMs = int(std::min<qint64>(m_options.answerTimeout.count(), std::numeric_limits<int>::max()));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(check, timeoutMs), this);

@@ -843,18 +843,8 @@ private Q_SLOTS:
                 unreached.insert(control);
         }
         // Tab round the whole popover; the search field has the focus first.
-        QQuickItem *first = popover.view->activeFocusItem();
-        for (int presses = 0; presses < 200; ++presses) {
-            popover.press(Qt::Key_Tab);
-            QQuickItem *focused = popover.view->activeFocusItem();
-            unreached.remove(focused);
-            if (focused == first)
-                break;
-        }
-        QStringList names;
-        for (QQuickItem *control : std::as_const(unreached))
-            names.append(control->objectName());
-        QVERIFY2(unreached.isEmpty(), qPrintable(names.join(u", "_s)));
+        const QStringList unreachedNames = popover.notReachedByTab(unreached, 200);
+        QVERIFY2(unreachedNames.isEmpty(), qPrintable(unreachedNames.join(u", "_s)));
         QAccessible::setActive(false);
     }
 

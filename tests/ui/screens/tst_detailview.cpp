@@ -515,19 +515,8 @@ private Q_SLOTS:
             QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
             unreached.insert(control);
         }
-        QQuickItem *first = popover.view->activeFocusItem();
-        unreached.remove(first);
-        for (int presses = 0; presses < 100; ++presses) {
-            popover.press(Qt::Key_Tab);
-            QQuickItem *focused = popover.view->activeFocusItem();
-            unreached.remove(focused);
-            if (focused == first)
-                break;
-        }
-        QStringList names;
-        for (QQuickItem *control : std::as_const(unreached))
-            names.append(control->objectName());
-        QVERIFY2(unreached.isEmpty(), qPrintable(names.join(u", "_s)));
+        const QStringList unreachedNames = popover.notReachedByTab(unreached, 100);
+        QVERIFY2(unreachedNames.isEmpty(), qPrintable(unreachedNames.join(u", "_s)));
         QAccessible::setActive(false);
     }
 };
