@@ -44,41 +44,22 @@ bool DeviceFilter::narrows(const DeviceFilter &previous) const
 
 QString DeviceFilter::folded(const QString &text)
 {
-    // Entity ids, and most names, are plain ASCII; a text with nothing to
-    // fold is shared rather than copied.
+    // Entity ids, and most names, are plain ASCII: a text with nothing to
+    // fold is shared rather than copied, and one with capitals is folded in
+    // one pass, at less than half what the general folding costs. Any other
+    // text is folded as a comparison that ignores case folds it.
     const auto isUpperAscii = [](char16_t unit) { return unit >= u'A' && unit <= u'Z'; };
     bool changes = false;
-    bool ascii = true;
     for (const QChar c : text) {
-        ascii = ascii && c.unicode() < 0x80;
+        if (c.unicode() >= 0x80)
+            return text.toCaseFolded();
         changes = changes || isUpperAscii(c.unicode());
     }
-    if (ascii && !changes)
+    if (!changes)
         return text;
     QString result(text.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    if (ascii) {
-        for (const QChar c : text)
-            *out++ = isUpperAscii(c.unicode()) ? char16_t(c.unicode() + (u'a' - u'A')) : c.unicode();
-        return result;
-    }
-    // Simple folding keeps a code point in its plane, so the folded text is
-    // as long as the text; an unpaired surrogate stays as it is.
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = in[i];
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1])) {
-            const char32_t code = QChar::surrogateToUcs4(unit, in[i + 1]);
-            const char32_t folded = QChar::toCaseFolded(code);
-            const char32_t kept = QChar::requiresSurrogates(folded) ? folded : code;
-            *out++ = QChar::highSurrogate(kept);
-            *out++ = QChar::lowSurrogate(kept);
-            ++i;
-        } else {
-            const char32_t folded = QChar::toCaseFolded(char32_t(unit));
-            *out++ = QChar::requiresSurrogates(folded) ? unit : char16_t(folded);
-        }
-    }
+    for (const QChar c : text)
+        *out++ = isUpperAscii(c.unicode()) ? char16_t(c.unicode() + (u'a' - u'A')) : c.unicode();
     return result;
 }
