@@ -9,7 +9,8 @@
 // - the first opening of the popover in a shell holding a 5,000- and a
 //   10,000-entity home, clicked once the start is over (to its first frame);
 // - the memory of that shell with the popover opened once: private dirty, resident and PSS (medians of five
-//   processes; one process varies by a few MB).
+//   processes; one process varies by a few MB), at rest (once the application has handed back the heap it
+//   freed, a few seconds after the popover closed) and just after closing.
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
@@ -180,9 +181,9 @@ int rssChild(int argc, char **argv, int entities)
     delegate.popover()->dismiss();
     wait(300);
     // One line of figures for the parent, which prints the medians of
-    // several children: the opening's time and CPU time, private dirty,
-    // resident and PSS, then the same once the heap the JSON parse freed (and
-    // glibc kept) is handed back.
+    // several children: the opening's time and CPU time, then private dirty,
+    // resident and PSS just after closing and once the application has
+    // handed back the heap it freed (a while after the popover closed).
     QTextStream out(stdout);
     const auto print = [&out] {
         const Memory memory = processMemory();
@@ -190,7 +191,7 @@ int rssChild(int argc, char **argv, int entities)
     };
     out << "figures " << openingMs << ' ' << openingCpuMs;
     print();
-    malloc_trim(0);
+    wait(int(std::chrono::milliseconds(AppDelegate::Services{}.heapTrimDelay).count()) + 1000);
     print();
     out << '\n';
     out.flush();
@@ -245,11 +246,10 @@ int main(int argc, char **argv)
         out << "popover first opening UI-thread CPU n=" << entities
             << " (shell, built after start): " << QString::number(median(figures[1]), 'f', 1) << " ms\n";
         const char *names[] = {"process private dirty", "process resident", "process PSS"};
-        for (const bool trimmed : {false, true}) {
+        for (const bool atRest : {true, false}) {
             for (int i = 0; i < 3; ++i) {
-                out << names[i] << " n=" << entities << " (popover opened once"
-                    << (trimmed ? ", freed heap returned" : "")
-                    << "): " << QString::number(median(figures[2 + (trimmed ? 3 : 0) + i]), 'f', 1) << " MB\n";
+                out << names[i] << " n=" << entities << (atRest ? " (popover opened once)" : " (popover just closed)")
+                    << ": " << QString::number(median(figures[2 + (atRest ? 3 : 0) + i]), 'f', 1) << " MB\n";
             }
         }
         out.flush();

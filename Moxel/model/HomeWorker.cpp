@@ -5,6 +5,10 @@
 
 #include <QThreadPool>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 struct OneThread : QThreadPool {
@@ -22,4 +26,11 @@ Q_GLOBAL_STATIC(OneThread, g_worker)
 QThreadPool *HomeWorker::pool()
 {
     return g_worker();
+}
+
+void HomeWorker::returnFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

@@ -15,4 +15,10 @@ namespace HomeWorker {
 
 [[nodiscard]] QThreadPool *pool();
 
+// Hands the memory malloc keeps after frees back to the system (a no-op
+// without glibc). It holds each arena's lock while it walks it, so every
+// allocation elsewhere waits meanwhile: callers run it on the worker, at a
+// quiet moment.
+void returnFreedHeap();
+
 } // namespace HomeWorker

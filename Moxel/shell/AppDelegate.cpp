@@ -4,6 +4,7 @@
 #include "shell/AppDelegate.h"
 
 #include "connection/discovery/BonjourDiscovery.h"
+#include "model/HomeWorker.h"
 #include "model/L10n.h"
 #include "shell/ShellDesktopIntegration.h"
 #include "shell/ShellLogging.h"
@@ -21,6 +22,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QThreadPool>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,6 +82,9 @@ AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, Q
         m_services.popoverRoot = placeholderPopover;
     if (m_services.settingsRoot.isEmpty())
         m_services.settingsRoot = placeholderSettings;
+    m_heapTrim.setSingleShot(true);
+    m_heapTrim.setInterval(m_services.heapTrimDelay);
+    connect(&m_heapTrim, &QTimer::timeout, this, &AppDelegate::returnFreedHeap);
 }
 
 AppDelegate::~AppDelegate()
@@ -192,11 +197,42 @@ void AppDelegate::setupPopover()
     if (m_services.popoverRoot == mainPopover)
         properties.insert(u"applicationIcon"_s, applicationIcon);
     m_popover->setRoot(m_services.popoverRoot, properties);
-    connect(m_popover.get(), &PopoverWindow::presentedChanged, this,
-            [this](bool presented) { m_store->setPopoverPresented(presented); });
+    connect(m_popover.get(), &PopoverWindow::presentedChanged, this, [this](bool presented) {
+        m_store->setPopoverPresented(presented);
+        if (presented)
+            m_heapTrim.stop();
+        else
+            returnFreedHeapLater();
+    });
     m_buildingPopover = false;
+    returnFreedHeapLater();
     applyPopoverTitles(
         StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures()));
+}
+
+// Building the popover's content, and drawing it, leave much freed memory
+// behind (compiled components, text layouts, the frames' scratch buffers,
+// script objects no longer reachable) that glibc and the script engine
+// keep; a tray application hidden all day should not hold it.
+// Handed back a while after the popover (or Settings) closes, never while
+// one shows (the trim would hold up its drawing).
+void AppDelegate::returnFreedHeapLater()
+{
+    m_heapTrim.start();
+}
+
+void AppDelegate::returnFreedHeap()
+{
+    if ((m_popover && m_popover->isVisible()) || (m_settingsWindow && m_settingsWindow->isVisible()))
+        return;
+    // The script objects the bindings left behind first: what they held
+    // goes back with the rest.
+    if (m_engine)
+        m_engine->collectGarbage();
+    if (m_services.returnFreedHeap)
+        m_services.returnFreedHeap();
+    else
+        HomeWorker::pool()->start([] { HomeWorker::returnFreedHeap(); });
 }
 
 void AppDelegate::applyPopoverTitles(const StatusItemAppearance &appearance)
@@ -316,6 +352,7 @@ void AppDelegate::showSettingsWindow()
             m_store->setShowingSettings(false);
             if (m_services.discovery)
                 m_services.discovery->stopBrowsing();
+            returnFreedHeapLater();
         });
     }
     m_settingsWindow->retranslate();

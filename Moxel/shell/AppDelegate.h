@@ -13,8 +13,10 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -49,6 +51,11 @@ public:
         std::function<qint64()> monotonicMs; // the popover's re-open guard clock
         QUrl popoverRoot; // default: a placeholder root; on the desktop mainPopoverRoot()
         QUrl settingsRoot; // default: the placeholder root; on the desktop settingsViewRoot()
+        // Hands the freed heap back to the system; default: HomeWorker::returnFreedHeap on the home's worker.
+        std::function<void()> returnFreedHeap;
+        // How long the popover stays closed (or built and not yet opened)
+        // before the heap that building and drawing it freed goes back.
+        std::chrono::milliseconds heapTrimDelay{5000};
     };
 
     // The real services of this desktop: both buses, the platform hot key,
@@ -117,6 +124,8 @@ private:
     void onShowingSettingsChanged();
     void onLanguageChanged();
     void scheduleStatusRedraw();
+    void returnFreedHeapLater();
+    void returnFreedHeap();
     [[nodiscard]] ScreenAnchor hotKeyAnchor() const;
 
     std::unique_ptr<ShellStore> m_store;
@@ -127,6 +136,7 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<LogindWakeMonitor> m_wakeMonitor;
     std::unique_ptr<ShellDesktopIntegration> m_desktop;
+    QTimer m_heapTrim;
     bool m_launched = false;
     bool m_terminated = false;
     bool m_redrawPending = false;

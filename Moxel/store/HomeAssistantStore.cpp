@@ -9,6 +9,7 @@
 #include "connection/client/HomeAssistantClient.h"
 #include "connection/storage/KeychainHelper.h"
 #include "connection/storage/PreferenceStore.h"
+#include "model/HomeWorker.h"
 #include "model/L10n.h"
 #include "store/ServerAddress.h"
 #include "store/StoreLogging.h"
@@ -21,10 +22,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 using namespace std::chrono_literals;
 
@@ -262,7 +259,6 @@ void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, bool trimHeap
         devices = {};
         return {};
     });
-#if defined(__GLIBC__)
     // glibc keeps the freed JSON tree and lists of a large snapshot in its
     // arenas; hand them back so a big home does not keep its peak, and so
     // that reconnects, one after another, do not leave it growing. The trim
@@ -276,14 +272,11 @@ void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, bool trimHeap
         m_trimHeapTask = m_scheduler->schedule(trimHeapDelay, this, [this] {
             m_trimHeapTask = 0;
             m_scheduler->runInBackground(this, []() -> Scheduler::Finish {
-                malloc_trim(0);
+                HomeWorker::returnFreedHeap();
                 return {};
             });
         });
     }
-#else
-    Q_UNUSED(trimHeap)
-#endif
 }
 
 void HomeAssistantStore::devicesPublished()
