@@ -7,11 +7,11 @@
 #include "model/HAAvailability.h"
 #include "model/HADomain.h"
 #include "model/HARoom.h"
+#include "model/HATextAttributes.h"
 #include "model/HATimestamp.h"
 #include "model/RGBColor.h"
 
 #include <QList>
-#include <QMap>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -102,7 +102,7 @@ public:
     QStringList memberEntityIds{}; // members of a group entity
     qint64 supportedFeatures = 0; // 0 when not reported
     std::optional<qint64> reportedFeatures{}; // present only when the server reported it
-    QMap<QString, QString> mediaAttributes{}; // the entity's text attributes
+    HATextAttributes mediaAttributes{}; // the entity's text attributes
 
     // The record every mapped device starts from: the given identity, symbol
     // and on flag, every other field at its default.
