@@ -33,13 +33,10 @@ private:
         ~Block();
         static void operator delete(void *block);
         [[nodiscard]] Entry *entries() { return std::launder(reinterpret_cast<Entry *>(this + 1)); }
-        [[nodiscard]] const Entry *entries() const
-        {
-            return std::launder(reinterpret_cast<const Entry *>(this + 1));
-        }
+        [[nodiscard]] const Entry *entries() const { return std::launder(reinterpret_cast<const Entry *>(this + 1)); }
     };
 
-    explicit HATextAttributes(QExplicitlySharedDataPointer<Block> block) : m_block(std::move(block)) {}
+    explicit HATextAttributes(QExplicitlySharedDataPointer<Block> block) : m_block(std::move(block)) { }
 
 public:
     // Gathers the pairs of one block: at most the capacity given, in any
