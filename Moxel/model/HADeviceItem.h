@@ -25,7 +25,8 @@
 //
 // A plain aggregate: build it with designated initialisers, naming only what
 // differs from the defaults. Every field has a default member initialiser, so
-// any of them may be left out.
+// any of them may be left out. A home holds thousands of these: the small
+// fields sit together so that the record carries no padding between them.
 struct HADeviceItem {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id CONSTANT)
@@ -69,8 +70,9 @@ public:
     bool isOn = false; // cover: open; lock: unlocked; script: running
     bool supportsBrightness = false;
     bool supportsColor = false; // some colour control is offered
-    double brightnessPct = 100.0; // 0...100
     RGBColor rgbColor = RGBColor::warmWhite; // current or last known colour
+    bool isAssumedState = false; // the server cannot read the state back
+    double brightnessPct = 100.0; // 0...100
     std::optional<qint64> colorTempKelvin{};
     std::optional<QString> activePresetId{}; // HAColorPreset::id shown as selected
     QString activeEffect{}; // empty when none
@@ -85,7 +87,6 @@ public:
     QStringList hvacModes{}; // in the server's order
     std::optional<QString> fanMode{};
     QStringList fanModes{};
-    bool isAssumedState = false; // the server cannot read the state back
     std::optional<QString> deviceClass{};
     std::optional<qint64> coverPosition{}; // percent open
     QString rawState = QStringLiteral("off"); // the state text exactly as received

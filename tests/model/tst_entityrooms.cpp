@@ -30,12 +30,8 @@ class TestEntityRooms : public QObject
 private Q_SLOTS:
     void anEntityGivenTwiceBelongsToTheLastRoom()
     {
-        const HAEntityRooms rooms{{u"light.a"_s, kSala},
-                                  {u"light.b"_s, kSala},
-                                  {u"light.a"_s, kCozinha},
-                                  {u"light.c"_s, kQuarto},
-                                  {u"light.a"_s, kQuarto},
-                                  {u"light.b"_s, kCozinha}};
+        const HAEntityRooms rooms{{u"light.a"_s, kSala},   {u"light.b"_s, kSala},   {u"light.a"_s, kCozinha},
+                                  {u"light.c"_s, kQuarto}, {u"light.a"_s, kQuarto}, {u"light.b"_s, kCozinha}};
         QCOMPARE(rooms.size(), 3);
         QCOMPARE(rooms.value(u"light.a"), kQuarto);
         QCOMPARE(rooms.value(u"light.b"), kCozinha);
@@ -62,9 +58,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, entityId);
         QFETCH(QString, roomId);
-        const HAEntityRooms rooms{{u"sensor.temperatura_sala"_s, kSala},
-                                  {u"light.lâmpada_ção"_s, kCozinha},
-                                  {u"switch.🎄"_s, kQuarto}};
+        const HAEntityRooms rooms{
+            {u"sensor.temperatura_sala"_s, kSala}, {u"light.lâmpada_ção"_s, kCozinha}, {u"switch.🎄"_s, kQuarto}};
         QCOMPARE(rooms.contains(entityId), !roomId.isNull());
         QCOMPARE(rooms.value(entityId, HARoom::unassigned()).id, roomId.isNull() ? HARoom::unassignedId : roomId);
     }
