@@ -65,6 +65,10 @@ HAEntityRooms HAEntityRooms::Builder::finish()
 
     result.m_entries.reserve(qsizetype(kept.size()));
     for (const Pending &pending : kept) {
+        if (!QStringView(pending.entityId).isValidUtf16()) {
+            result.m_malformedIds.append({pending.entityId, quint32(newIndex[pending.room])});
+            continue;
+        }
         const QByteArray id = pending.entityId.toUtf8();
         if (qsizetype(result.m_ids.size()) + id.size() > qsizetype(std::numeric_limits<quint32>::max()))
             break; // beyond any real installation: the rest stay unplaced
@@ -100,6 +104,10 @@ const HARoom *HAEntityRooms::find(QStringView entityId) const
         if (QAnyStringView::equal(entityId, idAt(it - m_entries.cbegin())))
             return &m_rooms.at(it->room);
     }
+    for (const auto &[id, room] : m_malformedIds) {
+        if (id == entityId)
+            return &m_rooms.at(room);
+    }
     return nullptr;
 }
 
@@ -115,5 +123,7 @@ QList<std::pair<QString, HARoom>> HAEntityRooms::pairs() const
     result.reserve(m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i)
         result.append({idAt(i).toString(), m_rooms.at(m_entries.at(i).room)});
+    for (const auto &[id, room] : m_malformedIds)
+        result.append({id, m_rooms.at(room)});
     return result;
 }

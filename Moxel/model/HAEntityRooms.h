@@ -48,8 +48,8 @@ public:
     [[nodiscard]] const HARoom *find(QStringView entityId) const;
     [[nodiscard]] HARoom value(QStringView entityId, const HARoom &fallback = {}) const;
     [[nodiscard]] bool contains(QStringView entityId) const { return find(entityId) != nullptr; }
-    [[nodiscard]] qsizetype size() const { return m_entries.size(); }
-    [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
+    [[nodiscard]] qsizetype size() const { return m_entries.size() + m_malformedIds.size(); }
+    [[nodiscard]] bool isEmpty() const { return size() == 0; }
     // The rooms that hold an entity, each once, in the order first given.
     [[nodiscard]] const QList<HARoom> &rooms() const { return m_rooms; }
     // Every entity with its room, in no particular order.
@@ -66,5 +66,8 @@ private:
 
     QByteArray m_ids; // the entity ids in UTF-8, in the entries' order
     QList<Entry> m_entries; // by hash
+    // Ids UTF-8 cannot hold (a lone surrogate, from a malformed reply), with
+    // their rooms' indexes; almost always empty.
+    QList<std::pair<QString, quint32>> m_malformedIds;
     QList<HARoom> m_rooms;
 };

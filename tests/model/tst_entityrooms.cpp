@@ -48,6 +48,9 @@ private Q_SLOTS:
         QTest::newRow("a placed id") << u"sensor.temperatura_sala"_s << u"sala"_s;
         QTest::newRow("an id beyond ASCII") << u"light.lâmpada_ção"_s << u"cozinha"_s;
         QTest::newRow("an id outside the basic plane") << u"switch.🎄"_s << u"quarto"_s;
+        QTest::newRow("an id with a lone surrogate") << QString(u"light.x"_s + QChar(0xd800)) << u"sala"_s;
+        QTest::newRow("the id with its lone surrogate replaced is another id")
+            << QString(u"light.x"_s + QChar(0xfffd)) << QString();
         QTest::newRow("another case is another id") << u"Sensor.temperatura_sala"_s << QString();
         QTest::newRow("a prefix is another id") << u"sensor.temperatura"_s << QString();
         QTest::newRow("a longer id is another id") << u"sensor.temperatura_sala_2"_s << QString();
@@ -58,8 +61,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, entityId);
         QFETCH(QString, roomId);
-        const HAEntityRooms rooms{
-            {u"sensor.temperatura_sala"_s, kSala}, {u"light.lâmpada_ção"_s, kCozinha}, {u"switch.🎄"_s, kQuarto}};
+        const HAEntityRooms rooms{{u"sensor.temperatura_sala"_s, kSala},
+                                  {u"light.lâmpada_ção"_s, kCozinha},
+                                  {u"switch.🎄"_s, kQuarto},
+                                  {u"light.x"_s + QChar(0xd800), kSala}};
+        QCOMPARE(rooms.size(), 4);
         QCOMPARE(rooms.contains(entityId), !roomId.isNull());
         QCOMPARE(rooms.value(entityId, HARoom::unassigned()).id, roomId.isNull() ? HARoom::unassignedId : roomId);
     }
