@@ -49,6 +49,8 @@ HATextAttributes::Builder::Builder(qsizetype capacity) : m_capacity(capacity)
 void HATextAttributes::Builder::append(QString key, QString value)
 {
     Q_ASSERT(m_block && m_block->size < m_capacity);
+    if (!m_block || m_block->size >= m_capacity)
+        return; // beyond the capacity asked for: never past the block's end
     new (m_block->entries() + m_block->size) Entry{std::move(key), std::move(value)};
     ++m_block->size;
 }
