@@ -7,11 +7,11 @@
 #include "model/HAAvailability.h"
 #include "model/HADomain.h"
 #include "model/HARoom.h"
+#include "model/HATextAttributes.h"
 #include "model/HATimestamp.h"
 #include "model/RGBColor.h"
 
 #include <QList>
-#include <QMap>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,8 @@
 //
 // A plain aggregate: build it with designated initialisers, naming only what
 // differs from the defaults. Every field has a default member initialiser, so
-// any of them may be left out.
+// any of them may be left out. A home holds thousands of these: the small
+// fields sit together so that the record carries no padding between them.
 struct HADeviceItem {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id CONSTANT)
@@ -69,8 +70,9 @@ public:
     bool isOn = false; // cover: open; lock: unlocked; script: running
     bool supportsBrightness = false;
     bool supportsColor = false; // some colour control is offered
-    double brightnessPct = 100.0; // 0...100
     RGBColor rgbColor = RGBColor::warmWhite; // current or last known colour
+    bool isAssumedState = false; // the server cannot read the state back
+    double brightnessPct = 100.0; // 0...100
     std::optional<qint64> colorTempKelvin{};
     std::optional<QString> activePresetId{}; // HAColorPreset::id shown as selected
     QString activeEffect{}; // empty when none
@@ -85,7 +87,6 @@ public:
     QStringList hvacModes{}; // in the server's order
     std::optional<QString> fanMode{};
     QStringList fanModes{};
-    bool isAssumedState = false; // the server cannot read the state back
     std::optional<QString> deviceClass{};
     std::optional<qint64> coverPosition{}; // percent open
     QString rawState = QStringLiteral("off"); // the state text exactly as received
@@ -102,7 +103,7 @@ public:
     QStringList memberEntityIds{}; // members of a group entity
     qint64 supportedFeatures = 0; // 0 when not reported
     std::optional<qint64> reportedFeatures{}; // present only when the server reported it
-    QMap<QString, QString> mediaAttributes{}; // the entity's text attributes
+    HATextAttributes mediaAttributes{}; // the entity's text attributes
 
     // The record every mapped device starts from: the given identity, symbol
     // and on flag, every other field at its default.

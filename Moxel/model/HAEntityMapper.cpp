@@ -169,6 +169,7 @@ MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserL
 Areas parseAreasResponse(const QJsonArray &areas)
 {
     Areas result;
+    HAEntityRooms::Builder entityRooms;
     result.rooms.append(HARoom::favorites());
     for (const QJsonValue &entry : areas) {
         const QJsonObject area = entry.toObject();
@@ -180,9 +181,10 @@ Areas parseAreasResponse(const QJsonArray &areas)
         result.rooms.append(room);
         if (const auto entities = HAJson::textList(area, u"entities")) {
             for (const QString &entityId : *entities)
-                result.entityToRoom.insert(entityId, room);
+                entityRooms.add(entityId, room);
         }
     }
+    result.entityToRoom = entityRooms.finish();
     return result;
 }
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "model/HADeviceItem.h"
+#include "model/HAEntityRooms.h"
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
 #include "model/HATimestamp.h"
 #include "model/ScriptCommand.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -33,7 +33,7 @@ struct MappedStates {
 
 struct Areas {
     QList<HARoom> rooms; // the favourites room, then the areas in server order
-    QHash<QString, HARoom> entityToRoom;
+    HAEntityRooms entityToRoom;
 };
 
 // The user's own lists that shape the mapping.

@@ -92,11 +92,11 @@ std::optional<QString> mediaStatus(const QString &state, const QJsonObject &attr
                            isTV);
 }
 
-std::optional<QString> mediaStatus(const QString &state, const QMap<QString, QString> &attrs, bool isTV)
+std::optional<QString> mediaStatus(const QString &state, const HATextAttributes &attrs, bool isTV)
 {
-    const auto read = [&attrs](const QString &key) { return attrs.value(key).trimmed(); };
-    return mediaStatusFrom(
-        state, {read(u"app_name"_s), read(u"source"_s), read(u"media_title"_s), read(u"media_artist"_s)}, isTV);
+    const auto read = [&attrs](QStringView key) { return attrs.value(key).trimmed(); };
+    return mediaStatusFrom(state, {read(u"app_name"), read(u"source"), read(u"media_title"), read(u"media_artist")},
+                           isTV);
 }
 
 QString binarySensorStatus(const QString &deviceClass, bool isOn)

@@ -3,8 +3,9 @@
 
 #pragma once
 
+#include "model/HATextAttributes.h"
+
 #include <QJsonObject>
-#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -29,7 +30,7 @@ namespace HAStatusText {
 // outside playing, paused, idle, on, buffering, standby and off.
 [[nodiscard]] std::optional<QString> mediaStatus(const QString &state, const QJsonObject &attrs, bool isTV);
 // The same from a device's text attributes (HADeviceItem::mediaAttributes).
-[[nodiscard]] std::optional<QString> mediaStatus(const QString &state, const QMap<QString, QString> &attrs, bool isTV);
+[[nodiscard]] std::optional<QString> mediaStatus(const QString &state, const HATextAttributes &attrs, bool isTV);
 
 // "Motion" / "Clear" for motion and occupancy sensors, "Open" / "Closed" for
 // every other class (exact comparison of the class).

@@ -60,11 +60,12 @@ public:
     friend constexpr bool operator==(const RGBColor &, const RGBColor &) = default;
 
 private:
-    static constexpr qint64 clampChannel(qint64 value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
+    static constexpr quint8 clampChannel(qint64 value) { return quint8(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 
-    qint64 m_red = 0;
-    qint64 m_green = 0;
-    qint64 m_blue = 0;
+    // A byte each: every device holds a colour.
+    quint8 m_red = 0;
+    quint8 m_green = 0;
+    quint8 m_blue = 0;
 };
 
 inline constexpr RGBColor RGBColor::warmWhite{246, 178, 68};

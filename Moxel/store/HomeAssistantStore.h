@@ -432,7 +432,7 @@ private:
     bool m_editsUnpublished = false; // edits made in a batch, not announced yet
 
     // Connection and merge.
-    QHash<QString, HARoom> m_entityToRoom;
+    HAEntityRooms m_entityToRoom;
     QString m_climateTemperatureUnit = QStringLiteral("°C");
     HAEntityMapper::UserLists m_userLists; // read once, when the credentials load
     std::shared_ptr<SyncRun> m_sync;

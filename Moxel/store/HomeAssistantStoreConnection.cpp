@@ -315,7 +315,7 @@ void HomeAssistantStore::applySavedConnection(const QString &url, const QString 
         Q_EMIT scenesChanged();
     }
     m_confirmedDevices.clear();
-    m_entityToRoom.clear();
+    m_entityToRoom = {};
     m_acceptedSceneId.reset();
     setLastSyncAt(std::nullopt);
 

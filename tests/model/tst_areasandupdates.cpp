@@ -87,8 +87,8 @@ private Q_SLOTS:
             ids << room.id;
         QCOMPARE(ids, roomIds);
         QStringList pairs;
-        for (auto it = result.entityToRoom.cbegin(); it != result.entityToRoom.cend(); ++it)
-            pairs << it.key() + u'=' + it.value().id;
+        for (const auto &[entityId, room] : result.entityToRoom.pairs())
+            pairs << entityId + u'=' + room.id;
         pairs.sort();
         QCOMPARE(pairs, entityRooms);
     }
@@ -98,8 +98,8 @@ private Q_SLOTS:
         const Areas result =
             parseAreasResponse(TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                                                           {"id": "sala", "name": "Sala nova", "entities": ["light.y"]}])"));
-        QCOMPARE(result.entityToRoom.value("light.x").name, u"Sala"_s);
-        QCOMPARE(result.entityToRoom.value("light.y").name, u"Sala nova"_s);
+        QCOMPARE(result.entityToRoom.value(u"light.x").name, u"Sala"_s);
+        QCOMPARE(result.entityToRoom.value(u"light.y").name, u"Sala nova"_s);
     }
 
     void theFavouritesRoomIsNamedInTheLanguageOfTheMoment()

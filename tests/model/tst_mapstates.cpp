@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(QString, scriptRoomId);
         QFETCH(QString, roomId);
 
-        const QHash<QString, HARoom> entityToRoom{{"light.mapped", kCozinha}};
+        const HAEntityRooms entityToRoom{{u"light.mapped"_s, kCozinha}};
         const QList<HARoom> rooms{HARoom::favorites(), kSala, kSalaDeEstar, kEscritorio, HARoom{"--", "?!"},
                                   HARoom::unassigned()};
         QList<ScriptCommand> commands;
@@ -282,7 +282,7 @@ private Q_SLOTS:
     void roomsFromTheAreaMapAreCandidatesToo()
     {
         // No room list at all: the map's values are the candidates.
-        const QHash<QString, HARoom> entityToRoom{{"light.x", kEscritorio}};
+        const HAEntityRooms entityToRoom{{u"light.x"_s, kEscritorio}};
         const QJsonArray states{QJsonObject{{"entity_id", "climate.escritorio"}, {"state", "off"}}};
         const MappedStates result = map(states, {{}, entityToRoom});
         QCOMPARE(result.devices.front().room.id, u"escritorio"_s);

@@ -270,7 +270,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, english);
 
         // The text-attribute form (what a device holds) agrees with the JSON form.
-        QMap<QString, QString> textAttrs;
+        HATextAttributes textAttrs;
         for (auto it = attrs.begin(); it != attrs.end(); ++it) {
             if (it.value().isString())
                 textAttrs.insert(it.key(), it.value().toString());

@@ -24,8 +24,8 @@ HADeviceItem lightOn()
     return HADeviceItem{.id = u"light.sala"_s,
                         .domain = HADomain::Light,
                         .isOn = true,
-                        .brightnessPct = 40,
                         .rgbColor = RGBColor(255, 0, 0),
+                        .brightnessPct = 40,
                         .colorTempKelvin = 3000,
                         .rawState = u"on"_s};
 }

@@ -196,6 +196,23 @@ private Q_SLOTS:
         QVERIFY(s.commands().confirmed().find(u"switch.novo"_s));
     }
 
+    void anEntityThatAppearsLaterTakesItsRoomFromTheAreas()
+    {
+        StoreFixture fx;
+        QJsonArray areaList = areas();
+        areaList.append(StoreFixture::area(u"sala"_s, u"Sala"_s, {u"switch.tardio"_s}));
+        areaList.append(StoreFixture::area(u"quarto"_s, u"Quarto"_s, {u"switch.tardio"_s}));
+        HomeAssistantStore &s = fx.startSynced(home(), areaList);
+
+        s.clientDidReceiveStateUpdate(StoreFixture::state(u"switch.tardio"_s, u"on"_s));
+        fx.scheduler.advance(35ms);
+
+        // Listed under two areas: the last of them holds.
+        QVERIFY(s.device(u"switch.tardio"_s));
+        QCOMPARE(s.device(u"switch.tardio"_s)->room.id, u"quarto"_s);
+        QCOMPARE(s.device(u"light.sala"_s)->room.id, u"sala"_s);
+    }
+
     void aSnapshotOlderThanALiveUpdateKeepsTheLiveDevice()
     {
         StoreFixture fx;

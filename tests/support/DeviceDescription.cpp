@@ -31,8 +31,8 @@ namespace DeviceDescription {
 QJsonObject describe(const HADeviceItem &d)
 {
     QJsonObject media;
-    for (auto it = d.mediaAttributes.cbegin(); it != d.mediaAttributes.cend(); ++it)
-        media.insert(it.key(), it.value());
+    for (const HATextAttributes::Entry &entry : d.mediaAttributes)
+        media.insert(entry.key, entry.value);
     return QJsonObject{
         {"id", d.id},
         {"name", d.name},

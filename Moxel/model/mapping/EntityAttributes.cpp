@@ -230,17 +230,23 @@ QString EntityAttributes::shared(const QString &text)
 
 EntityAttributes::EntityAttributes(const QJsonObject &attrs)
 {
-    // The object yields its keys in order, so each text goes at the end.
+    // The texts go into one block of their exact count; the object yields its
+    // keys in order, so the block needs no sorting.
+    qsizetype textCount = 0;
+    for (auto it = attrs.constBegin(); it != attrs.constEnd(); ++it)
+        textCount += it.value().isString() ? 1 : 0;
+    HATextAttributes::Builder texts(textCount);
     for (auto it = attrs.constBegin(); it != attrs.constEnd(); ++it) {
         const QString key = it.key();
         const QJsonValueConstRef value = it.value();
         if (value.isString())
-            m_texts.insert(m_texts.cend(), shared(key), shared(value.toString()));
+            texts.append(shared(key), shared(value.toString()));
         if (const auto attribute = attributeNamed(key)) {
             m_values[std::size_t(*attribute)] = value;
             m_present |= 1u << std::size_t(*attribute);
         }
     }
+    m_texts = texts.finish();
 }
 
 } // namespace HAMapping

@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "model/HATextAttributes.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QMap>
 #include <QString>
 
 #include <array>
@@ -51,7 +52,7 @@ public:
     // The attributes whose value is a text, by key. Every shown device keeps
     // them (mediaAttributes), and reading texts from here rather than from the
     // JSON object saves a search of the object and a copy per read.
-    using Texts = QMap<QString, QString>;
+    using Texts = HATextAttributes;
 
     explicit EntityAttributes(const QJsonObject &attrs);
 
@@ -60,10 +61,10 @@ public:
     [[nodiscard]] static QString shared(const QString &text);
 
     [[nodiscard]] const Texts &texts() const { return m_texts; }
-    [[nodiscard]] std::optional<QString> text(const QString &key) const
+    [[nodiscard]] std::optional<QString> text(QStringView key) const
     {
-        const auto it = m_texts.constFind(key);
-        return it == m_texts.cend() ? std::nullopt : std::optional<QString>(it.value());
+        const QString *found = m_texts.find(key);
+        return found ? std::optional<QString>(*found) : std::nullopt;
     }
     // Null when absent, which every HAJson reader takes as absent.
     [[nodiscard]] const QJsonValue &value(EntityAttribute attribute) const { return m_values[std::size_t(attribute)]; }

@@ -13,28 +13,18 @@ namespace HAMapping {
 
 namespace {
 
-// The distinct real rooms among the map's values and the room list.
-QList<HARoom> roomCandidates(const QHash<QString, HARoom> &entityToRoom, const QList<HARoom> &rooms)
+// The distinct real rooms among the map's rooms and the room list.
+QList<HARoom> roomCandidates(const HAEntityRooms &entityToRoom, const QList<HARoom> &rooms)
 {
     QList<HARoom> candidates;
     QSet<HARoom> seen;
-    // The map's values are mostly copies of a few rooms sharing their text;
-    // recognising a copy by its text's address and length saves hashing the
-    // text itself.
-    using TextIdentity = std::pair<const QChar *, qsizetype>;
-    QSet<std::pair<TextIdentity, TextIdentity>> seenShared;
     const auto add = [&](const HARoom &room) {
-        const std::pair shared{TextIdentity{room.id.constData(), room.id.size()},
-                               TextIdentity{room.name.constData(), room.name.size()}};
-        if (seenShared.contains(shared))
-            return;
-        seenShared.insert(shared);
         if (room.isPseudoRoom() || seen.contains(room))
             return;
         seen.insert(room);
         candidates.append(room);
     };
-    for (const HARoom &room : entityToRoom)
+    for (const HARoom &room : entityToRoom.rooms())
         add(room);
     for (const HARoom &room : rooms)
         add(room);
@@ -59,7 +49,7 @@ bool occursAt(const QStringList &haystack, qsizetype start, const QStringList &n
 
 } // namespace
 
-RoomMatcher::RoomMatcher(const QHash<QString, HARoom> &entityToRoom, const QList<HARoom> &rooms)
+RoomMatcher::RoomMatcher(const HAEntityRooms &entityToRoom, const QList<HARoom> &rooms)
     : m_entityToRoom(entityToRoom), m_unassigned(HARoom::unassigned())
 {
     const QList<HARoom> candidates = roomCandidates(entityToRoom, rooms);
@@ -78,8 +68,8 @@ RoomMatcher::RoomMatcher(const QHash<QString, HARoom> &entityToRoom, const QList
 HARoom RoomMatcher::resolve(const QString &entityId, const QString &name,
                             const std::optional<QString> &scriptRoomId) const
 {
-    if (const auto it = m_entityToRoom.constFind(entityId); it != m_entityToRoom.cend())
-        return it.value();
+    if (const HARoom *room = m_entityToRoom.find(entityId))
+        return *room;
     if (scriptRoomId) {
         for (const HARoom &candidate : m_candidates) {
             if (candidate.id == *scriptRoomId)

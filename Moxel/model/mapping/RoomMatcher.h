@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "model/HAEntityRooms.h"
 #include "model/HARoom.h"
 
 #include <QHash>
@@ -23,9 +24,9 @@ class RoomMatcher
 {
 public:
     // The rooms name matching may choose from are the distinct real rooms
-    // (no pseudo-rooms) among the map's values and the room list. The map is
+    // (no pseudo-rooms) among the map's rooms and the room list. The map is
     // held by reference and must outlive the matcher.
-    RoomMatcher(const QHash<QString, HARoom> &entityToRoom, const QList<HARoom> &rooms);
+    RoomMatcher(const HAEntityRooms &entityToRoom, const QList<HARoom> &rooms);
 
     // The room from the entity map, else the script's room, else (climate
     // devices and scripts only) the one candidate whose words appear in the
@@ -41,7 +42,7 @@ private:
 
     [[nodiscard]] std::optional<HARoom> matchByName(const QString &entityId, const QString &name) const;
 
-    const QHash<QString, HARoom> &m_entityToRoom;
+    const HAEntityRooms &m_entityToRoom;
     // The unassigned room, named once per mapping in the language of the moment.
     HARoom m_unassigned;
     std::vector<HARoom> m_candidates;

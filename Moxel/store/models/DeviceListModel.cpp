@@ -49,11 +49,11 @@ QStringList titles(const QStringList &modes, QString (*title)(const QString &))
     return result;
 }
 
-QVariantMap textMap(const QMap<QString, QString> &attributes)
+QVariantMap textMap(const HATextAttributes &attributes)
 {
     QVariantMap map;
-    for (auto it = attributes.begin(); it != attributes.end(); ++it)
-        map.insert(it.key(), it.value());
+    for (const HATextAttributes::Entry &entry : attributes)
+        map.insert(entry.key, entry.value);
     return map;
 }
 
