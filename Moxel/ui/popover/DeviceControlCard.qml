@@ -3,7 +3,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Moxel.UI
@@ -76,9 +75,15 @@ GlassCard {
                                                                : cell.statusLine
 
     // The menu is built when it opens and goes when it closes: a grid of
-    // cards carries no menus around.
+    // cards carries no menus around. Its file is loaded by its address, so
+    // the controls it is made of are loaded only when a menu first opens.
     function openMenu(x, y) {
-        const menu = menuComponent.createObject(card) as Menu
+        const component = Qt.createComponent(Qt.resolvedUrl("DeviceCardMenu.qml"))
+        const menu = component.createObject(card, {card: card})
+        if (!menu) {
+            console.warn(component.errorString())
+            return
+        }
         menu.closed.connect(menu.destroy)
         menu.popup(card, x, y)
     }
@@ -271,51 +276,6 @@ GlassCard {
                     if (!isDragging || card.dragDeviceId === card.deviceId)
                         card.brightnessEdited(value)
                 }
-            }
-        }
-    }
-
-    // One entry of the context menu, shown while the cell's menu offers its
-    // action (a DeviceCard.MenuAction).
-    component CardMenuItem: PlainMenuItem {
-        id: menuItem
-
-        required property deviceCardCell cell
-        required property int menuAction
-        readonly property bool offered: menuItem.cell.offers(menuItem.menuAction)
-
-        visible: menuItem.offered
-        text: menuItem.offered ? menuItem.cell.menuItem(menuItem.menuAction).title : ""
-        icon.source: menuItem.offered
-                     ? Symbols.imageSource(menuItem.cell.menuItem(menuItem.menuAction).symbolName, AppTheme.textPrimary)
-                     : ""
-    }
-
-    Component {
-        id: menuComponent
-
-        PlainMenu {
-            objectName: "deviceMenu"
-
-            CardMenuItem {
-                objectName: "menuPower"
-                cell: card.cell
-                menuAction: DeviceCard.Toggle
-                onTriggered: card.toggleRequested()
-            }
-
-            CardMenuItem {
-                objectName: "menuFavorite"
-                cell: card.cell
-                menuAction: DeviceCard.ToggleFavorite
-                onTriggered: card.favoriteRequested()
-            }
-
-            CardMenuItem {
-                objectName: "menuWebPage"
-                cell: card.cell
-                menuAction: DeviceCard.OpenWebPage
-                onTriggered: card.webPageRequested(card.cell.menuItem(DeviceCard.OpenWebPage).url)
             }
         }
     }

@@ -98,9 +98,19 @@ Column {
             Keys.onEnterPressed: menuButton.clicked()
             Keys.onSpacePressed: menuButton.clicked()
 
-            // Built when it opens, gone when it closes.
+            // Built when it opens, gone when it closes. Its file is loaded by
+            // its address, so the controls it is made of are loaded only when
+            // a menu first opens.
             onClicked: {
-                const menu = roomMenuComponent.createObject(menuButton)
+                const component = Qt.createComponent(Qt.resolvedUrl("RoomMenu.qml"))
+                const menu = component.createObject(menuButton, {
+                    store: section.store,
+                    controller: section.controller
+                })
+                if (!menu) {
+                    console.warn(component.errorString())
+                    return
+                }
                 menu.closed.connect(menu.destroy)
                 menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
             }
@@ -114,26 +124,6 @@ Column {
             FocusRing {
                 shown: menuButton.visualFocus
                 cornerRadius: AppTheme.buttonCornerRadius
-            }
-        }
-
-        Component {
-            id: roomMenuComponent
-
-            PlainMenu {
-                objectName: "roomMenu"
-
-                PlainMenuItem {
-                    objectName: "roomTurnOnItem"
-                    text: PopoverRules.tr.roomTurnOnTitle(section.store.view.selectedRoom)
-                    onTriggered: section.controller.setSelectedRoomPower(true)
-                }
-
-                PlainMenuItem {
-                    objectName: "roomTurnOffItem"
-                    text: PopoverRules.tr.roomTurnOffTitle(section.store.view.selectedRoom)
-                    onTriggered: section.controller.setSelectedRoomPower(false)
-                }
             }
         }
     }
