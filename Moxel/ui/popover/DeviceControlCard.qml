@@ -1,7 +1,5 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -232,51 +230,69 @@ GlassCard {
                 }
             }
 
-            RowLayout {
+            // The parts most cards never show are built when first shown:
+            // the progress or failure of the last command, and the slider.
+            // They reach the card's ids unqualified: Qt 6.4 cannot build a
+            // component bound to its file (pragma ComponentBehavior: Bound)
+            // from a Loader, so this file is not bound.
+            // qmllint disable unqualified
+            Loader {
                 objectName: "commandStatusRow"
-                visible: card.cell.statusText.length > 0
                 width: parent.width
-                spacing: AppTheme.spacingM
+                active: card.cell.statusText.length > 0
+                visible: active
+                sourceComponent: RowLayout {
+                    spacing: AppTheme.spacingM
 
-                PlainLabel {
-                    objectName: "commandStatusText"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    text: card.cell.statusText
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideNone
-                    font.pixelSize: AppTheme.fontSizeCaption
-                    color: AppTheme.textTertiary
-                }
+                    PlainLabel {
+                        objectName: "commandStatusText"
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
+                        text: card.cell.statusText
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideNone
+                        font.pixelSize: AppTheme.fontSizeCaption
+                        color: AppTheme.textTertiary
+                    }
 
-                PopoverPushButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignTop
-                    visible: card.cell.statusFailed
-                    systemName: "arrow.clockwise"
-                    Accessible.name: card.cell.retryLabel
-                    onClicked: card.retryRequested()
+                    PopoverPushButton {
+                        objectName: "retryButton"
+                        Layout.alignment: Qt.AlignTop
+                        visible: card.cell.statusFailed
+                        systemName: "arrow.clockwise"
+                        Accessible.name: card.cell.retryLabel
+                        onClicked: card.retryRequested()
+                    }
                 }
             }
 
-            TactileSlider {
-                id: slider
-                objectName: "brightnessSlider"
-                // Hidden, never destroyed, when the light goes off mid-drag:
-                // the press it holds ends cleanly.
-                visible: card.cell.showsSlider
+            Loader {
+                id: sliderSlot
                 width: parent.width
                 height: 20
-                percentage: card.cell.brightness
-                fillColor: card.accent
-                accessibleName: card.cell.brightnessLabel
+                visible: card.cell.showsSlider
+                active: false
+                // Once built, it stays: hidden, never destroyed, when the
+                // light goes off mid-drag, the press it holds ends cleanly.
+                Binding on active {
+                    when: card.cell.showsSlider
+                    value: true
+                    restoreMode: Binding.RestoreNone
+                }
+                sourceComponent: TactileSlider {
+                    objectName: "brightnessSlider"
+                    percentage: card.cell.brightness
+                    fillColor: card.accent
+                    accessibleName: card.cell.brightnessLabel
 
-                onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
-                onPercentageEdited: (value) => {
-                    if (!isDragging || card.dragDeviceId === card.deviceId)
-                        card.brightnessEdited(value)
+                    onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
+                    onPercentageEdited: (value) => {
+                        if (!isDragging || card.dragDeviceId === card.deviceId)
+                            card.brightnessEdited(value)
+                    }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -128,10 +128,66 @@ Column {
         }
     }
 
+    // One room's tab: a rounded box with the room's icon and name, read out
+    // as a button with its state. It has no input handlers of its own: the
+    // grid's pointer and keys reach it through clicked().
+    component RoomTab: Rectangle {
+        id: tab
+
+        required property string roomId
+        required property string name
+        required property string iconSystemName
+        property bool selected: false
+        property bool down: false
+
+        signal clicked
+
+        objectName: "roomTab:" + roomId
+        implicitHeight: Math.max(44, label.implicitHeight + 2 * AppTheme.spacingS)
+        height: implicitHeight
+        activeFocusOnTab: true
+        radius: AppTheme.controlCornerRadius
+        color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.22)
+                            : AppTheme.withOpacity(AppTheme.surface, tab.down ? 0.1 : 0.06)
+        border.width: 1
+        border.color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.75)
+                                   : AppTheme.withOpacity(AppTheme.surface, 0.12)
+
+        Accessible.role: Accessible.Button
+        Accessible.name: name
+        Accessible.selected: selected
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        Accessible.onPressAction: tab.clicked()
+
+        SymbolIcon {
+            x: AppTheme.spacingL
+            width: 16
+            anchors.verticalCenter: parent.verticalCenter
+            name: tab.iconSystemName
+            size: AppTheme.iconSizeMedium
+        }
+
+        PlainLabel {
+            id: label
+            x: AppTheme.spacingL + 16 + AppTheme.spacingS
+            width: parent.width - x - AppTheme.spacingL
+            anchors.verticalCenter: parent.verticalCenter
+            text: tab.name
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            font.pixelSize: AppTheme.fontSizeCallout
+            font.weight: tab.selected ? Font.DemiBold : Font.Medium
+            // The tab itself is read out, with its state.
+            Accessible.ignored: true
+        }
+    }
+
     // A home can have a hundred rooms, and every tab is built with the
-    // popover: each is a plain item (no control template, no animations of
-    // its own) with a background, an icon and a name. The focus ring and the
-    // tooltip are one each, shared by the tabs.
+    // popover: each is a plain rounded box (no control template, no
+    // animations or input handlers of its own) with an icon and a name. The
+    // pointer, the keys, the focus ring and the tooltip are the grid's, one
+    // each, shared by the tabs.
     Grid {
         id: grid
         objectName: "roomGrid"
@@ -140,100 +196,59 @@ Column {
         columnSpacing: AppTheme.spacingM
         rowSpacing: AppTheme.spacingM
 
-        // The tab the keyboard is on, and the one the pointer is over.
-        property Item focusedTab: null
-        property Item hoveredTab: null
-        property string hoveredName
+        // The tab the keyboard is on, the one the pointer is over, and the
+        // one it holds pressed.
+        property RoomTab focusedTab: null
+        readonly property RoomTab hoveredTab: hover.hovered ? tabAt(hover.point.position) : null
+        readonly property RoomTab pressedTab: press.pressed ? tabAt(press.point.pressPosition) : null
+
+        // The tab under a point of the grid, or null.
+        function tabAt(position) {
+            return grid.childAt(position.x, position.y) as RoomTab
+        }
+
+        HoverHandler {
+            id: hover
+        }
+
+        // A click leaves the keyboard where it was: a tab has it only from
+        // the keyboard (or as if from it), and then shows it. A press that
+        // ends on another tab chooses neither.
+        TapHandler {
+            id: press
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: (eventPoint) => {
+                const tab = grid.tabAt(eventPoint.position)
+                if (tab && tab === grid.tabAt(eventPoint.pressPosition))
+                    tab.clicked()
+            }
+        }
+
+        // The keys a focused tab leaves to its parent.
+        Keys.onSpacePressed: (event) => grid.clickFocusedTab(event)
+        Keys.onReturnPressed: (event) => grid.clickFocusedTab(event)
+        Keys.onEnterPressed: (event) => grid.clickFocusedTab(event)
+
+        function clickFocusedTab(event) {
+            event.accepted = grid.focusedTab !== null
+            if (grid.focusedTab)
+                grid.focusedTab.clicked()
+        }
 
         Repeater {
             id: tabs
             model: shownRooms
-
-            delegate: Item {
-                id: tab
-
-                required property string roomId
-                required property string name
-                required property string iconSystemName
-
-                readonly property bool selected: roomId === section.store.view.selectedRoomId
-                readonly property bool down: press.pressed
-
-                signal clicked
-
-                objectName: "roomTab:" + roomId
+            delegate: RoomTab {
+                id: roomTab
                 width: section.cellWidth
-                implicitHeight: Math.max(44, label.implicitHeight + 2 * AppTheme.spacingS)
-                height: implicitHeight
-                activeFocusOnTab: true
-
-                Accessible.role: Accessible.Button
-                Accessible.name: name
-                Accessible.selected: selected
-                Accessible.focusable: true
-                Accessible.focused: activeFocus
-                Accessible.onPressAction: tab.clicked()
-
-                Keys.onSpacePressed: tab.clicked()
-                Keys.onReturnPressed: tab.clicked()
-                Keys.onEnterPressed: tab.clicked()
-
+                selected: roomId === section.store.view.selectedRoomId
+                down: grid.pressedTab === roomTab
                 onClicked: section.controller.selectRoom(roomId)
-                // A click leaves the keyboard where it was: a tab has it only
-                // from the keyboard (or as if from it), and then shows it.
                 onActiveFocusChanged: {
                     if (activeFocus)
-                        grid.focusedTab = tab
-                    else if (grid.focusedTab === tab)
+                        grid.focusedTab = roomTab
+                    else if (grid.focusedTab === roomTab)
                         grid.focusedTab = null
-                }
-
-                HoverHandler {
-                    onHoveredChanged: {
-                        if (hovered) {
-                            grid.hoveredTab = tab
-                            grid.hoveredName = tab.name
-                        } else if (grid.hoveredTab === tab)
-                            grid.hoveredTab = null
-                    }
-                }
-
-                TapHandler {
-                    id: press
-                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                    onTapped: tab.clicked()
-                }
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: AppTheme.controlCornerRadius
-                    color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.22)
-                                        : AppTheme.withOpacity(AppTheme.surface, tab.down ? 0.1 : 0.06)
-                    border.width: 1
-                    border.color: tab.selected ? AppTheme.withOpacity(AppTheme.amberAccent, 0.75)
-                                               : AppTheme.withOpacity(AppTheme.surface, 0.12)
-                }
-
-                SymbolIcon {
-                    x: AppTheme.spacingL
-                    width: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: tab.iconSystemName
-                    size: AppTheme.iconSizeMedium
-                }
-
-                PlainLabel {
-                    id: label
-                    x: AppTheme.spacingL + 16 + AppTheme.spacingS
-                    width: parent.width - x - AppTheme.spacingL
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: tab.name
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    font.pixelSize: AppTheme.fontSizeCallout
-                    font.weight: tab.selected ? Font.DemiBold : Font.Medium
-                    // The tab itself is read out, with its state.
-                    Accessible.ignored: true
                 }
             }
         }
@@ -248,7 +263,7 @@ Column {
         PlainToolTip {
             parent: grid.hoveredTab ? grid.hoveredTab as Item : grid as Item
             shown: grid.hoveredTab !== null
-            text: grid.hoveredTab ? grid.hoveredName : ""
+            text: grid.hoveredTab ? grid.hoveredTab.name : ""
         }
     }
 }
