@@ -228,6 +228,7 @@ ListView {
         RoomTabsSection {
             objectName: "roomTabs"
             width: parent.width
+            shownBottom: dashboard.contentY + dashboard.height - blocks.y - y
             store: dashboard.store
             controller: dashboard.controller
             Component.onCompleted: dashboard.roomTabs = this

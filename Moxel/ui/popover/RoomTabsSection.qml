@@ -20,11 +20,15 @@ Column {
 
     spacing: AppTheme.spacingM
 
-    // The tabs built at once: about what the first screenful shows. The
-    // others follow a batch at a time once the popover has been drawn (or
-    // while it waits hidden), so a home of a hundred rooms opens as fast as
-    // one of ten.
-    readonly property int tabBatch: 24
+    // How far down the list shows the section, in the section's own
+    // coordinates; the list binds it. The tabs built at once are about what
+    // the first screenful shows; the others follow a batch at a time once
+    // the popover has been drawn, as far as the list shows and a little
+    // beyond, so a home of a hundred rooms opens as fast as one of ten and
+    // pays only for the tabs someone scrolls to. The rows not built yet keep
+    // their place. Left unbound, every tab is built.
+    property real shownBottom: Infinity
+    readonly property int tabBatch: PopoverRules.roomTabBatch()
     property int builtTabs: tabBatch
 
     // The tab of the selected room, or null. It is built now if it was not
@@ -33,13 +37,8 @@ Column {
         const tab = builtSelectedTab()
         if (tab || builtTabs >= shownRooms.sourceCount)
             return tab
-        builtTabs = shownRooms.sourceCount
         // Laid out now, so that the tab can be scrolled to at once.
-        grid.forceLayout()
-        section.forceLayout()
-        const blocks = section.parent as Column
-        if (blocks)
-            blocks.forceLayout()
+        buildAllTabs()
         return builtSelectedTab()
     }
 
@@ -63,8 +62,21 @@ Column {
     Timer {
         interval: 0
         repeat: true
-        running: section.builtTabs < shownRooms.sourceCount
+        running: PopoverRules.wantsMoreRoomTabs(shownRooms.sourceCount, section.builtTabs, grid.y + grid.height,
+                                                section.shownBottom)
         onTriggered: section.builtTabs += section.tabBatch
+    }
+
+    // Every tab built and laid out now.
+    function buildAllTabs() {
+        if (builtTabs >= shownRooms.sourceCount)
+            return
+        builtTabs = shownRooms.sourceCount
+        grid.forceLayout()
+        section.forceLayout()
+        const blocks = section.parent as Column
+        if (blocks)
+            blocks.forceLayout()
     }
 
     Item {
@@ -134,6 +146,7 @@ Column {
     component RoomTab: Rectangle {
         id: tab
 
+        required property int index
         required property string roomId
         required property string name
         required property string iconSystemName
@@ -202,6 +215,26 @@ Column {
         readonly property RoomTab hoveredTab: hover.hovered ? tabAt(hover.point.position) : null
         readonly property RoomTab pressedTab: press.pressed ? tabAt(press.point.pressPosition) : null
 
+        // The tab the keyboard has just left, while it moves on.
+        property RoomTab leftTab: null
+
+        function forgetLeftTab() {
+            grid.leftTab = null
+        }
+
+        // The keyboard reaching the last tab built builds the others: from
+        // the tab before it, it goes on to the next; coming back from the
+        // blocks after the grid, it goes on to the last tab of all.
+        function reachedTab(tab) {
+            if (tab.index !== tabs.count - 1 || section.builtTabs >= shownRooms.sourceCount)
+                return
+            const fromBefore = grid.leftTab !== null
+            section.buildAllTabs()
+            const last = tabs.itemAt(tabs.count - 1)
+            if (!fromBefore && last && last !== tab)
+                last.forceActiveFocus(Qt.BacktabFocusReason)
+        }
+
         // The tab under a point of the grid, or null.
         function tabAt(position) {
             return grid.childAt(position.x, position.y) as RoomTab
@@ -245,10 +278,14 @@ Column {
                 down: grid.pressedTab === roomTab
                 onClicked: section.controller.selectRoom(roomId)
                 onActiveFocusChanged: {
-                    if (activeFocus)
+                    if (activeFocus) {
                         grid.focusedTab = roomTab
-                    else if (grid.focusedTab === roomTab)
+                        grid.reachedTab(roomTab)
+                    } else if (grid.focusedTab === roomTab) {
                         grid.focusedTab = null
+                        grid.leftTab = roomTab
+                        Qt.callLater(grid.forgetLeftTab)
+                    }
                 }
             }
         }
@@ -265,5 +302,13 @@ Column {
             shown: grid.hoveredTab !== null
             text: grid.hoveredTab ? grid.hoveredTab.name : ""
         }
+    }
+
+    // The rows of the tabs not built yet keep their place.
+    Item {
+        objectName: "unbuiltRoomRows"
+        width: parent.width
+        height: PopoverRules.unbuiltRoomRowsHeight(shownRooms.sourceCount, section.builtTabs, section.columns)
+        visible: height > 0
     }
 }
