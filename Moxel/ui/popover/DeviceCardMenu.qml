@@ -12,9 +12,27 @@ import Moxel.UI
 PlainMenu {
     id: menu
 
-    required property DeviceControlCard card
+    // What the card shows; it follows the card while the menu is open.
+    required property deviceCardCell cell
+    // The card it acts on, and where on the card it opens.
+    property DeviceControlCard card: null
+    property point openingPoint
 
     objectName: "deviceMenu"
+
+    Binding {
+        target: menu
+        property: "cell"
+        when: menu.card !== null
+        value: menu.card ? menu.card.cell : menu.cell
+    }
+
+    // It opens over its card as it is made and goes when it closes.
+    Component.onCompleted: {
+        if (menu.card)
+            menu.popup(menu.card, menu.openingPoint.x, menu.openingPoint.y)
+    }
+    onClosed: menu.destroy()
 
     // One entry, shown while the cell offers its action (a
     // DeviceCard.MenuAction).
@@ -34,22 +52,31 @@ PlainMenu {
 
     CardMenuItem {
         objectName: "menuPower"
-        cell: menu.card.cell
+        cell: menu.cell
         menuAction: DeviceCard.Toggle
-        onTriggered: menu.card.toggleRequested()
+        onTriggered: {
+            if (menu.card)
+                menu.card.toggleRequested()
+        }
     }
 
     CardMenuItem {
         objectName: "menuFavorite"
-        cell: menu.card.cell
+        cell: menu.cell
         menuAction: DeviceCard.ToggleFavorite
-        onTriggered: menu.card.favoriteRequested()
+        onTriggered: {
+            if (menu.card)
+                menu.card.favoriteRequested()
+        }
     }
 
     CardMenuItem {
         objectName: "menuWebPage"
-        cell: menu.card.cell
+        cell: menu.cell
         menuAction: DeviceCard.OpenWebPage
-        onTriggered: menu.card.webPageRequested(menu.card.cell.menuItem(DeviceCard.OpenWebPage).url)
+        onTriggered: {
+            if (menu.card)
+                menu.card.webPageRequested(menu.cell.menuItem(DeviceCard.OpenWebPage).url)
+        }
     }
 }

@@ -77,13 +77,8 @@ GlassCard {
     // the controls it is made of are loaded only when a menu first opens.
     function openMenu(x, y) {
         const component = Qt.createComponent(Qt.resolvedUrl("DeviceCardMenu.qml"))
-        const menu = component.createObject(card, {card: card})
-        if (!menu) {
+        if (!component.createObject(card, {cell: card.cell, card: card, openingPoint: Qt.point(x, y)}))
             console.warn(component.errorString())
-            return
-        }
-        menu.closed.connect(menu.destroy)
-        menu.popup(card, x, y)
     }
 
     Keys.onMenuPressed: openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
@@ -274,7 +269,9 @@ GlassCard {
                 active: false
                 // Once built, it stays: hidden, never destroyed, when the
                 // light goes off mid-drag, the press it holds ends cleanly.
-                Binding on active {
+                Binding {
+                    target: sliderSlot
+                    property: "active"
                     when: card.cell.showsSlider
                     value: true
                     restoreMode: Binding.RestoreNone

@@ -11,8 +11,17 @@ PlainMenu {
 
     required property HomeAssistantStore store
     required property PopoverController controller
+    // The button it opens under, its right edge on the button's.
+    property Item opener: null
 
     objectName: "roomMenu"
+
+    // It opens as it is made and goes when it closes.
+    Component.onCompleted: {
+        if (menu.opener)
+            menu.popup(menu.opener, menu.opener.width - menu.width, menu.opener.height)
+    }
+    onClosed: menu.destroy()
 
     PlainMenuItem {
         objectName: "roomTurnOnItem"

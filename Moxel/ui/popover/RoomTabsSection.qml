@@ -115,16 +115,9 @@ Column {
             // a menu first opens.
             onClicked: {
                 const component = Qt.createComponent(Qt.resolvedUrl("RoomMenu.qml"))
-                const menu = component.createObject(menuButton, {
-                    store: section.store,
-                    controller: section.controller
-                })
-                if (!menu) {
+                const properties = {store: section.store, controller: section.controller, opener: menuButton}
+                if (!component.createObject(menuButton, properties))
                     console.warn(component.errorString())
-                    return
-                }
-                menu.closed.connect(menu.destroy)
-                menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
             }
 
             contentItem: SymbolIcon {
@@ -218,8 +211,10 @@ Column {
         // The tab the keyboard has just left, while it moves on.
         property RoomTab leftTab: null
 
-        function forgetLeftTab() {
-            grid.leftTab = null
+        Timer {
+            id: forgetLeftTab
+            interval: 0
+            onTriggered: grid.leftTab = null
         }
 
         // The keyboard reaching the last tab built builds the others: from
@@ -235,9 +230,11 @@ Column {
                 last.forceActiveFocus(Qt.BacktabFocusReason)
         }
 
-        // The tab under a point of the grid, or null.
+        // The tab under a point of the grid, or null: the tabs are the
+        // grid's only children that are shown and have a size. (Qt 6.4's
+        // "as" does not recognise an inline component's objects.)
         function tabAt(position) {
-            return grid.childAt(position.x, position.y) as RoomTab
+            return grid.childAt(position.x, position.y)
         }
 
         HoverHandler {
@@ -284,7 +281,7 @@ Column {
                     } else if (grid.focusedTab === roomTab) {
                         grid.focusedTab = null
                         grid.leftTab = roomTab
-                        Qt.callLater(grid.forgetLeftTab)
+                        forgetLeftTab.restart()
                     }
                 }
             }
