@@ -225,9 +225,25 @@ Column {
                 return
             const fromBefore = grid.leftTab !== null
             section.buildAllTabs()
-            const last = tabs.itemAt(tabs.count - 1)
-            if (!fromBefore && last && last !== tab)
-                last.forceActiveFocus(Qt.BacktabFocusReason)
+            if (!fromBefore) {
+                grid.enteredFromBelow = tab
+                toLastTab.restart()
+            }
+        }
+
+        // The tab the keyboard came back to from below the grid, while it
+        // moves on to the last tab once the focus change is over.
+        property RoomTab enteredFromBelow: null
+
+        Timer {
+            id: toLastTab
+            interval: 0
+            onTriggered: {
+                const last = tabs.itemAt(tabs.count - 1)
+                if (last && grid.focusedTab !== null && grid.focusedTab === grid.enteredFromBelow)
+                    last.forceActiveFocus(Qt.BacktabFocusReason)
+                grid.enteredFromBelow = null
+            }
         }
 
         // The tab under a point of the grid, or null: the tabs are the
