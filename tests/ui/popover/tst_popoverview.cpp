@@ -43,6 +43,20 @@ QJsonObject light(const QString &id, const QString &name, bool on)
                                 {u"brightness"_s, on ? 128 : 0}});
 }
 
+// Ninety rooms of one light each, "Area 00" to "Area 89".
+[[nodiscard]] bool showNinetyRooms(PopoverHarness &popover)
+{
+    QJsonArray states;
+    QJsonArray areas;
+    for (int n = 0; n < 90; ++n) {
+        const QString id = u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+        states.append(light(id, u"Lamp %1"_s.arg(n), false));
+        areas.append(StoreFixture::area(u"area%1"_s.arg(n, 2, 10, QLatin1Char('0')),
+                                        u"Area %1"_s.arg(n, 2, 10, QLatin1Char('0')), {id}));
+    }
+    return popover.showSynced(states, areas);
+}
+
 QJsonObject scene(int n)
 {
     return StoreFixture::state(u"scene.number_%1"_s.arg(n), u"scening"_s, {{u"friendly_name"_s, u"Scene %1"_s.arg(n)}});
@@ -424,16 +438,8 @@ private Q_SLOTS:
     // them, and the keyboard goes through all of them in order.
     void roomTabsAreBuiltAsTheyAreReached()
     {
-        QJsonArray states;
-        QJsonArray areas;
-        for (int n = 0; n < 90; ++n) {
-            const QString id = u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
-            states.append(light(id, u"Lamp %1"_s.arg(n), false));
-            areas.append(StoreFixture::area(u"area%1"_s.arg(n, 2, 10, QLatin1Char('0')),
-                                            u"Area %1"_s.arg(n, 2, 10, QLatin1Char('0')), {id}));
-        }
         PopoverHarness popover;
-        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        QVERIFY2(showNinetyRooms(popover), qPrintable(popover.error()));
         popover.settle();
         QQuickItem *grid = popover.item(u"roomGrid"_s);
         QVERIFY(grid);
@@ -473,16 +479,8 @@ private Q_SLOTS:
     // tab of all, built or not.
     void backtabFromTheGridReachesTheLastRoomTab()
     {
-        QJsonArray states;
-        QJsonArray areas;
-        for (int n = 0; n < 90; ++n) {
-            const QString id = u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
-            states.append(light(id, u"Lamp %1"_s.arg(n), false));
-            areas.append(StoreFixture::area(u"area%1"_s.arg(n, 2, 10, QLatin1Char('0')),
-                                            u"Area %1"_s.arg(n, 2, 10, QLatin1Char('0')), {id}));
-        }
         PopoverHarness popover;
-        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        QVERIFY2(showNinetyRooms(popover), qPrintable(popover.error()));
         popover.settle();
         // The first room's device; its tab is among the first built.
         popover.store().view()->selectRoomById(u"area00"_s);
