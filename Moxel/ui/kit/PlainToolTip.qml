@@ -71,6 +71,9 @@ Loader {
         Accessible.name: tip.text
         Accessible.ignored: !visible
 
+        // A tooltip shared by several items (the room tabs) moves on to the
+        // next one at once.
+        onOwnerChanged: place()
         onWidthChanged: place()
         onHeightChanged: place()
 

@@ -475,6 +475,33 @@ private Q_SLOTS:
         QVERIFY(!popover.isShown(u"unbuiltRoomRows"_s));
     }
 
+    // The rooms' one tooltip follows the pointer from tab to tab: the name
+    // of the tab under it, centred over that tab.
+    void roomTooltipFollowsThePointer()
+    {
+        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, false), light(u"light.b"_s, u"Lamp B"_s, false)};
+        // Two rooms of one name: a tooltip of the same size, in another place.
+        const QJsonArray areas{StoreFixture::area(u"upstairs"_s, u"Office"_s, {u"light.a"_s}),
+                               StoreFixture::area(u"downstairs"_s, u"Office"_s, {u"light.b"_s})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        for (const QString &room : {u"upstairs"_s, u"downstairs"_s}) {
+            QQuickItem *tab = popover.item(u"roomTab:"_s + room);
+            QVERIFY(tab);
+            const QPointF centre = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2));
+            QTest::mouseMove(popover.view.get(), (centre - QPointF(3, 0)).toPoint());
+            QTest::mouseMove(popover.view.get(), centre.toPoint());
+            QQuickItem *tip = nullptr;
+            QTRY_VERIFY((tip = UiTestSupport::findItem(popover.view->contentItem(), u"plainToolTipBackground"_s)) &&
+                        tip->isVisible() &&
+                        UiTestSupport::findItem(tip, u"plainToolTipLabel"_s)->property("text") ==
+                            tab->property("name"));
+            const double tipCentre = tip->mapToScene(QPointF(tip->width() / 2, 0)).x();
+            QVERIFY2(std::abs(tipCentre - centre.x()) < 1.0,
+                     qPrintable(u"tooltip at %1, tab at %2"_s.arg(tipCentre).arg(centre.x())));
+        }
+    }
+
     // Coming back with Shift+Tab from the first device card reaches the last
     // tab of all, built or not.
     void backtabFromTheGridReachesTheLastRoomTab()
