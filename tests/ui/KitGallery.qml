@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Moxel.UI
 
 // Every control of the kit on one page, for looking at both themes.
@@ -194,6 +195,30 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
                 SymbolIcon { name: "xmark"; size: 9; color: AppTheme.withOpacity(AppTheme.text, 0.55) }
+            }
+        }
+
+        // The spinner (stopped: motion is off while the gallery renders) and
+        // a scroll bar held visible over a list longer than its view.
+        RowLayout {
+            spacing: 12
+
+            PlainBusyIndicator {}
+
+            Rectangle {
+                width: 120
+                height: 60
+                color: AppTheme.withOpacity(AppTheme.surface, 0.05)
+
+                Flickable {
+                    id: scrolled
+                    anchors.fill: parent
+                    contentHeight: 240
+                    clip: true
+                    T.ScrollBar.vertical: PlainScrollBar {
+                        policy: T.ScrollBar.AlwaysOn
+                    }
+                }
             }
         }
     }

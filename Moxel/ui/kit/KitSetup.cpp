@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +20,11 @@ void prepareApplication()
     if (prepared)
         return;
     prepared = true;
-    QQuickStyle::setStyle(u"Basic"_s);
+    // The kit draws its controls over the Basic style. It is named here
+    // rather than through QQuickStyle, which would load the controls'
+    // library with the program: the controls load only when a menu, picker
+    // or detail page first needs them.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     KitFonts::ensureLoaded();
     QFont font(KitFonts::interfaceFamily());
     font.setPixelSize(13);

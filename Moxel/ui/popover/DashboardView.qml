@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Moxel.UI
 
 // The scrolling dashboard between the header and the footer, as one list:
@@ -46,9 +46,7 @@ ListView {
         serverURLString: dashboard.store.serverURLString
     }
 
-    ScrollBar.vertical: ScrollBar {
-        policy: ScrollBar.AsNeeded
-    }
+    T.ScrollBar.vertical: PlainScrollBar {}
 
     // The blocks above the grid grow upwards when they change (a banner
     // appears, the rooms arrive): a list shown from its top stays at its top.
@@ -230,6 +228,7 @@ ListView {
         RoomTabsSection {
             objectName: "roomTabs"
             width: parent.width
+            shownBottom: dashboard.contentY + dashboard.height - blocks.y - y
             store: dashboard.store
             controller: dashboard.controller
             Component.onCompleted: dashboard.roomTabs = this

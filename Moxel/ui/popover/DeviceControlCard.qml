@@ -1,9 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
-
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Moxel.UI
@@ -76,11 +73,12 @@ GlassCard {
                                                                : cell.statusLine
 
     // The menu is built when it opens and goes when it closes: a grid of
-    // cards carries no menus around.
+    // cards carries no menus around. Its file is loaded by its address, so
+    // the controls it is made of are loaded only when a menu first opens.
     function openMenu(x, y) {
-        const menu = menuComponent.createObject(card) as Menu
-        menu.closed.connect(menu.destroy)
-        menu.popup(card, x, y)
+        const component = Qt.createComponent(Qt.resolvedUrl("DeviceCardMenu.qml"))
+        if (!component.createObject(card, {cell: card.cell, card: card, openingPoint: Qt.point(x, y)}))
+            console.warn(component.errorString())
     }
 
     Keys.onMenuPressed: openMenu(AppTheme.spacingXL, AppTheme.spacingXL)
@@ -227,96 +225,71 @@ GlassCard {
                 }
             }
 
-            RowLayout {
+            // The parts most cards never show are built when first shown:
+            // the progress or failure of the last command, and the slider.
+            // They reach the card's ids unqualified: Qt 6.4 cannot build a
+            // component bound to its file (pragma ComponentBehavior: Bound)
+            // from a Loader, so this file is not bound.
+            // qmllint disable unqualified
+            Loader {
                 objectName: "commandStatusRow"
-                visible: card.cell.statusText.length > 0
                 width: parent.width
-                spacing: AppTheme.spacingM
+                active: card.cell.statusText.length > 0
+                visible: active
+                sourceComponent: RowLayout {
+                    spacing: AppTheme.spacingM
 
-                PlainLabel {
-                    objectName: "commandStatusText"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    text: card.cell.statusText
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideNone
-                    font.pixelSize: AppTheme.fontSizeCaption
-                    color: AppTheme.textTertiary
-                }
+                    PlainLabel {
+                        objectName: "commandStatusText"
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
+                        text: card.cell.statusText
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideNone
+                        font.pixelSize: AppTheme.fontSizeCaption
+                        color: AppTheme.textTertiary
+                    }
 
-                PopoverPushButton {
-                    objectName: "retryButton"
-                    Layout.alignment: Qt.AlignTop
-                    visible: card.cell.statusFailed
-                    systemName: "arrow.clockwise"
-                    Accessible.name: card.cell.retryLabel
-                    onClicked: card.retryRequested()
+                    PopoverPushButton {
+                        objectName: "retryButton"
+                        Layout.alignment: Qt.AlignTop
+                        visible: card.cell.statusFailed
+                        systemName: "arrow.clockwise"
+                        Accessible.name: card.cell.retryLabel
+                        onClicked: card.retryRequested()
+                    }
                 }
             }
 
-            TactileSlider {
-                id: slider
-                objectName: "brightnessSlider"
-                // Hidden, never destroyed, when the light goes off mid-drag:
-                // the press it holds ends cleanly.
-                visible: card.cell.showsSlider
+            Loader {
+                id: sliderSlot
                 width: parent.width
                 height: 20
-                percentage: card.cell.brightness
-                fillColor: card.accent
-                accessibleName: card.cell.brightnessLabel
+                visible: card.cell.showsSlider
+                active: false
+                // Once built, it stays: hidden, never destroyed, when the
+                // light goes off mid-drag, the press it holds ends cleanly.
+                Binding {
+                    target: sliderSlot
+                    property: "active"
+                    when: card.cell.showsSlider
+                    value: true
+                    restoreMode: Binding.RestoreNone
+                }
+                sourceComponent: TactileSlider {
+                    objectName: "brightnessSlider"
+                    percentage: card.cell.brightness
+                    fillColor: card.accent
+                    accessibleName: card.cell.brightnessLabel
 
-                onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
-                onPercentageEdited: (value) => {
-                    if (!isDragging || card.dragDeviceId === card.deviceId)
-                        card.brightnessEdited(value)
+                    onIsDraggingChanged: card.dragDeviceId = isDragging ? card.deviceId : ""
+                    onPercentageEdited: (value) => {
+                        if (!isDragging || card.dragDeviceId === card.deviceId)
+                            card.brightnessEdited(value)
+                    }
                 }
             }
-        }
-    }
-
-    // One entry of the context menu, shown while the cell's menu offers its
-    // action (a DeviceCard.MenuAction).
-    component CardMenuItem: PlainMenuItem {
-        id: menuItem
-
-        required property deviceCardCell cell
-        required property int menuAction
-        readonly property bool offered: menuItem.cell.offers(menuItem.menuAction)
-
-        visible: menuItem.offered
-        text: menuItem.offered ? menuItem.cell.menuItem(menuItem.menuAction).title : ""
-        icon.source: menuItem.offered
-                     ? Symbols.imageSource(menuItem.cell.menuItem(menuItem.menuAction).symbolName, AppTheme.textPrimary)
-                     : ""
-    }
-
-    Component {
-        id: menuComponent
-
-        PlainMenu {
-            objectName: "deviceMenu"
-
-            CardMenuItem {
-                objectName: "menuPower"
-                cell: card.cell
-                menuAction: DeviceCard.Toggle
-                onTriggered: card.toggleRequested()
-            }
-
-            CardMenuItem {
-                objectName: "menuFavorite"
-                cell: card.cell
-                menuAction: DeviceCard.ToggleFavorite
-                onTriggered: card.favoriteRequested()
-            }
-
-            CardMenuItem {
-                objectName: "menuWebPage"
-                cell: card.cell
-                menuAction: DeviceCard.OpenWebPage
-                onTriggered: card.webPageRequested(card.cell.menuItem(DeviceCard.OpenWebPage).url)
-            }
+            // qmllint enable unqualified
         }
     }
 }

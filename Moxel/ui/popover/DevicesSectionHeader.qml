@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import Moxel.UI
 
 // The top of the devices block: "Lighting & Devices — " and the selected
@@ -97,11 +96,7 @@ Column {
             Loader {
                 anchors.verticalCenter: parent.verticalCenter
                 active: section.body === PopoverRules.Loading
-                sourceComponent: BusyIndicator {
-                    implicitWidth: 16
-                    implicitHeight: 16
-                    padding: 0
-                }
+                sourceComponent: PlainBusyIndicator {}
             }
 
             PlainLabel {

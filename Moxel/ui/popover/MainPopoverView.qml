@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import Moxel.UI
 
 // The popover: 430 wide and as high as the screen allows (between 320 and
@@ -199,56 +198,25 @@ FocusScope {
         }
     }
 
-    // The detail page, built when it opens and gone when it closes, in a
-    // scroll view with 16 of padding.
+    // The detail page, built when it opens and gone when it closes. Its file
+    // is loaded by its address: what only the page uses is loaded when a
+    // page is first opened, not with the popover.
     Loader {
         id: detailLoader
         objectName: "detailPage"
         anchors.fill: parent
-        active: root.store.view.selectedDeviceForDetailId.length > 0
-        focus: active
-        // Qt 6.4 cannot build a component bound to this file (pragma
-        // ComponentBehavior: Bound) from a Loader, so the page it makes
-        // reaches the ids here unqualified.
-        // qmllint disable unqualified
-        sourceComponent: Flickable {
-            id: detailScroll
-            objectName: "detailScroll"
-            clip: true
-            contentWidth: width
-            contentHeight: detailView.implicitHeight + 32
-            boundsBehavior: Flickable.StopAtBounds
+        readonly property bool shown: root.store.view.selectedDeviceForDetailId.length > 0
+        focus: shown
 
-            ScrollBar.vertical: ScrollBar {
-                policy: ScrollBar.AsNeeded
-            }
-
-            // Keeps the control with the keyboard focus in view as Tab
-            // moves through the page.
-            FocusScroller {
-                flickable: detailScroll
-                margin: AppTheme.spacingM
-            }
-
-            LightDetailView {
-                id: detailView
-                objectName: "lightDetailView"
-                x: 16
-                y: 16
-                width: detailScroll.width - 32
-                detailController: detailController
-                Component.onCompleted: focusFirstControl()
-            }
-
-            // Declared after the page, so it outlives it: the controls that
-            // read it never see it gone.
-            DeviceDetailController {
-                id: detailController
-                store: root.store
-                deviceId: root.store.view.selectedDeviceForDetailId
-            }
+        function follow() {
+            if (shown && !item)
+                setSource(Qt.resolvedUrl("DeviceDetailPage.qml"), {store: root.store})
+            else if (!shown)
+                source = ""
         }
-        // qmllint enable unqualified
+
+        onShownChanged: follow()
+        Component.onCompleted: follow()
     }
 
     // The toast, at the top above everything; it slides in from the top edge

@@ -171,6 +171,21 @@ int PopoverRules::roomColumns(double availableWidth)
     return RoomTabs::columnCount(availableWidth);
 }
 
+int PopoverRules::roomTabBatch()
+{
+    return RoomTabs::tabBatch;
+}
+
+double PopoverRules::unbuiltRoomRowsHeight(int roomCount, int builtCount, int columns)
+{
+    return RoomTabs::unbuiltRowsHeight(roomCount, builtCount, columns);
+}
+
+bool PopoverRules::wantsMoreRoomTabs(int roomCount, int builtCount, double builtBottom, double shownBottom)
+{
+    return RoomTabs::wantsMoreTabs(roomCount, builtCount, builtBottom, shownBottom);
+}
+
 QString PopoverRules::roomsTitle()
 {
     return RoomTabs::title();

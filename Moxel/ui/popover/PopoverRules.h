@@ -75,6 +75,10 @@ public:
 
     // --- Rooms ---
     Q_INVOKABLE [[nodiscard]] static int roomColumns(double availableWidth);
+    Q_INVOKABLE [[nodiscard]] static int roomTabBatch();
+    Q_INVOKABLE [[nodiscard]] static double unbuiltRoomRowsHeight(int roomCount, int builtCount, int columns);
+    Q_INVOKABLE [[nodiscard]] static bool wantsMoreRoomTabs(int roomCount, int builtCount, double builtBottom,
+                                                            double shownBottom);
     Q_INVOKABLE [[nodiscard]] static QString roomsTitle();
     Q_INVOKABLE [[nodiscard]] static QString roomTurnOnTitle(const HARoom &selectedRoom);
     Q_INVOKABLE [[nodiscard]] static QString roomTurnOffTitle(const HARoom &selectedRoom);

@@ -23,6 +23,26 @@ int columnCount(double availableWidth)
     return static_cast<int>(std::clamp(fitting, 1.0, 1000.0));
 }
 
+double unbuiltRowsHeight(int roomCount, int builtCount, int columns)
+{
+    columns = std::max(columns, 1);
+    const auto rows = [columns](int count) { return (std::max(count, 0) + columns - 1) / columns; };
+    const int missing = rows(roomCount) - rows(std::min(builtCount, roomCount));
+    if (missing <= 0)
+        return 0;
+    return missing * tabMinimumHeight + (missing - 1) * columnSpacing;
+}
+
+bool wantsMoreTabs(int roomCount, int builtCount, double builtBottom, double shownBottom)
+{
+    if (builtCount >= roomCount)
+        return false;
+    // Shown nowhere yet (not a number) or everywhere (infinite): build on.
+    if (!std::isfinite(shownBottom))
+        return true;
+    return builtBottom < shownBottom + tabLookAhead;
+}
+
 bool isSelected(const HARoom &room, const HARoom &selectedRoom)
 {
     return room.sameRoom(selectedRoom);

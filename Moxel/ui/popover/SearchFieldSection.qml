@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Moxel.UI
@@ -119,9 +118,7 @@ Column {
         activeFocusOnTab: false
         model: spotlight
 
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AsNeeded
-        }
+        T.ScrollBar.vertical: PlainScrollBar {}
 
         // Kept light: rows are built as the text changes (the first letter
         // fills the list), so each is a plain item with a background, an

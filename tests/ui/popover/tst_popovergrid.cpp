@@ -239,7 +239,9 @@ private Q_SLOTS:
         QVERIFY2(popover.showHall({state}), qPrintable(popover.error()));
         QQuickItem *card = popover.card(state[u"entity_id"_s].toString());
         QVERIFY(card);
-        QCOMPARE(child(card, u"brightnessSlider"_s)->isVisible(), slider);
+        // A card that never showed its slider has not built it.
+        const QQuickItem *shownSlider = child(card, u"brightnessSlider"_s);
+        QCOMPARE(shownSlider && shownSlider->isVisible(), slider);
         QVERIFY(card->height() >= (slider ? 84.0 : 56.0));
         if (!slider)
             QVERIFY(card->implicitHeight() < 84.0);

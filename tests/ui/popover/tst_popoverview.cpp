@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,20 @@ QJsonObject light(const QString &id, const QString &name, bool on)
                                {{u"friendly_name"_s, name},
                                 {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
                                 {u"brightness"_s, on ? 128 : 0}});
+}
+
+// Ninety rooms of one light each, "Area 00" to "Area 89".
+[[nodiscard]] bool showNinetyRooms(PopoverHarness &popover)
+{
+    QJsonArray states;
+    QJsonArray areas;
+    for (int n = 0; n < 90; ++n) {
+        const QString id = u"light.l%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+        states.append(light(id, u"Lamp %1"_s.arg(n), false));
+        areas.append(StoreFixture::area(u"area%1"_s.arg(n, 2, 10, QLatin1Char('0')),
+                                        u"Area %1"_s.arg(n, 2, 10, QLatin1Char('0')), {id}));
+    }
+    return popover.showSynced(states, areas);
 }
 
 QJsonObject scene(int n)
@@ -416,6 +431,103 @@ private Q_SLOTS:
         const QRectF area = tab->mapRectToItem(list, QRectF(0, 0, tab->width(), tab->height()));
         QVERIFY2(area.top() >= 0 && area.bottom() <= list->height(),
                  qPrintable(u"tab at %1..%2 of %3"_s.arg(area.top()).arg(area.bottom()).arg(list->height())));
+    }
+
+    // A home of many rooms builds the tabs the list shows and a little more;
+    // the others keep their place until the list or the keyboard reaches
+    // them, and the keyboard goes through all of them in order.
+    void roomTabsAreBuiltAsTheyAreReached()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showNinetyRooms(popover), qPrintable(popover.error()));
+        popover.settle();
+        QQuickItem *grid = popover.item(u"roomGrid"_s);
+        QVERIFY(grid);
+        const auto tabs = [grid] {
+            QList<QQuickItem *> found;
+            for (QQuickItem *child : grid->childItems()) {
+                if (child->objectName().startsWith(u"roomTab:"_s))
+                    found.append(child);
+            }
+            std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+                return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+            });
+            return found;
+        };
+        const qsizetype builtAtFirst = tabs().size();
+        QVERIFY2(builtAtFirst >= PopoverRules::roomTabBatch() && builtAtFirst < 90,
+                 qPrintable(QString::number(builtAtFirst)));
+        QVERIFY(popover.isShown(u"unbuiltRoomRows"_s));
+        // The rows not built yet keep their place: building them moves
+        // nothing that follows the grid.
+        QQuickItem *title = popover.item(u"devicesTitle"_s);
+        const double titleBefore = title->mapToItem(grid, QPointF()).y();
+
+        // Forward from the tab before the last one built, through it, on to
+        // the first one that was not built.
+        tabs().at(builtAtFirst - 2)->forceActiveFocus(Qt::TabFocusReason);
+        popover.press(Qt::Key_Tab);
+        QCOMPARE(popover.view->activeFocusItem(), tabs().at(builtAtFirst - 1));
+        popover.press(Qt::Key_Tab);
+        QVERIFY(tabs().size() > builtAtFirst);
+        QCOMPARE(popover.view->activeFocusItem(), tabs().at(builtAtFirst));
+        QCOMPARE(title->mapToItem(grid, QPointF()).y(), titleBefore);
+        QVERIFY(!popover.isShown(u"unbuiltRoomRows"_s));
+    }
+
+    // The rooms' one tooltip follows the pointer from tab to tab: the name
+    // of the tab under it, centred over that tab.
+    void roomTooltipFollowsThePointer()
+    {
+        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, false), light(u"light.b"_s, u"Lamp B"_s, false)};
+        // Two rooms of one name: a tooltip of the same size, in another place.
+        const QJsonArray areas{StoreFixture::area(u"upstairs"_s, u"Office"_s, {u"light.a"_s}),
+                               StoreFixture::area(u"downstairs"_s, u"Office"_s, {u"light.b"_s})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        for (const QString &room : {u"upstairs"_s, u"downstairs"_s}) {
+            QQuickItem *tab = popover.item(u"roomTab:"_s + room);
+            QVERIFY(tab);
+            const QPointF centre = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2));
+            QTest::mouseMove(popover.view.get(), (centre - QPointF(3, 0)).toPoint());
+            QTest::mouseMove(popover.view.get(), centre.toPoint());
+            QQuickItem *tip = nullptr;
+            QTRY_VERIFY((tip = UiTestSupport::findItem(popover.view->contentItem(), u"plainToolTipBackground"_s)) &&
+                        tip->isVisible() &&
+                        UiTestSupport::findItem(tip, u"plainToolTipLabel"_s)->property("text") ==
+                            tab->property("name"));
+            const double tipCentre = tip->mapToScene(QPointF(tip->width() / 2, 0)).x();
+            QVERIFY2(std::abs(tipCentre - centre.x()) < 1.0,
+                     qPrintable(u"tooltip at %1, tab at %2"_s.arg(tipCentre).arg(centre.x())));
+        }
+    }
+
+    // Coming back with Shift+Tab from the first device card reaches the last
+    // tab of all, built or not.
+    void backtabFromTheGridReachesTheLastRoomTab()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showNinetyRooms(popover), qPrintable(popover.error()));
+        popover.settle();
+        // The first room's device; its tab is among the first built.
+        popover.store().view()->selectRoomById(u"area00"_s);
+        popover.settle();
+        QVERIFY(popover.isShown(u"unbuiltRoomRows"_s));
+        QVERIFY(QMetaObject::invokeMethod(popover.item(u"dashboardList"_s), "focusCard", Q_ARG(QVariant, 0),
+                                          Q_ARG(QVariant, 0)));
+        popover.settle();
+        QQuickItem *focused = popover.view->activeFocusItem();
+        QVERIFY(focused && focused->objectName() == u"toggleButton"_s);
+        popover.press(Qt::Key_Backtab);
+        QVERIFY(!popover.isShown(u"unbuiltRoomRows"_s));
+        QQuickItem *last = nullptr;
+        for (QQuickItem *child : popover.item(u"roomGrid"_s)->childItems()) {
+            if (child->objectName().startsWith(u"roomTab:"_s) &&
+                (!last || std::pair(child->y(), child->x()) > std::pair(last->y(), last->x())))
+                last = child;
+        }
+        QVERIFY(last);
+        QCOMPARE(popover.view->activeFocusItem(), last);
     }
 
     // Opening the popover brings the selected room's tab into view and gives

@@ -40,6 +40,64 @@ private Q_SLOTS:
         QCOMPARE(RoomTabs::columnCount(width), columns);
     }
 
+    void unbuiltRows_data()
+    {
+        QTest::addColumn<int>("rooms");
+        QTest::addColumn<int>("built");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("height");
+        QTest::newRow("all built") << 30 << 30 << 2 << 0.0;
+        QTest::newRow("more built than there are") << 10 << 24 << 3 << 0.0;
+        QTest::newRow("one row left") << 26 << 24 << 2 << 44.0;
+        QTest::newRow("three rows left, a gap between each") << 30 << 24 << 2 << 3 * 44.0 + 2 * 8.0;
+        // The built tabs end in a row of one: the next tab fills its place.
+        QTest::newRow("a partly built row needs no room") << 26 << 25 << 2 << 0.0;
+        QTest::newRow("a partly built row, then one more") << 8 << 4 << 3 << 44.0;
+        QTest::newRow("nothing built") << 4 << 0 << 2 << 2 * 44.0 + 8.0;
+        QTest::newRow("no rooms") << 0 << 24 << 2 << 0.0;
+        QTest::newRow("no columns are one") << 3 << 1 << 0 << 2 * 44.0 + 8.0;
+    }
+
+    // The rows of the tabs not built yet keep their place, at the tabs'
+    // least height, so the grid grows without moving what follows it.
+    void unbuiltRows()
+    {
+        QFETCH(int, rooms);
+        QFETCH(int, built);
+        QFETCH(int, columns);
+        QFETCH(double, height);
+        QCOMPARE(RoomTabs::unbuiltRowsHeight(rooms, built, columns), height);
+    }
+
+    void moreTabs_data()
+    {
+        QTest::addColumn<int>("rooms");
+        QTest::addColumn<int>("built");
+        QTest::addColumn<double>("builtBottom");
+        QTest::addColumn<double>("shownBottom");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("all built") << 24 << 24 << 100.0 << 10000.0 << false;
+        QTest::newRow("the list shows the built tabs' end") << 125 << 24 << 600.0 << 500.0 << true;
+        QTest::newRow("within a look-ahead of the shown end") << 125 << 24 << 739.0 << 500.0 << true;
+        QTest::newRow("a look-ahead beyond the shown end") << 125 << 48 << 740.0 << 500.0 << false;
+        QTest::newRow("the grid not shown yet") << 125 << 24 << 600.0 << -300.0 << false;
+        QTest::newRow("no list to follow") << 125 << 24 << 600.0 << std::numeric_limits<double>::infinity() << true;
+        QTest::newRow("a place that is not a number")
+            << 125 << 24 << 600.0 << std::numeric_limits<double>::quiet_NaN() << true;
+    }
+
+    // Tabs are built as far as the list shows the grid, and a screenful
+    // beyond; with no list to follow, all of them.
+    void moreTabs()
+    {
+        QFETCH(int, rooms);
+        QFETCH(int, built);
+        QFETCH(double, builtBottom);
+        QFETCH(double, shownBottom);
+        QFETCH(bool, wanted);
+        QCOMPARE(RoomTabs::wantsMoreTabs(rooms, built, builtBottom, shownBottom), wanted);
+    }
+
     // Two areas may share a name; only the one with the selected id is lit.
     void selectionComparesIdsOnly()
     {
