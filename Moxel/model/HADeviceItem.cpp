@@ -122,7 +122,7 @@ template <std::size_t N> std::optional<QString> titleOf(const KeyedTitle (&title
 
 QString climateStatus(const HADeviceItem &item)
 {
-    QString text = HADeviceItem::modeTitle(item.hvacMode.value_or(L10n::t(u"Sem estado"_s, u"No state"_s)));
+    QString text = HADeviceItem::modeTitle(item.climate->hvacMode.value_or(L10n::t(u"Sem estado"_s, u"No state"_s)));
     if (item.isAssumedState)
         text += L10n::t(u" · estimado"_s, u" · estimated"_s);
     return text;
@@ -184,14 +184,14 @@ bool HADeviceItem::canToggle() const
         if (isOn) {
             target = u"off"_s;
         } else {
-            for (const QString &mode : hvacModes) {
+            for (const QString &mode : climate->hvacModes) {
                 if (mode != u"off"_s) {
                     target = mode;
                     break;
                 }
             }
         }
-        return hvacModes.contains(target);
+        return climate->hvacModes.contains(target);
     }
     case HADomain::MediaPlayer:
         return isOn ? hasBit(features, kMediaPlayerTurnOff) : hasBit(features, kMediaPlayerTurnOn);
@@ -266,6 +266,7 @@ QString HADeviceItem::formattedStatusLine() const
 
 QString HADeviceItem::temperatureLabel() const
 {
+    const std::optional<double> &targetTemperature = climate->targetTemperature;
     if (!targetTemperature || !std::isfinite(*targetTemperature))
         return u"—"_s;
     // At most one fraction digit, and none when it would be zero (21.0 -> 21).
@@ -276,7 +277,7 @@ QString HADeviceItem::temperatureLabel() const
         rounded = 0.0; // no "-0"
     const bool whole = std::trunc(rounded) == rounded;
     const QLocale locale;
-    return locale.toString(rounded, 'f', whole ? 0 : 1) + u" "_s + temperatureUnit;
+    return locale.toString(rounded, 'f', whole ? 0 : 1) + u" "_s + climate->temperatureUnit;
 }
 
 QString HADeviceItem::modeTitle(const QString &mode)

@@ -5,11 +5,14 @@
 
 #include "model/DisplayColor.h"
 #include "model/HAAvailability.h"
+#include "model/HAClimateSettings.h"
 #include "model/HADomain.h"
+#include "model/HALightExtras.h"
 #include "model/HARoom.h"
 #include "model/HATextAttributes.h"
 #include "model/HATimestamp.h"
 #include "model/RGBColor.h"
+#include "model/SharedGroup.h"
 
 #include <QList>
 #include <QMetaType>
@@ -26,7 +29,11 @@
 // A plain aggregate: build it with designated initialisers, naming only what
 // differs from the defaults. Every field has a default member initialiser, so
 // any of them may be left out. A home holds thousands of these: the small
-// fields sit together so that the record carries no padding between them.
+// fields sit together so that the record carries no padding between them,
+// and what only lights and climate devices report sits in two shared groups
+// (`lightExtras`, `climate`): read as `device.climate->hvacModes`, written as
+// `device.climate.edit().hvacModes`, built as `.climate = HAClimateSettings{...}`.
+// A device that never set a group holds none and reads its defaults.
 struct HADeviceItem {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id CONSTANT)
@@ -39,21 +46,21 @@ struct HADeviceItem {
     Q_PROPERTY(bool supportsColor MEMBER supportsColor)
     Q_PROPERTY(double brightnessPct MEMBER brightnessPct)
     Q_PROPERTY(RGBColor rgbColor MEMBER rgbColor)
-    Q_PROPERTY(QString activeEffect MEMBER activeEffect)
-    Q_PROPERTY(QStringList availableEffects MEMBER availableEffects)
+    Q_PROPERTY(QString activeEffect READ activeEffectProperty)
+    Q_PROPERTY(QStringList availableEffects READ availableEffectsProperty)
     Q_PROPERTY(QString iconSystemName MEMBER iconSystemName)
-    Q_PROPERTY(double minTemperature MEMBER minTemperature)
-    Q_PROPERTY(double maxTemperature MEMBER maxTemperature)
-    Q_PROPERTY(QStringList hvacModes MEMBER hvacModes)
-    Q_PROPERTY(QStringList fanModes MEMBER fanModes)
+    Q_PROPERTY(double minTemperature READ minTemperatureProperty)
+    Q_PROPERTY(double maxTemperature READ maxTemperatureProperty)
+    Q_PROPERTY(QStringList hvacModes READ hvacModesProperty)
+    Q_PROPERTY(QStringList fanModes READ fanModesProperty)
     Q_PROPERTY(bool isAssumedState MEMBER isAssumedState)
     Q_PROPERTY(QString rawState MEMBER rawState)
     Q_PROPERTY(bool supportsRGB MEMBER supportsRGB)
     Q_PROPERTY(bool supportsColorTemperature MEMBER supportsColorTemperature)
-    Q_PROPERTY(qint64 minKelvin MEMBER minKelvin)
-    Q_PROPERTY(qint64 maxKelvin MEMBER maxKelvin)
-    Q_PROPERTY(QString temperatureUnit MEMBER temperatureUnit)
-    Q_PROPERTY(double temperatureStep MEMBER temperatureStep)
+    Q_PROPERTY(qint64 minKelvin READ minKelvinProperty)
+    Q_PROPERTY(qint64 maxKelvin READ maxKelvinProperty)
+    Q_PROPERTY(QString temperatureUnit READ temperatureUnitProperty)
+    Q_PROPERTY(double temperatureStep READ temperatureStepProperty)
     Q_PROPERTY(bool isTransitioning READ isTransitioning)
     Q_PROPERTY(bool isReadOnly READ isReadOnly)
     Q_PROPERTY(bool canControl READ canControl)
@@ -73,20 +80,11 @@ public:
     RGBColor rgbColor = RGBColor::warmWhite; // current or last known colour
     bool isAssumedState = false; // the server cannot read the state back
     double brightnessPct = 100.0; // 0...100
-    std::optional<qint64> colorTempKelvin{};
-    std::optional<QString> activePresetId{}; // HAColorPreset::id shown as selected
-    QString activeEffect{}; // empty when none
-    QStringList availableEffects{};
+    SharedGroup<HALightExtras> lightExtras{}; // lights only
     QString iconSystemName{};
     std::optional<QString> statusSubtitle{}; // prepared by the mapper, e.g. a sensor's reading
     std::optional<qint64> powerWatts{}; // the device's own draw, from its attributes
-    std::optional<double> targetTemperature{};
-    double minTemperature = 16.0;
-    double maxTemperature = 30.0;
-    std::optional<QString> hvacMode{}; // as Home Assistant names it: "off", "cool", ...
-    QStringList hvacModes{}; // in the server's order
-    std::optional<QString> fanMode{};
-    QStringList fanModes{};
+    SharedGroup<HAClimateSettings> climate{}; // climate devices only
     std::optional<QString> deviceClass{};
     std::optional<qint64> coverPosition{}; // percent open
     QString rawState = QStringLiteral("off"); // the state text exactly as received
@@ -94,10 +92,6 @@ public:
     HAAvailability availability = HAAvailability::Available;
     bool supportsRGB = false;
     bool supportsColorTemperature = false;
-    qint64 minKelvin = 2000;
-    qint64 maxKelvin = 6500;
-    QString temperatureUnit = QStringLiteral("°C");
-    double temperatureStep = 1.0;
     std::optional<double> sensorValue{}; // finite values only
     QString sensorUnit{};
     QStringList memberEntityIds{}; // members of a group entity
@@ -148,6 +142,19 @@ public:
     [[nodiscard]] QString domainRawValue() const { return HADomains::rawValue(domain); }
 
     friend bool operator==(const HADeviceItem &, const HADeviceItem &) = default;
+
+private:
+    // What the gadget's properties read from the shared groups.
+    [[nodiscard]] QString activeEffectProperty() const { return lightExtras->activeEffect; }
+    [[nodiscard]] QStringList availableEffectsProperty() const { return lightExtras->availableEffects; }
+    [[nodiscard]] qint64 minKelvinProperty() const { return lightExtras->minKelvin; }
+    [[nodiscard]] qint64 maxKelvinProperty() const { return lightExtras->maxKelvin; }
+    [[nodiscard]] double minTemperatureProperty() const { return climate->minTemperature; }
+    [[nodiscard]] double maxTemperatureProperty() const { return climate->maxTemperature; }
+    [[nodiscard]] QStringList hvacModesProperty() const { return climate->hvacModes; }
+    [[nodiscard]] QStringList fanModesProperty() const { return climate->fanModes; }
+    [[nodiscard]] QString temperatureUnitProperty() const { return climate->temperatureUnit; }
+    [[nodiscard]] double temperatureStepProperty() const { return climate->temperatureStep; }
 };
 
 Q_DECLARE_METATYPE(HADeviceItem)

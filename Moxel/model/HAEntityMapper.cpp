@@ -140,12 +140,18 @@ void sortForDisplay(HAEntityMapper::MappedStates &mapped)
 void keepWhatTheUpdateDoesNotSay(const HADeviceItem &held, HADeviceItem &next)
 {
     next.isFavorite = held.isFavorite;
-    const bool sameColor = next.rgbColor == held.rgbColor && next.colorTempKelvin == held.colorTempKelvin;
-    next.activePresetId = sameColor ? held.activePresetId : std::nullopt;
+    const bool sameColor =
+        next.rgbColor == held.rgbColor && next.lightExtras->colorTempKelvin == held.lightExtras->colorTempKelvin;
+    // The light's extras are written only where they change: a device
+    // without them keeps holding none.
+    std::optional<QString> preset = sameColor ? held.lightExtras->activePresetId : std::nullopt;
+    if (next.lightExtras->activePresetId != preset)
+        next.lightExtras.edit().activePresetId = std::move(preset);
     if (next.domain == HADomain::Light && !next.isOn) {
         next.brightnessPct = held.brightnessPct;
         next.rgbColor = held.rgbColor;
-        next.colorTempKelvin = held.colorTempKelvin;
+        if (next.lightExtras->colorTempKelvin != held.lightExtras->colorTempKelvin)
+            next.lightExtras.edit().colorTempKelvin = held.lightExtras->colorTempKelvin;
     }
 }
 
@@ -197,7 +203,7 @@ void applyStateUpdate(const QJsonObject &stateObject, HADeviceItem &device)
     const std::optional<ShownEntity> entity = ShownEntity::read(device.id, *state, attrs);
     if (!entity)
         return;
-    HADeviceItem next = buildDevice(*entity, device.room, nullptr, device.temperatureUnit);
+    HADeviceItem next = buildDevice(*entity, device.room, nullptr, device.climate->temperatureUnit);
     takeUpdateTime(stateObject, next);
     if (device.updatedAt && next.updatedAt && *next.updatedAt < *device.updatedAt)
         return;

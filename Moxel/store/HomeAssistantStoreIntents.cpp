@@ -121,13 +121,13 @@ void HomeAssistantStore::setPower(const QString &id, bool on, bool authenticated
         // A thermostat with modes is switched through them: on is its first
         // mode that is not "off".
         if (on) {
-            const auto mode = std::find_if(device.hvacModes.cbegin(), device.hvacModes.cend(),
+            const auto mode = std::find_if(device.climate->hvacModes.cbegin(), device.climate->hvacModes.cend(),
                                            [](const QString &m) { return m != kOffMode; });
-            if (mode != device.hvacModes.cend()) {
+            if (mode != device.climate->hvacModes.cend()) {
                 setClimateMode(*mode, id);
                 return;
             }
-        } else if (device.hvacModes.contains(kOffMode)) {
+        } else if (device.climate->hvacModes.contains(kOffMode)) {
             setClimateMode(kOffMode, id);
             return;
         }
@@ -165,11 +165,12 @@ void HomeAssistantStore::setColorTemperature(qint64 kelvin, const QString &id)
     if (!device || !device->supportsColorTemperature)
         return;
     // Raised to the minimum first, so the maximum wins in an inverted range.
-    qint64 clamped = std::max(kelvin, device->minKelvin);
-    clamped = std::min(clamped, device->maxKelvin);
+    qint64 clamped = std::max(kelvin, device->lightExtras->minKelvin);
+    clamped = std::min(clamped, device->lightExtras->maxKelvin);
     mutateDevice(id, [clamped](HADeviceItem &d) {
-        d.colorTempKelvin = clamped;
-        d.activePresetId.reset();
+        HALightExtras &extras = d.lightExtras.edit();
+        extras.colorTempKelvin = clamped;
+        extras.activePresetId.reset();
         d.isOn = true;
     });
     enqueue(id, kLight, kTurnOn, entityPayload(id, u"color_temp_kelvin"_s, clamped), true, false);
@@ -182,8 +183,9 @@ void HomeAssistantStore::setCustomRGB(const RGBColor &color, const QString &id)
         return;
     mutateDevice(id, [&color](HADeviceItem &d) {
         d.rgbColor = color;
-        d.colorTempKelvin.reset();
-        d.activePresetId.reset();
+        HALightExtras &extras = d.lightExtras.edit();
+        extras.colorTempKelvin.reset();
+        extras.activePresetId.reset();
         d.isOn = true;
     });
     const QVariantList rgb{int(color.red()), int(color.green()), int(color.blue())};
@@ -201,10 +203,10 @@ void HomeAssistantStore::applyColorPreset(const HAColorPreset &preset, const QSt
 void HomeAssistantStore::setEffect(const QString &effect, const QString &id)
 {
     const std::optional<HADeviceItem> device = controllable(id);
-    if (!device || !device->availableEffects.contains(effect))
+    if (!device || !device->lightExtras->availableEffects.contains(effect))
         return;
     mutateDevice(id, [&effect](HADeviceItem &d) {
-        d.activeEffect = effect;
+        d.lightExtras.edit().activeEffect = effect;
         d.isOn = true;
     });
     enqueue(id, kLight, kTurnOn, entityPayload(id, u"effect"_s, effect), false, false);
@@ -215,10 +217,10 @@ void HomeAssistantStore::setEffect(const QString &effect, const QString &id)
 void HomeAssistantStore::setClimateMode(const QString &mode, const QString &id)
 {
     const std::optional<HADeviceItem> device = controllable(id);
-    if (!device || !device->hvacModes.contains(mode))
+    if (!device || !device->climate->hvacModes.contains(mode))
         return;
     mutateDevice(id, [&mode](HADeviceItem &d) {
-        d.hvacMode = mode;
+        d.climate.edit().hvacMode = mode;
         d.isOn = mode != kOffMode;
     });
     enqueue(id, kClimate, u"set_hvac_mode"_s, entityPayload(id, u"hvac_mode"_s, mode), false, false);
@@ -227,9 +229,9 @@ void HomeAssistantStore::setClimateMode(const QString &mode, const QString &id)
 void HomeAssistantStore::setClimateFan(const QString &fanMode, const QString &id)
 {
     const std::optional<HADeviceItem> device = controllable(id);
-    if (!device || !device->fanModes.contains(fanMode))
+    if (!device || !device->climate->fanModes.contains(fanMode))
         return;
-    mutateDevice(id, [&fanMode](HADeviceItem &d) { d.fanMode = fanMode; });
+    mutateDevice(id, [&fanMode](HADeviceItem &d) { d.climate.edit().fanMode = fanMode; });
     enqueue(id, kClimate, u"set_fan_mode"_s, entityPayload(id, u"fan_mode"_s, fanMode), false, false);
 }
 
@@ -241,9 +243,9 @@ void HomeAssistantStore::setClimateTemperature(double value, const QString &id)
         return;
     // Cut to the step's decimals, so what is shown, sent and reported back
     // is the same number (21.5, never 21.500000000000004).
-    const double target = ClimateTargetTemperature::computed(value, device->temperatureStep, device->minTemperature,
-                                                             device->maxTemperature);
-    mutateDevice(id, [target](HADeviceItem &d) { d.targetTemperature = target; });
+    const double target = ClimateTargetTemperature::computed(
+        value, device->climate->temperatureStep, device->climate->minTemperature, device->climate->maxTemperature);
+    mutateDevice(id, [target](HADeviceItem &d) { d.climate.edit().targetTemperature = target; });
     enqueue(id, kClimate, u"set_temperature"_s, entityPayload(id, u"temperature"_s, target), true, false);
 }
 

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, expected);
 
         HADeviceItem device = *makeDevice("light.sala", "on", initialAttrs, HARoom::unassigned());
-        device.activePresetId = presetId;
+        device.lightExtras.edit().activePresetId = presetId;
         applyStateUpdate(update, device);
         const QString report = DeviceDescription::differences(DeviceDescription::describe(device), expected);
         QVERIFY2(report.isEmpty(), qPrintable(report));
@@ -264,12 +264,12 @@ private Q_SLOTS:
         const auto mapped = mapStates(TestData::jsonArray(R"([{"entity_id": "climate.ac", "state": "cool"}])"), {}, {},
                                       HATimestamp(), u"°F"_s);
         HADeviceItem device = mapped.devices.front();
-        QCOMPARE(device.temperatureUnit, u"°F"_s);
+        QCOMPARE(device.climate->temperatureUnit, u"°F"_s);
         applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature": 70}})"), device);
-        QCOMPARE(device.temperatureUnit, u"°F"_s);
-        QCOMPARE(device.hvacMode, std::optional<QString>("heat"));
+        QCOMPARE(device.climate->temperatureUnit, u"°F"_s);
+        QCOMPARE(device.climate->hvacMode, std::optional<QString>("heat"));
         applyStateUpdate(jsonObject(R"({"state": "heat", "attributes": {"temperature_unit": "K"}})"), device);
-        QCOMPARE(device.temperatureUnit, u"K"_s);
+        QCOMPARE(device.climate->temperatureUnit, u"K"_s);
     }
 
     void aConfiguredScriptShowsItsFriendlyNameAfterALiveUpdate()

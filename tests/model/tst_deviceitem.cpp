@@ -38,21 +38,21 @@ private Q_SLOTS:
         QVERIFY(!item.supportsColor);
         QCOMPARE(item.brightnessPct, 100.0);
         QCOMPARE(item.rgbColor, RGBColor::warmWhite);
-        QVERIFY(item.activeEffect.isEmpty());
-        QVERIFY(item.availableEffects.isEmpty());
+        QVERIFY(item.lightExtras->activeEffect.isEmpty());
+        QVERIFY(item.lightExtras->availableEffects.isEmpty());
 
         // Every other field at its default.
-        QVERIFY(!item.colorTempKelvin);
-        QVERIFY(!item.activePresetId);
+        QVERIFY(!item.lightExtras->colorTempKelvin);
+        QVERIFY(!item.lightExtras->activePresetId);
         QVERIFY(!item.statusSubtitle);
         QVERIFY(!item.powerWatts);
-        QVERIFY(!item.targetTemperature);
-        QCOMPARE(item.minTemperature, 16.0);
-        QCOMPARE(item.maxTemperature, 30.0);
-        QVERIFY(!item.hvacMode);
-        QVERIFY(item.hvacModes.isEmpty());
-        QVERIFY(!item.fanMode);
-        QVERIFY(item.fanModes.isEmpty());
+        QVERIFY(!item.climate->targetTemperature);
+        QCOMPARE(item.climate->minTemperature, 16.0);
+        QCOMPARE(item.climate->maxTemperature, 30.0);
+        QVERIFY(!item.climate->hvacMode);
+        QVERIFY(item.climate->hvacModes.isEmpty());
+        QVERIFY(!item.climate->fanMode);
+        QVERIFY(item.climate->fanModes.isEmpty());
         QVERIFY(!item.isAssumedState);
         QVERIFY(!item.deviceClass);
         QVERIFY(!item.coverPosition);
@@ -61,10 +61,10 @@ private Q_SLOTS:
         QCOMPARE(item.availability, HAAvailability::Available);
         QVERIFY(!item.supportsRGB);
         QVERIFY(!item.supportsColorTemperature);
-        QCOMPARE(item.minKelvin, qint64(2000));
-        QCOMPARE(item.maxKelvin, qint64(6500));
-        QCOMPARE(item.temperatureUnit, u"°C"_s);
-        QCOMPARE(item.temperatureStep, 1.0);
+        QCOMPARE(item.lightExtras->minKelvin, qint64(2000));
+        QCOMPARE(item.lightExtras->maxKelvin, qint64(6500));
+        QCOMPARE(item.climate->temperatureUnit, u"°C"_s);
+        QCOMPARE(item.climate->temperatureStep, 1.0);
         QVERIFY(!item.sensorValue);
         QVERIFY(item.sensorUnit.isEmpty());
         QVERIFY(item.memberEntityIds.isEmpty());
@@ -98,6 +98,94 @@ private Q_SLOTS:
         other = item;
         other.room = HARoom{kLivingRoom.id, u"Renamed"_s};
         QVERIFY(other != item);
+    }
+
+    // The fields only lights and climate devices use sit in groups held
+    // apart; whether a record holds a group must not show in any comparison.
+    void groupsCompareByContentNotByHolding()
+    {
+        const HADeviceItem plain = device(HADomain::Climate, false);
+        QVERIFY(!plain.climate.isSet());
+        QVERIFY(!plain.lightExtras.isSet());
+
+        HADeviceItem withDefaults = plain;
+        withDefaults.climate = HAClimateSettings{};
+        (void)withDefaults.lightExtras.edit();
+        QVERIFY(withDefaults.climate.isSet());
+        QVERIFY(withDefaults.lightExtras.isSet());
+        QCOMPARE(withDefaults, plain);
+        QCOMPARE(plain, withDefaults);
+
+        HADeviceItem climate = plain;
+        climate.climate.edit().fanModes = {u"low"_s};
+        QVERIFY(climate != plain);
+        QVERIFY(plain != climate);
+        HADeviceItem light = plain;
+        light.lightExtras.edit().minKelvin = 2200;
+        QVERIFY(light != plain);
+        QVERIFY(light != withDefaults);
+    }
+
+    // Copies share a group until one of them writes it.
+    void editingACopysGroupLeavesTheOriginalAlone()
+    {
+        HADeviceItem original = device(HADomain::Climate, true);
+        original.climate = HAClimateSettings{.targetTemperature = 21.0, .hvacMode = u"heat"_s};
+        original.lightExtras = HALightExtras{.colorTempKelvin = 3000, .activeEffect = u"off"_s};
+        const HADeviceItem kept = original;
+
+        HADeviceItem copy = original;
+        copy.climate.edit().targetTemperature = 23.5;
+        copy.climate.edit().hvacMode = u"cool"_s;
+        copy.lightExtras.edit().colorTempKelvin.reset();
+        copy.lightExtras.edit().activeEffect = u"Candle"_s;
+
+        QCOMPARE(original, kept);
+        QCOMPARE(original.climate->targetTemperature, std::optional<double>(21.0));
+        QCOMPARE(original.climate->hvacMode, std::optional<QString>(u"heat"_s));
+        QCOMPARE(original.lightExtras->colorTempKelvin, std::optional<qint64>(3000));
+        QCOMPARE(original.lightExtras->activeEffect, u"off"_s);
+        QCOMPARE(copy.climate->targetTemperature, std::optional<double>(23.5));
+        QCOMPARE(copy.lightExtras->activeEffect, u"Candle"_s);
+        QVERIFY(copy != original);
+    }
+
+    // QML reads the grouped fields through the gadget's properties, by name.
+    void groupedFieldsKeepTheirPropertyNames_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("effect") << "activeEffect"_ba << QVariant(u"Candle"_s);
+        QTest::newRow("effects") << "availableEffects"_ba << QVariant(QStringList{u"Candle"_s, u"off"_s});
+        QTest::newRow("warmest white") << "minKelvin"_ba << QVariant(qint64(2200));
+        QTest::newRow("coldest white") << "maxKelvin"_ba << QVariant(qint64(6000));
+        QTest::newRow("lowest set point") << "minTemperature"_ba << QVariant(7.0);
+        QTest::newRow("highest set point") << "maxTemperature"_ba << QVariant(35.0);
+        QTest::newRow("modes") << "hvacModes"_ba << QVariant(QStringList{u"off"_s, u"heat"_s});
+        QTest::newRow("fan modes") << "fanModes"_ba << QVariant(QStringList{u"low"_s});
+        QTest::newRow("unit") << "temperatureUnit"_ba << QVariant(u"°F"_s);
+        QTest::newRow("step") << "temperatureStep"_ba << QVariant(0.5);
+    }
+
+    void groupedFieldsKeepTheirPropertyNames()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        HADeviceItem item = device(HADomain::Climate, true);
+        item.lightExtras = HALightExtras{.activeEffect = u"Candle"_s,
+                                         .availableEffects = {u"Candle"_s, u"off"_s},
+                                         .minKelvin = 2200,
+                                         .maxKelvin = 6000};
+        item.climate = HAClimateSettings{.minTemperature = 7.0,
+                                         .maxTemperature = 35.0,
+                                         .hvacModes = {u"off"_s, u"heat"_s},
+                                         .fanModes = {u"low"_s},
+                                         .temperatureUnit = u"°F"_s,
+                                         .temperatureStep = 0.5};
+        const QMetaObject &meta = HADeviceItem::staticMetaObject;
+        const int index = meta.indexOfProperty(property.constData());
+        QVERIFY(index >= 0);
+        QCOMPARE(meta.property(index).readOnGadget(&item), value);
     }
 
     void transitioning_data()
@@ -134,7 +222,7 @@ private Q_SLOTS:
             HADeviceItem item = device(domain, isOn);
             item.reportedFeatures = features;
             item.supportedFeatures = features.value_or(0);
-            item.hvacModes = std::move(hvacModes);
+            item.climate.edit().hvacModes = std::move(hvacModes);
             return item;
         };
         const std::optional<qint64> unreported;

@@ -138,7 +138,7 @@ private Q_SLOTS:
             if (device.isReadOnly())
                 QVERIFY(!device.isFavorite);
             if (device.domain == HADomain::Climate)
-                QCOMPARE(device.temperatureUnit, u"°C"_s);
+                QCOMPARE(device.climate->temperatureUnit, u"°C"_s);
         }
         QCOMPARE(ids.size(), result.devices.size());
     }

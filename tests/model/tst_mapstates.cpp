@@ -318,7 +318,7 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         const QJsonArray states{
             QJsonObject{{"entity_id", "climate.ac"}, {"state", "heat"}, {"attributes", attributes}}};
-        QCOMPARE(map(states).devices.front().temperatureUnit, unit);
+        QCOMPARE(map(states).devices.front().climate->temperatureUnit, unit);
     }
 
     void updateTime_data()

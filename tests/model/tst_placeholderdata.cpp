@@ -68,7 +68,7 @@ private Q_SLOTS:
             QVERIFY(!device.statusSubtitle);
             QVERIFY(!device.powerWatts);
             QVERIFY(!device.updatedAt);
-            QVERIFY(!device.targetTemperature);
+            QVERIFY(!device.climate->targetTemperature);
             QVERIFY(!device.coverPosition);
             QVERIFY(!device.sensorValue);
             QCOMPARE(device.supportsRGB, device.supportsColor);
@@ -93,10 +93,10 @@ private Q_SLOTS:
 
         const HADeviceItem &spots = devices[0];
         QCOMPARE(spots.domain, HADomain::Light);
-        QCOMPARE(spots.colorTempKelvin, std::optional<qint64>(2700));
-        QCOMPARE(spots.activePresetId, std::optional<QString>(u"warm_2700"_s));
-        QCOMPARE(spots.activeEffect, u"off"_s);
-        QCOMPARE(spots.availableEffects, (QStringList{u"Scene"_s, u"Music"_s, u"off"_s}));
+        QCOMPARE(spots.lightExtras->colorTempKelvin, std::optional<qint64>(2700));
+        QCOMPARE(spots.lightExtras->activePresetId, std::optional<QString>(u"warm_2700"_s));
+        QCOMPARE(spots.lightExtras->activeEffect, u"off"_s);
+        QCOMPARE(spots.lightExtras->availableEffects, (QStringList{u"Scene"_s, u"Music"_s, u"off"_s}));
         QCOMPARE(spots.iconSystemName, u"light.recessed.fill"_s);
 
         const HADeviceItem &tvRoom = devices[2];
@@ -107,15 +107,15 @@ private Q_SLOTS:
         QVERIFY(!tvRoom.supportsColorTemperature);
         QCOMPARE(tvRoom.brightnessPct, 100.0);
         QCOMPARE(tvRoom.rgbColor, RGBColor::warmWhite);
-        QVERIFY(!tvRoom.colorTempKelvin);
-        QVERIFY(!tvRoom.activePresetId);
-        QVERIFY(tvRoom.activeEffect.isEmpty());
-        QVERIFY(tvRoom.availableEffects.isEmpty());
+        QVERIFY(!tvRoom.lightExtras->colorTempKelvin);
+        QVERIFY(!tvRoom.lightExtras->activePresetId);
+        QVERIFY(tvRoom.lightExtras->activeEffect.isEmpty());
+        QVERIFY(tvRoom.lightExtras->availableEffects.isEmpty());
         QCOMPARE(tvRoom.iconSystemName, u"tv.fill"_s);
 
         QCOMPARE(devices[3].brightnessPct, 60.0);
         QCOMPARE(devices[1].rgbColor, RGBColor::daylight);
-        QCOMPARE(devices[1].activePresetId, std::optional<QString>(u"daylight_5000"_s));
+        QCOMPARE(devices[1].lightExtras->activePresetId, std::optional<QString>(u"daylight_5000"_s));
     }
 
     void portugueseDeviceNamesAndStatusLines()

@@ -117,13 +117,13 @@ private Q_SLOTS:
         QTest::newRow("an assumed climate without a mode")
             << item << u"Sem estado · estimado"_s << u"No state · estimated"_s;
         item.isAssumedState = false;
-        item.hvacMode = u"heat_cool"_s;
+        item.climate.edit().hvacMode = u"heat_cool"_s;
         QTest::newRow("a mode without a title is shown as is") << item << u"heat_cool"_s << u"heat_cool"_s;
-        item.hvacMode = u"cool"_s;
+        item.climate.edit().hvacMode = u"cool"_s;
         item.powerWatts = 900;
         QTest::newRow("a cooling climate with power") << item << u"Ar frio • 900 W"_s << u"Cool • 900 W"_s;
         item.isOn = false;
-        item.hvacMode = u"off"_s;
+        item.climate.edit().hvacMode = u"off"_s;
         QTest::newRow("an off climate") << item << u"Desligado"_s << u"Off"_s;
 
         item = device(u"cover.blind"_s, u"Blind"_s, HADomain::Cover, true);
@@ -365,8 +365,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
         HADeviceItem climate = device(u"climate.office"_s, u"Office"_s, HADomain::Climate, true);
-        climate.targetTemperature = target;
-        climate.temperatureUnit = unit;
+        climate.climate.edit().targetTemperature = target;
+        climate.climate.edit().temperatureUnit = unit;
         QCOMPARE(climate.temperatureLabel(), expected);
     }
 

@@ -26,7 +26,7 @@ HADeviceItem lightOn()
                         .isOn = true,
                         .rgbColor = RGBColor(255, 0, 0),
                         .brightnessPct = 40,
-                        .colorTempKelvin = 3000,
+                        .lightExtras = HALightExtras{.colorTempKelvin = 3000},
                         .rawState = u"on"_s};
 }
 
@@ -59,7 +59,7 @@ private Q_SLOTS:
         };
         const auto kelvin = [&](std::optional<qint64> reported) {
             HADeviceItem d = light;
-            d.colorTempKelvin = reported;
+            d.lightExtras.edit().colorTempKelvin = reported;
             return d;
         };
         const auto off = [&](HAAvailability availability) {
@@ -118,9 +118,9 @@ private Q_SLOTS:
         const auto climate = [](std::optional<double> target) {
             HADeviceItem d{.id = u"climate.sala"_s, .domain = HADomain::Climate, .isOn = true};
             d.rawState = u"heat"_s;
-            d.targetTemperature = target;
-            d.hvacMode = u"heat"_s;
-            d.fanMode = u"auto"_s;
+            d.climate.edit().targetTemperature = target;
+            d.climate.edit().hvacMode = u"heat"_s;
+            d.climate.edit().fanMode = u"auto"_s;
             return d;
         };
         QTest::newRow("21.4 does not confirm 21.5")

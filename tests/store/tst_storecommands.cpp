@@ -367,6 +367,55 @@ private Q_SLOTS:
             QCOMPARE(s.device(reported)->brightnessPct, 20.0);
     }
 
+    // An edit ahead of the server writes the device's own copy of a light's
+    // or climate's extras: the reported copy kept for the rollback still
+    // holds the old ones, and a failed call brings them back.
+    void aRollbackRestoresTheExtrasOfALightOrClimate_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("intent");
+        QTest::newRow("a light's white temperature") << u"light.sala"_s << u"kelvin"_s;
+        QTest::newRow("a light's effect") << u"light.sala"_s << u"effect"_s;
+        QTest::newRow("a climate's set point") << u"climate.sala"_s << u"temperature"_s;
+        QTest::newRow("a climate's mode") << u"climate.sala"_s << u"mode"_s;
+        QTest::newRow("a climate's fan") << u"climate.sala"_s << u"fan"_s;
+    }
+
+    void aRollbackRestoresTheExtrasOfALightOrClimate()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, intent);
+        CommandFixture c;
+        HomeAssistantStore &s = c.start();
+        const HADeviceItem before = *s.device(id);
+        if (id.startsWith(u"light"_s))
+            QCOMPARE(before.lightExtras->colorTempKelvin, std::optional<qint64>(3000));
+        else
+            QCOMPARE(before.climate->targetTemperature, std::optional<double>(21.0));
+
+        if (intent == u"kelvin"_s)
+            s.setColorTemperature(4000, id);
+        else if (intent == u"effect"_s)
+            s.setEffect(u"Candle"_s, id);
+        else if (intent == u"temperature"_s)
+            s.setClimateTemperature(23.5, id);
+        else if (intent == u"mode"_s)
+            s.setClimateMode(u"cool"_s, id);
+        else
+            s.setClimateFan(u"high"_s, id);
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+
+        const HADeviceItem edited = *s.device(id);
+        QVERIFY(edited.lightExtras != before.lightExtras || edited.climate != before.climate);
+        QCOMPARE(*s.commands().confirmed().find(id), before);
+        QCOMPARE(statusOf(s, id), u"sending"_s);
+        QVERIFY(c.fx.client->fail(Op::Service, HAAPIError::http(500)));
+
+        QCOMPARE(*s.device(id), before);
+        QCOMPARE(s.device(id)->lightExtras->activeEffect, before.lightExtras->activeEffect);
+        QCOMPARE(s.device(id)->climate->targetTemperature, before.climate->targetTemperature);
+    }
+
     // A snapshot older than the edited device's last reported state keeps
     // that state, not the edit, whether it was prepared on a worker against
     // the published list or finished on the main thread.

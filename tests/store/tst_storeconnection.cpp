@@ -72,7 +72,7 @@ private Q_SLOTS:
         store.clientDidReceiveStateUpdate(StoreFixture::state(u"climate.sala"_s, u"heat"_s));
         fx.scheduler.advance(35ms);
         QVERIFY(store.device(u"climate.sala"_s));
-        QCOMPARE(store.device(u"climate.sala"_s)->temperatureUnit, u"°F"_s);
+        QCOMPARE(store.device(u"climate.sala"_s)->climate->temperatureUnit, u"°F"_s);
     }
 
     void statusTransitions_data()

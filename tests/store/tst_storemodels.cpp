@@ -230,11 +230,11 @@ private Q_SLOTS:
         HADeviceItem climate{.id = u"climate.sala"_s,
                              .name = u"Ar"_s,
                              .domain = HADomain::Climate,
-                             .targetTemperature = 21.5,
-                             .hvacMode = u"cool"_s,
-                             .hvacModes = {u"off"_s, u"cool"_s},
-                             .fanMode = u"auto"_s,
-                             .fanModes = {u"auto"_s},
+                             .climate = HAClimateSettings{.targetTemperature = 21.5,
+                                                          .hvacMode = u"cool"_s,
+                                                          .hvacModes = {u"off"_s, u"cool"_s},
+                                                          .fanMode = u"auto"_s,
+                                                          .fanModes = {u"auto"_s}},
                              .deviceClass = std::nullopt,
                              .availability = HAAvailability::Unavailable};
         HADeviceItem colour = device(u"light.cor"_s, u"Cor"_s);

@@ -91,19 +91,20 @@ HADeviceItem makeLight(const ShownEntity &entity, const HARoom &room)
     const double raw = HAJson::number(attrs.value(A::Brightness)).value_or(on ? 255.0 : 0.0);
     device.brightnessPct = on ? Numbers::clamp(raw / 255.0 * 100.0, 0.0, 100.0) : 0.0;
 
-    device.availableEffects = HAJson::textList(attrs.value(A::EffectList)).value_or(QStringList());
-    device.activeEffect = attrs.text(u"effect"_s).value_or(u"off"_s);
+    HALightExtras &extras = device.lightExtras.edit();
+    extras.availableEffects = HAJson::textList(attrs.value(A::EffectList)).value_or(QStringList());
+    extras.activeEffect = attrs.text(u"effect"_s).value_or(u"off"_s);
 
     const bool isGroup = entity.members.has_value();
     device.isFavorite = !isBacklight(entity.id) && (isGroup || colorMode);
 
     device.rgbColor = rgbOf(attrs).value_or(device.rgbColor);
     if (const auto kelvin = HAJson::number(attrs.value(A::ColorTempKelvin)))
-        device.colorTempKelvin = Numbers::truncatedToInteger(*kelvin);
+        extras.colorTempKelvin = Numbers::truncatedToInteger(*kelvin);
     device.powerWatts = powerWattsOf(attrs);
-    device.minKelvin = HAJson::integer(attrs.value(A::MinColorTempKelvin)).value_or(device.minKelvin);
-    device.maxKelvin =
-        std::max(HAJson::integer(attrs.value(A::MaxColorTempKelvin)).value_or(device.maxKelvin), device.minKelvin);
+    extras.minKelvin = HAJson::integer(attrs.value(A::MinColorTempKelvin)).value_or(extras.minKelvin);
+    extras.maxKelvin =
+        std::max(HAJson::integer(attrs.value(A::MaxColorTempKelvin)).value_or(extras.maxKelvin), extras.minKelvin);
     return device;
 }
 
@@ -114,20 +115,21 @@ HADeviceItem makeClimate(const ShownEntity &entity, const HARoom &room, const st
     HADeviceItem device = baseRecord(entity, room, u"air.conditioner.horizontal.fill"_s, !isOffState(state));
     device.brightnessPct = 0;
     device.rgbColor = RGBColor::climateCyan;
-    device.targetTemperature = HAJson::number(attrs.value(A::Temperature));
+    HAClimateSettings &climate = device.climate.edit();
+    climate.targetTemperature = HAJson::number(attrs.value(A::Temperature));
     if (attrs.contains(A::TemperatureUnit))
-        device.temperatureUnit = attrs.text(u"temperature_unit"_s).value_or(device.temperatureUnit);
+        climate.temperatureUnit = attrs.text(u"temperature_unit"_s).value_or(climate.temperatureUnit);
     else if (serverUnit)
-        device.temperatureUnit = *serverUnit;
-    device.temperatureStep =
-        std::max(HAJson::number(attrs.value(A::TargetTempStep)).value_or(device.temperatureStep), 0.1);
-    device.minTemperature = HAJson::number(attrs.value(A::MinTemp)).value_or(device.minTemperature);
-    device.maxTemperature = HAJson::number(attrs.value(A::MaxTemp)).value_or(device.maxTemperature);
+        climate.temperatureUnit = *serverUnit;
+    climate.temperatureStep =
+        std::max(HAJson::number(attrs.value(A::TargetTempStep)).value_or(climate.temperatureStep), 0.1);
+    climate.minTemperature = HAJson::number(attrs.value(A::MinTemp)).value_or(climate.minTemperature);
+    climate.maxTemperature = HAJson::number(attrs.value(A::MaxTemp)).value_or(climate.maxTemperature);
     if (state != "unknown"_L1)
-        device.hvacMode = state;
-    device.hvacModes = HAJson::textList(attrs.value(A::HvacModes)).value_or(QStringList());
-    device.fanMode = attrs.text(u"fan_mode"_s);
-    device.fanModes = HAJson::textList(attrs.value(A::FanModes)).value_or(QStringList());
+        climate.hvacMode = state;
+    climate.hvacModes = HAJson::textList(attrs.value(A::HvacModes)).value_or(QStringList());
+    climate.fanMode = attrs.text(u"fan_mode"_s);
+    climate.fanModes = HAJson::textList(attrs.value(A::FanModes)).value_or(QStringList());
     device.isAssumedState = HAJson::boolean(attrs.value(A::AssumedState)).value_or(device.isAssumedState);
     return device;
 }

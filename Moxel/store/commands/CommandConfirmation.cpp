@@ -77,9 +77,9 @@ bool targetMatches(const QVariantMap &payload, const HADeviceItem &device)
 {
     const QVariant value = payload.value(u"temperature"_s);
     const std::optional<double> sent = isReal(value) ? std::optional<double>(value.toDouble()) : std::nullopt;
-    if (!sent || !device.targetTemperature)
-        return !sent && !device.targetTemperature;
-    return ClimateTargetTemperature::matches(*sent, *device.targetTemperature);
+    if (!sent || !device.climate->targetTemperature)
+        return !sent && !device.climate->targetTemperature;
+    return ClimateTargetTemperature::matches(*sent, *device.climate->targetTemperature);
 }
 
 bool lightMatches(const QVariantMap &payload, const HADeviceItem &device)
@@ -94,11 +94,11 @@ bool lightMatches(const QVariantMap &payload, const HADeviceItem &device)
             return false;
     }
     if (const auto kelvin = integerValue(payload, u"color_temp_kelvin"_s)) {
-        if (std::abs(*kelvin - device.colorTempKelvin.value_or(0)) > 50)
+        if (std::abs(*kelvin - device.lightExtras->colorTempKelvin.value_or(0)) > 50)
             return false;
     }
     if (const auto effect = textValue(payload, u"effect"_s)) {
-        if (*effect != device.activeEffect)
+        if (*effect != device.lightExtras->activeEffect)
             return false;
     }
     return true;
@@ -120,9 +120,9 @@ bool confirms(const CommandCoordinator::Command &command, const HADeviceItem &re
     if (service == u"set_temperature"_s)
         return targetMatches(payload, reported);
     if (service == u"set_hvac_mode"_s)
-        return textValue(payload, u"hvac_mode"_s) == reported.hvacMode;
+        return textValue(payload, u"hvac_mode"_s) == reported.climate->hvacMode;
     if (service == u"set_fan_mode"_s)
-        return textValue(payload, u"fan_mode"_s) == reported.fanMode;
+        return textValue(payload, u"fan_mode"_s) == reported.climate->fanMode;
     return reported.isOn && lightMatches(payload, reported);
 }
 

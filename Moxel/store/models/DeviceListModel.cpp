@@ -70,9 +70,19 @@ struct RoleRow {
     bool followsLanguage = false;
 };
 
-template <auto Field> QVariant fieldValue(const HADeviceItem &device)
+// The field at the end of a path of members: a device's own field, or one
+// field of a group the device holds apart (its defaults when unset).
+template <auto Field, auto... Rest> const auto &fieldAt(const auto &object)
 {
-    const auto &value = device.*Field;
+    if constexpr (sizeof...(Rest) == 0)
+        return object.*Field;
+    else
+        return fieldAt<Rest...>(*(object.*Field));
+}
+
+template <auto... Path> QVariant fieldValue(const HADeviceItem &device)
+{
+    const auto &value = fieldAt<Path...>(device);
     using T = std::remove_cvref_t<decltype(value)>;
     if constexpr (requires { value.has_value(); })
         return optionalValue(value);
@@ -82,15 +92,15 @@ template <auto Field> QVariant fieldValue(const HADeviceItem &device)
         return QVariant::fromValue(value);
 }
 
-template <auto Field> bool fieldDiffers(const HADeviceItem &a, const HADeviceItem &b)
+template <auto... Path> bool fieldDiffers(const HADeviceItem &a, const HADeviceItem &b)
 {
-    return a.*Field != b.*Field;
+    return fieldAt<Path...>(a) != fieldAt<Path...>(b);
 }
 
-// A role that is one field of the device.
-template <auto Field> constexpr RoleRow field(R role, const char *name)
+// A role that is one field of the device, or of one of its groups.
+template <auto... Path> constexpr RoleRow field(R role, const char *name)
 {
-    return {role, name, &fieldValue<Field>, &fieldDiffers<Field>};
+    return {role, name, &fieldValue<Path...>, &fieldDiffers<Path...>};
 }
 
 // A role computed from the device: differs when its value does.
@@ -148,11 +158,11 @@ QVariant presets(const HADeviceItem &d)
 }
 QVariant hvacModeTitles(const HADeviceItem &d)
 {
-    return titles(d.hvacModes, &HADeviceItem::modeTitle);
+    return titles(d.climate->hvacModes, &HADeviceItem::modeTitle);
 }
 QVariant fanModeTitles(const HADeviceItem &d)
 {
-    return titles(d.fanModes, &HADeviceItem::fanTitle);
+    return titles(d.climate->fanModes, &HADeviceItem::fanTitle);
 }
 QVariant updatedAt(const HADeviceItem &d)
 {
@@ -223,27 +233,29 @@ constexpr RoleRow kRoles[] = {
     field<&Item::supportsColorTemperature>(R::SupportsColorTemperatureRole, "supportsColorTemperature"),
     field<&Item::brightnessPct>(R::BrightnessPctRole, "brightnessPct"),
     field<&Item::rgbColor>(R::RgbColorRole, "rgbColor"),
-    field<&Item::colorTempKelvin>(R::ColorTempKelvinRole, "colorTempKelvin"),
-    field<&Item::minKelvin>(R::MinKelvinRole, "minKelvin"),
-    field<&Item::maxKelvin>(R::MaxKelvinRole, "maxKelvin"),
-    field<&Item::activePresetId>(R::ActivePresetIdRole, "activePresetId"),
+    field<&Item::lightExtras, &HALightExtras::colorTempKelvin>(R::ColorTempKelvinRole, "colorTempKelvin"),
+    field<&Item::lightExtras, &HALightExtras::minKelvin>(R::MinKelvinRole, "minKelvin"),
+    field<&Item::lightExtras, &HALightExtras::maxKelvin>(R::MaxKelvinRole, "maxKelvin"),
+    field<&Item::lightExtras, &HALightExtras::activePresetId>(R::ActivePresetIdRole, "activePresetId"),
     derivedFrom<&presets, &Item::supportsColor>(R::PresetsRole, "presets", kFollowsLanguage),
-    field<&Item::activeEffect>(R::ActiveEffectRole, "activeEffect"),
-    field<&Item::availableEffects>(R::AvailableEffectsRole, "availableEffects"),
+    field<&Item::lightExtras, &HALightExtras::activeEffect>(R::ActiveEffectRole, "activeEffect"),
+    field<&Item::lightExtras, &HALightExtras::availableEffects>(R::AvailableEffectsRole, "availableEffects"),
     field<&Item::iconSystemName>(R::IconRole, "iconSystemName"),
     field<&Item::statusSubtitle>(R::StatusSubtitleRole, "statusSubtitle"),
     field<&Item::powerWatts>(R::PowerWattsRole, "powerWatts"),
-    field<&Item::targetTemperature>(R::TargetTemperatureRole, "targetTemperature"),
-    field<&Item::minTemperature>(R::MinTemperatureRole, "minTemperature"),
-    field<&Item::maxTemperature>(R::MaxTemperatureRole, "maxTemperature"),
-    field<&Item::temperatureStep>(R::TemperatureStepRole, "temperatureStep"),
-    field<&Item::temperatureUnit>(R::TemperatureUnitRole, "temperatureUnit"),
-    field<&Item::hvacMode>(R::HvacModeRole, "hvacMode"),
-    field<&Item::hvacModes>(R::HvacModesRole, "hvacModes"),
-    derivedFrom<&hvacModeTitles, &Item::hvacModes>(R::HvacModeTitlesRole, "hvacModeTitles", kFollowsLanguage),
-    field<&Item::fanMode>(R::FanModeRole, "fanMode"),
-    field<&Item::fanModes>(R::FanModesRole, "fanModes"),
-    derivedFrom<&fanModeTitles, &Item::fanModes>(R::FanModeTitlesRole, "fanModeTitles", kFollowsLanguage),
+    field<&Item::climate, &HAClimateSettings::targetTemperature>(R::TargetTemperatureRole, "targetTemperature"),
+    field<&Item::climate, &HAClimateSettings::minTemperature>(R::MinTemperatureRole, "minTemperature"),
+    field<&Item::climate, &HAClimateSettings::maxTemperature>(R::MaxTemperatureRole, "maxTemperature"),
+    field<&Item::climate, &HAClimateSettings::temperatureStep>(R::TemperatureStepRole, "temperatureStep"),
+    field<&Item::climate, &HAClimateSettings::temperatureUnit>(R::TemperatureUnitRole, "temperatureUnit"),
+    field<&Item::climate, &HAClimateSettings::hvacMode>(R::HvacModeRole, "hvacMode"),
+    field<&Item::climate, &HAClimateSettings::hvacModes>(R::HvacModesRole, "hvacModes"),
+    {R::HvacModeTitlesRole, "hvacModeTitles", &hvacModeTitles,
+     &fieldDiffers<&Item::climate, &HAClimateSettings::hvacModes>, kFollowsLanguage},
+    field<&Item::climate, &HAClimateSettings::fanMode>(R::FanModeRole, "fanMode"),
+    field<&Item::climate, &HAClimateSettings::fanModes>(R::FanModesRole, "fanModes"),
+    {R::FanModeTitlesRole, "fanModeTitles", &fanModeTitles, &fieldDiffers<&Item::climate, &HAClimateSettings::fanModes>,
+     kFollowsLanguage},
     field<&Item::isAssumedState>(R::IsAssumedStateRole, "isAssumedState"),
     field<&Item::deviceClass>(R::DeviceClassRole, "deviceClass"),
     field<&Item::coverPosition>(R::CoverPositionRole, "coverPosition"),

@@ -11,7 +11,7 @@ ClimateDetail ClimateDetail::forDevice(const HADeviceItem &device)
     ClimateDetail detail;
     if (device.domain != HADomain::Climate)
         return detail;
-    if (device.targetTemperature) {
+    if (device.climate->targetTemperature) {
         detail.showsTarget = true;
         detail.targetText = device.temperatureLabel();
         detail.targetCaption = DetailTexts::targetTemperature();
@@ -20,17 +20,17 @@ ClimateDetail ClimateDetail::forDevice(const HADeviceItem &device)
         detail.decreaseText = DetailTexts::decreaseTemperature();
         detail.increaseText = DetailTexts::increaseTemperature();
     }
-    if (!device.hvacModes.isEmpty()) {
+    if (!device.climate->hvacModes.isEmpty()) {
         detail.showsModes = true;
         detail.modesTitle = DetailTexts::operatingMode();
-        for (const QString &mode : device.hvacModes) {
+        for (const QString &mode : device.climate->hvacModes) {
             detail.modes.append(QVariant::fromValue(ModeButton{
                 .title = HADeviceItem::modeTitle(mode),
                 .selected = DetailRules::isModeSelected(device, mode),
             }));
         }
     }
-    if (!device.fanModes.isEmpty()) {
+    if (!device.climate->fanModes.isEmpty()) {
         detail.showsFans = true;
         detail.fanTitle = DetailTexts::fanMode();
         for (const DetailRules::Choice &choice : DetailRules::fanChoices(device))

@@ -60,11 +60,11 @@ PowerAction powerAction(const HADeviceItem &device)
         return {PowerAction::Kind::Toggle, {}};
     QString mode = kOffMode;
     if (!device.isOn) {
-        const auto on = std::find_if(device.hvacModes.cbegin(), device.hvacModes.cend(),
+        const auto on = std::find_if(device.climate->hvacModes.cbegin(), device.climate->hvacModes.cend(),
                                      [](const QString &m) { return m != kOffMode; });
-        mode = on != device.hvacModes.cend() ? *on : kFallbackOnMode;
+        mode = on != device.climate->hvacModes.cend() ? *on : kFallbackOnMode;
     }
-    if (!device.hvacModes.contains(mode))
+    if (!device.climate->hvacModes.contains(mode))
         return {PowerAction::Kind::Toggle, {}};
     return {PowerAction::Kind::SetClimateMode, mode};
 }
@@ -86,13 +86,13 @@ bool isQuickBrightnessActive(const HADeviceItem &device, int level)
 
 KelvinRange kelvinRange(const HADeviceItem &device)
 {
-    const double minimum = double(device.minKelvin);
-    return {minimum, std::max(double(device.maxKelvin), minimum + 1.0)};
+    const double minimum = double(device.lightExtras->minKelvin);
+    return {minimum, std::max(double(device.lightExtras->maxKelvin), minimum + 1.0)};
 }
 
 qint64 shownKelvin(const HADeviceItem &device)
 {
-    return device.colorTempKelvin.value_or(device.minKelvin);
+    return device.lightExtras->colorTempKelvin.value_or(device.lightExtras->minKelvin);
 }
 
 qint64 kelvinFromSlider(double value)
@@ -104,7 +104,8 @@ QList<HAColorPreset> whitePresets(const HADeviceItem &device, const QList<HAColo
 {
     QList<HAColorPreset> shown;
     for (const HAColorPreset &preset : presets) {
-        if (preset.kelvin && device.minKelvin <= *preset.kelvin && *preset.kelvin <= device.maxKelvin)
+        if (preset.kelvin && device.lightExtras->minKelvin <= *preset.kelvin &&
+            *preset.kelvin <= device.lightExtras->maxKelvin)
             shown.append(preset);
     }
     return shown;
@@ -187,51 +188,52 @@ SpectrumPoint steppedPoint(const SpectrumPoint &last, int hueSteps, int saturati
 QList<Choice> effectChoices(const HADeviceItem &device)
 {
     QList<Choice> choices;
-    choices.reserve(device.availableEffects.size());
-    for (const QString &effect : device.availableEffects)
+    choices.reserve(device.lightExtras->availableEffects.size());
+    for (const QString &effect : device.lightExtras->availableEffects)
         choices.append({effect, effect == kOffMode ? L10n::t(u"Nenhum"_s, u"None"_s) : effect});
     return choices;
 }
 
 int effectIndex(const HADeviceItem &device)
 {
-    return int(device.availableEffects.indexOf(device.activeEffect));
+    return int(device.lightExtras->availableEffects.indexOf(device.lightExtras->activeEffect));
 }
 
 QList<Choice> fanChoices(const HADeviceItem &device)
 {
     QList<Choice> choices;
-    choices.reserve(device.fanModes.size());
-    for (const QString &fan : device.fanModes)
+    choices.reserve(device.climate->fanModes.size());
+    for (const QString &fan : device.climate->fanModes)
         choices.append({fan, HADeviceItem::fanTitle(fan)});
     return choices;
 }
 
 int fanIndex(const HADeviceItem &device)
 {
-    return device.fanMode ? int(device.fanModes.indexOf(*device.fanMode)) : -1;
+    return device.climate->fanMode ? int(device.climate->fanModes.indexOf(*device.climate->fanMode)) : -1;
 }
 
 bool canDecreaseTarget(const HADeviceItem &device)
 {
-    return device.targetTemperature && device.minTemperature < *device.targetTemperature;
+    return device.climate->targetTemperature && device.climate->minTemperature < *device.climate->targetTemperature;
 }
 
 bool canIncreaseTarget(const HADeviceItem &device)
 {
-    return device.targetTemperature && *device.targetTemperature < device.maxTemperature;
+    return device.climate->targetTemperature && *device.climate->targetTemperature < device.climate->maxTemperature;
 }
 
 std::optional<double> steppedTarget(const HADeviceItem &device, int direction)
 {
-    if (!device.targetTemperature)
+    if (!device.climate->targetTemperature)
         return std::nullopt;
-    return *device.targetTemperature + (direction < 0 ? -device.temperatureStep : device.temperatureStep);
+    return *device.climate->targetTemperature +
+           (direction < 0 ? -device.climate->temperatureStep : device.climate->temperatureStep);
 }
 
 bool isModeSelected(const HADeviceItem &device, const QString &mode)
 {
-    return device.hvacMode && *device.hvacMode == mode;
+    return device.climate->hvacMode && *device.climate->hvacMode == mode;
 }
 
 } // namespace DetailRules

@@ -194,8 +194,8 @@ void DeviceDetailController::stepColor(int hueSteps, int saturationSteps, int va
 void DeviceDetailController::chooseEffect(int index)
 {
     const std::optional<HADeviceItem> device = controllable();
-    if (device && index >= 0 && index < device->availableEffects.size())
-        m_store->setEffect(device->availableEffects.at(index), m_deviceId);
+    if (device && index >= 0 && index < device->lightExtras->availableEffects.size())
+        m_store->setEffect(device->lightExtras->availableEffects.at(index), m_deviceId);
 }
 
 // --- Climate ---
@@ -214,13 +214,13 @@ void DeviceDetailController::stepTarget(int direction)
 void DeviceDetailController::chooseMode(int index)
 {
     const std::optional<HADeviceItem> device = controllable();
-    if (device && index >= 0 && index < device->hvacModes.size())
-        m_store->setClimateMode(device->hvacModes.at(index), m_deviceId);
+    if (device && index >= 0 && index < device->climate->hvacModes.size())
+        m_store->setClimateMode(device->climate->hvacModes.at(index), m_deviceId);
 }
 
 void DeviceDetailController::chooseFan(int index)
 {
     const std::optional<HADeviceItem> device = controllable();
-    if (device && index >= 0 && index < device->fanModes.size())
-        m_store->setClimateFan(device->fanModes.at(index), m_deviceId);
+    if (device && index >= 0 && index < device->climate->fanModes.size())
+        m_store->setClimateFan(device->climate->fanModes.at(index), m_deviceId);
 }

@@ -85,7 +85,7 @@ LightDetail LightDetail::forDevice(const HADeviceItem &device, const QList<HACol
         addColor(detail, device, presets);
     if (device.supportsColorTemperature)
         addWhite(detail, device, presets);
-    if (!device.availableEffects.isEmpty())
+    if (!device.lightExtras->availableEffects.isEmpty())
         addEffects(detail, device);
     return detail;
 }

@@ -37,17 +37,17 @@ HADeviceItem thermostat(bool on, const QStringList &modes)
     HADeviceItem climate =
         HADeviceItem::baseRecord(u"climate.hall"_s, u"Hall"_s, HADomain::Climate, kLiving, u"thermometer.medium"_s, on);
     climate.rawState = on ? u"heat"_s : u"off"_s;
-    climate.hvacModes = modes;
+    climate.climate.edit().hvacModes = modes;
     return climate;
 }
 
 HADeviceItem withTarget(double target, double minimum, double maximum, double step)
 {
     HADeviceItem climate = thermostat(true, {u"off"_s, u"heat"_s});
-    climate.targetTemperature = target;
-    climate.minTemperature = minimum;
-    climate.maxTemperature = maximum;
-    climate.temperatureStep = step;
+    climate.climate.edit().targetTemperature = target;
+    climate.climate.edit().minTemperature = minimum;
+    climate.climate.edit().maxTemperature = maximum;
+    climate.climate.edit().temperatureStep = step;
     return climate;
 }
 
@@ -191,9 +191,9 @@ private Q_SLOTS:
         QFETCH(QString, readout);
         HADeviceItem light = lightDevice();
         light.supportsColorTemperature = true;
-        light.minKelvin = minKelvin;
-        light.maxKelvin = maxKelvin;
-        light.colorTempKelvin = reported;
+        light.lightExtras.edit().minKelvin = minKelvin;
+        light.lightExtras.edit().maxKelvin = maxKelvin;
+        light.lightExtras.edit().colorTempKelvin = reported;
         const LightDetail detail = LightDetail::forDevice(light, HAColorPreset::defaultPresets());
         QVERIFY(detail.showsWhite);
         QCOMPARE(detail.kelvinMinimum, double(minKelvin));
@@ -247,8 +247,8 @@ private Q_SLOTS:
         QFETCH(int, index);
         L10n::setForcedLanguage(language);
         HADeviceItem light = lightDevice();
-        light.availableEffects = effects;
-        light.activeEffect = active;
+        light.lightExtras.edit().availableEffects = effects;
+        light.lightExtras.edit().activeEffect = active;
         const LightDetail detail = LightDetail::forDevice(light, HAColorPreset::defaultPresets());
         QVERIFY(detail.showsEffects);
         QCOMPARE(detail.effectTitles, titles);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QFETCH(int, selected);
         L10n::setForcedLanguage(language);
         HADeviceItem climate = thermostat(true, {u"off"_s, u"heat"_s, u"cool"_s, u"auto"_s});
-        climate.hvacMode = current;
+        climate.climate.edit().hvacMode = current;
         const ClimateDetail detail = ClimateDetail::forDevice(climate);
         QCOMPARE(detail.modes.size(), 4);
         for (int i = 0; i < detail.modes.size(); ++i) {
@@ -360,8 +360,8 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, current);
         QFETCH(int, index);
         HADeviceItem climate = thermostat(true, {});
-        climate.fanModes = {u"auto"_s, u"low"_s, u"high"_s};
-        climate.fanMode = current;
+        climate.climate.edit().fanModes = {u"auto"_s, u"low"_s, u"high"_s};
+        climate.climate.edit().fanMode = current;
         const ClimateDetail detail = ClimateDetail::forDevice(climate);
         QVERIFY(detail.showsFans);
         QCOMPARE(detail.fanTitles.size(), 3);
@@ -408,7 +408,7 @@ private Q_SLOTS:
         HADeviceItem light = lightDevice();
         light.supportsRGB = true;
         light.rgbColor = current;
-        light.activePresetId = u"cyberpunk"_s; // plays no part
+        light.lightExtras.edit().activePresetId = u"cyberpunk"_s; // plays no part
         const LightDetail detail = LightDetail::forDevice(light, HAColorPreset::defaultPresets());
         QCOMPARE(titlesOf(detail.swatches), (QStringList{u"Sunset"_s, u"Cyberpunk"_s, u"Ocean"_s}));
         QList<bool> found;

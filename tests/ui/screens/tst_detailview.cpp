@@ -379,7 +379,7 @@ private Q_SLOTS:
         QCOMPARE(background->property("color").value<QColor>(), AppTheme::instance()->solidBackground());
         popover.click(popupItem(popover, u"pickerEntry1"_s));
         sendDebounced(popover);
-        QCOMPARE(popover.store().device(u"light.strip"_s)->activeEffect, u"Rainbow"_s);
+        QCOMPARE(popover.store().device(u"light.strip"_s)->lightExtras->activeEffect, u"Rainbow"_s);
         QCOMPARE(lastService(popover).payload[u"effect"_s].toString(), u"Rainbow"_s);
         QCOMPARE(picker->property("currentIndex").toInt(), 1);
         QCOMPARE(picker->property("displayText").toString(), u"Rainbow"_s);
@@ -393,14 +393,14 @@ private Q_SLOTS:
         QCOMPARE(popover.text(u"detailKelvinText"_s), u"3000 K"_s);
         QCOMPARE(popover.item(u"whitePreset0"_s)->property("text").toString(), u"Warm White"_s);
         clickInView(popover, u"whitePreset1"_s);
-        QCOMPARE(popover.store().device(u"light.strip"_s)->colorTempKelvin, std::optional<qint64>(5000));
+        QCOMPARE(popover.store().device(u"light.strip"_s)->lightExtras->colorTempKelvin, std::optional<qint64>(5000));
         QCOMPARE(popover.text(u"detailKelvinText"_s), u"5000 K"_s);
 
         // The arrow keys move the slider; the value is sent as whole kelvin.
         QQuickItem *slider = popover.item(u"detailKelvinSlider"_s);
         slider->forceActiveFocus(Qt::TabFocusReason);
         popover.press(Qt::Key_Left);
-        QCOMPARE(popover.store().device(u"light.strip"_s)->colorTempKelvin, std::optional<qint64>(4950));
+        QCOMPARE(popover.store().device(u"light.strip"_s)->lightExtras->colorTempKelvin, std::optional<qint64>(4950));
     }
 
     void colorPicker()
@@ -452,24 +452,24 @@ private Q_SLOTS:
         QCOMPARE(popover.item(u"detailFanPicker"_s)->property("currentIndex").toInt(), -1);
 
         clickInView(popover, u"detailDecreaseButton"_s);
-        QCOMPARE(popover.store().device(u"climate.hall"_s)->targetTemperature, std::optional<double>(21.0));
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->targetTemperature, std::optional<double>(21.0));
         QQuickItem *target = popover.item(u"detailTargetControl"_s);
         target->forceActiveFocus(Qt::TabFocusReason);
         popover.press(Qt::Key_Up);
         popover.press(Qt::Key_Up);
-        QCOMPARE(popover.store().device(u"climate.hall"_s)->targetTemperature, std::optional<double>(22.0));
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->targetTemperature, std::optional<double>(22.0));
         QVERIFY(!popover.item(u"detailIncreaseButton"_s)->isEnabled());
         popover.press(Qt::Key_Up);
-        QCOMPARE(popover.store().device(u"climate.hall"_s)->targetTemperature, std::optional<double>(22.0));
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->targetTemperature, std::optional<double>(22.0));
 
         clickInView(popover, u"modeButton2"_s);
-        QCOMPARE(popover.store().device(u"climate.hall"_s)->hvacMode, std::optional<QString>(u"cool"_s));
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->hvacMode, std::optional<QString>(u"cool"_s));
         QVERIFY(popover.item(u"modeButton2"_s)->property("selected").toBool());
         QVERIFY(!popover.item(u"modeButton1"_s)->property("selected").toBool());
 
         clickInView(popover, u"detailFanPicker"_s);
         popover.click(popupItem(popover, u"pickerEntry1"_s));
-        QCOMPARE(popover.store().device(u"climate.hall"_s)->fanMode, std::optional<QString>(u"low"_s));
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->fanMode, std::optional<QString>(u"low"_s));
     }
 
     void commandStatus()
