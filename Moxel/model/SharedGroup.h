@@ -21,10 +21,7 @@ template <typename T> class SharedGroup
 public:
     SharedGroup() = default;
     // Implicit, so that a record can be built with `.group = T{...}`.
-    SharedGroup(T value)
-        : m_data(new Data(std::move(value)))
-    {
-    }
+    SharedGroup(T value) : m_data(new Data(std::move(value))) { }
 
     [[nodiscard]] const T &operator*() const { return m_data ? m_data->value : defaults(); }
     [[nodiscard]] const T *operator->() const { return &**this; }
@@ -47,10 +44,7 @@ public:
 
 private:
     struct Data : QSharedData {
-        explicit Data(T v)
-            : value(std::move(v))
-        {
-        }
+        explicit Data(T v) : value(std::move(v)) { }
         T value;
     };
 
