@@ -191,7 +191,7 @@ int rssChild(int argc, char **argv, int entities)
     };
     out << "figures " << openingMs << ' ' << openingCpuMs;
     print();
-    wait(int(std::chrono::milliseconds(AppDelegate::Services{}.heapTrimDelay).count()) + 1000);
+    wait(int(AppDelegate::defaultHeapTrimDelay.count()) + 1000);
     print();
     out << '\n';
     out.flush();

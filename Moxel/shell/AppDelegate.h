@@ -39,6 +39,10 @@ class AppDelegate : public QObject
     Q_OBJECT
 
 public:
+    // How long after the popover (or Settings) closes the freed heap goes
+    // back, unless the services say otherwise.
+    static constexpr std::chrono::milliseconds defaultHeapTrimDelay{5000};
+
     // What the delegate runs on. Every part may be replaced by tests; the
     // defaults are the real ones of the running desktop.
     struct Services {
@@ -55,7 +59,7 @@ public:
         std::function<void()> returnFreedHeap;
         // How long the popover stays closed (or built and not yet opened)
         // before the heap that building and drawing it freed goes back.
-        std::chrono::milliseconds heapTrimDelay{5000};
+        std::chrono::milliseconds heapTrimDelay = defaultHeapTrimDelay;
     };
 
     // The real services of this desktop: both buses, the platform hot key,
