@@ -57,6 +57,16 @@ QJsonObject light(const QString &id, const QString &name, bool on)
     return popover.showSynced(states, areas);
 }
 
+// Two areas of one name, "Office" upstairs (Lamp A, on or off) and
+// downstairs (Lamp B, off).
+[[nodiscard]] bool showTwoOffices(PopoverHarness &popover, bool lampAOn)
+{
+    const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, lampAOn), light(u"light.b"_s, u"Lamp B"_s, false)};
+    const QJsonArray areas{StoreFixture::area(u"upstairs"_s, u"Office"_s, {u"light.a"_s}),
+                           StoreFixture::area(u"downstairs"_s, u"Office"_s, {u"light.b"_s})};
+    return popover.showSynced(states, areas);
+}
+
 QJsonObject scene(int n)
 {
     return StoreFixture::state(u"scene.number_%1"_s.arg(n), u"scening"_s, {{u"friendly_name"_s, u"Scene %1"_s.arg(n)}});
@@ -479,12 +489,9 @@ private Q_SLOTS:
     // of the tab under it, centred over that tab.
     void roomTooltipFollowsThePointer()
     {
-        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, false), light(u"light.b"_s, u"Lamp B"_s, false)};
         // Two rooms of one name: a tooltip of the same size, in another place.
-        const QJsonArray areas{StoreFixture::area(u"upstairs"_s, u"Office"_s, {u"light.a"_s}),
-                               StoreFixture::area(u"downstairs"_s, u"Office"_s, {u"light.b"_s})};
         PopoverHarness popover;
-        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        QVERIFY2(showTwoOffices(popover, false), qPrintable(popover.error()));
         for (const QString &room : {u"upstairs"_s, u"downstairs"_s}) {
             QQuickItem *tab = popover.item(u"roomTab:"_s + room);
             QVERIFY(tab);
@@ -848,11 +855,8 @@ private Q_SLOTS:
     // Two areas may share a name: the tabs compare ids.
     void roomsAreSelectedById()
     {
-        const QJsonArray states{light(u"light.a"_s, u"Lamp A"_s, true), light(u"light.b"_s, u"Lamp B"_s, false)};
-        const QJsonArray areas{StoreFixture::area(u"upstairs"_s, u"Office"_s, {u"light.a"_s}),
-                               StoreFixture::area(u"downstairs"_s, u"Office"_s, {u"light.b"_s})};
         PopoverHarness popover;
-        QVERIFY2(popover.showSynced(states, areas), qPrintable(popover.error()));
+        QVERIFY2(showTwoOffices(popover, true), qPrintable(popover.error()));
 
         popover.click(u"roomTab:downstairs"_s);
         QCOMPARE(popover.store().view()->selectedRoomId(), u"downstairs"_s);
