@@ -4,6 +4,7 @@
 #include "update/UpdateNetwork.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace UpdateNetwork {
 
@@ -29,6 +30,17 @@ QNetworkRequest makeRequest(const QUrl &url, const UpdateSettings &settings, con
     if (!accept.isEmpty())
         request.setRawHeader("Accept", accept);
     return request;
+}
+
+void abortLater(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+                reply->abort();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace UpdateNetwork

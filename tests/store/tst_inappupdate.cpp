@@ -55,6 +55,17 @@ QString kindName(Kind kind)
     return {};
 }
 
+// Returns once everything the loop had queued for `context`'s thread (posted
+// calls and zero-delay timers) has had its turn.
+void letTheLoopTurn(QObject &context)
+{
+    bool posted = false;
+    bool timed = false;
+    QMetaObject::invokeMethod(&context, [&] { posted = true; }, Qt::QueuedConnection);
+    QTimer::singleShot(0, &context, [&] { timed = true; });
+    QVERIFY(QTest::qWaitFor([&] { return posted && timed; }, 10'000));
+}
+
 // Stands in for the feed, the download and the installer: each call is kept
 // until the table's next event answers it.
 struct Road {
@@ -503,7 +514,12 @@ private Q_SLOTS:
             update.startInAppUpdate();
             QVERIFY(QTest::qWaitFor([&] { return !feed.stagingEntries().isEmpty(); }, 10'000));
         }
-        QVERIFY(QTest::qWaitFor([&] { return feed.stagingEntries().isEmpty(); }, 10'000));
+        // The cancelled run still completes on a later turn of the loop:
+        // that turn must come and go with the update gone (under the
+        // sanitizers a completion that reached it would be a read of freed
+        // memory).
+        letTheLoopTurn(updater);
+        QCOMPARE(feed.stagingEntries(), QStringList());
     }
 
     void theTestBuildsFeedIsOnTheLoopback()
