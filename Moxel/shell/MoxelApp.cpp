@@ -112,9 +112,8 @@ int runTrayApplication(int argc, char **argv)
 
     // An update downloaded by an earlier run and never installed left its
     // staging folder behind; those go, off the main thread.
-    QThreadPool::globalInstance()->start([parent = AppUpdater::shared()->settings().stagingParent] {
-        (void)StagingFolder::removeLeftovers(parent);
-    });
+    QThreadPool::globalInstance()->start(
+        [parent = AppUpdater::shared()->settings().stagingParent] { (void)StagingFolder::removeLeftovers(parent); });
 
     UnixSignalQuitter quitter;
     AppDelegate delegate(std::make_unique<HomeAssistantShellStore>(), AppDelegate::systemServices());

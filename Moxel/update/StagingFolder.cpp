@@ -58,9 +58,9 @@ bool removeTreeAt(int parent, const char *name)
 
 bool isStagingName(const QString &name)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QString::fromLatin1(StagingFolder::namePrefix) +
-        u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QString::fromLatin1(StagingFolder::namePrefix) +
+                                            u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s));
     return pattern.match(name).hasMatch();
 }
 

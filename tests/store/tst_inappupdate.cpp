@@ -61,7 +61,8 @@ void letTheLoopTurn(QObject &context)
 {
     bool posted = false;
     bool timed = false;
-    QMetaObject::invokeMethod(&context, [&] { posted = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { posted = true; }, Qt::QueuedConnection);
     QTimer::singleShot(0, &context, [&] { timed = true; });
     QVERIFY(QTest::qWaitFor([&] { return posted && timed; }, 10'000));
 }

@@ -30,8 +30,7 @@ std::optional<QString> ReleaseToolFeed::setUp()
     return std::nullopt;
 }
 
-ProgramRun ReleaseToolFeed::runTool(const QStringList &arguments, int timeoutMs,
-                                    const QString &workingDirectory) const
+ProgramRun ReleaseToolFeed::runTool(const QStringList &arguments, int timeoutMs, const QString &workingDirectory) const
 {
     return ProgramRun::of(m_tool, arguments, QProcessEnvironment::systemEnvironment(), workingDirectory, timeoutMs);
 }

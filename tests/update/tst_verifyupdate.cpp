@@ -116,8 +116,8 @@ private Q_SLOTS:
     {
         QTemporaryDir working;
         const QString version = u"1.5.1"_s;
-        const ProgramRun made = m_feed.makeRelease(QStringLiteral(MOXEL_RELEASE_TOOL), version, u"rel-out"_s, 60'000,
-                                                   working.path());
+        const ProgramRun made =
+            m_feed.makeRelease(QStringLiteral(MOXEL_RELEASE_TOOL), version, u"rel-out"_s, 60'000, working.path());
         QVERIFY2(made.exitStatus == QProcess::NormalExit && made.exitCode == 0, made.err.constData());
         const QString out = working.filePath(u"rel-out"_s);
         QFile latest(out + u"/latest.json"_s);
