@@ -189,7 +189,8 @@ void InAppUpdate::removeSupersededStage(const QString &replacement)
         return;
     // Only a folder that is exactly one of the updater's staging folders.
     const QString folder = StagingFolder::folderOfStagedBundle(*m_stagedAppPath, updater().settings().stagingParent);
-    setStagedAppPath(std::nullopt);
+    if (replacement.isEmpty())
+        setStagedAppPath(std::nullopt);
     if (!folder.isEmpty())
         (void)StagingFolder::remove(folder);
 }
