@@ -248,7 +248,7 @@ void StagingJob::fail(const AppUpdaterError &error)
     if (m_reply) {
         QNetworkReply *reply = std::exchange(m_reply, nullptr);
         reply->disconnect(this);
-        UpdateNetwork::abortLater(reply);
+        UpdateNetwork::discardLater(reply);
     }
     closeFile();
     if (!m_folder.isEmpty())

@@ -121,7 +121,7 @@ private:
         if (m_reply) {
             QNetworkReply *reply = std::exchange(m_reply, nullptr);
             reply->disconnect(this);
-            UpdateNetwork::abortLater(reply);
+            UpdateNetwork::discardLater(reply);
         }
         auto done = std::move(m_done);
         QPointer<QObject> context = m_context;

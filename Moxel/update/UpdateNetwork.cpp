@@ -32,15 +32,9 @@ QNetworkRequest makeRequest(const QUrl &url, const UpdateSettings &settings, con
     return request;
 }
 
-void abortLater(QNetworkReply *reply)
+void discardLater(QNetworkReply *reply)
 {
-    QMetaObject::invokeMethod(
-        reply,
-        [reply] {
-            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
-                reply->abort();
-        },
-        Qt::QueuedConnection);
+    reply->deleteLater();
 }
 
 } // namespace UpdateNetwork

@@ -24,9 +24,10 @@ namespace UpdateNetwork {
 // caller: no credentials, no cached answer.
 [[nodiscard]] QNetworkRequest makeRequest(const QUrl &url, const UpdateSettings &settings, const QByteArray &accept);
 
-// Aborts `reply` on a later turn of the loop (a reply may be inside its own
-// signal), unless it has ended or failed by then: a reply that has failed is
-// already on its way to its end, and aborting it would report a second error.
-void abortLater(QNetworkReply *reply);
+// Gives up `reply`: it is deleted on a later turn of the loop (a reply may
+// be inside its own signal), which stops its transfer. Never abort() here: a
+// reply whose request has failed already reports a second error when
+// aborted, and Qt prints a warning about it.
+void discardLater(QNetworkReply *reply);
 
 } // namespace UpdateNetwork
