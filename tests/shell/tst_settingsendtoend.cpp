@@ -9,6 +9,7 @@
 
 #include "FakeHomeAssistant.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "TempHome.h"
 #include "connection/storage/KeychainHelper.h"
 #include "connection/storage/LibsecretSecretStore.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
         server.setToken(u"long-lived-token-0123456789"_s);
         QVERIFY(server.listen());
 
-        AppDelegate::Services services;
+        AppDelegate::Services services = StandInViews::services();
         services.hotKey = std::make_unique<FakeHotKey>();
         services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
         services.settingsRoot = AppDelegate::settingsViewRoot();

@@ -7,6 +7,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
 #include "shell/hooks/LogindWakeMonitor.h"
@@ -182,7 +183,7 @@ private Q_SLOTS:
         FakeLogind logind(true);
         auto owned = std::make_unique<FakeShellStore>();
         FakeShellStore *store = owned.get();
-        AppDelegate::Services services;
+        AppDelegate::Services services = StandInViews::services();
         services.hotKey = std::make_unique<FakeHotKey>();
         services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
         services.systemBus = QDBusConnection::systemBus();
