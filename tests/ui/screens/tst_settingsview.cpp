@@ -11,7 +11,9 @@
 #include "TempHome.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
+#include "store/HomeAssistantStore.h"
 #include "store/audit/AuditLogger.h"
+#include "store/settings/PersistedSettings.h"
 #include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/L10nBinding.h"
@@ -188,13 +190,18 @@ private Q_SLOTS:
         QCOMPARE(visited.last()->objectName(), u"doneButton"_s);
     }
 
-    // "Português (Brasil)" turns every text of the window at once.
+    // "Português (Brasil)" turns every text of the window at once, the
+    // message of a local-network search that failed before the switch
+    // included.
     void portugueseChangesEveryText()
     {
         SettingsHarness h;
         h.fixture.start(false);
         h.audit->log(record(u"Front door"_s, u"confirmed"_s, true));
+        h.discoveryBackend->failNextStart = true;
+        h.discovery->startBrowsing();
         QVERIFY2(h.show(), qPrintable(h.error()));
+        QVERIFY(h.isShown(u"discoveryError"_s));
         h.history()->setExpanded(true);
         h.form()->setUrlInput(u"http://homeassistant.local:8123"_s);
         h.settle();
@@ -202,7 +209,8 @@ private Q_SLOTS:
         collectTexts(h.root(), english);
         for (const QString &text :
              {u"Connection"_s, u"Preferences"_s, u"Security"_s, u"Local history"_s, u"Open Home Assistant"_s, u"Done"_s,
-              u"Authenticated by the system"_s, u"State confirmed"_s})
+              u"Authenticated by the system"_s, u"State confirmed"_s,
+              u"Couldn't search the local network. Enter the URL manually."_s})
             QVERIFY2(english.join(u'|').contains(text), qPrintable(text));
 
         QObject *choices = h.root()->property("choices").value<QObject *>();
@@ -223,6 +231,70 @@ private Q_SLOTS:
         QVERIFY(portuguese.contains(u"Concluído"_s));
         QVERIFY(portuguese.contains(u"Autenticado pelo sistema"_s));
         QVERIFY(portuguese.join(u'|').contains(u"Estado confirmado"_s));
+        QVERIFY(portuguese.contains(u"Não foi possível buscar na rede local. Informe a URL manualmente."_s));
+    }
+
+    // After a new language every picker still shows the stored choice, in
+    // the new language, and nothing is written.
+    void thePickersKeepTheirChoiceAcrossALanguageSwitch()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        PersistedSettings *settings = h.store().settings();
+        settings->setThemeMode(AppThemeMode::Light);
+        settings->setMenuBarDisplayMode(MenuBarDisplayMode::PrimaryTemperature);
+        settings->setLanguage(AppLanguage::En);
+        const QString room = h.store().rooms().last().id;
+        QVERIFY(room != HARoom::favoritesId);
+        settings->setDefaultOpeningRoomId(room);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+
+        struct Shown {
+            const char *picker;
+            int index;
+            QString english;
+            QString portuguese;
+        };
+        const QList<Shown> shown{
+            {"themePicker", 1, u"Light"_s, u"Claro"_s},
+            {"languagePicker", 2, u"English"_s, u"English"_s},
+            {"openingRoomPicker", int(h.store().rooms().size()) - 1, h.store().rooms().last().displayName(), {}},
+            {"menuBarPicker", 2, u"Sensor Temperature (e.g. 🏠 24°C)"_s, u"Temperatura do Sensor (ex: 🏠 24°C)"_s},
+        };
+        for (const Shown &s : shown) {
+            QQuickItem *picker = h.item(QString::fromLatin1(s.picker));
+            QCOMPARE(picker->property("currentIndex").toInt(), s.index);
+            QCOMPARE(picker->property("displayText").toString(), s.english);
+        }
+
+        const QJsonObject before = h.fixture.defaults.values();
+        QSignalSpy picked(settings, &PersistedSettings::themeModeChanged);
+        for (const QString &language : {u"pt"_s, u"en"_s, u"pt"_s}) {
+            // The language picker's own choice: Português (Brasil) or English.
+            QObject *choices = h.root()->property("choices").value<QObject *>();
+            QMetaObject::invokeMethod(choices->property("language").value<QObject *>(), "choose",
+                                      Q_ARG(int, language == u"pt"_s ? 1 : 2));
+            h.settle();
+            for (const Shown &s : shown) {
+                QQuickItem *picker = h.item(QString::fromLatin1(s.picker));
+                const int index = QString::fromLatin1(s.picker) == u"languagePicker"_s
+                                      ? (language == u"pt"_s ? 1 : 2)
+                                      : s.index;
+                QVERIFY2(picker->property("currentIndex").toInt() == index, s.picker);
+                if (QString::fromLatin1(s.picker) != u"languagePicker"_s && !s.portuguese.isEmpty())
+                    QCOMPARE(picker->property("displayText").toString(),
+                             language == u"pt"_s ? s.portuguese : s.english);
+            }
+        }
+        QCOMPARE(picked.count(), 0);
+        QCOMPARE(settings->themeMode(), AppThemeMode::Light);
+        QCOMPARE(settings->menuBarDisplayMode(), MenuBarDisplayMode::PrimaryTemperature);
+        QCOMPARE(settings->defaultOpeningRoomId(), room);
+        QJsonObject after = h.fixture.defaults.values();
+        after.remove(PersistedSettings::Keys::language);
+        QJsonObject expected = before;
+        expected.remove(PersistedSettings::Keys::language);
+        QCOMPARE(after, expected);
     }
 
     // The updates section follows the store's update through a manual
