@@ -64,19 +64,6 @@ QString accessibleText(QQuickItem *item, QAccessible::Text kind)
     return iface ? iface->text(kind) : QString();
 }
 
-// What a screen reader announces for a control: its name, or for a password
-// field (which Qt leaves unnamed) its description.
-QString nameOrDescription(QQuickItem *item)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
-    if (!iface)
-        return {};
-    const QString name = iface->text(QAccessible::Name);
-    if (!name.isEmpty() || !iface->state().passwordEdit)
-        return name;
-    return iface->text(QAccessible::Description);
-}
-
 } // namespace
 
 class TestSettingsView : public QObject
@@ -124,8 +111,9 @@ private Q_SLOTS:
         QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
         QVERIFY(!field->property("text").toString().contains(u"secret"_s));
         QVERIFY(!accessibleText(field, QAccessible::Value).contains(u"secret"_s));
-        // Qt names no password field; the description says what it holds.
-        QCOMPARE(nameOrDescription(field), u"Access token"_s);
+        // A password edit, named by its title.
+        QVERIFY(QAccessible::queryAccessibleInterface(field)->state().passwordEdit);
+        QCOMPARE(accessibleText(field, QAccessible::Name), u"Access token"_s);
 
         // Neither copied nor cut while masked.
         QGuiApplication::clipboard()->setText(u"before"_s);
@@ -139,6 +127,7 @@ private Q_SLOTS:
         h.click(u"showTokenButton"_s);
         QCOMPARE(field->property("echoMode").toInt(), 0);
         QCOMPARE(accessibleText(h.item(u"showTokenButton"_s), QAccessible::Name), u"Hide token"_s);
+        QCOMPARE(accessibleText(field, QAccessible::Name), u"Access token"_s);
 
         // Typing goes to the form.
         field->forceActiveFocus();
@@ -156,6 +145,69 @@ private Q_SLOTS:
         h.settle();
         QCOMPARE(field->property("length").toInt(), QString(u"secret-token-123"_s).size());
         QCOMPARE(field->property("echoMode").toInt(), 2);
+    }
+
+    // A screen reader hears a control that takes no input as disabled, and
+    // the token field by its name in either language, masked or shown.
+    void screenReadersHearWhatTheConnectionControlsTake()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        const auto disabled = [&h](const char *name) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(h.item(QString::fromLatin1(name)));
+            return iface && iface->state().disabled;
+        };
+        h.form()->setTokenInput(QString());
+        h.form()->setUrlInput(u"ftp://ha.test"_s);
+        h.settle();
+        QVERIFY(!h.item(u"testButton"_s)->isEnabled());
+        QVERIFY(disabled("testButton"));
+        QVERIFY(!h.item(u"saveButton"_s)->isEnabled());
+        QVERIFY(disabled("saveButton"));
+        QVERIFY(!QAccessible::queryAccessibleInterface(h.item(u"saveButton"_s))->state().focusable);
+
+        h.form()->setTokenInput(u"secret-token-123"_s);
+        h.form()->setUrlInput(u"http://ha.test:8123"_s);
+        h.settle();
+        QVERIFY(!disabled("testButton"));
+        QVERIFY(!disabled("saveButton"));
+        QVERIFY(!disabled("tokenField"));
+
+        QQuickItem *field = h.item(u"tokenField"_s);
+        for (const QString &language : {u"en"_s, u"pt"_s}) {
+            h.store().settings()->setLanguage(language == u"pt"_s ? AppLanguage::Pt : AppLanguage::En);
+            h.settle();
+            const QString name = language == u"pt"_s ? u"Token de acesso"_s : u"Access token"_s;
+            for (const bool shown : {false, true}) {
+                h.form()->setShowToken(shown);
+                h.settle();
+                QCOMPARE(accessibleText(field, QAccessible::Name), name);
+                if (!shown)
+                    QVERIFY(!accessibleText(field, QAccessible::Value).contains(u"secret"_s));
+            }
+        }
+    }
+
+    // The history's disclosure, pressed by assistive technology, opens and
+    // closes the list, and says which it is.
+    void theHistoryDisclosureOpensForAssistiveTechnology()
+    {
+        AppTheme::instance()->setReduceMotionOverride(true);
+        SettingsHarness h;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QAccessibleInterface *disclosure = QAccessible::queryAccessibleInterface(h.item(u"historyDisclosure"_s));
+        QVERIFY(disclosure && disclosure->actionInterface());
+        const QString press = QAccessibleActionInterface::pressAction();
+        QVERIFY(disclosure->actionInterface()->actionNames().contains(press));
+        for (const bool open : {true, false, true}) {
+            disclosure->actionInterface()->doAction(press);
+            h.settle();
+            QCOMPARE(h.history()->expanded(), open);
+            QCOMPARE(h.isShown(u"historyDrawer"_s), open);
+            QCOMPARE(bool(disclosure->state().checked), open);
+        }
     }
 
     // Every control has a name, and Tab visits them in reading order.
@@ -177,7 +229,7 @@ private Q_SLOTS:
         QVERIFY2(visited.size() >= 15, qPrintable(QString::number(visited.size())));
         qreal lastY = -1;
         for (QQuickItem *control : std::as_const(visited)) {
-            QVERIFY2(!nameOrDescription(control).isEmpty(), control->metaObject()->className());
+            QVERIFY2(!accessibleText(control, QAccessible::Name).isEmpty(), control->metaObject()->className());
             // Reading order: top to bottom through the form (the bar last).
             QQuickItem *scroller = h.item(u"settingsScroller"_s);
             auto *content = scroller->property("contentItem").value<QQuickItem *>();
