@@ -150,8 +150,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         for (const Mode mode : {Mode::Dark, Mode::Light})
             for (const char *token : {"textPrimary", "textSecondary", "textTertiary", "amberText", "greenText"})
-                QTest::newRow(qPrintable(QString::fromLatin1(token) +
-                                         (mode == Mode::Dark ? u" on dark"_s : u" on light"_s)))
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(token) + (mode == Mode::Dark ? u" on dark"_s : u" on light"_s)))
                     << int(mode) << QString::fromLatin1(token);
     }
 

@@ -43,7 +43,6 @@ SecretStore &secrets()
     return g_secretStore ? *g_secretStore : SecretStore::system();
 }
 
-
 std::optional<QJsonObject> readConfigFile()
 {
     if (g_isolated)

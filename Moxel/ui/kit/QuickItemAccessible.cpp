@@ -48,8 +48,7 @@ QAccessibleInterface *QuickItemAccessible::create(const QString &className, QObj
 
 QuickItemAccessible::QuickItemAccessible(QQuickItem *item, QAccessibleInterface *qtInterface)
     : m_item(item), m_qt(qtInterface), m_qtId(QAccessible::uniqueId(qtInterface))
-{
-}
+{ }
 
 QuickItemAccessible::~QuickItemAccessible()
 {

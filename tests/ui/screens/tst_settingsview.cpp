@@ -329,9 +329,8 @@ private Q_SLOTS:
             h.settle();
             for (const Shown &s : shown) {
                 QQuickItem *picker = h.item(QString::fromLatin1(s.picker));
-                const int index = QString::fromLatin1(s.picker) == u"languagePicker"_s
-                                      ? (language == u"pt"_s ? 1 : 2)
-                                      : s.index;
+                const int index =
+                    QString::fromLatin1(s.picker) == u"languagePicker"_s ? (language == u"pt"_s ? 1 : 2) : s.index;
                 QVERIFY2(picker->property("currentIndex").toInt() == index, s.picker);
                 if (QString::fromLatin1(s.picker) != u"languagePicker"_s && !s.portuguese.isEmpty())
                     QCOMPARE(picker->property("displayText").toString(),
