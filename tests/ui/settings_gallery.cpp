@@ -201,6 +201,19 @@ int main(int argc, char **argv)
             openPicker(h, name);
         };
     };
+    // Nothing to test or save: no token, an address that is not a server's.
+    const auto nothingToSend = [](SettingsHarness &h) {
+        h.form()->setTokenInput(QString());
+        h.form()->setUrlInput(u"ftp://homeassistant.local"_s);
+    };
+    // Choices made, a search that failed, then the language switched over.
+    const auto languageSwitched = [](SettingsHarness &h) {
+        h.discoveryBackend->fail();
+        h.store().settings()->setMenuBarDisplayMode(MenuBarDisplayMode::PrimaryTemperature);
+        h.store().settings()->setLanguage(AppLanguage::Pt);
+        h.settle();
+        h.item(u"settingsScroller"_s)->setProperty("contentY", h.item(u"preferencesSection"_s)->y() - 120);
+    };
     const auto toolTip = [](SettingsHarness &h) {
         h.item(u"showTokenButton"_s)->setProperty("toolTipShown", true);
         QTest::qWait(900);
@@ -217,6 +230,10 @@ int main(int argc, char **argv)
         {u"settings-failures-light-pt"_s, false, true, false, failures},
         {u"settings-picker-dark"_s, true, false, false, picker(u"menuBarPicker"_s)},
         {u"settings-picker-light"_s, false, false, false, picker(u"temperatureSensorPicker"_s)},
+        {u"settings-nothing-to-send-dark"_s, true, false, false, nothingToSend},
+        {u"settings-nothing-to-send-light"_s, false, false, false, nothingToSend},
+        {u"settings-language-switched-dark"_s, true, false, false, languageSwitched},
+        {u"settings-language-switched-light"_s, false, false, false, languageSwitched},
         {u"settings-tooltip-dark"_s, true, false, false, toolTip},
         {u"settings-tooltip-light-pt"_s, false, true, false, toolTip},
     };

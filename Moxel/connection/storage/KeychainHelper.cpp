@@ -43,11 +43,6 @@ SecretStore &secrets()
     return g_secretStore ? *g_secretStore : SecretStore::system();
 }
 
-PreferenceStore &preferences()
-{
-    return g_preferences ? *g_preferences : PreferenceStore::standard();
-}
-
 std::optional<QJsonObject> readConfigFile()
 {
     if (g_isolated)
@@ -138,7 +133,7 @@ QString serverURLString()
             return trimmed;
     }
     if (!g_isolated) {
-        const std::optional<QString> saved = preferences().stringValue(QString::fromLatin1(serverURLKey));
+        const std::optional<QString> saved = preferenceStore().stringValue(QString::fromLatin1(serverURLKey));
         if (saved && !saved->trimmed().isEmpty())
             return *saved;
     }
@@ -174,7 +169,7 @@ QString loadToken()
     if (const std::optional<QJsonObject> config = readConfigFile())
         legacy = HAJson::text(*config, kToken);
     if (!legacy && !g_isolated)
-        legacy = preferences().stringValue(QString::fromLatin1(tokenBackupKey));
+        legacy = preferenceStore().stringValue(QString::fromLatin1(tokenBackupKey));
     if (!legacy) {
         const TokenRead old = readToken(QString::fromLatin1(legacyTokenAccount));
         if (old.error)
@@ -208,7 +203,7 @@ std::optional<SaveError> saveConnection(const QString &url, const QString &token
         return SaveError{std::move(*error)};
 
     if (!g_isolated) {
-        PreferenceStore &prefs = preferences();
+        PreferenceStore &prefs = preferenceStore();
         std::optional<FileError> settingsError = prefs.setValue(QString::fromLatin1(serverURLKey), *canonical);
         std::optional<FileError> removalError = prefs.remove(QString::fromLatin1(tokenBackupKey));
         // A legacy item that cannot be deleted is found and migrated again at
@@ -306,6 +301,11 @@ void setSecretStore(SecretStore *store)
 void setPreferenceStore(PreferenceStore *store)
 {
     g_preferences = store;
+}
+
+PreferenceStore &preferenceStore()
+{
+    return g_preferences ? *g_preferences : PreferenceStore::standard();
 }
 
 } // namespace KeychainHelper

@@ -107,5 +107,10 @@ void setIsolatedForTesting(bool isolated);
 // objects are not owned and must outlive their use.
 void setSecretStore(SecretStore *store);
 void setPreferenceStore(PreferenceStore *store);
+// The preference store the address goes to: the one set above, else
+// PreferenceStore::standard(). The home store keeps its own settings in this
+// same object, so settings.json has one owner in the process and neither
+// writer replaces the file with a copy that lacks the other's keys.
+[[nodiscard]] PreferenceStore &preferenceStore();
 
 } // namespace KeychainHelper

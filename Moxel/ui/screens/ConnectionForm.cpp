@@ -19,10 +19,12 @@ using namespace Qt::StringLiterals;
 
 ConnectionForm::ConnectionForm(QObject *parent) : QObject(parent)
 {
-    // The outcome line is a text of the moment.
+    // The outcome line and the discovery's message are texts of the moment.
     connect(L10nBinding::instance(), &L10nBinding::languageChanged, this, [this] {
         if (m_result)
             Q_EMIT resultChanged();
+        if (!discoveryError().isEmpty())
+            Q_EMIT discoveryErrorChanged();
     });
 }
 
