@@ -25,7 +25,22 @@
 
 using namespace std::chrono_literals;
 
-namespace { } // namespace
+namespace {
+
+// A screenshot preview's language is its own: once it is gone, the text
+// language is again the one it found (unless someone else chose another
+// meanwhile: the caller checks). The views hear of it as of any change of
+// the language setting.
+void restoreTextLanguage(const std::optional<QString> &language)
+{
+    L10n::setForcedLanguage(language);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(app, &changed);
+    }
+}
+
+} // namespace
 
 HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnect, QObject *parent)
     : HomeAssistantStore(services, autoConnect, nullptr, parent)
@@ -104,8 +119,11 @@ HomeAssistantStore::~HomeAssistantStore()
     // A preview's own storage and clock go with the members, before the
     // children that borrow them would: those go first.
     if (m_preview) {
+        const bool ownLanguage = L10n::forcedLanguage() == PersistedSettings::forcedLanguage(m_settings->language());
         const QObjectList children = this->children();
         qDeleteAll(children);
+        if (ownLanguage)
+            restoreTextLanguage(m_preview->textLanguageBefore);
     }
 }
 
