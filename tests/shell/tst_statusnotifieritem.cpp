@@ -394,6 +394,35 @@ private Q_SLOTS:
         QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
     }
 
+    // A panel that starts after Moxel brings its watcher and announces its
+    // host in the same moment: the item is listed once, and once again by
+    // the next watcher after the first one quits.
+    void aLateWatcherListsTheItemOnce()
+    {
+        App app;
+        QTest::qWait(100);
+        QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+
+        FakeStatusNotifierWatcher watcher(false);
+        for (int appearance = 1; appearance <= 2; ++appearance) {
+            QVERIFY(watcher.startWithHost());
+            QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+            QTest::qWait(200);
+            QCOMPARE(watcher.registeredItems().size(), 1);
+
+            // A host that comes back to the same watcher finds the item listed.
+            watcher.setHostRegistered(false);
+            QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+            watcher.setHostRegistered(true);
+            QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+            QTest::qWait(100);
+            QCOMPARE(watcher.registeredItems().size(), 1);
+
+            watcher.stop();
+            QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+        }
+    }
+
     void watcherWithoutHostMeansFallback()
     {
         FakeStatusNotifierWatcher watcher(false);
