@@ -7,6 +7,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeStatusNotifierWatcher.h"
+#include "MenuLook.h"
 #include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -14,8 +15,12 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "ui/kit/AppTheme.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
+#include <QStyle>
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -243,6 +248,40 @@ private Q_SLOTS:
         item.start(QDBusConnection::sessionBus());
         QTRY_VERIFY(item.fallback());
         QVERIFY(item.backend() != StatusItem::Backend::StatusNotifier);
+    }
+
+    // A host that draws no menu itself asks for ours: it is drawn in the
+    // theme's colours, like every other menu, even where the desktop's
+    // theme gives menus a light palette of its own.
+    void theOwnMenuIsDrawnInTheTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void theOwnMenuIsDrawnInTheTheme()
+    {
+        QFETCH(bool, dark);
+        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
+        const auto restore = qScopeGuard([] {
+            AppTheme::instance()->setMode(AppTheme::Mode::System);
+            QApplication::setPalette(AppTheme::instance()->controlsPalette());
+        });
+        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+
+        watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        const MenuLook look = MenuLook::of(menu);
+        menu->close();
+        if (const QByteArray folder = qgetenv("MOXEL_TEST_ROOT"); !folder.isEmpty())
+            look.picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/menu-dark.png"_s : u"/menu-light.png"_s));
+        QVERIFY2(dark ? look.isDark() : look.isLight(), qPrintable(look.describe()));
     }
 
     // The menu interface as hosts use it, whole: EventGroup clicks through,
