@@ -378,8 +378,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link(nowhere, config()));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dangling symbolic link"_s));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"configuration file .* is a symbolic link that saves "
-                                                              "do not write through; it is ignored and left as it is"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"configuration file .* is a symbolic link that saves "
+                                                "do not write through; it is ignored and left as it is"_s));
         QCOMPARE(KeychainHelper::serverURLString(), QString::fromLatin1(KeychainHelper::defaultServerURL));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dangling symbolic link"_s));
@@ -400,11 +401,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("step");
         const int dangling = int(FileError::Step::DanglingLink);
         const int foreign = int(FileError::Step::ForeignLinkTarget);
-        QTest::newRow("in a file linked into another user's folder") << "foreign" << "config" << foreign;
-        QTest::newRow("in the settings, past a file linked into another user's folder")
-            << "foreign" << "settings" << foreign;
-        QTest::newRow("in the settings, past a dangling link") << "dangling" << "settings" << dangling;
-        QTest::newRow("under the old account, past a dangling link") << "dangling" << "old account" << dangling;
+        QTest::newRow("in a file linked into another user's folder") << "foreign"
+                                                                     << "config" << foreign;
+        QTest::newRow("in the settings, past a file linked into another user's folder") << "foreign"
+                                                                                        << "settings" << foreign;
+        QTest::newRow("in the settings, past a dangling link") << "dangling"
+                                                               << "settings" << dangling;
+        QTest::newRow("under the old account, past a dangling link") << "dangling"
+                                                                     << "old account" << dangling;
     }
 
     void anOlderTokenIsNotHalfMovedPastAConfigurationASaveRefuses()

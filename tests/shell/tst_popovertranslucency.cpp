@@ -76,8 +76,8 @@ public:
 private:
     xcb_window_t owner()
     {
-        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr);
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr);
         const xcb_window_t window = reply ? reply->owner : XCB_NONE;
         std::free(reply);
         return window;
@@ -99,8 +99,7 @@ struct Popover {
     [[nodiscard]] QColor backdrop() const { return window.rootObject()->property("color").value<QColor>(); }
     [[nodiscard]] bool isTranslucent() const
     {
-        return window.color() == QColor(Qt::transparent) &&
-               backdrop() == AppTheme::instance()->popoverBackground();
+        return window.color() == QColor(Qt::transparent) && backdrop() == AppTheme::instance()->popoverBackground();
     }
     [[nodiscard]] bool isSolid() const
     {

@@ -71,9 +71,8 @@ void CompositorWatch::watch(xcb_connection_t *connection)
 {
     const int screen = screenNumber();
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const XcbReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
-                              nullptr));
+    const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return;
     m_connection = connection;
