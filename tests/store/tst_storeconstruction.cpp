@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using Op = FakeHomeAssistantAPI::Operation;
