@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 
 #include <QDBusArgument>
@@ -263,12 +264,14 @@ private Q_SLOTS:
     void theOwnMenuIsDrawnInTheTheme()
     {
         QFETCH(bool, dark);
-        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
         const auto restore = qScopeGuard([] {
             AppTheme::instance()->setMode(AppTheme::Mode::System);
             QApplication::setPalette(AppTheme::instance()->controlsPalette());
         });
         AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        // A desktop theme's own menu palette, set after the application's
+        // as Qt does when the desktop's theme changes.
+        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
         FakeStatusNotifierWatcher watcher;
         QVERIFY(watcher.start());
         App app;

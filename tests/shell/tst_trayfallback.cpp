@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
@@ -136,12 +137,14 @@ private Q_SLOTS:
     void theMenuIsDrawnInTheTheme()
     {
         QFETCH(bool, dark);
-        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
         const auto restore = qScopeGuard([] {
             AppTheme::instance()->setMode(AppTheme::Mode::System);
             QApplication::setPalette(AppTheme::instance()->controlsPalette());
         });
         AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        // A desktop theme's own menu palette, set after the application's
+        // as Qt does when the desktop's theme changes.
+        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
         App app;
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
 
