@@ -148,9 +148,14 @@ private Q_SLOTS:
         App app;
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
 
-        QVERIFY(click(app.fallback()->iconGeometry()->center(), 3));
-        QTRY_VERIFY(visibleMenu());
+        // The tray may still be placing the icon it was just given: a click
+        // that found nothing there is repeated.
+        for (int attempt = 0; attempt < 5 && !visibleMenu(); ++attempt) {
+            QVERIFY(click(app.fallback()->iconGeometry()->center(), 3));
+            (void)QTest::qWaitFor([] { return visibleMenu() != nullptr; }, 3000);
+        }
         QMenu *menu = visibleMenu();
+        QVERIFY(menu);
         const MenuLook look = MenuLook::of(menu);
         menu->close();
         if (const QByteArray folder = qgetenv("MOXEL_TEST_ROOT"); !folder.isEmpty())
