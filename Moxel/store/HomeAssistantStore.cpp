@@ -24,6 +24,7 @@
 #include <QEvent>
 
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -164,6 +165,10 @@ void HomeAssistantStore::credentialsLoaded(CredentialStorage::Loaded loaded)
         m_view->setShowingSettings(m_autoConnect);
     }
     Q_EMIT hasLoadedCredentialsChanged();
+    if (loaded.failure) {
+        m_storedConnectionFailure = std::move(loaded.failure);
+        Q_EMIT storedConnectionProblemChanged();
+    }
     if (loaded.error)
         m_view->showToast(*loaded.error, true);
 }
@@ -391,6 +396,17 @@ void HomeAssistantStore::languageApplied()
     m_scenes->languageChanged();
     Q_EMIT m_view->selectedRoomChanged(); // its display name
     Q_EMIT connectionStatusChanged(); // its label
+    if (m_storedConnectionFailure)
+        Q_EMIT storedConnectionProblemChanged();
+}
+
+QString HomeAssistantStore::storedConnectionProblem() const
+{
+    if (!m_storedConnectionFailure)
+        return {};
+    return L10n::t(u"A conexão salva neste computador não foi usada. "_s,
+                   u"The connection saved on this computer wasn't used. "_s) +
+           m_storedConnectionFailure->errorDescription();
 }
 
 void HomeAssistantStore::sensorChosen()

@@ -26,6 +26,8 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -148,6 +150,52 @@ private Q_SLOTS:
         QVERIFY(!tokenField->property("text").toString().contains(server.token()));
         if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tokenField))
             QVERIFY(!iface->text(QAccessible::Value).contains(server.token()));
+    }
+
+    // A config.json that is a link into another user's folder holds an
+    // older version's token: Moxel neither writes there nor copies the token
+    // into the keyring, and the settings window says why the saved
+    // connection was not used.
+    void aConfigurationLinkedIntoAnotherUsersFolderIsLeftAloneAndSettingsSaysWhy()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs a folder of another user, which only root can make here");
+        TempHome home;
+        QVERIFY(home.isValid());
+        const QString theirs = home.path() + u"/theirs/config.json"_s;
+        const QByteArray content = R"({"server_url": "http://127.0.0.1:8123", "token": "their-old-token"})";
+        QVERIFY(TempHome::writeFile(theirs, content));
+        QCOMPARE(::chown(QFile::encodeName(home.path() + u"/theirs"_s).constData(), 65534, 65534), 0);
+        QVERIFY(QDir().mkpath(home.moxelFolder()));
+        QVERIFY(QFile::link(theirs, home.configFile()));
+
+        AppDelegate::Services services;
+        services.hotKey = std::make_unique<FakeHotKey>();
+        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
+        services.settingsRoot = AppDelegate::settingsViewRoot();
+        auto ownedStore = std::make_unique<HomeAssistantShellStore>();
+        HomeAssistantStore *store = ownedStore->store();
+        AppDelegate delegate(std::move(ownedStore), std::move(services));
+        delegate.applicationDidFinishLaunching();
+
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);
+        SettingsWindow *window = delegate.settingsWindow();
+        QTRY_VERIFY(find(window, u"storedConnectionProblem"_s) &&
+                    find(window, u"storedConnectionProblem"_s)->isVisible());
+        const QString shown = find(window, u"storedConnectionProblem"_s)->property("text").toString();
+        QVERIFY2(shown.startsWith(u"The connection saved on this computer wasn't used. "_s), qPrintable(shown));
+        QVERIFY2(shown.contains(u"symbolic link into another user's folder"_s), qPrintable(shown));
+        QVERIFY(store->accessToken().isEmpty());
+
+        // Nothing moved: the link, their file, and no token in the keyring.
+        QVERIFY(QFileInfo(home.configFile()).isSymLink());
+        QCOMPARE(TempHome::readFile(theirs), std::optional(content));
+        LibsecretSecretStore keyring;
+        const SecretStore::Lookup lookup = keyring.read(QString::fromLatin1(KeychainHelper::keychainService),
+                                                        KeychainHelper::account(u"http://127.0.0.1:8123"_s));
+        QVERIFY(!lookup.failure);
+        QVERIFY(!lookup.secret);
+        delegate.applicationWillTerminate();
     }
 };
 

@@ -41,6 +41,14 @@ bool FakeStatusNotifierWatcher::start()
     return m_owned;
 }
 
+bool FakeStatusNotifierWatcher::startWithHost()
+{
+    if (!start())
+        return false;
+    setHostRegistered(true);
+    return true;
+}
+
 void FakeStatusNotifierWatcher::stop()
 {
     if (m_owned)
@@ -61,8 +69,8 @@ void FakeStatusNotifierWatcher::setHostRegistered(bool registered)
 void FakeStatusNotifierWatcher::RegisterStatusNotifierItem(const QString &service)
 {
     m_lastOwner = message().service();
-    if (!m_items.contains(service))
-        m_items.append(service);
+    // Listed once for every call, as some desktops' watchers do.
+    m_items.append(service);
     Q_EMIT StatusNotifierItemRegistered(service);
 }
 

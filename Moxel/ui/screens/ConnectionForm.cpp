@@ -41,9 +41,12 @@ void ConnectionForm::setStore(HomeAssistantStore *store)
             Q_EMIT canSaveChanged();
         });
         connect(store, &HomeAssistantStore::connectionSettingsSaved, this, &ConnectionForm::saveFinished);
+        connect(store, &HomeAssistantStore::storedConnectionProblemChanged, this,
+                &ConnectionForm::storedConnectionProblemChanged);
     }
     reloadFields();
     Q_EMIT storeChanged();
+    Q_EMIT storedConnectionProblemChanged();
     Q_EMIT savingChanged();
     Q_EMIT canSaveChanged();
 }
@@ -75,6 +78,11 @@ void ConnectionForm::setShowToken(bool show)
         return;
     m_showToken = show;
     Q_EMIT showTokenChanged();
+}
+
+QString ConnectionForm::storedConnectionProblem() const
+{
+    return m_store ? m_store->storedConnectionProblem() : QString();
 }
 
 QString ConnectionForm::resultText() const

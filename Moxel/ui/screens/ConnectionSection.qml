@@ -23,6 +23,18 @@ SettingsSection {
         color: AppTheme.textTertiary
     }
 
+    PlainLabel {
+        objectName: "storedConnectionProblem"
+        width: parent.width
+        visible: text.length > 0
+        text: section.form.storedConnectionProblem
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        color: AppTheme.dangerRed
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
     Caption {
         id: urlTitle
         text: L10n.isPortuguese ? "URL do servidor" : "Server URL"
