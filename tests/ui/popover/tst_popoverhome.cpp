@@ -12,9 +12,11 @@
 #include "SyntheticHome.h"
 #include "TestData.h"
 #include "UiTestSupport.h"
+#include "ui/kit/TabKeys.h"
 
 #include <QAccessible>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QtTest>
@@ -75,7 +77,7 @@ Block blockOf(QQuickItem *item)
             return Block::Banners;
         if (name == u"roomTabs")
             return Block::Rooms;
-        if (name.startsWith(u"deviceCard:"))
+        if (name == u"devicesSection" || name.startsWith(u"deviceCard:"))
             return Block::Devices;
         if (name == u"scenesSection")
             return Block::Scenes;
@@ -123,24 +125,40 @@ void backward(PopoverHarness &popover)
     key(popover, Qt::Key_Backtab, Qt::ShiftModifier);
 }
 
+// One control the keyboard reached, noted as it had the focus: the list
+// destroys rows that scroll far out of view.
+struct Step {
+    QQuickItem *item = nullptr; // compared, never followed
+    QString text;
+    Block block = Block::Elsewhere;
+    QString roomTab; // the room of a room tab
+    QString card; // the device of a card's control
+};
+
+Step stepAt(QQuickItem *item)
+{
+    const QString name = item ? item->objectName() : QString();
+    return {item, describe(item), blockOf(item), name.startsWith(u"roomTab:") ? name.mid(8) : QString(), cardOf(item)};
+}
+
 // The controls Tab (or Shift+Tab) visits from the one that has the keyboard
 // until it comes back there, `presses` at most; empty when a key leaves the
 // keyboard where it was.
-QList<QQuickItem *> walk(PopoverHarness &popover, bool onwards, int presses, QString *stuck)
+QList<Step> walk(PopoverHarness &popover, bool onwards, int presses, QString *stuck)
 {
     QQuickItem *first = popover.view->activeFocusItem();
-    QList<QQuickItem *> visited{first};
+    QList<Step> visited{stepAt(first)};
     for (int pressed = 0; pressed < presses; ++pressed) {
-        QQuickItem *before = popover.view->activeFocusItem();
+        const Step before = stepAt(popover.view->activeFocusItem());
         onwards ? forward(popover) : backward(popover);
         QQuickItem *focused = popover.view->activeFocusItem();
-        if (focused == before) {
-            *stuck = describe(before);
+        if (focused == before.item) {
+            *stuck = before.text;
             return {};
         }
         if (focused == first)
             return visited;
-        visited.append(focused);
+        visited.append(stepAt(focused));
     }
     *stuck = u"no way back to the start after %1 presses"_s.arg(presses);
     return {};
@@ -158,23 +176,21 @@ void checkReadingOrder(PopoverHarness &popover, int presses)
     QCOMPARE(blockOf(start), Block::Header);
 
     QString stuck;
-    const QList<QQuickItem *> onwards = walk(popover, true, presses, &stuck);
+    const QList<Step> onwards = walk(popover, true, presses, &stuck);
     QVERIFY2(!onwards.isEmpty(), qPrintable(u"Tab stays on "_s + stuck));
     QCOMPARE(popover.view->activeFocusItem(), start);
 
     QStringList rooms;
     QStringList cards;
     Block last = Block::Header;
-    for (QQuickItem *item : onwards) {
-        const Block block = blockOf(item);
-        QVERIFY2(block != Block::Elsewhere, qPrintable(describe(item)));
-        QVERIFY2(block >= last, qPrintable(describe(item) + u" after the "_s + QString::fromLatin1(blockName(last))));
-        last = block;
-        if (item->objectName().startsWith(u"roomTab:"))
-            rooms.append(item->objectName().mid(8));
-        const QString card = cardOf(item);
-        if (!card.isEmpty() && (cards.isEmpty() || cards.last() != card))
-            cards.append(card);
+    for (const Step &step : onwards) {
+        QVERIFY2(step.block != Block::Elsewhere, qPrintable(step.text));
+        QVERIFY2(step.block >= last, qPrintable(step.text + u" after the "_s + QString::fromLatin1(blockName(last))));
+        last = step.block;
+        if (!step.roomTab.isEmpty())
+            rooms.append(step.roomTab);
+        if (!step.card.isEmpty() && (cards.isEmpty() || cards.last() != step.card))
+            cards.append(step.card);
     }
     QCOMPARE(last, Block::Footer);
 
@@ -188,16 +204,15 @@ void checkReadingOrder(PopoverHarness &popover, int presses)
     QVERIFY(!expectedCards.isEmpty());
     QCOMPARE(cards, expectedCards);
 
-    const QList<QQuickItem *> backwards = walk(popover, false, presses, &stuck);
+    const QList<Step> backwards = walk(popover, false, presses, &stuck);
     QVERIFY2(!backwards.isEmpty(), qPrintable(u"Shift+Tab stays on "_s + stuck));
-    QList<QQuickItem *> reversed{start};
+    QStringList reversed{onwards.first().text};
     for (qsizetype i = onwards.size() - 1; i > 0; --i)
-        reversed.append(onwards.at(i));
-    for (qsizetype i = 0; i < std::min(reversed.size(), backwards.size()); ++i) {
-        QVERIFY2(backwards.at(i) == reversed.at(i), qPrintable(u"Shift+Tab step %1 reaches %2, not %3"_s.arg(i).arg(
-                                                        describe(backwards.at(i)), describe(reversed.at(i)))));
-    }
-    QCOMPARE(backwards.size(), reversed.size());
+        reversed.append(onwards.at(i).text);
+    QStringList back;
+    for (const Step &step : backwards)
+        back.append(step.text);
+    QCOMPARE(back, reversed);
 }
 
 // The sample home, synced, with the room of `entityId` selected.
@@ -252,6 +267,34 @@ class PopoverHomeTest : public QObject
 private Q_SLOTS:
     void initTestCase() { PopoverHarness::prepareTestCase(); }
 
+    // Which key presses move the keyboard on or back: Shift+Tab arrives as
+    // Backtab from X11, as Tab with Shift from elsewhere.
+    void tabKeysKnowTheirDirection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("direction"); // 1 on, -1 back, 0 none
+        QTest::newRow("Tab goes on") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Shift+Tab goes back") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << -1;
+        QTest::newRow("Backtab with Shift goes back") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << -1;
+        QTest::newRow("Backtab alone goes back") << int(Qt::Key_Backtab) << int(Qt::NoModifier) << -1;
+        QTest::newRow("Tab on the keypad goes on") << int(Qt::Key_Tab) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Ctrl+Tab is left alone") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Alt+Shift+Tab is left alone")
+            << int(Qt::Key_Backtab) << int(Qt::AltModifier | Qt::ShiftModifier) << 0;
+        QTest::newRow("Return is left alone") << int(Qt::Key_Return) << int(Qt::NoModifier) << 0;
+    }
+
+    void tabKeysKnowTheirDirection()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, direction);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        const std::optional<bool> forward = TabKeys::direction(event);
+        QCOMPARE(forward ? (*forward ? 1 : -1) : 0, direction);
+    }
+
     // The sample home: header, room tabs, the living room's cards, scenes
     // and footer, both ways.
     void tabGoesThroughTheSampleHomeInReadingOrder()
@@ -284,15 +327,25 @@ private Q_SLOTS:
         QVERIFY2(showSample(popover, u"light.bar_lamp"_s), qPrintable(popover.error()));
         QQuickItem *search = popover.item(u"searchButton"_s);
         search->forceActiveFocus(Qt::TabFocusReason);
-        forward(popover);
-        QQuickItem *firstTab = popover.view->activeFocusItem();
-        QCOMPARE(describe(firstTab), describe(popover.item(u"roomTab:"_s + popover.store().rooms().first().id)));
-        backward(popover);
+        // On through the blocks above the rooms (the rooms' menu button) to
+        // the first room's tab, and back the same way.
+        QQuickItem *firstTab = popover.item(u"roomTab:"_s + popover.store().rooms().first().id);
+        int presses = 0;
+        for (; presses < 10 && popover.view->activeFocusItem() != firstTab; ++presses) {
+            forward(popover);
+            const Block block = blockOf(popover.view->activeFocusItem());
+            QVERIFY2(block == Block::Banners || block == Block::Rooms,
+                     qPrintable(describe(popover.view->activeFocusItem())));
+        }
+        QCOMPARE(popover.view->activeFocusItem(), firstTab);
+        for (int back = 0; back < presses; ++back)
+            backward(popover);
         QCOMPARE(popover.view->activeFocusItem(), search);
 
-        for (QQuickItem *from : {popover.item(u"roomTab:"_s + popover.store().rooms().at(2).id),
-                                 UiTestSupport::findItem(popover.card(u"light.bar_lamp"_s), u"toggleButton"_s),
-                                 popover.item(u"scenePill:"_s + popover.store().scenes().first().id)}) {
+        for (QQuickItem *from :
+             {popover.item(u"roomTab:"_s + popover.store().rooms().at(2).id),
+              UiTestSupport::findItem(popover.card(popover.store().filteredDevices().first().id), u"toggleButton"_s),
+              popover.item(u"scenePill:"_s + popover.store().scenes().first().id)}) {
             QVERIFY(from);
             from->forceActiveFocus(Qt::TabFocusReason);
             popover.settle();
