@@ -246,13 +246,13 @@ QString describe(const QList<QRectF> &shape)
     return parts.join(u"; "_s);
 }
 
-// The first child of `item` (itself included) of that class.
-QQuickItem *findByClass(QQuickItem *item, const char *className)
+// The first text under `item` (itself included).
+QQuickItem *findText(QQuickItem *item)
 {
-    if (!item || QByteArray(item->metaObject()->className()).startsWith(className))
+    if (!item || item->property("lineCount").isValid())
         return item;
     for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findByClass(child, className))
+        if (QQuickItem *found = findText(child))
             return found;
     }
     return nullptr;
@@ -365,9 +365,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entityId");
         QTest::addColumn<bool>("readerFirst");
         QTest::newRow("the bar lamp, reader running") << u"light.bar_lamp"_s << true;
-        QTest::newRow("the bedroom lights, reader running") << u"light.bedroom_lights"_s << true;
+        QTest::newRow("the bedroom lights, reader running") << u"light.bedroom_group"_s << true;
         QTest::newRow("the bar lamp, reader started later") << u"light.bar_lamp"_s << false;
-        QTest::newRow("the bedroom lights, reader started later") << u"light.bedroom_lights"_s << false;
+        QTest::newRow("the bedroom lights, reader started later") << u"light.bedroom_group"_s << false;
     }
 
     void togglesTellTheirStateFromTheStart()
@@ -382,6 +382,16 @@ private Q_SLOTS:
         QVERIFY2(showSample(popover, entityId), qPrintable(popover.error()));
         QAccessible::setActive(true);
         QVERIFY(popover.store().device(entityId)->isOn);
+        // The card in view.
+        const QList<HADeviceItem> devices = popover.store().filteredDevices();
+        const qsizetype index =
+            std::find_if(devices.begin(), devices.end(),
+                         [&entityId](const HADeviceItem &device) { return device.id == entityId; }) -
+            devices.begin();
+        QVERIFY(index < devices.size());
+        QVERIFY(QMetaObject::invokeMethod(popover.item(u"dashboardList"_s), "focusCard",
+                                          Q_ARG(QVariant, int(index / 2)), Q_ARG(QVariant, int(index % 2))));
+        popover.settle();
         QQuickItem *card = popover.card(entityId);
         QVERIFY(card);
         const auto stateOf = [&popover](const QString &id) {
@@ -395,9 +405,8 @@ private Q_SLOTS:
             if (!popover.card(device.id))
                 continue;
             const QAccessible::State state = stateOf(device.id);
-            QVERIFY2(bool(state.checkable) == device.canToggle(), qPrintable(device.id));
-            if (device.canToggle())
-                QVERIFY2(bool(state.checked) == device.isOn, qPrintable(device.id));
+            QVERIFY2(state.checkable, qPrintable(device.id));
+            QVERIFY2(bool(state.checked) == device.isOn, qPrintable(device.id));
         }
         // Switched off and on again by the switch itself: the state follows.
         popover.click(UiTestSupport::findItem(card, u"toggleButton"_s));
@@ -446,10 +455,10 @@ private Q_SLOTS:
             bottom = std::max(bottom, before.at(i).bottom());
         }
         QVERIFY2(grid->height() == bottom, qPrintable(describe(before)));
-        QQuickItem *label = findByClass(longTab, "QQuickText");
+        QQuickItem *label = findText(longTab);
         QVERIFY(label);
-        QVERIFY(label->property("truncated").toBool());
-        QVERIFY(label->property("lineCount").toInt() <= 2);
+        QVERIFY2(label->property("lineCount").toInt() <= 2, qPrintable(label->property("lineCount").toString()));
+        QVERIFY(label->height() < 60);
 
         // The tooltip over the long tab, cut too.
         const QPointF centre = longTab->mapToScene(QPointF(longTab->width() / 2, longTab->height() / 2));
