@@ -129,9 +129,9 @@ GlassCard {
                     enabled: card.cell.canToggle
                     focusPolicy: Qt.StrongFocus
                     // A switch: screen readers say whether the device is on.
-                    // The button's own state, which it hands to assistive
-                    // technology whenever that starts and at every change
-                    // (it would overwrite a state set on Accessible alone).
+                    // The button's own state too: it hands that to assistive
+                    // technology whenever that starts, over what Accessible
+                    // says.
                     // A switch that cannot be used (read-only, unavailable)
                     // still tells whether the device is on.
                     checkable: true
@@ -142,6 +142,8 @@ GlassCard {
 
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.toggleLabel
+                    Accessible.checkable: true
+                    Accessible.checked: card.isOn
                     Accessible.ignored: !visible
                     Accessible.onPressAction: iconButton.clicked()
                     Keys.onReturnPressed: iconButton.clicked()
