@@ -6,7 +6,8 @@
 // commands, the transient pieces (toast, update banner, a failed command,
 // the confirmation dialog), the update banner over each status, and the
 // popups open in both themes (the room
-// menu, a card's menu, tooltips, a tooltip over a very long name):
+// menu, a card's menu, tooltips, a tooltip over a very long name, a room of
+// a name ten thousand letters long with its tooltip):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 popover_gallery OUTPUT_FOLDER
 //
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -111,6 +113,26 @@ void largeHome(StoreFixture &fixture)
     // The first area: a room with many devices.
     if (fixture.store->rooms().size() > 1)
         fixture.store->view()->setSelectedRoom(fixture.store->rooms().at(1));
+}
+
+// A home whose second room has a name of ten thousand letters, between
+// rooms of everyday names.
+void longRoomNameHome(StoreFixture &fixture)
+{
+    const QStringList names{u"Hall"_s, QString(u"Conservatory "_s).repeated(834), u"Loft"_s, u"Study"_s, u"Attic"_s,
+                            u"Porch"_s};
+    QJsonArray states;
+    QJsonArray areas;
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString id = u"light.lamp_%1"_s.arg(n);
+        states.append(StoreFixture::state(id, n % 2 ? u"on"_s : u"off"_s,
+                                          {{u"friendly_name"_s, u"Lamp %1"_s.arg(n + 1)},
+                                           {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                                           {u"brightness"_s, n % 2 ? 200 : 0}}));
+        areas.append(StoreFixture::area(u"room_%1"_s.arg(n), names.at(n), {id}));
+    }
+    fixture.startSynced(states, areas);
+    fixture.store->view()->selectRoomById(u"room_1"_s);
 }
 
 // Through the visual tree: a list's rows are not the QObject children of
@@ -301,6 +323,23 @@ int main(int argc, char **argv)
         waitForFrames(view);
     };
 
+    // The pointer resting on the room of the long name, its tooltip shown.
+    const auto longRoomName = [](StoreFixture &, QQuickView &view) {
+        if (QQuickItem *tab = findItem(view, u"roomTab:room_1"_s)) {
+            for (const double offset : {0.0, 2.0}) {
+                const QPointF at = tab->mapToScene(QPointF(tab->width() / 2 + offset, tab->height() / 2));
+                QMouseEvent move(QEvent::MouseMove, view.mapFromGlobal(view.mapToGlobal(at.toPoint())), at,
+                                 view.mapToGlobal(at.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&view, &move);
+                waitForFrames(view, 1);
+            }
+        }
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        waitForFrames(view);
+    };
+
     // A device's page, scrolled down by `scroll` (0...1 of the way), with
     // the picker named `openPicker` open.
     const auto detail = [](const QString &id, double scroll = 0, const QString &openPicker = {}) {
@@ -345,6 +384,8 @@ int main(int argc, char **argv)
         {u"popover-tooltips-dark"_s, true, false, demoHome, toolTips},
         {u"popover-tooltips-light"_s, false, false, demoHome, toolTips},
         {u"popover-scenes-light"_s, false, false, largeHome, scenes},
+        {u"popover-longname-dark"_s, true, false, longRoomNameHome, longRoomName},
+        {u"popover-longname-light"_s, false, false, longRoomNameHome, longRoomName},
     };
     const QList<std::pair<QString, QString>> pages{
         {u"colour"_s, u"light.strip"_s}, {u"white"_s, u"light.desk"_s}, {u"climate"_s, u"climate.hall"_s},

@@ -174,6 +174,7 @@ FocusScope {
             anchors.bottom: bottomDivider.top
             store: root.store
             controller: root.controller
+            keyScope: dashboardColumn
         }
 
         Rectangle {
