@@ -4,6 +4,7 @@
 #include "ui/kit/KitSetup.h"
 
 #include "ui/kit/AppTheme.h"
+#include "ui/kit/ItemAccessible.h"
 #include "ui/kit/KitFonts.h"
 
 #include <QFont>
@@ -36,6 +37,9 @@ void prepareApplication()
     const auto applyPalette = [theme] { QGuiApplication::setPalette(theme->controlsPalette()); };
     applyPalette();
     QObject::connect(theme, &AppTheme::appearanceChanged, qGuiApp, applyPalette);
+
+    // Assistive technology hears which controls take no input.
+    ItemAccessible::installFactory();
 }
 
 void prepareEngine(QQmlEngine &engine)

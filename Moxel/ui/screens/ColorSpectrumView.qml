@@ -174,10 +174,18 @@ Item {
             implicitHeight: spectrum.hueBarHeight
             activeFocusOnTab: true
 
+            // Read by assistive technology as the slider's value and range.
+            readonly property real value: spectrum.detailController.hueDegrees
+            readonly property real minimumValue: 0
+            readonly property real maximumValue: 360
+            readonly property real stepSize: spectrum.detailController.hueStepDegrees
+
             Accessible.role: Accessible.Slider
             Accessible.name: spectrum.light.hueText
             Accessible.description: spectrum.light.colorValueText
             Accessible.focusable: true
+            Accessible.onIncreaseAction: spectrum.detailController.stepColor(1, 0, 0)
+            Accessible.onDecreaseAction: spectrum.detailController.stepColor(-1, 0, 0)
 
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
@@ -263,10 +271,11 @@ Item {
                     implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
 
+                    // What assistive technology reads as its state.
+                    checked: swatch.selected
+
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.title
-                    Accessible.checkable: true
-                    Accessible.checked: swatch.selected
                     Accessible.selected: swatch.selected
                     Accessible.onPressAction: swatch.clicked()
                     Keys.onReturnPressed: swatch.clicked()
