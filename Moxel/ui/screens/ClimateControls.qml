@@ -202,13 +202,15 @@ ColumnLayout {
                     implicitHeight: implicitContentHeight + AppTheme.spacingXXL
                     focusPolicy: Qt.StrongFocus
 
-                    // The button's own checked state is what assistive
-                    // technology reads (the control writes it over any
-                    // value given to Accessible.checked).
+                    // The button and assistive technology both hold the
+                    // selected mode as checked; a screen reader announces
+                    // it as selected too.
                     checked: mode.selected
 
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: entry.title
+                    Accessible.checkable: true
+                    Accessible.checked: mode.selected
                     Accessible.selected: mode.selected
                     Accessible.onPressAction: mode.clicked()
                     Keys.onReturnPressed: mode.clicked()

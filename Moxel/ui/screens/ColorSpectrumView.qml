@@ -271,11 +271,12 @@ Item {
                     implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
 
-                    // What assistive technology reads as its state.
                     checked: swatch.selected
 
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.title
+                    Accessible.checkable: true
+                    Accessible.checked: swatch.selected
                     Accessible.selected: swatch.selected
                     Accessible.onPressAction: swatch.clicked()
                     Keys.onReturnPressed: swatch.clicked()

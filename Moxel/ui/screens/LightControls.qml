@@ -70,11 +70,12 @@ ColumnLayout {
                 implicitHeight: implicitContentHeight + AppTheme.spacingL
                 focusPolicy: Qt.StrongFocus
 
-                // What assistive technology reads as its state.
                 checked: quick.active
 
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.accessibleName
+                Accessible.checkable: true
+                Accessible.checked: quick.active
                 Accessible.onPressAction: quick.clicked()
                 Keys.onReturnPressed: quick.clicked()
                 Keys.onEnterPressed: quick.clicked()

@@ -101,11 +101,12 @@ FocusScope {
                 readonly property bool isOn: view.detail.isOn
                 readonly property color accent: view.detail.accent
 
-                // What assistive technology reads as its state.
                 checked: powerButton.isOn
 
                 Accessible.role: Accessible.Button
                 Accessible.name: view.detail.toggleName
+                Accessible.checkable: true
+                Accessible.checked: powerButton.isOn
                 Accessible.onPressAction: powerButton.clicked()
                 Keys.onReturnPressed: powerButton.clicked()
                 Keys.onEnterPressed: powerButton.clicked()

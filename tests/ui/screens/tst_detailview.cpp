@@ -632,11 +632,14 @@ private Q_SLOTS:
         QQuickItem *plus = reveal(popover, u"detailIncreaseButton"_s);
         const QPoint spot = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
         int answered = popover.fixture.client->callCount(Operation::Service);
-        // The server reports each target it is sent, which confirms it.
+        // The server accepts each target it is sent and reports it, which
+        // confirms it.
         const auto serverAnswers = [&] {
             if (popover.fixture.client->callCount(Operation::Service) == answered)
                 return;
             answered = popover.fixture.client->callCount(Operation::Service);
+            QVERIFY(popover.fixture.client->answerService());
+            popover.settle();
             const double sent = lastService(popover).payload[u"temperature"_s].toDouble();
             popover.store().clientDidReceiveStateUpdate(withAttributes(state, {{u"temperature"_s, sent}}));
             popover.fixture.scheduler.advance(std::chrono::milliseconds(40));
