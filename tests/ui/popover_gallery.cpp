@@ -187,6 +187,11 @@ void detailHome(StoreFixture &fixture)
                 {u"color_temp_kelvin"_s, 2700},
                 {u"effect_list"_s, QJsonArray{u"off"_s, u"Rainbow"_s, u"Candle <flicker>"_s}},
                 {u"effect"_s, u"off"_s}}),
+        entity(u"light.porch"_s, u"unavailable"_s, u"Porch light"_s,
+               {{u"supported_color_modes"_s, QJsonArray{u"rgb"_s, u"color_temp"_s}},
+                {u"min_color_temp_kelvin"_s, 2000},
+                {u"max_color_temp_kelvin"_s, 6500},
+                {u"effect_list"_s, QJsonArray{u"off"_s, u"Rainbow"_s}}}),
         entity(u"light.desk"_s, u"off"_s, u"Desk lamp"_s,
                {{u"supported_color_modes"_s, QJsonArray{u"color_temp"_s}},
                 {u"min_color_temp_kelvin"_s, 3000},
@@ -388,8 +393,9 @@ int main(int argc, char **argv)
         {u"popover-longname-light"_s, false, false, longRoomNameHome, longRoomName},
     };
     const QList<std::pair<QString, QString>> pages{
-        {u"colour"_s, u"light.strip"_s}, {u"white"_s, u"light.desk"_s}, {u"climate"_s, u"climate.hall"_s},
-        {u"cover"_s, u"cover.garage"_s}, {u"lock"_s, u"lock.front"_s},  {u"sensor"_s, u"sensor.outside"_s},
+        {u"colour"_s, u"light.strip"_s},      {u"white"_s, u"light.desk"_s}, {u"climate"_s, u"climate.hall"_s},
+        {u"cover"_s, u"cover.garage"_s},      {u"lock"_s, u"lock.front"_s},  {u"sensor"_s, u"sensor.outside"_s},
+        {u"unavailable"_s, u"light.porch"_s},
     };
     for (const auto &[name, id] : pages) {
         for (const bool dark : {true, false}) {
@@ -407,6 +413,21 @@ int main(int argc, char **argv)
                       detail(u"light.strip"_s, 1.0, u"detailEffectPicker"_s)});
         shots.append({u"detail-climate-fans-"_s + theme, dark, !dark, detailHome,
                       detail(u"climate.hall"_s, 1.0, u"detailFanPicker"_s)});
+        // A command failed: its error toast over the page, scrolled down so
+        // far that the retry sits at the top.
+        shots.append({u"detail-failed-toast-"_s + theme, dark, false, detailHome,
+                      [open = detail(u"light.strip"_s)](StoreFixture &fixture, QQuickView &view) {
+                          open(fixture, view);
+                          auto *flick = view.rootObject()->findChild<QQuickItem *>(u"detailScroll"_s);
+                          auto *retry = view.rootObject()->findChild<QQuickItem *>(u"detailRetryButton"_s);
+                          if (flick && retry) {
+                              auto *content = flick->property("contentItem").value<QQuickItem *>();
+                              flick->setProperty("contentY", retry->mapToItem(content, QPointF(0, 0)).y() - 20);
+                          }
+                          fixture.store->view()->showToast(
+                              u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
+                          waitForFrames(view, 1);
+                      }});
     }
     const QList<std::pair<QString, AppUpdateStatus::Kind>> banners{
         {u"available"_s, AppUpdateStatus::Kind::Available},

@@ -52,8 +52,11 @@ QuickItemAccessible::QuickItemAccessible(QQuickItem *item, QAccessibleInterface 
 
 QuickItemAccessible::~QuickItemAccessible()
 {
-    // Qt's interface goes with this one; the cache deletes it.
-    QAccessible::deleteAccessibleInterface(m_qtId);
+    // Qt keeps its own interface under its own id and would delete it only
+    // when the application ends: it goes with this one, unless Qt has already
+    // let it go.
+    if (QAccessible::accessibleInterface(m_qtId) == m_qt)
+        QAccessible::deleteAccessibleInterface(m_qtId);
 }
 
 bool QuickItemAccessible::isValid() const
