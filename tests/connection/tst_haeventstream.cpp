@@ -64,7 +64,7 @@ private:
         auto client = std::make_unique<HomeAssistantClient>(timings);
         client->setDelegate(m_delegate.get());
         client->connectWebSocket(m_server->baseURL(), m_server->token());
-        if (!QTest::qWaitFor([this] { return !m_delegate->calls.isEmpty(); }, 10'000))
+        if (!QTest::qWaitFor([this] { return !m_delegate->calls.isEmpty(); }, TestWait::ms()))
             return nullptr;
         return client;
     }

@@ -622,7 +622,7 @@ private Q_SLOTS:
             return std::all_of(fetches.begin(), fetches.end(), [](const auto &f) { return f.arrived(); });
         };
         while (!allArrived()) {
-            QVERIFY(QTest::qWaitFor([&] { return m_server->heldCount() > 0 || allArrived(); }));
+            QVERIFY(QTest::qWaitFor([&] { return m_server->heldCount() > 0 || allArrived(); }, TestWait::ms()));
             QVERIFY(m_server->inFlight() <= 4);
             QVERIFY(client.requestsInFlight() <= 4);
             m_server->releaseHeld();

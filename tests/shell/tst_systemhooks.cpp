@@ -227,7 +227,7 @@ private Q_SLOTS:
         QProcess killed;
         killed.setProcessEnvironment(environment);
         killed.start(moxel(), {});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.path() + u"/moxel.socket"_s), 20000);
+        QTRY_VERIFY(QFileInfo::exists(runtime.path() + u"/moxel.socket"_s));
         killed.kill();
         QVERIFY(killed.waitForFinished());
         QVERIFY(QFileInfo::exists(runtime.path() + u"/moxel.lock"_s));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         first.start(moxel(), {});
         QVERIFY(first.waitForStarted());
         const QString socketPath = runtime.path() + u"/moxel.socket"_s;
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), 20000);
+        QTRY_VERIFY(QFileInfo::exists(socketPath));
 
         QProcess second;
         second.setProcessEnvironment(environment);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakePasswordPrompt.h"
+#include "TestWait.h"
 #include "model/L10n.h"
 #include "store/auth/CurrentUser.h"
 #include "store/auth/PamOwnerAuthenticator.h"
@@ -36,7 +37,7 @@ std::optional<Result> answerOf(OwnerAuthenticator &authenticator)
         answer = result;
         ++answers;
     });
-    if (answers != 0 || !QTest::qWaitFor([&] { return answers > 0; }, 20000))
+    if (answers != 0 || !QTest::qWaitFor([&] { return answers > 0; }, TestWait::ms()))
         return std::nullopt;
     return answer;
 }

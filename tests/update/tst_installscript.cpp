@@ -6,6 +6,7 @@
 // a marker file, so a test sees which program was started.
 
 #include "ProgramRun.h"
+#include "TestWait.h"
 #include "update/InstallScript.h"
 
 #include <QDir>
@@ -134,7 +135,7 @@ class TestInstallScript : public QObject
 
     static bool markerHolds(const QString &marker, const QByteArray &expected)
     {
-        return QTest::qWaitFor([&] { return readFile(marker) == expected; }, 5'000);
+        return QTest::qWaitFor([&] { return readFile(marker) == expected; }, TestWait::ms());
     }
 
     static QStringList entries(const QString &folder)
