@@ -3,6 +3,7 @@
 
 #include "Awaited.h"
 #include "FakeHomeAssistant.h"
+#include "PatientClientTimings.h"
 #include "TestData.h"
 #include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -67,6 +68,16 @@ template <typename R> MaybeError errorWhenDone(const Awaited<R> &result)
 }
 
 const QJsonObject lightPayload{{u"entity_id"_s, u"light.bar_lamp"_s}};
+
+// The patient limits, with the whole request cut to 300 ms where the server
+// never answers.
+HomeAssistantClientTimings timingsFor(const Answer &answer)
+{
+    HomeAssistantClientTimings timings = patientClientTimings();
+    if (answer.kind == Answer::Kind::Stall)
+        timings.requestTotalTimeout = std::chrono::milliseconds(300);
+    return timings;
+}
 
 QJsonArray arrayIn(const QByteArray &json)
 {
@@ -154,7 +165,7 @@ private Q_SLOTS:
     {
         MOXEL_REQUIRE_HA_SAMPLES();
         QVERIFY(m_server->useSamples());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<ListResult> areas;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
@@ -201,7 +212,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(MaybeError, expected);
         m_server->setAnswer(methodOf(operation), pathOf(operation), Answer::scripted(status, "[]"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, operation), expected);
         QCOMPARE(m_server->requestCount(), 1);
     }
@@ -227,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(elsewhere.listen());
         m_server->setAnswer(methodOf(operation), pathOf(operation),
                             Answer::redirect(status, elsewhere.baseURL() + QString::fromLatin1(pathOf(operation))));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, operation), MaybeError(HAAPIError::http(status)));
         settle();
         QCOMPARE(elsewhere.requestCount(), 0);
@@ -261,7 +272,7 @@ private Q_SLOTS:
         QFETCH(int, expectedCount);
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
@@ -278,7 +289,7 @@ private Q_SLOTS:
         for (const QJsonObject &state : m_server->states())
             expected.append(state);
         QVERIFY(!expected.isEmpty());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<TextResult> unit;
         Awaited<ConnectionTestResult> test;
@@ -337,7 +348,7 @@ private Q_SLOTS:
         QFETCH(int, expectedCount);
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body).withHeader("Content-Encoding", encoding));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
@@ -347,7 +358,7 @@ private Q_SLOTS:
 
     void requestsCarryTheTrimmedTokenAndJsonContentType()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::States, u" \t test-token \r\n"_s), MaybeError());
         QCOMPARE(run(client, Operation::Service, u"\ntest-token "_s), MaybeError());
         QCOMPARE(run(client, Operation::Areas), MaybeError());
@@ -375,7 +386,7 @@ private Q_SLOTS:
         m_server->setAnswer(
             "GET", "/api/config",
             Answer::normal().withHeader("Set-Cookie", "session=abc; Path=/").withHeader("Set-Cookie", "other=1"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::Unit), MaybeError());
         QCOMPARE(run(client, Operation::Unit), MaybeError());
         QCOMPARE(run(client, Operation::States), MaybeError());
@@ -390,7 +401,7 @@ private Q_SLOTS:
                                 .withHeader("Cache-Control", "public, max-age=3600")
                                 .withHeader("ETag", "\"v1\"")
                                 .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::States), MaybeError());
         QCOMPARE(run(client, Operation::States), MaybeError());
         QCOMPARE(m_server->requestCount("/api/states"), 2);
@@ -432,9 +443,7 @@ private Q_SLOTS:
         QFETCH(Answer, answer);
         QFETCH(MaybeError, expected);
         m_server->setAnswer(methodOf(operation), pathOf(operation), answer);
-        HomeAssistantClientTimings timings;
-        timings.requestTotalTimeout = std::chrono::milliseconds(300);
-        HomeAssistantClient client(timings);
+        HomeAssistantClient client(timingsFor(answer));
         QCOMPARE(run(client, operation), expected);
         // A command is sent once: Qt must not repeat it on its own after the
         // connection dropped (it may repeat a read, which is harmless).
@@ -447,14 +456,14 @@ private Q_SLOTS:
     {
         // Only the announced size is large: the client gives up on the first bytes.
         m_server->setAnswer("GET", "/api/states", Answer::cutShort(200, "[{\"entity_id\":", qint64(65) * 1024 * 1024));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::States), MaybeError(K::InvalidResponse));
     }
 
     void idleTimeoutEndsAStalledRequest()
     {
         m_server->setAnswer("GET", "/api/states", Answer::stall());
-        HomeAssistantClientTimings timings;
+        HomeAssistantClientTimings timings = patientClientTimings();
         timings.requestIdleTimeout = std::chrono::milliseconds(200);
         HomeAssistantClient client(timings);
         QCOMPARE(run(client, Operation::States), MaybeError(K::Connection));
@@ -472,7 +481,7 @@ private Q_SLOTS:
     {
         QFETCH(Operation, operation);
         QFETCH(MaybeError, expected);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(runAt(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), client, operation), expected);
     }
 
@@ -480,7 +489,7 @@ private Q_SLOTS:
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<DoneResult> service;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
@@ -509,7 +518,7 @@ private Q_SLOTS:
     void resetSessionDropsRequestsNotYetSent()
     {
         m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         std::vector<Awaited<DoneResult>> calls(6);
         for (Awaited<DoneResult> &call : calls)
             client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this,
@@ -531,7 +540,7 @@ private Q_SLOTS:
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         m_server->setAnswer("GET", "/api/config", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<ConnectionTestResult> test;
         const HARequestHandle statesHandle =
@@ -563,7 +572,7 @@ private Q_SLOTS:
     void resultNotYetDeliveredIsOvertaken()
     {
         QFETCH(bool, reset);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<ConnectionTestResult> test;
         // Refused at once, without a request; the answer waits for the event loop.
@@ -588,7 +597,7 @@ private Q_SLOTS:
     void cancellingAWaitingRequestNeverSendsIt()
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         std::vector<Awaited<ListResult>> fetches(5);
         std::vector<HARequestHandle> handles;
         for (Awaited<ListResult> &fetch : fetches)
@@ -609,7 +618,7 @@ private Q_SLOTS:
     void atMostFourRequestsAtOnce()
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         std::vector<Awaited<ListResult>> fetches(7);
         for (Awaited<ListResult> &fetch : fetches)
             client.fetchStates(m_server->baseURL(), "test-token", this, fetch.callback());
@@ -667,7 +676,7 @@ private Q_SLOTS:
         if (body.startsWith("\x1f\x8b"))
             answer = answer.withHeader("Content-Encoding", "gzip");
         m_server->setAnswer("GET", "/api/config", answer);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
@@ -677,7 +686,7 @@ private Q_SLOTS:
 
     void temperatureUnitFromTheSampleConfig()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
         QVERIFY(result.wait());
@@ -733,9 +742,7 @@ private Q_SLOTS:
         QFETCH(ConnectionTestResult, expected);
         QFETCH(int, requests);
         m_server->setAnswer("GET", "/api/config", answer);
-        HomeAssistantClientTimings timings;
-        timings.requestTotalTimeout = std::chrono::milliseconds(300);
-        HomeAssistantClient client(timings);
+        HomeAssistantClient client(timingsFor(answer));
         Awaited<ConnectionTestResult> result;
         client.testConnection(baseURL == "server" ? m_server->baseURL() : baseURL, token, this, result.callback());
         QVERIFY(result.wait());
@@ -746,7 +753,7 @@ private Q_SLOTS:
 
     void connectionTestOfAServerThatIsNotListening()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ConnectionTestResult> result;
         client.testConnection(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), "t", this,
                               result.callback());
@@ -829,7 +836,7 @@ private Q_SLOTS:
         QFETCH(QString, service);
         QFETCH(QJsonObject, payload);
         QFETCH(MaybeError, expected);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<DoneResult> result;
         client.callService(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token, domain, service, payload, this,
                            result.callback());
@@ -842,7 +849,7 @@ private Q_SLOTS:
 
     void unsendableTokenIsRefusedForEveryRequest()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         const QString token = u"abc\r\nHost: evil"_s;
         QCOMPARE(run(client, Operation::States, token), MaybeError(K::Unauthorized));
         QCOMPARE(run(client, Operation::Areas, token), MaybeError(K::Unauthorized));
@@ -852,7 +859,7 @@ private Q_SLOTS:
 
     void destroyedContextGetsNoCallback()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         auto context = std::make_unique<QObject>();
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", context.get(), result.callback());
@@ -867,7 +874,7 @@ private Q_SLOTS:
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         Awaited<ListResult> result;
         {
-            HomeAssistantClient client;
+            HomeAssistantClient client(patientClientTimings());
             client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
             QTRY_COMPARE(m_server->heldCount(), 1);
         }

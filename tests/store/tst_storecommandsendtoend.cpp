@@ -11,6 +11,7 @@
 #include "CommandHome.h"
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
+#include "PatientClientTimings.h"
 #include "TempHome.h"
 #include "connection/client/HAAPIError.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -77,7 +78,8 @@ struct EndToEnd {
         history = std::make_unique<AuditLogger>(); // the default file
         credentials.stored.serverURL = server.baseURL();
         credentials.stored.token = server.token();
-        HomeAssistantStore::Services services{new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr};
+        HomeAssistantStore::Services services{new HomeAssistantClient(patientClientTimings()), &defaults, &credentials,
+                                              &scheduler, nullptr};
         services.audit = history.get();
         store = std::make_unique<HomeAssistantStore>(services, true);
         return QTest::qWaitFor(
@@ -184,8 +186,7 @@ private Q_SLOTS:
         });
 
         e.store->toggleDevice(kLight);
-        QTRY_VERIFY(
-            e.idle() || e.store->commandStatuses().value(kLight).kind() == DeviceCommandStatus::Kind::Failed);
+        QTRY_VERIFY(e.idle() || e.store->commandStatuses().value(kLight).kind() == DeviceCommandStatus::Kind::Failed);
         QCOMPARE(e.outcomes(), (QStringList{u"requested"_s, u"accepted"_s, last}));
         QCOMPARE(e.store->device(kLight)->isOn, applied);
         if (applied) {

@@ -8,6 +8,7 @@
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
 #include "Ids.h"
+#include "PatientClientTimings.h"
 #include "StoreModelTesters.h"
 #include "TestData.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -49,7 +50,8 @@ private Q_SLOTS:
         FakeCredentialStorage credentials(&scheduler);
         credentials.stored.serverURL = server.baseURL();
         credentials.stored.token = server.token();
-        HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
+        HomeAssistantStore store(
+            {new HomeAssistantClient(patientClientTimings()), &defaults, &credentials, &scheduler, nullptr}, true);
         const StoreModelTesters testers(store);
         QSignalSpy synced(&store, &HomeAssistantStore::lastSyncAtChanged);
 
