@@ -87,9 +87,8 @@ private Q_SLOTS:
 
         // The launch's silent update check asks the store, which reads the
         // test build's feed on 127.0.0.1, gets no answer and says nothing.
-        QTRY_COMPARE(
-            updateStatuses,
-            (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
+        QTRY_COMPARE(updateStatuses,
+                     (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
         QCOMPARE(store->inAppUpdate()->updateCheckMessage(), std::nullopt);
 
         // Without a token, Settings opens by itself.
