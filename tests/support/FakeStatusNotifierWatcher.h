@@ -41,9 +41,9 @@ public:
     // Announces a host appearing (or going).
     void setHostRegistered(bool registered);
 
-    // Sends `message` and waits up to `timeoutMs` for the reply, turning the
-    // event loop meanwhile.
-    QDBusMessage call(const QDBusMessage &message, int timeoutMs = 5000);
+    // Sends `message` and waits up to `timeoutMs` (negative: TestWait::limit())
+    // for the reply, turning the event loop meanwhile.
+    QDBusMessage call(const QDBusMessage &message, int timeoutMs = -1);
     // One property of the last registered item's object.
     QVariant itemProperty(const QString &name);
     // Calls a method of the last registered item.

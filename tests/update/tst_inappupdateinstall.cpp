@@ -124,8 +124,8 @@ private Q_SLOTS:
         QVERIFY(makeOldBundle(install));
         serve(archive());
 
-        const ProgramRun run = ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s},
-                                              environment(install), {}, 60'000);
+        const ProgramRun run =
+            ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s}, environment(install));
         QVERIFY2(run.exitCode == 0 && run.exitStatus == QProcess::NormalExit, run.err.constData());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, "Checking for a release newer than " + oldVersion.toUtf8() + "\nDownloading release " +
@@ -165,8 +165,8 @@ private Q_SLOTS:
         file.close();
         serve(tampered);
 
-        const ProgramRun run = ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s},
-                                              environment(install), {}, 60'000);
+        const ProgramRun run =
+            ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s}, environment(install));
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith("Update install failed: "), run.err.constData());

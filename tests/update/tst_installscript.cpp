@@ -117,7 +117,7 @@ class TestInstallScript : public QObject
         InstallScript::Arguments arguments{pid, l.staged, l.target, l.backup, l.root, checks};
         Run run{ProgramRun::of(QString::fromLatin1(InstallScript::bash),
                                InstallScript::bashArguments(script.value(), arguments),
-                               InstallScript::cleanEnvironment(environment), l.scratch, 20'000),
+                               InstallScript::cleanEnvironment(environment), l.scratch),
                 script.value()};
         if (run.exitStatus != QProcess::NormalExit)
             run.exitCode = -1;
@@ -389,7 +389,7 @@ private Q_SLOTS:
         process.setWorkingDirectory(l.scratch);
         process.start(QString::fromLatin1(InstallScript::bash), {u"--noprofile"_s, u"--norc"_s, script.value(), pid,
                                                                  l.staged, l.target, l.backup, l.root, checks});
-        QVERIFY(process.waitForFinished(10'000));
+        QVERIFY(process.waitForFinished(TestWait::ms()));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
         QCOMPARE(entries(l.scratch), QStringList());

@@ -310,7 +310,10 @@ private Q_SLOTS:
         timer.start();
         QCOMPARE(fetch(settings).has_value(), release);
         if (fault == 7)
-            QVERIFY2(timer.elapsed() >= 250 && timer.elapsed() < 5'000, qPrintable(QString::number(timer.elapsed())));
+            // Ended by the limit, long before a fetch that never ends would
+            // have been given up on by the test.
+            QVERIFY2(timer.elapsed() >= 250 && timer.elapsed() < TestWait::ms() / 2,
+                     qPrintable(QString::number(timer.elapsed())));
         if (fault == 4)
             QCOMPARE(fixture.server.requests(), QStringList{u"/moxel/latest.json"_s});
     }
