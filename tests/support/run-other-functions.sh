@@ -14,7 +14,15 @@ named=" $1 "
 shift
 program=${!#}
 
-listing=$("$program" -functions) || { echo "run-other-functions.sh: $program -functions failed" >&2; exit 1; }
+# The listing runs outside the wrapper: what the program says about the
+# missing services on standard error only matters when the listing fails.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+listing=$("$program" -functions 2>"$errors") || {
+    cat "$errors" >&2
+    echo "run-other-functions.sh: $program -functions failed" >&2
+    exit 1
+}
 others=()
 while read -r function; do
     function=${function%"()"}
@@ -26,4 +34,5 @@ if [[ ${#others[@]} -eq 0 ]]; then
     echo "run-other-functions.sh: every test function of $program runs in another part"
     exit 0
 fi
+rm -f "$errors"
 exec "$@" "${others[@]}"
