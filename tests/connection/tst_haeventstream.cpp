@@ -167,9 +167,12 @@ private Q_SLOTS:
 
     void keepAlivePingsWithRisingIds()
     {
-        // The next ping goes out one interval after the pong deadline.
+        // The next ping goes out one interval after the pong deadline, so
+        // the test waits out one deadline: a tenth of a test's wait, still
+        // far above a pong's real wait on a busy machine.
         HomeAssistantClientTimings timings = patientClientTimings();
         timings.pingInterval = 20ms;
+        timings.pongTimeout = TestWait::limit() / 10;
         const auto client = connectedClient(timings);
         QVERIFY(client);
         QTRY_VERIFY(m_server->socketMessages("ping").size() >= 2);
