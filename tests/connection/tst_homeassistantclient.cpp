@@ -61,10 +61,13 @@ template <typename R> MaybeError errorOf(const R &result)
 }
 
 // Waits for the result and returns its error; no result in time counts as
-// cancelled.
+// cancelled, and the log says that it was the test that gave up.
 template <typename R> MaybeError errorWhenDone(const Awaited<R> &result)
 {
-    return result.wait() ? errorOf(result.result()) : MaybeError(HAClientError(K::Cancelled));
+    if (result.wait())
+        return errorOf(result.result());
+    qWarning("no result within %d ms: the test gave up waiting", TestWait::ms());
+    return HAClientError(K::Cancelled);
 }
 
 const QJsonObject lightPayload{{u"entity_id"_s, u"light.bar_lamp"_s}};
