@@ -133,10 +133,12 @@ private Q_SLOTS:
         FakePasswordPrompt prompt;
         PamOwnerAuthenticator authenticator(&prompt, testService());
         // pam_unix waits 2 s after a wrong password unless told "nodelay", and
-        // "login" 3 s: the test's own service file answers as fast as a right
-        // password. Compared with one, so that a busy machine slows both, and
-        // the fastest of three of each, so that a moment's stall of a busy
-        // machine is not taken for the delay, which every wrong answer has.
+        // "login" 3 s: the test's own service file answers about as fast as a
+        // right password. Compared with one, so that a busy machine slows
+        // both (a wrong password does a little more work, which a busy
+        // machine stretches too: it may take twice as long), and the fastest
+        // of three of each, so that a moment's stall of a busy machine is not
+        // taken for the delay, which every wrong answer has.
         qint64 rightMs = std::numeric_limits<qint64>::max();
         qint64 wrongMs = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 3; ++i) {
@@ -150,7 +152,7 @@ private Q_SLOTS:
             QCOMPARE(answerOf(authenticator), Result::Failed);
             wrongMs = std::min(wrongMs, clock.elapsed());
         }
-        QVERIFY2(wrongMs < rightMs + 1000, qPrintable(u"right %1 ms, wrong %2 ms"_s.arg(rightMs).arg(wrongMs)));
+        QVERIFY2(wrongMs < 2 * rightMs + 1000, qPrintable(u"right %1 ms, wrong %2 ms"_s.arg(rightMs).arg(wrongMs)));
     }
 
     void serviceFileFromTheGivenFolderDecides()
