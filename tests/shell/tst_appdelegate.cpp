@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(popover->rootObject()->property("store").value<QObject *>(), home.store.get());
 
         fixture.delegate->togglePopover({});
-        QVERIFY(QTest::qWaitForWindowActive(popover));
+        QVERIFY(QTest::qWaitForWindowActive(popover, TestWait::ms()));
         QTRY_VERIFY(popover->rootObject()->hasActiveFocus());
 
         const QString secondRoom = home.store->rooms().at(1).id;
@@ -320,7 +320,7 @@ private Q_SLOTS:
                         AppDelegate::mainPopoverRoot());
         PopoverWindow *popover = fixture.popover();
         fixture.delegate->togglePopover({});
-        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        QVERIFY(QTest::qWaitForWindowExposed(popover, TestWait::ms()));
 
         const QImage shot = popover->grabWindow();
         const QColor pixel = shot.pixelColor(4, shot.height() / 2);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         Fixture fixture;
         PopoverWindow *popover = fixture.popover();
         fixture.delegate->togglePopover({});
-        QVERIFY(QTest::qWaitForWindowActive(popover));
+        QVERIFY(QTest::qWaitForWindowActive(popover, TestWait::ms()));
 
         QWindow elsewhere;
         elsewhere.resize(100, 100);
@@ -473,7 +473,7 @@ private Q_SLOTS:
             Fixture fixture;
             QVERIFY(fixture.statusItem());
             QVERIFY(!fixture.delegate->isPopoverBuilt());
-            QTRY_VERIFY_WITH_TIMEOUT(fixture.delegate->isPopoverBuilt(), AppDelegate::popoverBuildDelayMs * 4);
+            QTRY_VERIFY(fixture.delegate->isPopoverBuilt());
             QVERIFY(!fixture.popover()->isOpen());
         }
         Fixture fixture;

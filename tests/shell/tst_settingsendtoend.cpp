@@ -90,15 +90,14 @@ private Q_SLOTS:
 
         // The launch's silent update check asks the store, which reads the
         // test build's feed on 127.0.0.1, gets no answer and says nothing.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            updateStatuses,
-            (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}), 10000);
+        QTRY_COMPARE(updateStatuses,
+                     (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
         QCOMPARE(store->inAppUpdate()->updateCheckMessage(), std::nullopt);
 
         // Without a token, Settings opens by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);
+        QTRY_VERIFY(delegate.settingsWindow() && delegate.settingsWindow()->isVisible());
         SettingsWindow *window = delegate.settingsWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, TestWait::ms()));
         QQuickItem *urlField = find(window, u"urlField"_s);
         QQuickItem *tokenField = find(window, u"tokenField"_s);
         QVERIFY(urlField && tokenField);
@@ -113,15 +112,15 @@ private Q_SLOTS:
 
         // The test shows the server's version and stores nothing.
         click(window, find(window, u"testButton"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(find(window, u"testResult"_s)->isVisible(), 10000);
+        QTRY_VERIFY(find(window, u"testResult"_s)->isVisible());
         QVERIFY(
             find(window, u"testResult"_s)->property("text").toString().startsWith(u"Connected to Home Assistant "_s));
         QVERIFY(store->accessToken().isEmpty());
 
         // Saved: the store connects with it, the window stays open.
         click(window, find(window, u"saveButton"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(find(window, u"savedLine"_s)->isVisible(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(store->connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s), 10000);
+        QTRY_VERIFY(find(window, u"savedLine"_s)->isVisible());
+        QTRY_COMPARE(store->connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s));
         QVERIFY(window->isVisible());
 
         // The token is in the keyring, and in no file of the test's root
@@ -137,7 +136,7 @@ private Q_SLOTS:
         // Escape closes the window; opened again, the token is there, masked,
         // and assistive technology reads only the dots.
         window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, TestWait::ms()));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(!store->view()->isShowingSettings());

@@ -392,7 +392,7 @@ private Q_SLOTS:
 
         update.checkForUpdates(userInitiated);
         QCOMPARE(update.status().kind, Kind::Checking);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, TestWait::ms()));
         QCOMPARE(kindName(update.status().kind), status);
         QCOMPARE(update.updateCheckMessage().value_or(u"-"_s), message);
         QCOMPARE(feed.server.requests(), QStringList{u"/moxel/latest.json"_s});
@@ -409,14 +409,14 @@ private Q_SLOTS:
         QVERIFY(update.canInstallInApp());
 
         update.checkForUpdates(true);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
         QList<AppUpdateStatus> downloading;
         connect(&update, &InAppUpdate::statusChanged, this, [&] {
             if (update.status().kind == Kind::Downloading)
                 downloading << update.status();
         });
         update.startInAppUpdate();
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, TestWait::ms()));
         QVERIFY2(update.status().kind == Kind::ReadyToInstall, qPrintable(update.status().message));
         const QString bundle = update.status().stagedAppPath;
         QVERIFY(bundle.startsWith(feed.staging.path()));
@@ -491,10 +491,10 @@ private Q_SLOTS:
         InAppUpdate &update = *fixture.start(false).inAppUpdate();
         update.setUpdater(&updater);
         update.checkForUpdates(true);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
 
         update.startInAppUpdate();
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, TestWait::ms()));
         QCOMPARE(update.status().kind, Kind::Failed);
         QVERIFY(!update.status().message.isEmpty());
         QVERIFY(fixture.store->view()->toast()->isError);
@@ -504,7 +504,7 @@ private Q_SLOTS:
         archive.file = published.archivePath;
         feed.server.setResponse(published.archiveURLPath, archive);
         update.startInAppUpdate();
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, TestWait::ms()));
         QCOMPARE(update.status().kind, Kind::ReadyToInstall);
     }
 
@@ -534,7 +534,7 @@ private Q_SLOTS:
         update.setUpdater(&updater);
         QCOMPARE(update.canInstallInApp(), feedKey && publisherKey);
         update.checkForUpdates(true);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, TestWait::ms()));
         QCOMPARE(update.status().kind, Kind::Available);
     }
 
@@ -553,9 +553,9 @@ private Q_SLOTS:
             InAppUpdate &update = *fixture.start(false).inAppUpdate();
             update.setUpdater(&updater);
             update.checkForUpdates(true);
-            QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+            QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
             update.startInAppUpdate();
-            QVERIFY(QTest::qWaitFor([&] { return !feed.stagingEntries().isEmpty(); }, 10'000));
+            QVERIFY(QTest::qWaitFor([&] { return !feed.stagingEntries().isEmpty(); }, TestWait::ms()));
         }
         // The cancelled run still completes on a later turn of the loop:
         // that turn must come and go with the update gone (under the

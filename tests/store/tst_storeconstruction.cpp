@@ -268,7 +268,7 @@ private Q_SLOTS:
             QTRY_COMPARE(keyring.waitingCalls(), 1);
             bool ticked = false;
             QTimer::singleShot(1ms, this, [&] { ticked = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(ticked, 1000);
+            QTRY_VERIFY(ticked);
             QCOMPARE(s.connectionStatus(), HAConnectionStatus::connecting());
             QVERIFY(!s.hasLoadedCredentials());
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
             QTRY_COMPARE(keyring.waitingCalls(), 1);
             ticked = false;
             QTimer::singleShot(1ms, this, [&] { ticked = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(ticked, 1000);
+            QTRY_VERIFY(ticked);
             keyring.unlock(100);
             QTRY_COMPARE(saved.count(), 1);
             QCOMPARE(saved.first().first().toBool(), true);

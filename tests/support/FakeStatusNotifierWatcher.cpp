@@ -3,6 +3,8 @@
 
 #include "FakeStatusNotifierWatcher.h"
 
+#include "TestWait.h"
+
 #include <QCoreApplication>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
@@ -81,6 +83,8 @@ void FakeStatusNotifierWatcher::RegisterStatusNotifierHost(const QString &)
 
 QDBusMessage FakeStatusNotifierWatcher::call(const QDBusMessage &message, int timeoutMs)
 {
+    if (timeoutMs < 0)
+        timeoutMs = TestWait::ms();
     QDBusPendingCall pending = m_connection.asyncCall(message, timeoutMs);
     const QDeadlineTimer deadline(timeoutMs + 1000);
     while (!pending.isFinished() && !deadline.hasExpired())

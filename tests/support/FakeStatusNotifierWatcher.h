@@ -45,9 +45,9 @@ public:
     // desktop's panel does when it starts.
     bool startWithHost();
 
-    // Sends `message` and waits up to `timeoutMs` for the reply, turning the
-    // event loop meanwhile.
-    QDBusMessage call(const QDBusMessage &message, int timeoutMs = 5000);
+    // Sends `message` and waits up to `timeoutMs` (negative: TestWait::limit())
+    // for the reply, turning the event loop meanwhile.
+    QDBusMessage call(const QDBusMessage &message, int timeoutMs = -1);
     // One property of the last registered item's object.
     QVariant itemProperty(const QString &name);
     // Calls a method of the last registered item.

@@ -25,7 +25,7 @@ UpdateSelfTest::Report runSelfTest(const UpdateSettings &settings)
     AppUpdater updater(settings);
     std::optional<UpdateSelfTest::Report> report;
     UpdateSelfTest::run(&updater, [&](UpdateSelfTest::Report r) { report = std::move(r); });
-    if (!QTest::qWaitFor([&] { return report.has_value(); }, 20'000))
+    if (!QTest::qWaitFor([&] { return report.has_value(); }, TestWait::ms()))
         return {};
     return *report;
 }

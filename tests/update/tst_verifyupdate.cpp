@@ -34,7 +34,7 @@ class TestVerifyUpdate : public QObject
 
     static ProgramRun verify(const QProcessEnvironment &environment)
     {
-        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--verify-update"_s}, environment, {}, 60'000);
+        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--verify-update"_s}, environment);
     }
 
 private Q_SLOTS:

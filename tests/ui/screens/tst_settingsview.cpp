@@ -367,7 +367,7 @@ private Q_SLOTS:
         connect(&update, &InAppUpdate::statusChanged, this, [&] { seen << update.status().kind; });
         QQuickItem *check = h.item(u"checkForUpdatesButton"_s);
         h.click(check);
-        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, TestWait::ms()));
         QCOMPARE(seen, (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
         h.settle();
         QVERIFY(check->isEnabled());
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.opener.opened, QList<QUrl>{QUrl(release.url)});
 
         h.click(u"downloadUpdateButton"_s);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == AppUpdateStatus::Kind::Failed; }, 5'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == AppUpdateStatus::Kind::Failed; }, TestWait::ms()));
         h.settle();
         QVERIFY(h.isShown(u"updateFailure"_s));
         QCOMPARE(h.item(u"updateFailure"_s)->property("text").toString(), update.status().message);
