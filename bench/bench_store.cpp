@@ -31,8 +31,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -326,8 +326,8 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
         timer.start();
         QFutureWatcher<QJsonArray> decoded;
         decoded.setFuture(QtConcurrent::run(HomeWorker::pool(), [&answer] {
-            const std::optional<QByteArray> bytes = HAContentDecoder::decode(
-                answer, HAContentDecoder::Encoding::Gzip, HARestTransport::maxResponseSize);
+            const std::optional<QByteArray> bytes =
+                HAContentDecoder::decode(answer, HAContentDecoder::Encoding::Gzip, HARestTransport::maxResponseSize);
             return bytes ? QJsonDocument::fromJson(*bytes).array() : QJsonArray();
         }));
         decoded.waitForFinished();

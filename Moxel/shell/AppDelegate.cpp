@@ -15,8 +15,8 @@
 #include "shell/login/LaunchAtLoginManager.h"
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
-#include "shell/windows/SlicedIncubation.h"
 #include "shell/windows/SettingsWindow.h"
+#include "shell/windows/SlicedIncubation.h"
 #include "store/audit/AuditLogger.h"
 
 #include <QCoreApplication>

@@ -42,8 +42,7 @@ public:
         : m_reset(model, &QAbstractItemModel::modelReset), m_inserted(model, &QAbstractItemModel::rowsInserted),
           m_removed(model, &QAbstractItemModel::rowsRemoved), m_moved(model, &QAbstractItemModel::rowsMoved),
           m_layout(model, &QAbstractItemModel::layoutChanged), m_changed(model, &QAbstractItemModel::dataChanged)
-    {
-    }
+    { }
     [[nodiscard]] int resets() const { return int(m_reset.count()); }
     [[nodiscard]] int structural() const
     {
@@ -397,20 +396,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<AreaEdit>("edit");
         QTest::newRow("an area gone") << AreaEdit([](QJsonArray &areas) { areas.removeAt(2); });
-        QTest::newRow("an area added") << AreaEdit([](QJsonArray &areas) {
-            areas.insert(1, StoreFixture::area(u"attic"_s, u"Attic"_s, {}));
-        });
+        QTest::newRow("an area added") << AreaEdit(
+            [](QJsonArray &areas) { areas.insert(1, StoreFixture::area(u"attic"_s, u"Attic"_s, {})); });
         QTest::newRow("two areas swapped") << AreaEdit([](QJsonArray &areas) {
             const QJsonValue first = areas.at(0);
             areas.replace(0, areas.at(3));
             areas.replace(3, first);
         });
-        QTest::newRow("the first area last, one gone, one new")
-            << AreaEdit([](QJsonArray &areas) {
-                   areas.append(areas.takeAt(0));
-                   areas.removeAt(1);
-                   areas.insert(2, StoreFixture::area(u"attic"_s, u"Attic"_s, {}));
-               });
+        QTest::newRow("the first area last, one gone, one new") << AreaEdit([](QJsonArray &areas) {
+            areas.append(areas.takeAt(0));
+            areas.removeAt(1);
+            areas.insert(2, StoreFixture::area(u"attic"_s, u"Attic"_s, {}));
+        });
         QTest::newRow("renamed") << AreaEdit([](QJsonArray &areas) {
             QJsonObject area = areas.at(1).toObject();
             area.insert(u"name"_s, u"Renamed"_s);

@@ -6,10 +6,10 @@
 #include "shell/ShellLogging.h"
 #include "ui/kit/KitSetup.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlError>
 #include <QQmlIncubator>
-#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -22,8 +22,7 @@ Q_IMPORT_QML_PLUGIN(Moxel_UIPlugin)
 struct QmlHostWindow::RootBuild final : QQmlIncubator {
     RootBuild(QmlHostWindow *window, const QUrl &url, std::function<void(bool)> done)
         : QQmlIncubator(QQmlIncubator::Asynchronous), window(window), url(url), done(std::move(done))
-    {
-    }
+    { }
 
     void statusChanged(Status status) override
     {
