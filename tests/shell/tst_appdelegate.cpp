@@ -14,6 +14,7 @@
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/WindowTranslucency.h"
 
+#include <QAbstractItemModel>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -491,9 +492,10 @@ private Q_SLOTS:
         QQuickItem *root = popover->rootObject();
         QVERIFY(root);
         QCOMPARE(root->property("store").value<QObject *>(), home.store.get());
-        QVERIFY(root->findChild<QQuickItem *>(u"deviceGrid"_s));
-        const QString firstRoom = home.store->rooms().first().id;
-        QVERIFY(root->findChild<QQuickItem *>(u"roomTab:"_s + firstRoom));
+        QVERIFY(root->findChild<QQuickItem *>(u"dashboardList"_s));
+        const auto *grid = root->findChild<QAbstractItemModel *>(u"deviceGrid"_s);
+        QVERIFY(grid);
+        QVERIFY(grid->rowCount() > 0);
         QVERIFY(fixture.store->isPopoverPresented);
         QVERIFY(QTest::qWaitForWindowExposed(popover));
     }
