@@ -15,8 +15,11 @@
 #include "FakeHomeAssistantAPI.h"
 #include "FakeScheduler.h"
 #include "SyntheticHome.h"
+#include "connection/client/HAContentDecoder.h"
+#include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantClient.h"
 #include "connection/storage/InMemoryPreferenceStore.h"
+#include "model/HomeWorker.h"
 #include "model/L10n.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
@@ -27,13 +30,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +50,7 @@
 #endif
 #include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -251,6 +258,109 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         << median(flushMs) << " ms\n";
     out << "refresh model update after a live flush n=" << size << " updates=" << LiveUpdateBuffer::flushThreshold
         << ": " << median(afterFlush) << " ms\n";
+}
+
+// `bytes` as a server sends them with "Content-Encoding: gzip".
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// Runs the loop until `done` holds (or a minute passed).
+void waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!done() && deadline.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+long processPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A snapshot as the program meets it: the server's gzip answer inflated and
+// read on the home's worker (as the client does it), then mapped and
+// compared there and published on this thread by the store, on real
+// threads. The first snapshot of a connection comes after the freed heap
+// was handed back, as it is a while after the last snapshot; a refresh comes
+// right after the connection's first snapshot.
+void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::Installation &home)
+{
+    using Op = FakeHomeAssistantAPI::Operation;
+    const QByteArray answer = gzipped(home.statesJson);
+    const QJsonArray areas = arrayOf(home.areasJson);
+    EventLoopScheduler scheduler;
+    InMemoryPreferenceStore defaults;
+    FakeCredentialStorage credentials(&scheduler);
+    credentials.stored.token = u"token"_s;
+    auto *client = new FakeHomeAssistantAPI;
+    HomeAssistantStore store({client, &defaults, &credentials, &scheduler, nullptr}, true);
+    int applied = 0;
+    QObject::connect(&store, &HomeAssistantStore::lastSyncAtChanged, [&] { ++applied; });
+
+    struct Costs {
+        std::vector<double> wallMs, cpuMs, pageFaults;
+    };
+    // From the compressed bytes in hand to the models published.
+    const auto deliver = [&](Costs &costs, bool sync) {
+        waitFor([&] { return client->waiting(Op::States) > 0; });
+        const int before = applied;
+        const double cpuBefore = processCpuMs();
+        const long faultsBefore = processPageFaults();
+        QElapsedTimer timer;
+        timer.start();
+        QFutureWatcher<QJsonArray> decoded;
+        decoded.setFuture(QtConcurrent::run(HomeWorker::pool(), [&answer] {
+            const std::optional<QByteArray> bytes =
+                HAContentDecoder::decode(answer, HAContentDecoder::Encoding::Gzip, HARestTransport::maxResponseSize);
+            return bytes ? QJsonDocument::fromJson(*bytes).array() : QJsonArray();
+        }));
+        decoded.waitForFinished();
+        const QJsonArray states = decoded.result();
+        if (sync)
+            client->answerSync(states, areas);
+        else
+            client->answerStates(states);
+        waitFor([&] { return applied > before; });
+        costs.wallMs.push_back(elapsedMs(timer));
+        costs.cpuMs.push_back(processCpuMs() - cpuBefore);
+        costs.pageFaults.push_back(double(processPageFaults() - faultsBefore));
+    };
+
+    Costs first, refresh;
+    deliver(first, true); // the start's own connection warms the process up
+    first = {};
+    for (int run = 0; run < kRuns; ++run) {
+        // What the store does once snapshots stopped coming for a while.
+        QtConcurrent::run(HomeWorker::pool(), [] { HomeWorker::returnFreedHeap(); }).waitForFinished();
+        store.connectToHomeAssistant(true);
+        deliver(first, true);
+        store.clientDidAuthenticate(u"bench"_s);
+        deliver(refresh, false);
+    }
+    const auto print = [&](const char *when, const Costs &costs) {
+        out << "snapshot bytes to models n=" << size << " (" << when << "): " << median(costs.wallMs) << " ms\n";
+        out << "snapshot bytes to models CPU n=" << size << " (" << when << "): " << median(costs.cpuMs) << " ms\n";
+        out << "snapshot bytes to models page faults n=" << size << " (" << when << "): " << median(costs.pageFaults)
+            << " count\n";
+    };
+    print("first of a connection", first);
+    print("refresh", refresh);
 }
 
 void benchMemory(QTextStream &out, int size)
@@ -466,6 +576,8 @@ int main(int argc, char **argv)
         const SyntheticHome::Installation home = SyntheticHome::generate(size, 1);
         benchMerge(out, size, home);
         benchSnapshot(out, size, home);
+        out.flush();
+        benchConnectionSnapshot(out, size, home);
         out.flush();
         benchLive(out, size, home);
         out << "load average: " << loadAverage() << "\n";

@@ -16,7 +16,9 @@ namespace HomeWorker {
 [[nodiscard]] QThreadPool *pool();
 
 // Hands the memory malloc keeps after frees back to the system (a no-op
-// without glibc). It holds each arena's lock while it walks it, so every
+// without glibc); the calling thread's freed memory only as pages the system
+// may reclaim when it needs them, kept for that thread's next large piece of
+// work until then. It holds each arena's lock while it walks it, so every
 // allocation elsewhere waits meanwhile: callers run it on the worker, at a
 // quiet moment.
 void returnFreedHeap();

@@ -16,6 +16,7 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "shell/windows/SlicedIncubation.h"
 #include "store/audit/AuditLogger.h"
 
 #include <QCoreApplication>
@@ -173,28 +174,45 @@ void AppDelegate::applicationWillTerminate()
 
 QQmlEngine *AppDelegate::engine()
 {
-    if (!m_engine)
+    if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
+        // Content built ahead of its showing is built a slice at a time.
+        m_incubation = std::make_unique<SlicedIncubation>();
+        m_engine->setIncubationController(m_incubation.get());
+    }
     return m_engine.get();
 }
 
 PopoverWindow *AppDelegate::popover()
 {
-    if (m_launched)
+    if (m_launched && !m_buildingPopover) {
+        // A call from within the build finds the window as it is.
+        m_buildingPopover = true;
         setupPopover();
+        // Asked for now: what is left of the build is done on this turn.
+        m_popover->completeRoot();
+        m_buildingPopover = false;
+    }
     return m_popover.get();
 }
 
+// The popover's content is made in slices across turns of the loop (see
+// SlicedIncubation), so that building it ahead of the first click holds up
+// nothing; popover() finishes it at once when it is wanted before that.
 void AppDelegate::setupPopover()
 {
-    if (m_popover || m_buildingPopover)
+    if (m_popover)
         return;
-    m_buildingPopover = true;
     m_popover = std::make_unique<PopoverWindow>(engine(), m_services.monotonicMs);
     QVariantMap properties{{u"store"_s, QVariant::fromValue(m_store->qmlStore())}};
     if (m_services.popoverRoot == mainPopover)
         properties.insert(u"applicationIcon"_s, applicationIcon);
-    m_popover->setRoot(m_services.popoverRoot, properties);
+    m_popover->beginRoot(m_services.popoverRoot, properties, [this](bool) { popoverBuilt(); });
+}
+
+void AppDelegate::popoverBuilt()
+{
+    m_popoverBuilt = true;
     connect(m_popover.get(), &PopoverWindow::presentedChanged, this, [this](bool presented) {
         m_store->setPopoverPresented(presented);
         if (presented)
@@ -202,7 +220,6 @@ void AppDelegate::setupPopover()
         else
             returnFreedHeapLater();
     });
-    m_buildingPopover = false;
     returnFreedHeapLater();
     applyPopoverTitles(
         StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures()));

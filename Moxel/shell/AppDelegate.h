@@ -24,6 +24,7 @@ class BonjourDiscovery;
 class LaunchAtLoginManager;
 class LogindWakeMonitor;
 class PopoverWindow;
+class SlicedIncubation;
 class QQmlEngine;
 class SettingsWindow;
 class ShellDesktopIntegration;
@@ -103,8 +104,12 @@ public:
     [[nodiscard]] StatusItem *statusItem() const { return m_statusItem.get(); }
     // The popover window, built now if it was not yet; null before launch.
     [[nodiscard]] PopoverWindow *popover();
-    // Whether the popover's content has been built yet.
-    [[nodiscard]] bool isPopoverBuilt() const { return bool(m_popover); }
+    // Whether the popover's content has been built yet, or is being built.
+    [[nodiscard]] bool isPopoverBuilt() const { return m_popoverBuilt; }
+    [[nodiscard]] bool isBuildingPopover() const { return m_popover && !m_popoverBuilt; }
+    // Begins building the popover's content in steps, unless it is built or
+    // being built (at the latest popoverBuildDelayMs after launch).
+    void setupPopover();
     // Null until first shown.
     [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
     [[nodiscard]] GlobalHotKey *hotKey() const { return m_services.hotKey.get(); }
@@ -121,7 +126,7 @@ public:
     static constexpr int popoverBuildDelayMs = 1500;
 
 private:
-    void setupPopover();
+    void popoverBuilt();
     QQmlEngine *engine();
     void applyPopoverTitles(const StatusItemAppearance &appearance);
     void observeStoreChanges();
@@ -134,6 +139,7 @@ private:
 
     std::unique_ptr<ShellStore> m_store;
     Services m_services;
+    std::unique_ptr<SlicedIncubation> m_incubation; // outlives the engine
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<PopoverWindow> m_popover;
@@ -145,4 +151,5 @@ private:
     bool m_terminated = false;
     bool m_redrawPending = false;
     bool m_buildingPopover = false;
+    bool m_popoverBuilt = false;
 };

@@ -368,7 +368,10 @@ private:
     void handleSceneStateUpdate(const QString &entityId, const QJsonObject &state);
     void applyStates(Snapshot snapshot);
     void applyScenes(QList<HASceneItem> scenes);
+    // Publishes `rooms` (the published ones by default) with the pseudo-rooms
+    // the devices call for.
     void updateRoomList();
+    void updateRoomList(const QList<HARoom> &rooms);
     void refreshDetail();
     [[nodiscard]] StateMapping::Inputs mappingInputs() const;
     // The published devices and reported states a snapshot is compared with.

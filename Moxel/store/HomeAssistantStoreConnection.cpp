@@ -172,10 +172,10 @@ void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QS
         return;
     setIsLoading(false);
     m_climateTemperatureUnit = unit;
-    if (snapshot.areas) {
+    // The areas' rooms are published with the devices, in one list with the
+    // pseudo-rooms (see applyStates()).
+    if (snapshot.areas)
         m_entityToRoom = snapshot.areas->entityToRoom;
-        publishRooms(snapshot.areas->rooms);
-    }
     applyStates(std::move(snapshot));
     m_hasLoadedOnce = true;
     m_client->connectWebSocket(run->baseURL, run->token);

@@ -198,13 +198,21 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
 
     setLastSyncAt(m_scheduler->wallClock());
     applyScenes(std::move(snapshot.scenes));
-    updateRoomList();
+    // The rooms of the areas, when the snapshot brought them, are published
+    // only here, with the pseudo-rooms: published alone first, the list would
+    // change twice, and the room tabs be rebuilt twice, on every reconnect.
+    updateRoomList(snapshot.areas ? snapshot.areas->rooms : rooms());
     refreshDetail();
 }
 
 void HomeAssistantStore::updateRoomList()
 {
-    publishRooms(RoomListRule::withPseudoRooms(rooms(), devices()));
+    updateRoomList(rooms());
+}
+
+void HomeAssistantStore::updateRoomList(const QList<HARoom> &rooms)
+{
+    publishRooms(RoomListRule::withPseudoRooms(rooms, devices()));
     if (!m_rooms->find(m_view->selectedRoomId()))
         m_view->setSelectedRoom(HARoom::favorites());
 }

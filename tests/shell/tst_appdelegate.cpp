@@ -5,6 +5,7 @@
 #include "FakeSystemHooks.h"
 #include "StandInViews.h"
 #include "StoreFixture.h"
+#include "TestData.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -14,7 +15,9 @@
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/WindowTranslucency.h"
 
+#include <QAbstractItemModel>
 #include <QDirIterator>
+#include <QJsonDocument>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -485,6 +488,40 @@ private Q_SLOTS:
         QVERIFY(fixture.delegate->isPopoverBuilt());
         QVERIFY(fixture.popover()->isOpen());
         QCOMPARE(fixture.popover()->rootObject()->property("titleText").toString(), u"3 • 1250W"_s);
+    }
+
+    // The real popover on the real sample home is built a slice at a time
+    // from launch on; a click on the tray meanwhile opens it at once, with
+    // the rest of the build done on that turn.
+    void aClickDuringTheBuildOpensThePopoverFullyBuilt()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        StoreFixture home;
+        home.startSynced(QJsonDocument::fromJson(TestData::readSample(u"states-real.json"_s)).array(),
+                         QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s)).array());
+        QVERIFY(home.store->devices().size() > 50);
+        Fixture fixture([&](FakeShellStore &store) { store.viewStore = home.store.get(); },
+                        AppDelegate::mainPopoverRoot());
+        fixture.delegate->setupPopover(); // as the launch does, a moment later
+        QVERIFY(fixture.delegate->isBuildingPopover());
+        QCoreApplication::processEvents(); // one turn: a slice of the build at most
+        QVERIFY(fixture.delegate->isBuildingPopover());
+        QVERIFY(!fixture.delegate->isPopoverBuilt());
+
+        fixture.delegate->togglePopover({});
+        QVERIFY(fixture.delegate->isPopoverBuilt());
+        QVERIFY(!fixture.delegate->isBuildingPopover());
+        PopoverWindow *popover = fixture.popover();
+        QVERIFY(popover->isOpen());
+        QQuickItem *root = popover->rootObject();
+        QVERIFY(root);
+        QCOMPARE(root->property("store").value<QObject *>(), home.store.get());
+        QVERIFY(root->findChild<QQuickItem *>(u"dashboardList"_s));
+        const auto *grid = root->findChild<QAbstractItemModel *>(u"deviceGrid"_s);
+        QVERIFY(grid);
+        QVERIFY(grid->rowCount() > 0);
+        QVERIFY(fixture.store->isPopoverPresented);
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
     }
 
     // The tray item follows every change of the store, including a new

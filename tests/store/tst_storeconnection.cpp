@@ -3,9 +3,13 @@
 
 #include "Ids.h"
 #include "StoreFixture.h"
+#include "TestData.h"
 #include "model/L10n.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/RoomListModel.h"
+#include "store/models/SceneListModel.h"
+
+#include <QJsonDocument>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -25,7 +29,45 @@ QJsonArray someStates()
             StoreFixture::state(u"switch.cafe"_s, u"off"_s, {{u"friendly_name"_s, u"Café"_s}})};
 }
 
+QJsonArray sampleArray(const QString &name)
+{
+    return QJsonDocument::fromJson(TestData::readSample(name)).array();
+}
+
+// Every change a list model announces, counted by kind.
+class ModelChanges
+{
+public:
+    explicit ModelChanges(QAbstractItemModel *model)
+        : m_reset(model, &QAbstractItemModel::modelReset), m_inserted(model, &QAbstractItemModel::rowsInserted),
+          m_removed(model, &QAbstractItemModel::rowsRemoved), m_moved(model, &QAbstractItemModel::rowsMoved),
+          m_layout(model, &QAbstractItemModel::layoutChanged), m_changed(model, &QAbstractItemModel::dataChanged)
+    { }
+    [[nodiscard]] int resets() const { return int(m_reset.count()); }
+    [[nodiscard]] int structural() const
+    {
+        return int(m_inserted.count() + m_removed.count() + m_moved.count() + m_layout.count());
+    }
+    [[nodiscard]] int any() const { return resets() + structural() + int(m_changed.count()); }
+    [[nodiscard]] QString text() const
+    {
+        return u"reset %1 inserted %2 removed %3 moved %4 layout %5 changed %6"_s.arg(m_reset.count())
+            .arg(m_inserted.count())
+            .arg(m_removed.count())
+            .arg(m_moved.count())
+            .arg(m_layout.count())
+            .arg(m_changed.count());
+    }
+
+private:
+    QSignalSpy m_reset, m_inserted, m_removed, m_moved, m_layout, m_changed;
+};
+
+using AreaEdit = std::function<void(QJsonArray &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(AreaEdit)
 
 class StoreConnectionTest : public QObject
 {
@@ -318,6 +360,85 @@ private Q_SLOTS:
         fx.runDue();
         QCOMPARE(idsOf(s.rooms()), (QStringList{u"__favorites__"_s, u"sala"_s, u"__unassigned__"_s}));
         QCOMPARE(s.device(u"light.sala"_s)->room.id, u"sala"_s); // mapped with the previous map
+    }
+
+    void aReconnectToAnUnchangedHomeChangesNoModel()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        const QJsonArray states = sampleArray(u"states-real.json"_s);
+        const QJsonArray areas = sampleArray(u"areas-real.json"_s);
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(states, areas);
+        s.clientDidAuthenticate(kHost);
+        fx.runDue();
+        fx.client->answerStates(states);
+        fx.runDue();
+        QVERIFY(s.rooms().size() > 3);
+        QVERIFY(s.devices().size() > 50);
+
+        const ModelChanges rooms(s.roomModel()), devices(s.deviceModel()), scenes(s.sceneModel());
+        QSignalSpy roomsChanged(&s, &HomeAssistantStore::roomsChanged);
+        // The whole reconnect: sync, socket, and the refresh after it.
+        s.connectToHomeAssistant(true);
+        fx.completeSync(states, areas);
+        s.clientDidAuthenticate(kHost);
+        fx.runDue();
+        fx.client->answerStates(states);
+        fx.runDue();
+        QCOMPARE(fx.client->waiting(Op::States), 0);
+        QVERIFY2(rooms.any() == 0, qPrintable(rooms.text()));
+        QVERIFY2(devices.any() == 0, qPrintable(devices.text()));
+        QVERIFY2(scenes.any() == 0, qPrintable(scenes.text()));
+        QCOMPARE(roomsChanged.count(), 0);
+    }
+
+    void aChangedRoomListMovesRowsWithoutAReset_data()
+    {
+        QTest::addColumn<AreaEdit>("edit");
+        QTest::newRow("an area gone") << AreaEdit([](QJsonArray &areas) { areas.removeAt(2); });
+        QTest::newRow("an area added") << AreaEdit(
+            [](QJsonArray &areas) { areas.insert(1, StoreFixture::area(u"attic"_s, u"Attic"_s, {})); });
+        QTest::newRow("two areas swapped") << AreaEdit([](QJsonArray &areas) {
+            const QJsonValue first = areas.at(0);
+            areas.replace(0, areas.at(3));
+            areas.replace(3, first);
+        });
+        QTest::newRow("the first area last, one gone, one new") << AreaEdit([](QJsonArray &areas) {
+            areas.append(areas.takeAt(0));
+            areas.removeAt(1);
+            areas.insert(2, StoreFixture::area(u"attic"_s, u"Attic"_s, {}));
+        });
+        QTest::newRow("renamed") << AreaEdit([](QJsonArray &areas) {
+            QJsonObject area = areas.at(1).toObject();
+            area.insert(u"name"_s, u"Renamed"_s);
+            areas.replace(1, area);
+        });
+    }
+
+    void aChangedRoomListMovesRowsWithoutAReset()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        QFETCH(AreaEdit, edit);
+        const QJsonArray states = sampleArray(u"states-real.json"_s);
+        const QJsonArray areas = sampleArray(u"areas-real.json"_s);
+        QJsonArray changed = areas;
+        edit(changed);
+        // The room tabs the changed home has when it is met first.
+        StoreFixture expected;
+        const QList<HARoom> expectedRooms = expected.startSynced(states, changed).rooms();
+
+        StoreFixture fx;
+        HomeAssistantStore &s = fx.startSynced(states, areas);
+        QVERIFY(s.rooms() != expectedRooms);
+        const ModelChanges rooms(s.roomModel()), devices(s.deviceModel()), scenes(s.sceneModel());
+        s.connectToHomeAssistant(true);
+        fx.completeSync(states, changed);
+        QCOMPARE(s.rooms(), expectedRooms);
+        QCOMPARE(idsOf(s.roomModel()->items()), idsOf(expectedRooms));
+        QVERIFY2(rooms.resets() == 0, qPrintable(rooms.text()));
+        QVERIFY2(rooms.any() > 0, qPrintable(rooms.text()));
+        QVERIFY2(devices.resets() == 0, qPrintable(devices.text()));
+        QVERIFY2(scenes.any() == 0, qPrintable(scenes.text()));
     }
 
     void aRefreshWithABlankPaddedTokenIsApplied()

@@ -379,11 +379,14 @@ private Q_SLOTS:
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().at(0).toModelIndex().row(), s.deviceModel()->rowOfDevice(u"light.quarto"_s));
 
+        // A device gone removes its row; the others stay as they are.
+        QSignalSpy removed(s.deviceModel(), &QAbstractItemModel::rowsRemoved);
         QJsonArray fewer = changed;
         fewer.removeAt(2);
         s.connectToHomeAssistant(true);
         fx.completeSync(fewer, areas());
-        QCOMPARE(resets.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removed.count(), 1);
         QCOMPARE(s.devices().size(), 2);
     }
 

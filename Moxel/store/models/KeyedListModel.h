@@ -18,7 +18,10 @@
 // changes its row only (with the roles that changed), a new value inserts a
 // row, a removed value removes one, a whole new list whose ids are the same
 // in the same order changes only the rows that differ, the same ids in
-// another order move rows, and only a list with another set of ids resets.
+// another order move rows, and a list with another set of ids removes,
+// moves and inserts rows. Only a list with a repeated id, a new list that
+// keeps none of the old ids, and a long list whose rows would have to move
+// among new or removed ones reset.
 //
 // Subclasses give the roles and say which of them differ between two values.
 //
@@ -37,7 +40,7 @@ public:
         enum class Kind {
             InPlace, // same ids in the same order: `rows` changed
             Reorder, // same ids in another order: the rows move, then `rows` changed
-            Reset, // another set of ids (or a repeated one)
+            Reset, // another set of ids (or a repeated one): see restructure()
         };
         struct Row {
             qsizetype row; // in the new list
@@ -223,6 +226,9 @@ protected:
 private:
     // At most this many single-row edits are remembered for publish().
     static constexpr qsizetype kRememberedEdits = 1024;
+    // Above this many rows, a new set of ids whose remaining rows change
+    // their order resets: each moved row costs a pass over the list.
+    static constexpr qsizetype kMaxMovingRows = 512;
 
     void rebuildIndex() { m_index = indexOf(m_items); }
 
@@ -320,6 +326,8 @@ private:
             previous = reorder(std::move(items), std::move(changes));
             break;
         case Changes::Kind::Reset:
+            if (restructure(items, changes.index, previous))
+                break;
             beginResetModel();
             previous = std::exchange(m_items, std::move(items));
             m_index = std::move(changes.index);
@@ -330,6 +338,84 @@ private:
         if (replaced)
             *replaced = std::move(previous);
         return changed;
+    }
+
+    // Another set of ids: the rows whose ids are gone are removed, the rows
+    // that stay move to where the new list has them and the new ones are
+    // inserted, so views keep what they built for the rows that stay; then
+    // the rows that stayed and changed announce it. False, with nothing
+    // done, when a reset is due instead (see the class comment).
+    bool restructure(QList<Item> &items, QHash<QString, qsizetype> &index, QList<Item> &previous)
+    {
+        const QHash<QString, qsizetype> oldIndex = indexOf(m_items);
+        if (index.size() != items.size() || oldIndex.size() != m_items.size())
+            return false;
+        qsizetype kept = 0;
+        bool inOrder = true;
+        qsizetype lastRow = -1;
+        for (const Item &item : std::as_const(m_items)) {
+            const auto it = index.constFind(item.id);
+            if (it == index.cend())
+                continue;
+            ++kept;
+            inOrder = inOrder && it.value() > lastRow;
+            lastRow = it.value();
+        }
+        if (kept == 0 || (!inOrder && m_items.size() > kMaxMovingRows))
+            return false;
+
+        for (qsizetype last = m_items.size() - 1; last >= 0; --last) {
+            if (index.contains(m_items.at(last).id))
+                continue;
+            qsizetype first = last;
+            while (first > 0 && !index.contains(m_items.at(first - 1).id))
+                --first;
+            beginRemoveRows({}, int(first), int(last));
+            m_items.remove(first, last - first + 1);
+            endRemoveRows();
+            last = first;
+        }
+        // The rows before `row` hold the ids of the new list's first rows.
+        qsizetype row = 0;
+        while (row < items.size()) {
+            const QString &id = items.at(row).id;
+            if (row < m_items.size() && m_items.at(row).id == id) {
+                ++row;
+            } else if (oldIndex.contains(id)) {
+                qsizetype from = row + 1;
+                while (m_items.at(from).id != id)
+                    ++from;
+                beginMoveRows({}, int(from), int(from), {}, int(row));
+                m_items.move(from, row);
+                endMoveRows();
+                ++row;
+            } else {
+                qsizetype end = row + 1;
+                while (end < items.size() && !oldIndex.contains(items.at(end).id))
+                    ++end;
+                beginInsertRows({}, int(row), int(end - 1));
+                QList<Item> joined;
+                joined.reserve(m_items.size() + end - row);
+                joined.append(m_items.first(row));
+                joined.append(items.sliced(row, end - row));
+                joined.append(m_items.sliced(row));
+                m_items = std::move(joined);
+                endInsertRows();
+                row = end;
+            }
+        }
+
+        QList<Item> before = std::exchange(m_items, std::move(items));
+        m_index = std::move(index);
+        changedWhole();
+        for (row = 0; row < m_items.size(); ++row) {
+            if (before.at(row) == m_items.at(row))
+                continue;
+            const QModelIndex at = this->index(int(row));
+            Q_EMIT dataChanged(at, at, changedRoles(before.at(row), m_items.at(row)));
+        }
+        previous = std::move(before);
+        return true;
     }
 
     // Same ids, same order: the new list is in place; each run of changed
