@@ -137,7 +137,8 @@ private Q_SLOTS:
         row(
             "a white preset is a colour temperature", sala,
             [](HomeAssistantStore &s) {
-                s.applyColorPreset(u"light.sala"_s, HAColorPreset{.id = u"w"_s, .rgb = RGBColor(1, 2, 3), .kelvin = 4000});
+                s.applyColorPreset(u"light.sala"_s,
+                                   HAColorPreset{.id = u"w"_s, .rgb = RGBColor(1, 2, 3), .kelvin = 4000});
             },
             u"light"_s, u"turn_on"_s, u"color_temp_kelvin=int:4000 entity_id=text:light.sala"_s, true,
             R"({"colorTempKelvin": 4000})");
