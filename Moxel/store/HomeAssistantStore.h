@@ -202,7 +202,7 @@ public:
     // --- Derived queries (cached per version of the device list) ---
     // Active lights and devices, the chosen power and temperature readings.
     [[nodiscard]] const StatusFigures &figures() const;
-    Q_INVOKABLE bool hasActiveDevice(const QString &roomId) const;
+    bool hasActiveDevice(const QString &roomId) const;
     [[nodiscard]] bool hasActiveDevice(const HARoom &room) const { return figures().hasActiveDevice(room); }
     // The devices the grid shows, in device order (what filteredDevices lists).
     [[nodiscard]] QList<HADeviceItem> filteredDevices() const;
@@ -211,7 +211,7 @@ public:
     // --- Operations ---
     // (Re)starts the connection: demo mode without a token; otherwise closes
     // the socket, shows `connecting` unless silent, and syncs on a later turn.
-    Q_INVOKABLE void connectToHomeAssistant(bool silent = false);
+    void connectToHomeAssistant(bool silent = false);
     // Cancels the running sync and the pending reconnect.
     void cancelConnectionWork();
     // Checks the address at once: false, with an error toast, when it is not
@@ -220,12 +220,12 @@ public:
     // success the store starts afresh on the new settings; on failure it
     // shows the failure as an error toast, hands the same message to the
     // signal and changes nothing else.
-    Q_INVOKABLE bool saveSettingsAndConnect(const QString &url, const QString &token);
+    bool saveSettingsAndConnect(const QString &url, const QString &token);
     // The machine woke up: with a token, a silent reconnect.
-    Q_INVOKABLE void resyncAfterWake();
+    void resyncAfterWake();
     // The network came back: with a token, a silent reconnect from the
     // reconnecting, connecting and demo states.
-    Q_INVOKABLE void networkDidBecomeAvailable();
+    void networkDidBecomeAvailable();
     // Back-off of the n-th reconnect in a row: 2, 4, 8, 16, then 30 seconds.
     [[nodiscard]] static int reconnectDelay(qint64 attempt);
     // How long after the last large or reconnect's snapshot the freed heap
@@ -233,7 +233,7 @@ public:
     static constexpr std::chrono::milliseconds trimHeapDelay{5000};
 
     // Selects the room chosen as the opening room, when it is listed.
-    Q_INVOKABLE void applyOpeningRoomPreference();
+    void applyOpeningRoomPreference();
     // Opens the server's own web page in the browser, only when the address
     // is an http or https address with a host.
     Q_INVOKABLE void openHomeAssistantInBrowser();
@@ -244,40 +244,41 @@ public:
     // --- Device intents (HomeAssistantStoreIntents.cpp) ---
     // Each looks the device up afresh, ignores it silently when it fails its
     // guard, edits it optimistically (covers, locks, scripts and scenes
-    // excepted) and hands the service call to the command road.
+    // excepted) and hands the service call to the command road. Each takes
+    // the entity id first, so that an id and a value never swap unnoticed.
     //
     // A tap on a card or the detail screen's power button. Unlocking a lock
     // or opening a garage, gate or door first asks the owner to authenticate
     // (or to confirm, when that setting is off).
     void requestToggle(const HADeviceItem &device);
-    Q_INVOKABLE void toggleDevice(const QString &id);
+    void toggleDevice(const QString &id);
     // 0 switches the light off at once; above 0 the value is sent after the
     // slider rests (debounced), while the card follows every value.
-    Q_INVOKABLE void setBrightness(const QString &id, double percentage);
-    Q_INVOKABLE void setColorTemperature(qint64 kelvin, const QString &id);
-    Q_INVOKABLE void setCustomRGB(const RGBColor &color, const QString &id);
+    void setBrightness(const QString &id, double percentage);
+    void setColorTemperature(const QString &id, qint64 kelvin);
+    void setCustomRGB(const QString &id, const RGBColor &color);
     // A white preset as a colour temperature, any other as its colour.
-    Q_INVOKABLE void applyColorPreset(const HAColorPreset &preset, const QString &id);
-    Q_INVOKABLE void setEffect(const QString &effect, const QString &id);
-    Q_INVOKABLE void setClimateMode(const QString &mode, const QString &id);
+    void applyColorPreset(const QString &id, const HAColorPreset &preset);
+    void setEffect(const QString &id, const QString &effect);
+    void setClimateMode(const QString &id, const QString &mode);
     // Rounded to the device's step and kept in its range before it is shown
     // and sent.
-    Q_INVOKABLE void setClimateTemperature(double value, const QString &id);
-    Q_INVOKABLE void setClimateFan(const QString &fanMode, const QString &id);
-    Q_INVOKABLE void activateScene(const QString &sceneId);
+    void setClimateTemperature(const QString &id, double value);
+    void setClimateFan(const QString &id, const QString &fanMode);
+    void activateScene(const QString &sceneId);
     // Local only, remembered across launches; survives a rollback.
-    Q_INVOKABLE void toggleFavorite(const QString &id);
+    void toggleFavorite(const QString &id);
     // Lights, switches and fans of the room (of every room for favourites).
-    Q_INVOKABLE void setRoomPower(const HARoom &room, bool on);
+    void setRoomPower(const HARoom &room, bool on);
     // Asks first when that setting is on and some light is on.
-    Q_INVOKABLE void requestTurnOffAllLights();
-    Q_INVOKABLE void turnOffAllLights();
+    void requestTurnOffAllLights();
+    void turnOffAllLights();
 
     // --- Command road ---
     // What every intent hands its service call to.
     [[nodiscard]] CommandRoad &commands() const { return *m_commands; }
     // Offers to send the entity's last command again (after a failure).
-    Q_INVOKABLE void retryCommand(const QString &id);
+    void retryCommand(const QString &id);
     // Entities whose owner-authentication prompt is open.
     [[nodiscard]] bool isAuthenticationInProgress(const QString &id) const;
 

@@ -124,11 +124,11 @@ void HomeAssistantStore::setPower(const QString &id, bool on, bool authenticated
             const auto mode = std::find_if(device.climate->hvacModes.cbegin(), device.climate->hvacModes.cend(),
                                            [](const QString &m) { return m != kOffMode; });
             if (mode != device.climate->hvacModes.cend()) {
-                setClimateMode(*mode, id);
+                setClimateMode(id, *mode);
                 return;
             }
         } else if (device.climate->hvacModes.contains(kOffMode)) {
-            setClimateMode(kOffMode, id);
+            setClimateMode(id, kOffMode);
             return;
         }
         break;
@@ -159,7 +159,7 @@ void HomeAssistantStore::setBrightness(const QString &id, double percentage)
         enqueue(id, kLight, kTurnOn, entityPayload(id, u"brightness_pct"_s, value), true, false);
 }
 
-void HomeAssistantStore::setColorTemperature(qint64 kelvin, const QString &id)
+void HomeAssistantStore::setColorTemperature(const QString &id, qint64 kelvin)
 {
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->supportsColorTemperature)
@@ -176,7 +176,7 @@ void HomeAssistantStore::setColorTemperature(qint64 kelvin, const QString &id)
     enqueue(id, kLight, kTurnOn, entityPayload(id, u"color_temp_kelvin"_s, clamped), true, false);
 }
 
-void HomeAssistantStore::setCustomRGB(const RGBColor &color, const QString &id)
+void HomeAssistantStore::setCustomRGB(const QString &id, const RGBColor &color)
 {
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->supportsRGB)
@@ -192,15 +192,15 @@ void HomeAssistantStore::setCustomRGB(const RGBColor &color, const QString &id)
     enqueue(id, kLight, kTurnOn, entityPayload(id, u"rgb_color"_s, rgb), true, false);
 }
 
-void HomeAssistantStore::applyColorPreset(const HAColorPreset &preset, const QString &id)
+void HomeAssistantStore::applyColorPreset(const QString &id, const HAColorPreset &preset)
 {
     if (preset.kelvin)
-        setColorTemperature(*preset.kelvin, id);
+        setColorTemperature(id, *preset.kelvin);
     else
-        setCustomRGB(preset.rgb, id);
+        setCustomRGB(id, preset.rgb);
 }
 
-void HomeAssistantStore::setEffect(const QString &effect, const QString &id)
+void HomeAssistantStore::setEffect(const QString &id, const QString &effect)
 {
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->lightExtras->availableEffects.contains(effect))
@@ -214,7 +214,7 @@ void HomeAssistantStore::setEffect(const QString &effect, const QString &id)
 
 // --- Climate ---
 
-void HomeAssistantStore::setClimateMode(const QString &mode, const QString &id)
+void HomeAssistantStore::setClimateMode(const QString &id, const QString &mode)
 {
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->climate->hvacModes.contains(mode))
@@ -226,7 +226,7 @@ void HomeAssistantStore::setClimateMode(const QString &mode, const QString &id)
     enqueue(id, kClimate, u"set_hvac_mode"_s, entityPayload(id, u"hvac_mode"_s, mode), false, false);
 }
 
-void HomeAssistantStore::setClimateFan(const QString &fanMode, const QString &id)
+void HomeAssistantStore::setClimateFan(const QString &id, const QString &fanMode)
 {
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->climate->fanModes.contains(fanMode))
@@ -235,7 +235,7 @@ void HomeAssistantStore::setClimateFan(const QString &fanMode, const QString &id
     enqueue(id, kClimate, u"set_fan_mode"_s, entityPayload(id, u"fan_mode"_s, fanMode), false, false);
 }
 
-void HomeAssistantStore::setClimateTemperature(double value, const QString &id)
+void HomeAssistantStore::setClimateTemperature(const QString &id, double value)
 {
     const HADeviceItem *device = m_devices->find(id);
     if (!device || device->domain != HADomain::Climate || device->availability != HAAvailability::Available ||

@@ -394,15 +394,15 @@ private Q_SLOTS:
             QCOMPARE(before.climate->targetTemperature, std::optional<double>(21.0));
 
         if (intent == u"kelvin"_s)
-            s.setColorTemperature(4000, id);
+            s.setColorTemperature(id, 4000);
         else if (intent == u"effect"_s)
-            s.setEffect(u"Candle"_s, id);
+            s.setEffect(id, u"Candle"_s);
         else if (intent == u"temperature"_s)
-            s.setClimateTemperature(23.5, id);
+            s.setClimateTemperature(id, 23.5);
         else if (intent == u"mode"_s)
-            s.setClimateMode(u"cool"_s, id);
+            s.setClimateMode(id, u"cool"_s);
         else
-            s.setClimateFan(u"high"_s, id);
+            s.setClimateFan(id, u"high"_s);
         c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
 
         const HADeviceItem edited = *s.device(id);
@@ -488,8 +488,8 @@ private Q_SLOTS:
         HomeAssistantStore &s = c.start();
         s.toggleDevice(u"switch.cafeteira"_s);
         c.fx.runDue(); // executing
-        s.setEffect(u"Rainbow"_s, u"light.sala"_s);
-        s.setEffect(u"Candle"_s, u"light.sala"_s);
+        s.setEffect(u"light.sala"_s, u"Rainbow"_s);
+        s.setEffect(u"light.sala"_s, u"Candle"_s);
 
         QVERIFY(c.fx.client->answerService());
         c.fx.runDue();
@@ -705,7 +705,7 @@ private Q_SLOTS:
 
         CommandFixture c;
         HomeAssistantStore &s = c.start();
-        s.setClimateTemperature(asked, entityId);
+        s.setClimateTemperature(entityId, asked);
         c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
         QVERIFY(c.fx.client->answerService());
         c.report(entityId, {{u"temperature"_s, reported}});

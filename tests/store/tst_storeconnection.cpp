@@ -497,8 +497,11 @@ private Q_SLOTS:
         QVERIFY(!s.commandStatuses().contains(u"light.sala"_s));
         QVERIFY(!s.view()->pendingConfirmation());
         QCOMPARE(fx.client->sessionResets(), 1);
-        QCOMPARE(s.deviceModel()->data(s.deviceModel()->index(s.deviceModel()->rowOfDevice(u"switch.cafe"_s)),
-                                       DeviceListModel::CommandStatusLabelRole),
+        QCOMPARE(s.deviceModel()
+                     ->data(s.deviceModel()->index(s.deviceModel()->rowOfDevice(u"switch.cafe"_s)),
+                            DeviceListModel::CommandStatusRole)
+                     .value<DeviceCommandStatus>()
+                     .label(),
                  message);
 
         // Nothing reconnects from here on its own.

@@ -104,9 +104,9 @@ private Q_SLOTS:
         QCOMPARE(store.device(lightId)->isOn, !wasOn);
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().at(0).toModelIndex().row(), row);
-        QVERIFY(rows.first().at(2).value<QList<int>>().contains(R::IsOnRole));
+        QVERIFY(rows.first().at(2).value<QList<int>>().contains(R::DeviceRole));
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(store.deviceModel()->index(row).data(R::IsOnRole).toBool(), !wasOn);
+        QCOMPARE(store.deviceModel()->index(row).data(R::DeviceRole).value<HADeviceItem>().isOn, !wasOn);
 
         // A new entity adds one row; its removal takes it away again.
         QSignalSpy inserted(store.deviceModel(), &QAbstractItemModel::rowsInserted);

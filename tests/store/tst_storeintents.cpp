@@ -123,40 +123,40 @@ private Q_SLOTS:
         // Colour.
         row(
             "a colour temperature below the range is raised to it", sala,
-            [](HomeAssistantStore &s) { s.setColorTemperature(1000, u"light.sala"_s); }, u"light"_s, u"turn_on"_s,
+            [](HomeAssistantStore &s) { s.setColorTemperature(u"light.sala"_s, 1000); }, u"light"_s, u"turn_on"_s,
             u"color_temp_kelvin=int:2000 entity_id=text:light.sala"_s, true, R"({"colorTempKelvin": 2000})");
         row(
             "a colour temperature above the range is lowered to it", sala,
-            [](HomeAssistantStore &s) { s.setColorTemperature(9000, u"light.sala"_s); }, u"light"_s, u"turn_on"_s,
+            [](HomeAssistantStore &s) { s.setColorTemperature(u"light.sala"_s, 9000); }, u"light"_s, u"turn_on"_s,
             u"color_temp_kelvin=int:6500 entity_id=text:light.sala"_s, true, R"({"colorTempKelvin": 6500})");
         row(
             "an RGB colour drops the white temperature", sala,
-            [](HomeAssistantStore &s) { s.setCustomRGB(RGBColor(10, 20, 30), u"light.sala"_s); }, u"light"_s,
+            [](HomeAssistantStore &s) { s.setCustomRGB(u"light.sala"_s, RGBColor(10, 20, 30)); }, u"light"_s,
             u"turn_on"_s, u"entity_id=text:light.sala rgb_color=ints:[10,20,30]"_s, true,
             R"({"rgbColor": [10, 20, 30], "colorTempKelvin": null})");
         row(
             "a white preset is a colour temperature", sala,
             [](HomeAssistantStore &s) {
-                s.applyColorPreset(HAColorPreset{.id = u"w"_s, .rgb = RGBColor(1, 2, 3), .kelvin = 4000},
-                                   u"light.sala"_s);
+                s.applyColorPreset(u"light.sala"_s,
+                                   HAColorPreset{.id = u"w"_s, .rgb = RGBColor(1, 2, 3), .kelvin = 4000});
             },
             u"light"_s, u"turn_on"_s, u"color_temp_kelvin=int:4000 entity_id=text:light.sala"_s, true,
             R"({"colorTempKelvin": 4000})");
         row(
             "a colour preset is its colour", sala,
             [](HomeAssistantStore &s) {
-                s.applyColorPreset(HAColorPreset{.id = u"c"_s, .rgb = RGBColor(255, 118, 46)}, u"light.sala"_s);
+                s.applyColorPreset(u"light.sala"_s, HAColorPreset{.id = u"c"_s, .rgb = RGBColor(255, 118, 46)});
             },
             u"light"_s, u"turn_on"_s, u"entity_id=text:light.sala rgb_color=ints:[255,118,46]"_s, true,
             R"({"rgbColor": [255, 118, 46], "colorTempKelvin": null})");
         row(
-            "an effect is sent at once", sala, [](HomeAssistantStore &s) { s.setEffect(u"Candle"_s, u"light.sala"_s); },
+            "an effect is sent at once", sala, [](HomeAssistantStore &s) { s.setEffect(u"light.sala"_s, u"Candle"_s); },
             u"light"_s, u"turn_on"_s, u"effect=text:Candle entity_id=text:light.sala"_s, false,
             R"({"activeEffect": "Candle"})");
 
         // Climate.
         const auto target = [](const QString &id, double value) {
-            return [id, value](HomeAssistantStore &s) { s.setClimateTemperature(value, id); };
+            return [id, value](HomeAssistantStore &s) { s.setClimateTemperature(id, value); };
         };
         row("22.26 at step 0.5 is 22.5", u"climate.sala"_s, target(u"climate.sala"_s, 22.26), u"climate"_s,
             u"set_temperature"_s, u"entity_id=text:climate.sala temperature=real:22.5"_s, true,
@@ -171,12 +171,12 @@ private Q_SLOTS:
             u"climate"_s, u"set_temperature"_s, u"entity_id=text:climate.escritorio temperature=real:10.1"_s, true,
             R"({"targetTemperature": 10.1})");
         row(
-            "a mode", u"climate.sala"_s, [](HomeAssistantStore &s) { s.setClimateMode(u"cool"_s, u"climate.sala"_s); },
+            "a mode", u"climate.sala"_s, [](HomeAssistantStore &s) { s.setClimateMode(u"climate.sala"_s, u"cool"_s); },
             u"climate"_s, u"set_hvac_mode"_s, u"entity_id=text:climate.sala hvac_mode=text:cool"_s, false,
             R"({"hvacMode": "cool"})");
         row(
             "a fan mode", u"climate.sala"_s,
-            [](HomeAssistantStore &s) { s.setClimateFan(u"high"_s, u"climate.sala"_s); }, u"climate"_s,
+            [](HomeAssistantStore &s) { s.setClimateFan(u"climate.sala"_s, u"high"_s); }, u"climate"_s,
             u"set_fan_mode"_s, u"entity_id=text:climate.sala fan_mode=text:high"_s, false, R"({"fanMode": "high"})");
 
         // Scenes are not devices.
@@ -253,19 +253,19 @@ private Q_SLOTS:
         QTest::newRow("brightness of an on/off light")
             << Intent([](HomeAssistantStore &s) { s.setBrightness(u"light.varanda"_s, 50); });
         QTest::newRow("colour of a dimmable-only light")
-            << Intent([](HomeAssistantStore &s) { s.setCustomRGB(RGBColor(1, 2, 3), u"light.quarto"_s); });
+            << Intent([](HomeAssistantStore &s) { s.setCustomRGB(u"light.quarto"_s, RGBColor(1, 2, 3)); });
         QTest::newRow("white of a dimmable-only light")
-            << Intent([](HomeAssistantStore &s) { s.setColorTemperature(3000, u"light.quarto"_s); });
+            << Intent([](HomeAssistantStore &s) { s.setColorTemperature(u"light.quarto"_s, 3000); });
         QTest::newRow("effect the light does not offer")
-            << Intent([](HomeAssistantStore &s) { s.setEffect(u"Disco"_s, u"light.sala"_s); });
+            << Intent([](HomeAssistantStore &s) { s.setEffect(u"light.sala"_s, u"Disco"_s); });
         QTest::newRow("mode the thermostat does not list")
-            << Intent([](HomeAssistantStore &s) { s.setClimateMode(u"dry"_s, u"climate.sala"_s); });
+            << Intent([](HomeAssistantStore &s) { s.setClimateMode(u"climate.sala"_s, u"dry"_s); });
         QTest::newRow("fan mode the thermostat does not list")
-            << Intent([](HomeAssistantStore &s) { s.setClimateFan(u"turbo"_s, u"climate.sala"_s); });
+            << Intent([](HomeAssistantStore &s) { s.setClimateFan(u"climate.sala"_s, u"turbo"_s); });
         QTest::newRow("target NaN") << Intent(
-            [nan](HomeAssistantStore &s) { s.setClimateTemperature(nan, u"climate.sala"_s); });
+            [nan](HomeAssistantStore &s) { s.setClimateTemperature(u"climate.sala"_s, nan); });
         QTest::newRow("target of a light")
-            << Intent([](HomeAssistantStore &s) { s.setClimateTemperature(21, u"light.sala"_s); });
+            << Intent([](HomeAssistantStore &s) { s.setClimateTemperature(u"light.sala"_s, 21); });
         QTest::newRow("unknown scene") << Intent([](HomeAssistantStore &s) { s.activateScene(u"scene.nada"_s); });
         QTest::newRow("a device id as a scene")
             << Intent([](HomeAssistantStore &s) { s.activateScene(u"light.sala"_s); });
@@ -295,8 +295,8 @@ private Q_SLOTS:
         s.clientDidReceiveStateUpdate(CommandHome::stateOf(u"climate.sala"_s, {{u"state"_s, u"unavailable"_s}}));
         fx.scheduler.advance(35ms);
         const HADeviceItem before = *s.device(u"climate.sala"_s);
-        s.setClimateMode(u"cool"_s, u"climate.sala"_s);
-        s.setClimateTemperature(25, u"climate.sala"_s);
+        s.setClimateMode(u"climate.sala"_s, u"cool"_s);
+        s.setClimateTemperature(u"climate.sala"_s, 25);
         QCOMPARE(*s.device(u"climate.sala"_s), before);
         QVERIFY(s.commandStatuses().isEmpty());
     }

@@ -108,11 +108,7 @@ private Q_SLOTS:
         QCOMPARE(rows.first().at(0).toModelIndex().row(), row);
         QCOMPARE(rows.first().at(1).toModelIndex().row(), row);
         const QList<int> roles = rows.first().at(2).value<QList<int>>();
-        QVERIFY(roles.contains(R::IsOnRole));
-        QVERIFY(roles.contains(R::BrightnessPctRole));
-        QVERIFY(roles.contains(R::StatusLineRole));
-        QVERIFY(!roles.contains(R::NameRole));
-        QVERIFY(!roles.contains(R::RoomIdRole));
+        QCOMPARE(roles, QList<int>{R::DeviceRole}); // neither its id nor its command status changed
         QCOMPARE(resets.count(), 0);
         QCOMPARE(s.device(u"light.sala"_s)->brightnessPct, 200 / 2.55);
         QCOMPARE(*s.commands().confirmed().find(u"light.sala"_s), *s.device(u"light.sala"_s));
@@ -456,8 +452,12 @@ private Q_SLOTS:
         QSignalSpy rows(s.deviceModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy roomRows(s.roomModel(), &QAbstractItemModel::dataChanged);
         QString seenInSlot;
-        connect(s.settings(), &PersistedSettings::languageChanged, this,
-                [&] { seenInSlot = s.deviceModel()->data(s.deviceModel()->index(0), R::StatusLineRole).toString(); });
+        connect(s.settings(), &PersistedSettings::languageChanged, this, [&] {
+            seenInSlot = s.deviceModel()
+                             ->data(s.deviceModel()->index(0), R::DeviceRole)
+                             .value<HADeviceItem>()
+                             .formattedStatusLine();
+        });
 
         s.settings()->setLanguage(AppLanguage::Pt);
 
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(L10n::isPortuguese());
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().at(1).toModelIndex().row(), s.devices().size() - 1);
-        QVERIFY(rows.first().at(2).value<QList<int>>().contains(R::StatusLineRole));
+        QVERIFY(rows.first().at(2).value<QList<int>>().contains(R::DeviceRole));
         QCOMPARE(roomRows.count(), 1);
         QCOMPARE(s.roomModel()->data(s.roomModel()->index(s.rooms().size() - 1), RoomListModel::NameRole),
                  u"Sem cômodo"_s);

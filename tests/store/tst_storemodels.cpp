@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "model/HAColorPreset.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "store/models/RoomListModel.h"
@@ -119,13 +118,9 @@ private Q_SLOTS:
         QVERIFY(edited && edited->isOn);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
-        const QList<int> roles = changed.first().at(2).value<QList<int>>();
-        QVERIFY(roles.contains(R::IsOnRole));
-        QVERIFY(roles.contains(R::StatusLineRole));
-        QVERIFY(roles.contains(R::AccentColorRole));
-        QVERIFY(roles.contains(R::DeviceRole));
-        QVERIFY(!roles.contains(R::NameRole));
-        QVERIFY(!roles.contains(R::CanToggleRole)); // did not change
+        // Neither its id nor its command status changed.
+        QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{R::DeviceRole});
+        QCOMPARE(model.index(1).data(R::DeviceRole).value<HADeviceItem>(), *edited);
 
         QVERIFY(!model.mutate(u"light.nenhuma"_s, [](HADeviceItem &d) { d.isOn = true; }));
         QVERIFY(model.mutate(u"light.quarto"_s, [](HADeviceItem &d) { d.isOn = true; }));
@@ -153,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(quarto.data(R::IdRole).toString(), u"light.quarto"_s);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model.rowOf(u"light.abajur"_s), 0);
-        QCOMPARE(model.data(model.index(0), R::NameRole).toString(), u"Abajur"_s);
+        QCOMPARE(model.data(model.index(0), R::DeviceRole).value<HADeviceItem>().name, u"Abajur"_s);
     }
 
     void aListComparedElsewhereIsAnnouncedAsIfComparedHere_data()
@@ -218,13 +213,11 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1); // one run of two rows
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
         QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
-        const QList<int> roles = changed.at(0).at(2).value<QList<int>>();
-        QVERIFY(roles.contains(R::IsOnRole));
-        QVERIFY(roles.contains(R::NameRole));
-        QCOMPARE(model.data(model.index(1), R::NameRole).toString(), u"Quarto"_s);
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int>{R::DeviceRole});
+        QCOMPARE(model.data(model.index(1), R::DeviceRole).value<HADeviceItem>().name, u"Quarto"_s);
     }
 
-    void everyFieldTheViewsReadIsARole()
+    void theRolesAreTheIdTheWholeDeviceAndItsCommandStatus()
     {
         DeviceListModel model;
         HADeviceItem climate{.id = u"climate.sala"_s,
@@ -237,33 +230,19 @@ private Q_SLOTS:
                                                           .fanModes = {u"auto"_s}},
                              .deviceClass = std::nullopt,
                              .availability = HAAvailability::Unavailable};
-        HADeviceItem colour = device(u"light.cor"_s, u"Cor"_s);
-        colour.supportsColor = true;
-        colour.supportsRGB = true;
-        model.publish({climate, colour});
+        model.publish({climate});
         const QHash<int, QByteArray> names = model.roleNames();
         QCOMPARE(names.size(), int(R::DeviceRole - R::IdRole + 1));
         QCOMPARE(names.value(R::IdRole), "entityId");
+        QCOMPARE(names.value(R::CommandStatusRole), "commandStatus");
+        QCOMPARE(names.value(R::DeviceRole), "device");
 
         const QModelIndex ar = model.index(0);
-        QCOMPARE(ar.data(R::TargetTemperatureRole).toDouble(), 21.5);
-        QCOMPARE(ar.data(R::HvacModeRole).toString(), u"cool"_s);
-        QCOMPARE(ar.data(R::HvacModesRole).toStringList(), (QStringList{u"off"_s, u"cool"_s}));
-        QCOMPARE(ar.data(R::FanModeRole).toString(), u"auto"_s);
-        QCOMPARE(ar.data(R::AvailabilityRole).toInt(), int(HAAvailability::Unavailable));
-        QCOMPARE(ar.data(R::DomainRole).toInt(), int(HADomain::Climate));
-        QCOMPARE(ar.data(R::DomainNameRole).toString(), u"climate"_s);
-        QVERIFY(!ar.data(R::DeviceClassRole).isValid());
-        QVERIFY(!ar.data(R::CommandStatusRole).isValid());
+        QCOMPARE(ar.data(R::IdRole).toString(), u"climate.sala"_s);
         QCOMPARE(ar.data(R::DeviceRole).value<HADeviceItem>(), climate);
-        QVERIFY(ar.data(R::PresetsRole).toList().isEmpty());
-
-        const QVariantList presets = model.index(1).data(R::PresetsRole).toList();
-        QCOMPARE(presets.size(), HAColorPreset::defaultPresets().size());
-        const QVariantMap first = presets.first().toMap();
-        QVERIFY(first.contains(u"subtitle"_s));
-        QVERIFY(first.contains(u"kelvin"_s));
-        QVERIFY(first.value(u"rgb"_s).canConvert<RGBColor>());
+        QVERIFY(!ar.data(R::CommandStatusRole).isValid());
+        QVERIFY(!ar.data(Qt::DisplayRole).isValid());
+        QVERIFY(!ar.data(R::DeviceRole + 1).isValid());
     }
 
     void theCommandStatusIsARoleOfItsDevice()
@@ -281,10 +260,10 @@ private Q_SLOTS:
         model.commandStatusChanged(u"light.sala"_s);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
-        QCOMPARE(model.index(0).data(R::CommandStatusLabelRole).toString(), u"Nope."_s);
-        QVERIFY(model.index(0).data(R::HasFailedCommandRole).toBool());
-        QCOMPARE(model.index(0).data(R::CommandStatusRole).value<DeviceCommandStatus>().kind(),
-                 DeviceCommandStatus::Kind::Failed);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{R::CommandStatusRole});
+        QCOMPARE(model.index(0).data(R::CommandStatusRole).value<DeviceCommandStatus>(),
+                 DeviceCommandStatus::failed(u"Nope."_s));
+        QVERIFY(!model.index(1).data(R::CommandStatusRole).isValid());
     }
 
     void theGridFilter_data()

@@ -9,76 +9,19 @@
 
 #include <functional>
 
-// The store's devices in display order, one row per device, every field the
-// cards and the detail screen read as a role (the derived ones included:
-// status line, accent colour, capabilities, readings, presets and the
-// device's command status). One table in the source gives each role its
-// name, its value and when it changes. The store is its only writer.
+// The store's devices in display order, one row per device, with the roles
+// the device grid reads: the entity id, the whole device (a card works out
+// what it shows from it) and the device's command status. One table in the
+// source gives each role its name, its value and when it changes. The store
+// is its only writer.
 class DeviceListModel : public KeyedListModel<HADeviceItem>
 {
     Q_OBJECT
 
 public:
     enum Role {
-        IdRole = Qt::UserRole + 1,
-        NameRole,
-        DomainRole, // ModelEnums::Domain
-        DomainNameRole, // Home Assistant's domain text, e.g. "media_player"
-        RoomIdRole,
-        RoomNameRole, // in the current language for the two pseudo-rooms
-        IsFavoriteRole,
-        IsOnRole,
-        SupportsBrightnessRole,
-        SupportsColorRole,
-        SupportsRGBRole,
-        SupportsColorTemperatureRole,
-        BrightnessPctRole,
-        RgbColorRole, // RGBColor
-        ColorTempKelvinRole, // undefined when absent
-        MinKelvinRole,
-        MaxKelvinRole,
-        ActivePresetIdRole, // undefined when absent
-        PresetsRole, // list of {id, name, subtitle, rgb, kelvin, color}; empty without colour support
-        ActiveEffectRole,
-        AvailableEffectsRole,
-        IconRole,
-        StatusSubtitleRole,
-        PowerWattsRole,
-        TargetTemperatureRole,
-        MinTemperatureRole,
-        MaxTemperatureRole,
-        TemperatureStepRole,
-        TemperatureUnitRole,
-        HvacModeRole,
-        HvacModesRole,
-        HvacModeTitlesRole, // the modes' titles in the current language
-        FanModeRole,
-        FanModesRole,
-        FanModeTitlesRole,
-        IsAssumedStateRole,
-        DeviceClassRole,
-        CoverPositionRole,
-        RawStateRole,
-        UpdatedAtRole, // QDateTime (UTC), undefined when absent
-        AvailabilityRole, // ModelEnums::Availability
-        SensorValueRole,
-        SensorUnitRole,
-        MemberEntityIdsRole,
-        SupportedFeaturesRole,
-        ReportedFeaturesRole,
-        MediaAttributesRole, // map of text attributes
-        StatusLineRole,
-        TemperatureLabelRole,
-        AccentColorRole, // {red, green, blue, opacity}, each 0...1
-        IsTransitioningRole,
-        IsReadOnlyRole,
-        CanControlRole,
-        CanToggleRole,
-        TemperatureCelsiusRole,
-        MeasuredWattsRole,
+        IdRole = Qt::UserRole + 1, // the entity id
         CommandStatusRole, // DeviceCommandStatus, undefined when idle
-        CommandStatusLabelRole, // empty when idle
-        HasFailedCommandRole,
         DeviceRole, // the whole HADeviceItem
     };
     Q_ENUM(Role)
@@ -109,7 +52,7 @@ public:
     std::optional<HADeviceItem> mutate(const QString &id, const std::function<void(HADeviceItem &)> &mutation);
     // The device's command status changed.
     void commandStatusChanged(const QString &id);
-    // The language changed: every text role is read again.
+    // The language changed: every role that holds texts is read again.
     void languageChanged();
 
     // Roles whose texts follow the current language.

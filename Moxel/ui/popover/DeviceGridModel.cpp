@@ -4,6 +4,7 @@
 #include "ui/popover/DeviceGridModel.h"
 
 #include "model/HADeviceItem.h"
+#include "store/models/DeviceListModel.h"
 #include "store/state/DeviceCommandStatus.h"
 #include "ui/kit/L10nBinding.h"
 
@@ -22,14 +23,7 @@ void DeviceGridModel::setSourceModel(QAbstractItemModel *source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
-    m_deviceRole = -1;
-    m_idRole = -1;
-    m_commandStatusRole = -1;
     if (m_source) {
-        const QHash<int, QByteArray> names = m_source->roleNames();
-        m_deviceRole = names.key("device", -1);
-        m_idRole = names.key("entityId", -1);
-        m_commandStatusRole = names.key("commandStatus", -1);
         connect(m_source, &QAbstractItemModel::dataChanged, this, &DeviceGridModel::sourceDataChanged);
         connect(m_source, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex &parent, int first) { sourceRowsChanged(parent.isValid() ? 0 : first); });
@@ -83,11 +77,11 @@ QHash<int, QByteArray> DeviceGridModel::roleNames() const
 
 DeviceCardCell DeviceGridModel::cell(int sourceRow) const
 {
-    if (!m_source || m_deviceRole < 0 || sourceRow < 0 || sourceRow >= m_source->rowCount())
+    if (!m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
         return {};
     const QModelIndex at = m_source->index(sourceRow, 0);
-    const HADeviceItem device = at.data(m_deviceRole).value<HADeviceItem>();
-    const QVariant statusValue = m_commandStatusRole >= 0 ? at.data(m_commandStatusRole) : QVariant();
+    const HADeviceItem device = at.data(DeviceListModel::DeviceRole).value<HADeviceItem>();
+    const QVariant statusValue = at.data(DeviceListModel::CommandStatusRole);
     const std::optional<DeviceCommandStatus> status =
         statusValue.isValid() ? std::optional(statusValue.value<DeviceCommandStatus>()) : std::nullopt;
     return DeviceCardCell::forDevice(device, status, m_serverURLString);
@@ -131,10 +125,8 @@ void DeviceGridModel::sourceRowsChanged(int firstSourceRow)
     const QStringList ids = sourceIds();
     qsizetype firstChanged = std::max(0, firstSourceRow);
     const qsizetype common = std::min(ids.size(), m_ids.size());
-    if (m_idRole >= 0) {
-        while (firstChanged < common && ids.at(firstChanged) == m_ids.at(firstChanged))
-            ++firstChanged;
-    }
+    while (firstChanged < common && ids.at(firstChanged) == m_ids.at(firstChanged))
+        ++firstChanged;
     m_ids = ids;
     const int firstRow = int(firstChanged / columns);
     const int lastRow = std::min(rows, oldRows) - 1;
@@ -147,12 +139,12 @@ void DeviceGridModel::sourceRowsChanged(int firstSourceRow)
 QStringList DeviceGridModel::sourceIds() const
 {
     QStringList ids;
-    if (!m_source || m_idRole < 0)
+    if (!m_source)
         return ids;
     const int rows = m_source->rowCount();
     ids.reserve(rows);
     for (int row = 0; row < rows; ++row)
-        ids.append(m_source->index(row, 0).data(m_idRole).toString());
+        ids.append(m_source->index(row, 0).data(DeviceListModel::IdRole).toString());
     return ids;
 }
 

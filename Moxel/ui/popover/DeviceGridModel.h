@@ -11,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The popover's two-column device grid as rows of two cards, over the store's
-// filtered device list (any model with the device list's roles). A list view
+// filtered device list (the device list or a proxy over it). A list view
 // over it creates only the rows that come into view.
 //
 // Rows stay in place. A change of one device changes only the row that shows
@@ -67,7 +67,7 @@ private:
     // The source's rows changed from `firstSourceRow` on.
     void sourceRowsChanged(int firstSourceRow);
     void allCellsChanged();
-    // The source's device ids in its order; empty without an id role.
+    // The source's device ids in its order.
     [[nodiscard]] QStringList sourceIds() const;
     [[nodiscard]] static int rowsFor(int deviceCount) { return (deviceCount + columns - 1) / columns; }
 
@@ -77,8 +77,4 @@ private:
     int m_rowCount = 0;
     // The device ids the rows showed after the source's last change of rows.
     QStringList m_ids;
-    // The source's roles by name, looked up once per source.
-    int m_deviceRole = -1;
-    int m_idRole = -1;
-    int m_commandStatusRole = -1;
 };

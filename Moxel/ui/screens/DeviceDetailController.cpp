@@ -112,7 +112,7 @@ void DeviceDetailController::togglePower()
     const DetailRules::PowerAction action = DetailRules::powerAction(*device);
     switch (action.kind) {
     case DetailRules::PowerAction::Kind::SetClimateMode:
-        m_store->setClimateMode(action.mode, device->id);
+        m_store->setClimateMode(device->id, action.mode);
         break;
     case DetailRules::PowerAction::Kind::Toggle:
         m_store->requestToggle(*device);
@@ -143,7 +143,7 @@ void DeviceDetailController::setBrightness(double percentage)
 void DeviceDetailController::setKelvin(double value)
 {
     if (controllable())
-        m_store->setColorTemperature(DetailRules::kelvinFromSlider(value), m_deviceId);
+        m_store->setColorTemperature(m_deviceId, DetailRules::kelvinFromSlider(value));
 }
 
 void DeviceDetailController::stepKelvin(int direction)
@@ -159,7 +159,7 @@ void DeviceDetailController::applyWhitePreset(int index)
         return;
     const QList<HAColorPreset> presets = DetailRules::whitePresets(*device, HAColorPreset::defaultPresets());
     if (index >= 0 && index < presets.size())
-        m_store->applyColorPreset(presets.at(index), m_deviceId);
+        m_store->applyColorPreset(m_deviceId, presets.at(index));
 }
 
 void DeviceDetailController::applyColorPreset(int index)
@@ -168,7 +168,7 @@ void DeviceDetailController::applyColorPreset(int index)
         return;
     const QList<HAColorPreset> presets = DetailRules::colorPresets(HAColorPreset::defaultPresets());
     if (index >= 0 && index < presets.size())
-        m_store->applyColorPreset(presets.at(index), m_deviceId);
+        m_store->applyColorPreset(m_deviceId, presets.at(index));
 }
 
 void DeviceDetailController::pick(const DetailRules::SpectrumPoint &point)
@@ -176,7 +176,7 @@ void DeviceDetailController::pick(const DetailRules::SpectrumPoint &point)
     if (!controllable())
         return;
     m_picked = point;
-    m_store->setCustomRGB(DetailRules::colorAt(point), m_deviceId);
+    m_store->setCustomRGB(m_deviceId, DetailRules::colorAt(point));
     // The store may refuse or keep the colour it had: the picker follows the
     // light either way.
     refresh();
@@ -201,7 +201,7 @@ void DeviceDetailController::chooseEffect(int index)
 {
     const std::optional<HADeviceItem> device = controllable();
     if (device && index >= 0 && index < device->lightExtras->availableEffects.size())
-        m_store->setEffect(device->lightExtras->availableEffects.at(index), m_deviceId);
+        m_store->setEffect(m_deviceId, device->lightExtras->availableEffects.at(index));
 }
 
 // --- Climate ---
@@ -214,19 +214,19 @@ void DeviceDetailController::stepTarget(int direction)
     const bool allowed =
         direction < 0 ? DetailRules::canDecreaseTarget(*device) : DetailRules::canIncreaseTarget(*device);
     if (const std::optional<double> target = DetailRules::steppedTarget(*device, direction); allowed && target)
-        m_store->setClimateTemperature(*target, m_deviceId);
+        m_store->setClimateTemperature(m_deviceId, *target);
 }
 
 void DeviceDetailController::chooseMode(int index)
 {
     const std::optional<HADeviceItem> device = controllable();
     if (device && index >= 0 && index < device->climate->hvacModes.size())
-        m_store->setClimateMode(device->climate->hvacModes.at(index), m_deviceId);
+        m_store->setClimateMode(m_deviceId, device->climate->hvacModes.at(index));
 }
 
 void DeviceDetailController::chooseFan(int index)
 {
     const std::optional<HADeviceItem> device = controllable();
     if (device && index >= 0 && index < device->climate->fanModes.size())
-        m_store->setClimateFan(device->climate->fanModes.at(index), m_deviceId);
+        m_store->setClimateFan(m_deviceId, device->climate->fanModes.at(index));
 }
