@@ -30,8 +30,8 @@ class QQmlEngine;
 //
 // Views take their sizes from the tokens below, never from numbers of their
 // own: the type scale (font pixel sizes), the symbol sizes, the spacing steps
-// (paddings, gaps and margins; a gap that is not a step is the sum of two) and
-// the corner radii.
+// (paddings, gaps and margins; a gap that is not a step is the sum of two),
+// the corner radii and the control sizes.
 //
 // The appearance is dark, light, or the system's: the desktop portal's
 // colour-scheme setting, else the lightness of the desktop's palette as it was
@@ -70,6 +70,13 @@ class AppTheme : public QObject
     Q_PROPERTY(qreal iconSizeLarge READ iconSizeLarge CONSTANT)
     Q_PROPERTY(qreal iconSizeHero READ iconSizeHero CONSTANT)
     Q_PROPERTY(qreal roundButtonSize READ roundButtonSize CONSTANT)
+    Q_PROPERTY(qreal controlHeightXS READ controlHeightXS CONSTANT)
+    Q_PROPERTY(qreal controlHeightS READ controlHeightS CONSTANT)
+    Q_PROPERTY(qreal controlHeightM READ controlHeightM CONSTANT)
+    Q_PROPERTY(qreal controlHeightL READ controlHeightL CONSTANT)
+    Q_PROPERTY(qreal controlHeightXL READ controlHeightXL CONSTANT)
+    Q_PROPERTY(qreal controlHeightXXL READ controlHeightXXL CONSTANT)
+    Q_PROPERTY(qreal controlWidth READ controlWidth CONSTANT)
     Q_PROPERTY(qreal spacingXXS READ spacingXXS CONSTANT)
     Q_PROPERTY(qreal spacingXS READ spacingXS CONSTANT)
     Q_PROPERTY(qreal spacingS READ spacingS CONSTANT)
@@ -155,6 +162,21 @@ public:
     [[nodiscard]] static constexpr qreal iconSizeHero() { return 18; }
     // The diameter of a round button (and of a card's symbol circle).
     [[nodiscard]] static constexpr qreal roundButtonSize() { return 32; }
+
+    // Control heights: a switch's track, a slider on a card and a busy
+    // indicator; the popover's push buttons, the tactile slider and a small
+    // menu button; a row holding a switch or a disclosure; push buttons and
+    // combo boxes (and the square at a combo box's end that holds its
+    // chevron); a menu's rows and the settings' pickers; text fields.
+    [[nodiscard]] static constexpr qreal controlHeightXS() { return 20; }
+    [[nodiscard]] static constexpr qreal controlHeightS() { return 22; }
+    [[nodiscard]] static constexpr qreal controlHeightM() { return 26; }
+    [[nodiscard]] static constexpr qreal controlHeightL() { return 28; }
+    [[nodiscard]] static constexpr qreal controlHeightXL() { return 30; }
+    [[nodiscard]] static constexpr qreal controlHeightXXL() { return 32; }
+    // The width a slider, field, combo box or menu takes when its layout
+    // gives it none.
+    [[nodiscard]] static constexpr qreal controlWidth() { return 200; }
 
     // The spacing steps.
     [[nodiscard]] static constexpr qreal spacingXXS() { return 2; }

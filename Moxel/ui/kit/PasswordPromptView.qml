@@ -44,7 +44,7 @@ Rectangle {
         bottomPadding: AppTheme.spacingXS
         focusPolicy: Qt.StrongFocus
         implicitWidth: Math.max(84, implicitContentWidth + leftPadding + rightPadding)
-        implicitHeight: Math.max(28, implicitContentHeight + topPadding + bottomPadding)
+        implicitHeight: Math.max(AppTheme.controlHeightL, implicitContentHeight + topPadding + bottomPadding)
 
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -150,7 +150,7 @@ Rectangle {
                 id: field
                 objectName: "passwordField"
                 width: parent.width
-                implicitHeight: 32
+                implicitHeight: AppTheme.controlHeightXXL
                 leftPadding: AppTheme.spacingL
                 rightPadding: AppTheme.spacingL
                 verticalAlignment: TextInput.AlignVCenter

@@ -33,10 +33,10 @@ T.ComboBox {
     signal picked(int index)
 
     currentIndex: selectedIndex
-    implicitWidth: 200
-    implicitHeight: 28
+    implicitWidth: AppTheme.controlWidth
+    implicitHeight: AppTheme.controlHeightL
     leftPadding: AppTheme.spacingL
-    rightPadding: 28
+    rightPadding: AppTheme.controlHeightL
     font.family: AppTheme.fontFamily
     font.pixelSize: AppTheme.fontSizeBody
 

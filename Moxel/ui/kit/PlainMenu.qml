@@ -17,7 +17,7 @@ Menu {
 
     background: Rectangle {
         objectName: "plainMenuBackground"
-        implicitWidth: 200
+        implicitWidth: AppTheme.controlWidth
         radius: AppTheme.smallCardCornerRadius
         color: AppTheme.solidBackground
         border.width: 1

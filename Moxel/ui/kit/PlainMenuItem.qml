@@ -12,7 +12,7 @@ MenuItem {
 
     readonly property bool hasIcon: String(icon.source).length > 0
 
-    implicitHeight: 30
+    implicitHeight: AppTheme.controlHeightXL
     leftPadding: AppTheme.spacingL
     rightPadding: AppTheme.spacingXL
     spacing: AppTheme.spacingM
@@ -50,7 +50,7 @@ MenuItem {
     }
 
     background: Rectangle {
-        implicitWidth: 200
+        implicitWidth: AppTheme.controlWidth
         x: AppTheme.spacingXS
         width: item.width - 2 * x
         radius: AppTheme.buttonCornerRadius

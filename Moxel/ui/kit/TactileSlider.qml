@@ -31,8 +31,8 @@ Item {
 
     signal percentageEdited(real value)
 
-    implicitWidth: 200
-    implicitHeight: 22
+    implicitWidth: AppTheme.controlWidth
+    implicitHeight: AppTheme.controlHeightS
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Slider

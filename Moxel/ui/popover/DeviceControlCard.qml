@@ -274,7 +274,7 @@ GlassCard {
             Loader {
                 id: sliderSlot
                 width: parent.width
-                height: 20
+                height: AppTheme.controlHeightXS
                 visible: card.cell.showsSlider
                 active: false
                 // Once built, it stays: hidden, never destroyed, when the

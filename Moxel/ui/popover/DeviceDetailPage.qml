@@ -16,7 +16,7 @@ Flickable {
     objectName: "detailScroll"
     clip: true
     contentWidth: width
-    contentHeight: detailView.implicitHeight + 32
+    contentHeight: detailView.implicitHeight + 2 * detailView.y
     boundsBehavior: Flickable.StopAtBounds
 
     T.ScrollBar.vertical: PlainScrollBar {}
@@ -31,9 +31,9 @@ Flickable {
     LightDetailView {
         id: detailView
         objectName: "lightDetailView"
-        x: 16
-        y: 16
-        width: detailScroll.width - 32
+        x: AppTheme.spacingXXL
+        y: AppTheme.spacingXXL
+        width: detailScroll.width - 2 * x
         detailController: detailController
         Component.onCompleted: focusFirstControl()
     }

@@ -20,7 +20,7 @@ T.Button {
     spacing: AppTheme.spacingXS
     focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: Math.max(22, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(AppTheme.controlHeightS, implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -99,7 +99,7 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 28
-            implicitHeight: 22
+            implicitHeight: AppTheme.controlHeightS
             focusPolicy: Qt.StrongFocus
             hoverEnabled: true
 

@@ -30,7 +30,7 @@ SettingsSection {
         id: disclosure
         objectName: "historyDisclosure"
         width: parent.width
-        implicitHeight: 26
+        implicitHeight: AppTheme.controlHeightM
         focusPolicy: Qt.StrongFocus
         text: L10n.isPortuguese ? "Últimos 50 registros" : "Last 50 entries"
         checkable: true

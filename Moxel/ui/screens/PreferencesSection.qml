@@ -44,7 +44,7 @@ SettingsSection {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(280, row.width * 0.58)
-            implicitHeight: 30
+            implicitHeight: AppTheme.controlHeightXL
             accessibleName: row.title
             accentHighlight: true
             model: row.picker ? row.picker.titles : []

@@ -21,14 +21,14 @@ T.Button {
     // The widest the label may grow before it is cut with an ellipsis.
     property real maximumLabelWidth: 10000
 
-    leftPadding: text.length > 0 ? 12 : 7
-    rightPadding: text.length > 0 ? 12 : 7
+    leftPadding: text.length > 0 ? AppTheme.spacingXL : 7
+    rightPadding: text.length > 0 ? AppTheme.spacingXL : 7
     topPadding: AppTheme.spacingXS
     bottomPadding: AppTheme.spacingXS
     spacing: AppTheme.spacingS
     focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: Math.max(28, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(AppTheme.controlHeightL, implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName

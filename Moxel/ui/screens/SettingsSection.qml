@@ -33,8 +33,8 @@ Column {
 
         Column {
             id: body
-            x: 14
-            y: 12
+            x: AppTheme.spacingXL + AppTheme.spacingXXS
+            y: AppTheme.spacingXL
             width: parent.width - 2 * x
             spacing: AppTheme.spacingL
         }

@@ -19,7 +19,7 @@ T.Switch {
     spacing: AppTheme.spacingXL
     focusPolicy: Qt.StrongFocus
     implicitWidth: 300
-    implicitHeight: Math.max(26, implicitContentHeight)
+    implicitHeight: Math.max(AppTheme.controlHeightM, implicitContentHeight)
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
@@ -37,7 +37,7 @@ T.Switch {
         x: control.width - width
         y: (control.height - height) / 2
         implicitWidth: 36
-        implicitHeight: 20
+        implicitHeight: AppTheme.controlHeightXS
         radius: height / 2
         color: control.checked ? AppTheme.amberAccent : AppTheme.withOpacity(AppTheme.surface, 0.22)
         opacity: control.enabled ? 1 : 0.5

@@ -11,8 +11,8 @@ T.TextField {
 
     property string accessibleName
 
-    implicitWidth: 200
-    implicitHeight: 32
+    implicitWidth: AppTheme.controlWidth
+    implicitHeight: AppTheme.controlHeightXXL
     leftPadding: AppTheme.spacingL
     rightPadding: AppTheme.spacingL
     verticalAlignment: TextInput.AlignVCenter

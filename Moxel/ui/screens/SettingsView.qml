@@ -96,8 +96,8 @@ FocusScope {
 
         Column {
             id: form
-            x: 20
-            y: 20
+            x: AppTheme.spacingXXXL
+            y: AppTheme.spacingXXXL
             width: scroller.width - 2 * x
             spacing: AppTheme.spacingXXXL
 
@@ -150,7 +150,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: doneButton.height + 32
+        height: doneButton.height + 2 * AppTheme.spacingXXL
 
         SettingsButton {
             objectName: "openHomeAssistantButton"

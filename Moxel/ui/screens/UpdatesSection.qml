@@ -169,8 +169,8 @@ SettingsSection {
             anchors.verticalCenter: parent.verticalCenter
             active: section.info.showsInstalling
             sourceComponent: BusyIndicator {
-                implicitWidth: 20
-                implicitHeight: 20
+                implicitWidth: AppTheme.controlHeightXS
+                implicitHeight: AppTheme.controlHeightXS
                 padding: 0
                 palette.dark: AppTheme.textSecondary
             }
