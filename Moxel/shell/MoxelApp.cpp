@@ -86,7 +86,8 @@ int runTrayApplication(int argc, char **argv)
         return UpdateInstallTestMode::reportRelaunch(report) ? 0 : 1;
     }
 #endif
-    if (const std::optional<QString> problem = DisplayCheck::problem()) {
+    DisplayCheck::HeldConnection displayProbe;
+    if (const std::optional<QString> problem = DisplayCheck::problem(displayProbe)) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 1;
     }
@@ -96,6 +97,8 @@ int runTrayApplication(int argc, char **argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication app(argc, argv);
+    // Qt's connection to the display is up: the check's may go.
+    displayProbe.release();
     setIdentity();
     QGuiApplication::setDesktopFileName(u"moxel"_s);
     QGuiApplication::setWindowIcon(QIcon(u":/moxel/icons/moxel.svg"_s));
