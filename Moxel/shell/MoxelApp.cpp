@@ -10,6 +10,7 @@
 #include "shell/LaunchMode.h"
 #include "shell/ScreenshotExportMode.h"
 #include "shell/SingleInstance.h"
+#include "shell/StallProbe.h"
 #include "shell/UnixSignalQuitter.h"
 #ifdef MOXEL_UPDATE_TEST_SETTINGS
 #include "shell/UpdateInstallTestMode.h"
@@ -99,6 +100,7 @@ int runTrayApplication(int argc, char **argv)
     QApplication app(argc, argv);
     // Qt's connection to the display is up: the check's may go.
     displayProbe.release();
+    const std::unique_ptr<StallProbe> stallProbe = StallProbe::fromEnvironment();
     setIdentity();
     QGuiApplication::setDesktopFileName(u"moxel"_s);
     QGuiApplication::setWindowIcon(QIcon(u":/moxel/icons/moxel.svg"_s));

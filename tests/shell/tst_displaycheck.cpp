@@ -41,10 +41,7 @@ class TestDisplayCheck : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs under run-with-desktop.sh --x11");
-    }
+    void initTestCase() { QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs under run-with-desktop.sh --x11"); }
 
     // The check answers with its connection held; a client that comes and
     // goes meanwhile (the application's, had it failed) leaves no reset
