@@ -11,14 +11,29 @@
 // - the memory of that shell with the popover opened once: private dirty, resident and PSS (medians of five
 //   processes; one process varies by a few MB), at rest (once the application has handed back the heap it
 //   freed, a few seconds after the popover closed) and just after closing.
+// Those last figures come from a stand-in: the real store and shell in the
+// benchmark's own process, synced from a fixture without the client.
+// The shipped program itself, `moxel` connected with its real client over the
+// loopback to the fake server serving a synthetic home (its token in a
+// keyring on a private bus, as tests/connection/run-with-keyring.sh provides),
+// read from outside the process (medians of three processes):
+// - its memory once the popover was opened once (clicked through the tray
+//   item) and the heap handed back: private dirty, resident and PSS from
+//   /proc/<pid>/smaps_rollup;
+// - the longest main-thread stall after start (to a while after the popover
+//   was built) and on a reconnect to the unchanged home, which the program
+//   reports when MOXEL_STALL_LOG names a file, with the main thread's CPU
+//   time in that stall and the whole process's CPU time over the phase.
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
 
 #include "BenchMeasures.h"
+#include "FakeHomeAssistant.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "StoreFixture.h"
 #include "SyntheticHome.h"
+#include "connection/storage/KeychainHelper.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeAssistantShellStore.h"
 #include "shell/windows/PopoverWindow.h"
@@ -38,6 +53,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <malloc.h>
 #include <unistd.h>
 #include <vector>
@@ -198,16 +214,193 @@ int rssChild(int argc, char **argv, int entities)
     return 0;
 }
 
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Turns the loop until `done` holds or `ms` passed; whether it held.
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+struct Stall {
+    double milliseconds = 0;
+    double cpuMilliseconds = 0;
+};
+
+// The longest stall the program logged that began within [from, to).
+Stall longestStall(const QString &log, double from, double to)
+{
+    QFile file(log);
+    Stall longest;
+    if (!file.open(QIODevice::ReadOnly))
+        return longest;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 3)
+            continue;
+        const double start = fields[0].toDouble();
+        if (start >= from && start < to && fields[1].toDouble() > longest.milliseconds)
+            longest = {fields[1].toDouble(), fields[2].toDouble()};
+    }
+    return longest;
+}
+
+// The shipped program against the fake server, inside
+// run-with-keyring.sh: one line "figures" of the start's stall and its CPU
+// time, private dirty, resident and PSS at rest after one opening, the
+// reconnect's stall and its CPU time, and the process's CPU time over the
+// start and over the reconnect.
+int shippedChild(int argc, char **argv, int entities)
+{
+    QCoreApplication app(argc, argv);
+    FakeHomeAssistant server;
+    {
+        const SyntheticHome::Installation home = SyntheticHome::generate(entities);
+        QList<QJsonObject> states;
+        for (const QJsonValue &value : arrayOf(home.statesJson))
+            states.append(value.toObject());
+        server.setStates(states);
+        server.setAreas(arrayOf(home.areasJson));
+    }
+    // As Home Assistant sends them: the client inflates them.
+    server.setCompressesAnswers(true);
+    if (!server.listen()) {
+        std::fputs("bench_shell: the fake server does not listen\n", stderr);
+        return 2;
+    }
+    if (KeychainHelper::saveConnection(server.baseURL(), server.token())) {
+        std::fputs("bench_shell: cannot save the connection (no keyring?)\n", stderr);
+        return 3;
+    }
+    FakeStatusNotifierWatcher watcher;
+    watcher.start();
+    QTemporaryDir runtime;
+    const QString log = runtime.filePath(u"stalls"_s);
+    QProcess moxel;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"MOXEL_STALL_LOG"_s, log);
+    moxel.setProcessEnvironment(environment);
+    moxel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double launched = monotonicMs();
+    moxel.start(QStringLiteral(MOXEL_EXECUTABLE), {});
+    const qint64 pid = moxel.processId();
+    if (!waitUntil([&] { return !watcher.registeredItems().isEmpty() && server.isSubscribed(); }, 90000)) {
+        std::fputs("bench_shell: moxel did not connect\n", stderr);
+        stop(moxel);
+        return 4;
+    }
+    // The start: until a while after the popover was built.
+    const double startEnd = launched + AppDelegate::popoverBuildDelayMs + 3000;
+    waitUntil([&] { return monotonicMs() >= startEnd; }, 60000);
+    const Stall start = longestStall(log, launched, startEnd);
+    if (qEnvironmentVariableIsSet("MOXEL_BENCH_VERBOSE")) {
+        QFile file(log);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() == 3)
+                    std::fprintf(stderr, "stall at %.0f ms after launch: %s ms, CPU %s ms\n",
+                                 fields[0].toDouble() - launched, fields[1].constData(), fields[2].constData());
+            }
+        }
+    }
+    const double startCpu = processCpuMs(pid);
+
+    // One click on the tray item opens the popover, one more closes it; the
+    // heap goes back a while after.
+    watcher.callItem(u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {500, 12});
+    wait(1000);
+    watcher.callItem(u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {500, 12});
+    wait(int(AppDelegate::defaultHeapTrimDelay.count()) + 1500);
+    const Memory memory = processMemory(pid);
+
+    // The server drops the connection; the client comes back to the same
+    // home and takes its snapshot again.
+    const double dropped = monotonicMs();
+    const double cpuBefore = processCpuMs(pid);
+    server.abortSocket();
+    waitUntil([&] { return !server.isSubscribed(); }, 10000);
+    const bool back = waitUntil([&] { return server.isSubscribed(); }, 60000);
+    wait(3000); // the snapshot mapped and published
+    const double reconnectEnd = monotonicMs();
+    const Stall reconnect = back ? longestStall(log, dropped, reconnectEnd) : Stall{-1, -1};
+    const double reconnectCpu = processCpuMs(pid) - cpuBefore;
+    stop(moxel);
+
+    QTextStream out(stdout);
+    out << "figures " << start.milliseconds << ' ' << start.cpuMilliseconds << ' ' << memory.privateDirtyMB << ' '
+        << memory.residentMB << ' ' << memory.proportionalMB << ' ' << reconnect.milliseconds << ' '
+        << reconnect.cpuMilliseconds << ' ' << startCpu << ' ' << reconnectCpu << '\n';
+    return 0;
+}
+
+// The shipped program's figures, medians of a few processes of their own.
+void measureShippedProgram(QTextStream &out)
+{
+    constexpr int kFigures = 9;
+    constexpr int kShippedRuns = 3;
+    for (const int entities : {5000, 10000, 1000}) {
+        std::vector<std::vector<double>> figures(kFigures);
+        for (int run = 0; run < kShippedRuns; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QStringLiteral(MOXEL_KEYRING_WRAPPER),
+                        {QCoreApplication::applicationFilePath(), u"--shipped-child"_s, QString::number(entities)});
+            child.waitForFinished(240000);
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> fields = line.split(' ');
+                if (fields.size() != kFigures + 1 || fields.first() != "figures")
+                    continue;
+                for (int i = 0; i < kFigures; ++i)
+                    figures[i].push_back(fields.at(i + 1).toDouble());
+            }
+        }
+        const QString n = QString::number(entities);
+        if (figures.front().empty()) {
+            out << "shipped program n=" << n << ": failed\n";
+            continue;
+        }
+        const auto figure = [&](int i) { return QString::number(median(figures[i]), 'f', 1); };
+        if (entities == 5000) {
+            out << "process private dirty n=5000 (shipped program, popover opened once): " << figure(2)
+                << " MB (resident " << figure(3) << " MB, PSS " << figure(4) << " MB)\n";
+            out << "longest main-thread stall n=5000 (shipped program, start): " << figure(0) << " ms (main-thread CPU "
+                << figure(1) << " ms; process CPU to then " << figure(7) << " ms)\n";
+        } else {
+            out << "longest main-thread stall n=" << n << " (shipped program, reconnect): " << figure(5)
+                << " ms (main-thread CPU " << figure(6) << " ms; process CPU over the reconnect " << figure(8)
+                << " ms)\n";
+        }
+        out.flush();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc > 2 && qstrcmp(argv[1], "--rss-child") == 0)
         return rssChild(argc, argv, QByteArray(argv[2]).toInt());
+    if (argc > 2 && qstrcmp(argv[1], "--shipped-child") == 0)
+        return shippedChild(argc, argv, QByteArray(argv[2]).toInt());
 
     if (qEnvironmentVariableIsEmpty("MOXEL_TEST_ROOT")) {
         // Not on a private bus yet: start again inside one.
         const QByteArray wrapper = MOXEL_DESKTOP_WRAPPER;
+        // The wrapper ends its command after four minutes unless told
+        // otherwise; the benchmark runs for several.
+        if (qEnvironmentVariableIsEmpty("MOXEL_TEST_DEADLINE"))
+            qputenv("MOXEL_TEST_DEADLINE", "1800");
         execl(wrapper.constData(), wrapper.constData(), argv[0], static_cast<char *>(nullptr));
         perror("bench_shell: cannot start the private desktop");
         return 1;
@@ -217,6 +410,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     measureStartAndIdle(out);
+    measureShippedProgram(out);
 
     // Each size in a few processes of its own: the medians.
     for (const int entities : {5000, 10000}) {
@@ -238,18 +432,19 @@ int main(int argc, char **argv)
             }
         }
         if (figures.front().empty()) {
-            out << "process private dirty n=" << entities << " (popover opened once): failed\n";
+            out << "process private dirty n=" << entities << " (stand-in, popover opened once): failed\n";
             continue;
         }
         out << "popover first opening n=" << entities
-            << " (shell, built after start): " << QString::number(median(figures[0]), 'f', 1) << " ms\n";
+            << " (stand-in shell, built after start): " << QString::number(median(figures[0]), 'f', 1) << " ms\n";
         out << "popover first opening UI-thread CPU n=" << entities
-            << " (shell, built after start): " << QString::number(median(figures[1]), 'f', 1) << " ms\n";
+            << " (stand-in shell, built after start): " << QString::number(median(figures[1]), 'f', 1) << " ms\n";
         const char *names[] = {"process private dirty", "process resident", "process PSS"};
         for (const bool atRest : {true, false}) {
             for (int i = 0; i < 3; ++i) {
-                out << names[i] << " n=" << entities << (atRest ? " (popover opened once)" : " (popover just closed)")
-                    << ": " << QString::number(median(figures[2 + (atRest ? 3 : 0) + i]), 'f', 1) << " MB\n";
+                out << names[i] << " n=" << entities
+                    << (atRest ? " (stand-in, popover opened once)" : " (stand-in, popover just closed)") << ": "
+                    << QString::number(median(figures[2 + (atRest ? 3 : 0) + i]), 'f', 1) << " MB\n";
             }
         }
         out.flush();

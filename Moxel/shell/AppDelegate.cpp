@@ -18,6 +18,8 @@
 #include "shell/windows/SettingsWindow.h"
 #include "shell/windows/SlicedIncubation.h"
 #include "store/audit/AuditLogger.h"
+#include "ui/kit/KitFonts.h"
+#include "ui/kit/KitSetup.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -154,11 +156,32 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_store->autoCheckUpdates())
         QTimer::singleShot(0, this, [this] { m_store->checkForUpdates(false); });
 
-    // Built ahead of the first click, once the start is over.
-    QTimer::singleShot(popoverBuildDelayMs, this, [this] {
-        if (!m_terminated)
-            setupPopover();
-    });
+    // Built ahead of the first click, once the start is over, in steps that
+    // each take a turn of the loop of their own: the kit's fonts, its
+    // palette and style, the script engine, then the window, whose content
+    // is made in slices.
+    QTimer::singleShot(popoverBuildDelayMs, this, [this] { preparePopoverStep(0); });
+}
+
+void AppDelegate::preparePopoverStep(int step)
+{
+    if (m_terminated || m_popover)
+        return;
+    switch (step) {
+    case 0:
+        KitFonts::ensureLoaded();
+        break;
+    case 1:
+        KitSetup::prepareApplication();
+        break;
+    case 2:
+        (void)engine();
+        break;
+    default:
+        setupPopover();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, step] { preparePopoverStep(step + 1); });
 }
 
 void AppDelegate::applicationWillTerminate()

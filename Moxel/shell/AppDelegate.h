@@ -110,6 +110,8 @@ public:
     // Begins building the popover's content in steps, unless it is built or
     // being built (at the latest popoverBuildDelayMs after launch).
     void setupPopover();
+    // One step of building the popover ahead of the first click.
+    void preparePopoverStep(int step);
     // Null until first shown.
     [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
     [[nodiscard]] GlobalHotKey *hotKey() const { return m_services.hotKey.get(); }

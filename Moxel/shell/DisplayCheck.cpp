@@ -22,21 +22,36 @@ bool waylandSocketExists(const QString &display)
     return !runtime.isEmpty() && QFileInfo::exists(runtime + u'/' + display);
 }
 
-bool x11Answers(const QByteArray &display)
+// The connection when the X server answers, otherwise none.
+xcb_connection_t *x11Connection(const QByteArray &display)
 {
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool ok = connection && !xcb_connection_has_error(connection);
-    if (connection)
+    if (connection && xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-    return ok;
+        return nullptr;
+    }
+    return connection;
 }
 
 } // namespace
 
 namespace DisplayCheck {
 
-std::optional<QString> problem()
+HeldConnection::~HeldConnection()
 {
+    release();
+}
+
+void HeldConnection::release()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
+}
+
+std::optional<QString> problem(HeldConnection &held)
+{
+    held.release();
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (platform.startsWith(u"offscreen") || platform.startsWith(u"minimal") || platform.startsWith(u"vnc"))
         return std::nullopt;
@@ -51,8 +66,11 @@ std::optional<QString> problem()
     const bool onlyWayland = platform.startsWith(u"wayland");
     if (!onlyX11 && !wayland.isEmpty() && waylandSocketExists(wayland))
         return std::nullopt;
-    if (!onlyWayland && !x11.isEmpty() && x11Answers(x11))
-        return std::nullopt;
+    if (!onlyWayland && !x11.isEmpty()) {
+        held.m_connection = x11Connection(x11);
+        if (held.isHeld())
+            return std::nullopt;
+    }
     const QString tried =
         x11.isEmpty() ? u"WAYLAND_DISPLAY=%1"_s.arg(wayland) : u"DISPLAY=%1"_s.arg(QString::fromLocal8Bit(x11));
     return u"moxel: cannot open the display (%1); "_s.arg(tried) + howToRun;

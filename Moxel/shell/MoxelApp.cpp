@@ -10,6 +10,7 @@
 #include "shell/LaunchMode.h"
 #include "shell/ScreenshotExportMode.h"
 #include "shell/SingleInstance.h"
+#include "shell/StallProbe.h"
 #include "shell/UnixSignalQuitter.h"
 #ifdef MOXEL_UPDATE_TEST_SETTINGS
 #include "shell/UpdateInstallTestMode.h"
@@ -86,7 +87,8 @@ int runTrayApplication(int argc, char **argv)
         return UpdateInstallTestMode::reportRelaunch(report) ? 0 : 1;
     }
 #endif
-    if (const std::optional<QString> problem = DisplayCheck::problem()) {
+    DisplayCheck::HeldConnection displayProbe;
+    if (const std::optional<QString> problem = DisplayCheck::problem(displayProbe)) {
         std::fprintf(stderr, "%s\n", qPrintable(*problem));
         return 1;
     }
@@ -96,6 +98,9 @@ int runTrayApplication(int argc, char **argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication app(argc, argv);
+    // Qt's connection to the display is up: the check's may go.
+    displayProbe.release();
+    const std::unique_ptr<StallProbe> stallProbe = StallProbe::fromEnvironment();
     setIdentity();
     QGuiApplication::setDesktopFileName(u"moxel"_s);
     QGuiApplication::setWindowIcon(QIcon(u":/moxel/icons/moxel.svg"_s));
