@@ -6,6 +6,7 @@
 #include "StandInViews.h"
 #include "StoreFixture.h"
 #include "TestData.h"
+#include "TestWait.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -235,7 +236,7 @@ private Q_SLOTS:
     {
         Fixture fixture;
         const auto quietWhile = [&](int expected) {
-            QTest::qWait(int(Fixture::heapTrimDelay.count()) * 4);
+            TestWait::nothingArrivesWithin(Fixture::heapTrimDelay * 4);
             return fixture.heapReturns == expected;
         };
         QVERIFY(quietWhile(0)); // nothing built yet

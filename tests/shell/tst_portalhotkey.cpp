@@ -164,13 +164,13 @@ private Q_SLOTS:
         // Another session's or another shortcut's activation is not ours.
         portal.activate(u"/org/freedesktop/portal/desktop/session/1_2/other"_s, u"toggle-popover"_s);
         portal.activate(portal.sessionPath, u"something-else"_s);
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(activated.count(), 1);
 
         hotKey.unregisterKey();
         QTRY_COMPARE(portal.closedSessions, QStringList{portal.sessionPath});
         portal.activate(portal.sessionPath, u"toggle-popover"_s);
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(activated.count(), 1);
     }
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QSignalSpy failed(&hotKey, &GlobalHotKey::registrationFailed);
         hotKey.registerKey();
         QTRY_COMPARE(failed.count(), 1);
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.first().first().value<GlobalHotKey::Failure>(), GlobalHotKey::Failure::Unsupported);
         QVERIFY(!hotKey.isRegistered());

@@ -15,6 +15,7 @@
 #include "ProgramRun.h"
 #include "TallBidiControls.h"
 #include "TempHome.h"
+#include "TestWait.h"
 #include "shell/screenshots/PopoverScreenshotFrame.h"
 #include "shell/screenshots/ScreenshotExporter.h"
 
@@ -150,7 +151,7 @@ class ScreenshotExportTest : public QObject
         QProcessEnvironment environment = this->environment();
         environment.insert(changes);
         return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--export-screenshots"_s, folder}, environment,
-                              m_root.path(), 240000);
+                              m_root.path(), 4 * TestWait::ms());
     }
 
     QString shotsFolder() const { return m_root.filePath(u"out/new/shots"_s); }

@@ -11,6 +11,7 @@
 #include "FakeSystemHooks.h"
 #include "StandInViews.h"
 #include "TempHome.h"
+#include "TestWait.h"
 #include "connection/storage/KeychainHelper.h"
 #include "connection/storage/LibsecretSecretStore.h"
 #include "model/L10n.h"
@@ -177,7 +178,7 @@ private Q_SLOTS:
         AppDelegate delegate(std::move(ownedStore), std::move(services));
         delegate.applicationDidFinishLaunching();
 
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);
+        QTRY_VERIFY(delegate.settingsWindow() && delegate.settingsWindow()->isVisible());
         SettingsWindow *window = delegate.settingsWindow();
         QTRY_VERIFY(find(window, u"storedConnectionProblem"_s) &&
                     find(window, u"storedConnectionProblem"_s)->isVisible());

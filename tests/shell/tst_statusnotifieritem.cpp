@@ -8,6 +8,7 @@
 #include "FakeShellStore.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "MenuLook.h"
+#include "TestWait.h"
 #include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -184,7 +185,7 @@ private Q_SLOTS:
         // A new device list with the same figures changes nothing on the bus.
         const int titles = recorder.newTitle;
         app.store->setFigures({3, 1250.2, {}});
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(recorder.newTitle, titles);
         QCOMPARE(recorder.labels.size(), 1);
     }
@@ -218,7 +219,7 @@ private Q_SLOTS:
 
         // A right click that the host leaves to us neither opens nor closes it.
         watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
-        QTest::qWait(50);
+        TestWait::nothingArrivesWithin();
         QVERIFY(!popover->isOpen());
     }
 
@@ -318,7 +319,7 @@ private Q_SLOTS:
         watcher.callItem(itemPath, itemInterface, u"Activate"_s, {500, 12});
         watcher.callItem(itemPath, itemInterface, u"Activate"_s, {0, 0});
         watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QVERIFY2(recorder.warnings.isEmpty(), qPrintable(recorder.warnings.join(u'\n')));
     }
 
@@ -398,7 +399,7 @@ private Q_SLOTS:
         watcher.callItem(menuPath, menuInterface, u"AboutToShow"_s, {0});
         app.store->clearCalls();
         watcher.callItem(menuPath, menuInterface, u"Event"_s, {3, u"clicked"_s, noData, 0u});
-        QTest::qWait(50);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(app.store->count(u"requestTurnOffAllLights"_s), 0);
 
         app.store->setFigures({1, {}, {}});
@@ -411,7 +412,7 @@ private Q_SLOTS:
         // Hovering is no click; unknown ids are ignored.
         watcher.callItem(menuPath, menuInterface, u"Event"_s, {6, u"hovered"_s, noData, 0u});
         watcher.callItem(menuPath, menuInterface, u"Event"_s, {99, u"clicked"_s, noData, 0u});
-        QTest::qWait(50);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(app.store->count(u"openHomeAssistantInBrowser"_s), 0);
 
         watcher.callItem(menuPath, menuInterface, u"Event"_s, {5, u"clicked"_s, noData, 0u});
@@ -424,7 +425,7 @@ private Q_SLOTS:
     void followsTheWatcherComingAndGoing()
     {
         App app;
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
 
         FakeStatusNotifierWatcher watcher;
@@ -442,14 +443,14 @@ private Q_SLOTS:
     void aLateWatcherListsTheItemOnce()
     {
         App app;
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
 
         FakeStatusNotifierWatcher watcher(false);
         for (int appearance = 1; appearance <= 2; ++appearance) {
             QVERIFY(watcher.startWithHost());
             QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
-            QTest::qWait(200);
+            TestWait::nothingArrivesWithin();
             QCOMPARE(watcher.registeredItems().size(), 1);
 
             // A host that comes back to the same watcher finds the item listed.
@@ -457,7 +458,7 @@ private Q_SLOTS:
             QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
             watcher.setHostRegistered(true);
             QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
-            QTest::qWait(100);
+            TestWait::nothingArrivesWithin();
             QCOMPARE(watcher.registeredItems().size(), 1);
 
             watcher.stop();
@@ -471,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(watcher.start());
         App app;
         QTRY_COMPARE(watcher.registeredItems().size(), 1);
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
         watcher.setHostRegistered(true);
         QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);

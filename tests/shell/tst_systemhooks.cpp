@@ -8,6 +8,7 @@
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
 #include "StandInViews.h"
+#include "TestWait.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
 #include "shell/hooks/LogindWakeMonitor.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
         for (bool goingToSleep : signals)
             logind.prepareForSleep(goingToSleep);
         logind.prepareForSleep(true); // a marker: everything before it has arrived once this does
-        QTest::qWait(200);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(woke.count(), wakes);
     }
 
@@ -138,7 +139,7 @@ private Q_SLOTS:
         LogindWakeMonitor monitor(QDBusConnection::systemBus());
         QSignalSpy woke(&monitor, &LogindWakeMonitor::didWake);
         impostor.prepareForSleep(false);
-        QTest::qWait(200);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(woke.count(), 0);
         logind.prepareForSleep(false);
         QTRY_COMPARE(woke.count(), 1);
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QtNetworkPathMonitor monitor(QDBusConnection::systemBus());
         QSignalSpy updates(&monitor, &NetworkPathMonitor::pathUpdated);
         monitor.start();
-        QTest::qWait(100); // the current path, if a backend knows it
+        TestWait::nothingArrivesWithin(); // the current path, if a backend knows it
         updates.clear();
 
         manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/1"_s);
@@ -169,12 +170,12 @@ private Q_SLOTS:
         // The same connection again, or from anyone else, is no change.
         manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/2"_s);
         impostor.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/9"_s);
-        QTest::qWait(200);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(updates.count(), 2);
 
         monitor.cancel();
         manager.setPrimaryConnection(u"/org/freedesktop/NetworkManager/ActiveConnection/3"_s);
-        QTest::qWait(200);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(updates.count(), 2);
     }
 
@@ -189,7 +190,7 @@ private Q_SLOTS:
         services.systemBus = QDBusConnection::systemBus();
         AppDelegate delegate(std::move(owned), std::move(services));
         delegate.applicationDidFinishLaunching();
-        QTest::qWait(50);
+        TestWait::nothingArrivesWithin();
         store->clearCalls();
         logind.prepareForSleep(false);
         QTRY_COMPARE(store->count(u"resyncAfterWake"_s), 1);
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(stranger.waitForConnected(TestWait::ms()));
         stranger.write("rm -rf /\n");
         QVERIFY(stranger.waitForBytesWritten(TestWait::ms()));
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(asked.count(), 1);
     }
 

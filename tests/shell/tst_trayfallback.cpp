@@ -7,6 +7,7 @@
 
 #include "FakeShellStore.h"
 #include "MenuLook.h"
+#include "TestWait.h"
 #include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -149,10 +150,11 @@ private Q_SLOTS:
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
 
         // The tray may still be placing the icon it was just given: a click
-        // that found nothing there is repeated.
-        for (int attempt = 0; attempt < 5 && !visibleMenu(); ++attempt) {
+        // that found nothing there is repeated. The attempts share one limit.
+        constexpr int attempts = 5;
+        for (int attempt = 0; attempt < attempts && !visibleMenu(); ++attempt) {
             QVERIFY(click(app.fallback()->iconGeometry()->center(), 3));
-            (void)QTest::qWaitFor([] { return visibleMenu() != nullptr; }, 3000);
+            (void)QTest::qWaitFor([] { return visibleMenu() != nullptr; }, TestWait::ms() / attempts);
         }
         QMenu *menu = visibleMenu();
         QVERIFY(menu);

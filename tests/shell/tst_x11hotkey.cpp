@@ -7,6 +7,7 @@
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
 #include "StandInViews.h"
+#include "TestWait.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
 #include "shell/hooks/X11HotKey.h"
@@ -118,20 +119,20 @@ private Q_SLOTS:
 
         QVERIFY(pressKeys(u"alt+super+h"_s));
         QTRY_COMPARE(activated.count(), 1);
-        QTest::qWait(100);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(activated.count(), 1);
 
         // Other combinations with H are not ours.
         QVERIFY(pressKeys(u"super+h"_s));
         QVERIFY(pressKeys(u"alt+h"_s));
         QVERIFY(pressKeys(u"ctrl+alt+super+h"_s));
-        QTest::qWait(150);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(activated.count(), 1);
 
         hotKey.unregisterKey();
         QVERIFY(!hotKey.isRegistered());
         QVERIFY(pressKeys(u"alt+super+h"_s));
-        QTest::qWait(150);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(activated.count(), 1);
     }
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
         // Once the other program lets go, switching the setting off and on takes it.
         other.release();
         app.store->setHotKeyEnabled(false);
-        QTest::qWait(20);
+        QTRY_COMPARE(app.delegate->hotKeyStatus(), DesktopIntegration::HotKeyStatus::Off);
         app.store->clearCalls();
         app.store->setHotKeyEnabled(true);
         QTRY_VERIFY(app.delegate->hotKey()->isRegistered());
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QTRY_VERIFY(popover->isActive());
 
         QVERIFY(QProcess::execute(u"xdotool"_s, {u"type"_s, u"hhh"_s}) == 0);
-        QTest::qWait(150);
+        TestWait::nothingArrivesWithin();
         QVERIFY(popover->isOpen());
 
         QVERIFY(pressKeys(u"alt+super+h"_s));
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(other.grab()); // free for others now
         other.release();
         QVERIFY(pressKeys(u"alt+super+h"_s));
-        QTest::qWait(150);
+        TestWait::nothingArrivesWithin();
         QVERIFY(!popover->isOpen());
     }
 

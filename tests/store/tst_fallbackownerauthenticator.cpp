@@ -84,8 +84,7 @@ private Q_SLOTS:
             FallbackOwnerAuthenticator empty({});
             empty.authenticate(request, [&](Result result) { answers.append(result); });
         }
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
+        TestWait::nothingArrivesWithin();
         QVERIFY(answers.isEmpty());
     }
 };

@@ -189,7 +189,7 @@ private Q_SLOTS:
         }
         QCOMPARE(prompt.heldCount(), 1);
         prompt.answerHeld(u"anything"_s);
-        QTest::qWait(50);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(answers, 0);
     }
 };

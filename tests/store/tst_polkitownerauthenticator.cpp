@@ -220,7 +220,7 @@ private Q_SLOTS:
         authenticator.reset();
         QVERIFY(cancelled.wait(TestWait::ms()));
         QCOMPARE(m_authority->cancellations(), QStringList{m_authority->checks().constFirst().cancellationId});
-        QTest::qWait(50);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(answers, 0);
     }
 

@@ -7,6 +7,7 @@
 
 #include "Ids.h"
 #include "StoreFixture.h"
+#include "TestWait.h"
 #include "model/L10n.h"
 #include "store/audit/AuditLogger.h"
 #include "store/commands/CommandRoad.h"
@@ -273,7 +274,7 @@ private Q_SLOTS:
         std::unique_ptr<HomeAssistantStore> store = HomeAssistantStore::makeScreenshotDemoStore();
         store->toggleDevice(store->devices().first().id);
         store->view()->showToast(u"Hello"_s, false);
-        QTest::qWait(20);
+        TestWait::nothingArrivesWithin();
         store.reset();
     }
 };

@@ -13,6 +13,7 @@
 #include "FakeHomeAssistant.h"
 #include "PatientClientTimings.h"
 #include "TempHome.h"
+#include "TestWait.h"
 #include "connection/client/HAAPIError.h"
 #include "connection/client/HomeAssistantClient.h"
 #include "connection/storage/InMemoryPreferenceStore.h"
@@ -126,7 +127,7 @@ private Q_SLOTS:
 
         // Nothing more goes out once confirmed, and the history is on disk,
         // private to its owner.
-        QTest::qWait(500);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(e.server.requestCount(kTurnOn), 2);
         QTRY_VERIFY(!e.history->isSaving());
         const QByteArray saved = TempHome::readFile(e.home.auditFile()).value_or(QByteArray());
@@ -199,7 +200,7 @@ private Q_SLOTS:
 
         // The store reconnects on its own; the call is not made again.
         QTRY_COMPARE(e.store->connectionStatus().kind(), HAConnectionStatus::Kind::Connected);
-        QTest::qWait(500);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(e.server.requestCount(kTurnOn), 1);
     }
 };

@@ -29,4 +29,9 @@ int ms()
     return int(limit().count());
 }
 
+void nothingArrivesWithin(std::chrono::milliseconds window)
+{
+    QTest::qWait(int((window * scale()).count()));
+}
+
 } // namespace TestWait

@@ -24,6 +24,18 @@ namespace TestWait {
 // MOXEL_TEST_WAIT_SCALE, at least 1.
 [[nodiscard]] int scale();
 
+// How long a test listens for something that must not come: a signal from a
+// sender that is not ours, a second request, an answer after its asker went.
+// Whatever is already on its way (a D-Bus message, a loopback request, a
+// queued call) lands within milliseconds, so the window is short: a longer
+// one would only make every passing test slower. It grows with scale().
+constexpr std::chrono::milliseconds quietPeriod{250};
+
+// Runs the event loop for `window` times scale() (quietPeriod unless a test
+// knows of a longer delay in the code it checks), so that a check after it
+// sees anything that was still to arrive.
+void nothingArrivesWithin(std::chrono::milliseconds window = quietPeriod);
+
 } // namespace TestWait
 
 // QtTest's QTRY_* macros wait 5 s when they are given no limit, short enough

@@ -16,6 +16,7 @@
 #include "InAppUpdateDriver.h"
 #include "StoreFixture.h"
 #include "SyntheticHome.h"
+#include "TestWait.h"
 #include "store/models/SceneListModel.h"
 #include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
@@ -31,7 +32,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTimer>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -151,6 +152,23 @@ QQuickItem *findItemUnder(QQuickItem *item, const QString &name)
 QQuickItem *findItem(QQuickView &view, const QString &name)
 {
     return findItemUnder(view.contentItem(), name);
+}
+
+// How many tooltips show under `item`.
+int shownToolTips(const QQuickItem *item)
+{
+    int shown = item->objectName() == u"plainToolTipBackground"_s && item->isVisible() ? 1 : 0;
+    for (const QQuickItem *child : item->childItems())
+        shown += shownToolTips(child);
+    return shown;
+}
+
+// Runs until `count` tooltips show: each appears once its delay is over.
+void waitForToolTips(QQuickView &view, int count)
+{
+    if (!QTest::qWaitFor([&view, count] { return shownToolTips(view.contentItem()) >= count; }, TestWait::ms()))
+        std::fprintf(stderr, "popover_gallery: %d tooltips did not show\n", count);
+    waitForFrames(view);
 }
 
 // The tooltip loader directly under `owner` (PlainToolTip), shown at once
@@ -318,14 +336,12 @@ int main(int argc, char **argv)
         fixture.store->view()->selectRoomById(u"escritorio"_s);
         waitForFrames(view);
         showToolTip(findItem(view, u"settingsButton"_s));
-        if (QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s)) {
+        QQuickItem *card = findItem(view, u"deviceCard:light.escritorio"_s);
+        if (card) {
             showToolTip(findItemUnder(card, u"detailArea"_s),
                         u"🎄 Christmas Tree "_s + QString(u"with a very long name from the server "_s).repeated(40));
         }
-        QEventLoop loop;
-        QTimer::singleShot(300, &loop, &QEventLoop::quit);
-        loop.exec();
-        waitForFrames(view);
+        waitForToolTips(view, card ? 2 : 1);
     };
 
     // The pointer resting on the room of the long name, its tooltip shown.
@@ -338,11 +354,8 @@ int main(int argc, char **argv)
                 QCoreApplication::sendEvent(&view, &move);
                 waitForFrames(view, 1);
             }
+            waitForToolTips(view, 1);
         }
-        QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        waitForFrames(view);
     };
 
     // A device's page, scrolled down by `scroll` (0...1 of the way), with

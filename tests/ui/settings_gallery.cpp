@@ -15,6 +15,8 @@
 
 #include "InAppUpdateDriver.h"
 #include "SettingsHarness.h"
+#include "TestWait.h"
+#include "UiTestSupport.h"
 #include "store/audit/AuditLogger.h"
 #include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
@@ -120,7 +122,6 @@ bool render(const Shot &shot, const QDir &output)
         h.view->resize(560, int(content) + 80);
         h.settle();
     }
-    QTest::qWait(50);
     h.settle();
     const QString path = output.filePath(shot.name + u".png"_s);
     if (!h.view->grabWindow().save(path)) {
@@ -225,9 +226,17 @@ int main(int argc, char **argv)
         h.settle();
         h.item(u"settingsScroller"_s)->setProperty("contentY", h.item(u"preferencesSection"_s)->y() - 120);
     };
+    // The tooltip shows once the pointer has rested a while.
     const auto toolTip = [](SettingsHarness &h) {
         h.item(u"showTokenButton"_s)->setProperty("toolTipShown", true);
-        QTest::qWait(900);
+        const bool shown = QTest::qWaitFor(
+            [&h] {
+                const QQuickItem *tip = UiTestSupport::findItem(h.view->contentItem(), u"plainToolTipBackground"_s);
+                return tip && tip->isVisible();
+            },
+            TestWait::ms());
+        if (!shown)
+            std::fprintf(stderr, "settings_gallery: the tooltip did not show\n");
     };
 
     QList<Shot> shots{

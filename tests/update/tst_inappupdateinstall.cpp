@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(declaredVersion(install.applications + u'/' + beside.at(0)), oldVersion);
         QCOMPARE(beside.at(1), u"Moxel.app"_s);
         // Nothing else was started: one report line only.
-        QTest::qWait(300);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(readAll(install.report).count('\n'), 1);
     }
 

@@ -129,7 +129,7 @@ class TestInstallScript : public QObject
     {
         QProcess process;
         process.start(u"/bin/true"_s, {});
-        process.waitForFinished();
+        process.waitForFinished(TestWait::ms());
         return process.processId() ? process.processId() : 999'999'999;
     }
 
@@ -197,16 +197,16 @@ private Q_SLOTS:
         const Layout l = layout();
         QProcess old;
         old.start(u"/bin/sleep"_s, {u"30"_s});
-        QVERIFY(old.waitForStarted());
+        QVERIFY(old.waitForStarted(TestWait::ms()));
         const Run run = runScript(l, old.processId());
         old.kill();
-        old.waitForFinished();
+        old.waitForFinished(TestWait::ms());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
         QCOMPARE(bundleName(l.staged), QByteArray("{\"name\": \"new\"}"));
         QVERIFY(!QFileInfo::exists(l.backup));
         QVERIFY(QFileInfo::exists(l.root));
-        QTest::qWait(200);
+        TestWait::nothingArrivesWithin();
         QVERIFY(!QFileInfo::exists(l.marker));
     }
 

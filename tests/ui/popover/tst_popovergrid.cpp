@@ -427,7 +427,7 @@ private Q_SLOTS:
         QVERIFY(popover.store().device(u"light.a"_s)->isOn);
         const QColor onFill = card->property("fill").value<QColor>();
         QVERIFY(onFill != offFill);
-        QTest::qWait(250);
+        TestWait::nothingArrivesWithin();
         QCOMPARE(card->property("fill").value<QColor>(), onFill);
     }
 

@@ -605,7 +605,8 @@ private Q_SLOTS:
         popover.settle();
         store.commands().setStatus(u"light.escritorio"_s, std::nullopt);
         popover.settle();
-        QTest::qWait(600); // the toast slides out
+        // Animations are off in these tests: the toast goes as it is dismissed.
+        QTRY_VERIFY(!popover.item(u"toast"_s)->isVisible());
 
         QList<QAccessibleInterface *> all;
         collectAccessible(QAccessible::queryAccessibleInterface(popover.view.get()), all);
