@@ -18,6 +18,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 cd "$root"
 "$root/scripts/check-format.sh"
+# Every file names its licence and copyright (REUSE).
+reuse lint --quiet
 
 jobs=$(nproc)
 export LC_ALL=C.UTF-8
