@@ -29,10 +29,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl placeholderPopover(u"qrc:/moxel/qml/PopoverPlaceholder.qml"_s);
 const QUrl mainPopover(u"qrc:/Moxel/UI/MainPopoverView.qml"_s);
 const QUrl applicationIcon(u"qrc:/moxel/icons/moxel.svg"_s);
-const QUrl placeholderSettings(u"qrc:/moxel/qml/SettingsPlaceholder.qml"_s);
 const QUrl settingsView(u"qrc:/Moxel/UI/SettingsView.qml"_s);
 
 // Where the pointer is can be read only on X11; elsewhere it is unknown.
@@ -79,9 +77,9 @@ AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, Q
       m_desktop(std::make_unique<ShellDesktopIntegration>(m_services.launchAtLogin))
 {
     if (m_services.popoverRoot.isEmpty())
-        m_services.popoverRoot = placeholderPopover;
+        m_services.popoverRoot = mainPopover;
     if (m_services.settingsRoot.isEmpty())
-        m_services.settingsRoot = placeholderSettings;
+        m_services.settingsRoot = settingsView;
     m_heapTrim.setSingleShot(true);
     m_heapTrim.setInterval(m_services.heapTrimDelay);
     connect(&m_heapTrim, &QTimer::timeout, this, &AppDelegate::returnFreedHeap);

@@ -53,8 +53,8 @@ public:
         BonjourDiscovery *discovery = nullptr; // runs while Settings is open; null: none
         LaunchAtLoginManager *launchAtLogin = nullptr; // Settings' start-at-login switch; null: none
         std::function<qint64()> monotonicMs; // the popover's re-open guard clock
-        QUrl popoverRoot; // default: a placeholder root; on the desktop mainPopoverRoot()
-        QUrl settingsRoot; // default: the placeholder root; on the desktop settingsViewRoot()
+        QUrl popoverRoot; // default mainPopoverRoot()
+        QUrl settingsRoot; // default settingsViewRoot()
         // Hands the freed heap back to the system; default: HomeWorker::returnFreedHeap on the home's worker.
         std::function<void()> returnFreedHeap;
         // How long the popover stays closed (or built and not yet opened)

@@ -4,8 +4,7 @@
 #include "shell/HomeAssistantShellStore.h"
 
 #include "connection/client/HomeAssistantClient.h"
-#include "connection/storage/ConfigLocation.h"
-#include "connection/storage/JsonFilePreferenceStore.h"
+#include "connection/storage/KeychainHelper.h"
 #include "shell/ShellLogging.h"
 #include "shell/windows/PasswordPromptDialog.h"
 #include "store/EventLoopScheduler.h"
@@ -41,7 +40,6 @@ ShellConnectionStatus toShell(const HAConnectionStatus &status)
 
 // What the store borrows; it must outlive the store.
 struct HomeAssistantShellStore::Parts {
-    JsonFilePreferenceStore defaults{ConfigLocation::settingsFile()};
     KeyringCredentialStorage credentials;
     EventLoopScheduler scheduler;
     // Asked by PAM where polkit offers no dialog; builds its window on the
@@ -57,7 +55,10 @@ HomeAssistantShellStore::HomeAssistantShellStore(QObject *parent)
 {
     HomeAssistantStore::Services services;
     services.client = new HomeAssistantClient(); // the store takes it as its child
-    services.defaults = &m_parts->defaults;
+    // settings.json has one owner: the store's settings and the address the
+    // credential storage saves go through the same preference store, so a
+    // save of either never writes the file from a copy that lacks the other.
+    services.defaults = &KeychainHelper::preferenceStore();
     services.credentials = &m_parts->credentials;
     services.scheduler = &m_parts->scheduler;
     services.urlOpener = &DesktopUrlOpener::shared();

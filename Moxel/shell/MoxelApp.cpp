@@ -17,12 +17,15 @@
 #include "shell/UpdateSelfTestMode.h"
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
+#include "update/AppUpdater.h"
+#include "update/StagingFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -106,6 +109,11 @@ int runTrayApplication(int argc, char **argv)
         std::fputs("moxel: another Moxel is running but did not answer\n", stderr);
         return 1;
     }
+
+    // An update downloaded by an earlier run and never installed left its
+    // staging folder behind; those go, off the main thread.
+    QThreadPool::globalInstance()->start(
+        [parent = AppUpdater::shared()->settings().stagingParent] { (void)StagingFolder::removeLeftovers(parent); });
 
     UnixSignalQuitter quitter;
     AppDelegate delegate(std::make_unique<HomeAssistantShellStore>(), AppDelegate::systemServices());

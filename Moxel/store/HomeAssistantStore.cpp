@@ -24,8 +24,24 @@
 #include <QEvent>
 
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 
-namespace { } // namespace
+namespace {
+
+// A screenshot preview's language is its own: once it is gone, the text
+// language is again the one it found (unless someone else chose another
+// meanwhile: the caller checks). The views hear of it as of any change of
+// the language setting.
+void restoreTextLanguage(const std::optional<QString> &language)
+{
+    L10n::setForcedLanguage(language);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(app, &changed);
+    }
+}
+
+} // namespace
 
 HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnect, QObject *parent)
     : HomeAssistantStore(services, autoConnect, nullptr, parent)
@@ -104,8 +120,11 @@ HomeAssistantStore::~HomeAssistantStore()
     // A preview's own storage and clock go with the members, before the
     // children that borrow them would: those go first.
     if (m_preview) {
+        const bool ownLanguage = L10n::forcedLanguage() == PersistedSettings::forcedLanguage(m_settings->language());
         const QObjectList children = this->children();
         qDeleteAll(children);
+        if (ownLanguage)
+            restoreTextLanguage(m_preview->textLanguageBefore);
     }
 }
 
@@ -146,6 +165,10 @@ void HomeAssistantStore::credentialsLoaded(CredentialStorage::Loaded loaded)
         m_view->setShowingSettings(m_autoConnect);
     }
     Q_EMIT hasLoadedCredentialsChanged();
+    if (loaded.failure) {
+        m_storedConnectionFailure = std::move(loaded.failure);
+        Q_EMIT storedConnectionProblemChanged();
+    }
     if (loaded.error)
         m_view->showToast(*loaded.error, true);
 }
@@ -373,6 +396,17 @@ void HomeAssistantStore::languageApplied()
     m_scenes->languageChanged();
     Q_EMIT m_view->selectedRoomChanged(); // its display name
     Q_EMIT connectionStatusChanged(); // its label
+    if (m_storedConnectionFailure)
+        Q_EMIT storedConnectionProblemChanged();
+}
+
+QString HomeAssistantStore::storedConnectionProblem() const
+{
+    if (!m_storedConnectionFailure)
+        return {};
+    return L10n::t(u"A conexão salva neste computador não foi usada. "_s,
+                   u"The connection saved on this computer wasn't used. "_s) +
+           m_storedConnectionFailure->errorDescription();
 }
 
 void HomeAssistantStore::sensorChosen()

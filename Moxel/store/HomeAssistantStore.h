@@ -92,6 +92,7 @@ class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
     Q_PROPERTY(QDateTime lastSyncAt READ lastSyncAtValue NOTIFY lastSyncAtChanged)
     Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY hasCredentialsChanged)
     Q_PROPERTY(bool hasLoadedCredentials READ hasLoadedCredentials NOTIFY hasLoadedCredentialsChanged)
+    Q_PROPERTY(QString storedConnectionProblem READ storedConnectionProblem NOTIFY storedConnectionProblemChanged)
     Q_PROPERTY(bool isSavingConnection READ isSavingConnection NOTIFY isSavingConnectionChanged)
     Q_PROPERTY(bool isScreenshotPreview READ isScreenshotPreview CONSTANT)
 
@@ -178,6 +179,10 @@ public:
     [[nodiscard]] const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
     [[nodiscard]] bool hasCredentials() const { return !m_accessToken.isEmpty(); }
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
+    // Why the connection stored on this computer was not used at start (the
+    // store then runs without a token), in the current language; empty when
+    // it was used or none was stored, and again once a save succeeded.
+    [[nodiscard]] QString storedConnectionProblem() const;
     [[nodiscard]] bool isSavingConnection() const { return m_savesInFlight > 0; }
     // True for the screenshot preview, for its whole life.
     [[nodiscard]] bool isScreenshotPreview() const { return m_preview != nullptr; }
@@ -291,6 +296,8 @@ Q_SIGNALS:
     void lastSyncAtChanged();
     void hasCredentialsChanged();
     void hasLoadedCredentialsChanged();
+    // Also when only the language of its text changed.
+    void storedConnectionProblemChanged();
     void isSavingConnectionChanged();
     void commandStatusesChanged();
     // One per publication of the device list: a snapshot, a batch of live
@@ -447,6 +454,7 @@ private:
     std::optional<QString> m_acceptedSceneId;
     LiveUpdateBuffer m_pendingUpdates;
     bool m_credentialsLoaded = false;
+    std::optional<KeychainHelper::SaveError> m_storedConnectionFailure;
     int m_savesInFlight = 0;
 
     mutable std::optional<StatusFigures> m_figures;

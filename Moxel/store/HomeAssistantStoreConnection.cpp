@@ -287,6 +287,8 @@ bool HomeAssistantStore::saveSettingsAndConnect(const QString &url, const QStrin
             return;
         }
         applySavedConnection(url, token);
+        if (std::exchange(m_storedConnectionFailure, std::nullopt))
+            Q_EMIT storedConnectionProblemChanged();
         Q_EMIT connectionSettingsSaved(true, QString());
     });
     return true;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +56,44 @@ bool removeTreeAt(int parent, const char *name)
     return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
 }
 
+bool isStagingName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QString::fromLatin1(StagingFolder::namePrefix) +
+                                            u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s));
+    return pattern.match(name).hasMatch();
+}
+
+// The locks this process holds on its staging folders: a descriptor of each
+// folder, open while the folder is in use.
+struct HeldFolders {
+    QMutex mutex;
+    QHash<QString, int> descriptors;
+};
+
+HeldFolders &heldFolders()
+{
+    static HeldFolders held;
+    return held;
+}
+
+void hold(const QString &path, int fd)
+{
+    HeldFolders &held = heldFolders();
+    const QMutexLocker locker(&held.mutex);
+    held.descriptors.insert(QDir::cleanPath(path), fd);
+}
+
+void release(const QString &path)
+{
+    HeldFolders &held = heldFolders();
+    const QMutexLocker locker(&held.mutex);
+    if (const auto found = held.descriptors.constFind(QDir::cleanPath(path)); found != held.descriptors.cend()) {
+        close(found.value());
+        held.descriptors.erase(found);
+    }
+}
+
 } // namespace
 
 namespace StagingFolder {
@@ -69,22 +110,22 @@ UpdateResult<QString> create(const QString &parent)
     const int fd = open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat info {
     };
-    const bool ours =
-        fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() && fchmod(fd, 0700) == 0;
+    const bool ours = fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+                      fchmod(fd, 0700) == 0 && flock(fd, LOCK_SH | LOCK_NB) == 0;
     const int error = errno;
-    if (fd >= 0)
-        close(fd);
-    if (!ours)
+    if (!ours) {
+        if (fd >= 0)
+            close(fd);
         return AppUpdaterError::systemErrno(error ? error : EPERM);
+    }
+    hold(path, fd);
     return path;
 }
 
 bool isStagingFolder(const QString &path, const QString &parent)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QString::fromLatin1(namePrefix) + u"[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"_s));
     const QFileInfo info(path);
-    if (!pattern.match(info.fileName()).hasMatch())
+    if (!isStagingName(info.fileName()))
         return false;
     if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(QDir(parent).absolutePath()))
         return false;
@@ -109,6 +150,7 @@ QString folderOfStagedBundle(const QString &bundlePath, const QString &parent)
 
 UpdateResult<void> remove(const QString &path)
 {
+    release(path);
     const QFileInfo info(QDir::cleanPath(path));
     const int parent = open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
@@ -120,6 +162,38 @@ UpdateResult<void> remove(const QString &path)
     if (!removed)
         return AppUpdaterError::systemErrno(error ? error : EIO);
     return {};
+}
+
+int removeLeftovers(const QString &parent)
+{
+    const int folder = open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    DIR *dir = fdopendir(folder);
+    if (!dir) {
+        close(folder);
+        return 0;
+    }
+    int removed = 0;
+    while (dirent *entry = readdir(dir)) {
+        if (!isStagingName(QFile::decodeName(entry->d_name)))
+            continue;
+        // Opened without following a link, then checked on the descriptor:
+        // what is checked is what is removed.
+        const int fd = openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {
+        };
+        // A folder some process still holds (this one included) is in use.
+        const bool leftover = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+                              flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (leftover && removeTreeAt(folder, entry->d_name))
+            ++removed;
+        close(fd);
+    }
+    closedir(dir);
+    return removed;
 }
 
 } // namespace StagingFolder

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
@@ -249,8 +248,7 @@ void StagingJob::fail(const AppUpdaterError &error)
     if (m_reply) {
         QNetworkReply *reply = std::exchange(m_reply, nullptr);
         reply->disconnect(this);
-        // Aborted from the event loop: a reply may be inside its own signal.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        UpdateNetwork::discardLater(reply);
     }
     closeFile();
     if (!m_folder.isEmpty())
@@ -264,9 +262,13 @@ void StagingJob::complete(UpdateResult<QString> result)
     auto completion = std::move(m_completion);
     m_progress = {};
     deleteLater();
-    if (completion) {
-        // Always after the call that started the run has returned.
-        QTimer::singleShot(0, [completion = std::move(completion), result = std::move(result)] { completion(result); });
+    // Always after the call that started the run has returned, and only
+    // while the updater that made the job, and whose thread the completion
+    // belongs to, is still there.
+    if (completion && m_updater) {
+        QMetaObject::invokeMethod(
+            m_updater.data(), [completion = std::move(completion), result = std::move(result)] { completion(result); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -121,8 +121,7 @@ private:
         if (m_reply) {
             QNetworkReply *reply = std::exchange(m_reply, nullptr);
             reply->disconnect(this);
-            // Aborted from the event loop: a reply may be inside its own signal.
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            UpdateNetwork::discardLater(reply);
         }
         auto done = std::move(m_done);
         QPointer<QObject> context = m_context;

@@ -4,6 +4,7 @@
 #include "update/UpdateNetwork.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace UpdateNetwork {
 
@@ -29,6 +30,11 @@ QNetworkRequest makeRequest(const QUrl &url, const UpdateSettings &settings, con
     if (!accept.isEmpty())
         request.setRawHeader("Accept", accept);
     return request;
+}
+
+void discardLater(QNetworkReply *reply)
+{
+    reply->deleteLater();
 }
 
 } // namespace UpdateNetwork

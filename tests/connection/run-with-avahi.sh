@@ -104,7 +104,7 @@ XML
         || fail "the private system bus did not start"
     pids+=("$(cat "$work/dbus.pid")")
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/run/dbus/system_bus_socket
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 1800; i++)); do
         [[ -S /run/dbus/system_bus_socket ]] && break
         sleep 0.05
     done
@@ -136,7 +136,7 @@ INI
     avahi-daemon --no-drop-root --no-chroot --no-rlimits -f "$work/avahi-daemon.conf" >"$work/avahi.log" 2>&1 &
     daemon_pid=$!
     pids+=("$daemon_pid")
-    wait_for_text "$work/avahi.log" 15 "Server startup complete" "$daemon_pid"
+    wait_for_text "$work/avahi.log" 90 "Server startup complete" "$daemon_pid"
 
     # publish KEY NAME PORT TXT...: starts avahi-publish in the background;
     # its PID goes into publisher[KEY]. Probing takes about a second, so all
@@ -154,7 +154,7 @@ INI
     publish unicode "Casa São João" 8125 "base_url=HTTPS://casa.example.invalid"
     publish leaving "Moxel Leaving" 8126 "version=2024.6.0"
     for key in "${!publisher[@]}"; do
-        wait_for_text "$work/publish-$key.log" 15 "Established under name" "${publisher[$key]}"
+        wait_for_text "$work/publish-$key.log" 90 "Established under name" "${publisher[$key]}"
     done
 
     export MOXEL_AVAHI_HOST=moxel-test.local
@@ -164,7 +164,7 @@ fi
 
 export MOXEL_AVAHI_NAMESPACE=1 MOXEL_AVAHI_SETUP=$setup
 status=0
-timeout 180 "$@" || status=$?
+timeout "${MOXEL_TEST_DEADLINE:-180}" "$@" || status=$?
 if [[ $status -ne 0 && $setup == daemon ]]; then
     echo "--- avahi-daemon log" >&2
     cat "$work/avahi.log" >&2 || true

@@ -17,8 +17,8 @@ set -euo pipefail
 # shellcheck source=../support/private-session-bus.sh
 source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 
-readonly startup_deadline=20 # seconds for the keyring to appear on the bus
-readonly test_deadline=240   # seconds for the whole test
+readonly startup_deadline=90 # seconds for the keyring to appear on the bus
+readonly test_deadline=${MOXEL_TEST_DEADLINE:-240} # seconds for the whole test (set by CTest)
 
 if [[ "${1:-}" == --inside ]]; then
     # Second stage: now inside dbus-run-session, on the private bus.

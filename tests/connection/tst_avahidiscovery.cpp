@@ -6,6 +6,7 @@
 // slots run in order on the same daemon: find, withdraw, stop and restart,
 // then the daemon goes away.
 
+#include "TestWait.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"
 
@@ -23,8 +24,6 @@ char *toString(const DiscoveredServer &server)
 }
 
 namespace {
-
-constexpr int kWaitMs = 20000;
 
 pid_t pidFromEnvironment(const char *name)
 {
@@ -76,7 +75,7 @@ private Q_SLOTS:
 
         QList<DiscoveredServer> all = staying();
         all.insert(1, server("Moxel Leaving", "http", 8126));
-        QTRY_COMPARE_WITH_TIMEOUT(discovery->discoveredServers(), all, kWaitMs);
+        QTRY_COMPARE(discovery->discoveredServers(), all);
         QVERIFY(discovery->errorMessage().isEmpty());
         QVERIFY(discovery->isSearching());
     }
@@ -85,7 +84,7 @@ private Q_SLOTS:
     {
         BonjourDiscovery *discovery = BonjourDiscovery::shared();
         QCOMPARE(::kill(m_leavingPid, SIGTERM), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(discovery->discoveredServers(), staying(), kWaitMs);
+        QTRY_COMPARE(discovery->discoveredServers(), staying());
     }
 
     void stopEmptiesTheListAndARestartFindsThemAgain()
@@ -96,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(!discovery->isSearching());
 
         discovery->startBrowsing();
-        QTRY_COMPARE_WITH_TIMEOUT(discovery->discoveredServers(), staying(), kWaitMs);
+        QTRY_COMPARE(discovery->discoveredServers(), staying());
     }
 
     // Settings may close (and stop the search) in reaction to a list change,
@@ -114,13 +113,13 @@ private Q_SLOTS:
                 }
             });
         discovery->startBrowsing();
-        QTRY_COMPARE_WITH_TIMEOUT(stops, 1, kWaitMs);
+        QTRY_COMPARE(stops, 1);
         disconnect(stopAtFirst);
         QVERIFY(discovery->discoveredServers().isEmpty());
         QVERIFY(!discovery->isSearching());
 
         discovery->startBrowsing();
-        QTRY_COMPARE_WITH_TIMEOUT(discovery->discoveredServers(), staying(), kWaitMs);
+        QTRY_COMPARE(discovery->discoveredServers(), staying());
     }
 
     void theDaemonGoingAwayShowsTheMessage()
@@ -129,7 +128,7 @@ private Q_SLOTS:
         BonjourDiscovery *discovery = BonjourDiscovery::shared();
         QVERIFY(discovery->isSearching());
         QCOMPARE(::kill(m_daemonPid, SIGTERM), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(discovery->errorMessage(), message, kWaitMs);
+        QTRY_COMPARE(discovery->errorMessage(), message);
         QVERIFY(!discovery->isSearching());
 
         // With the daemon gone for good, a new search fails at once.

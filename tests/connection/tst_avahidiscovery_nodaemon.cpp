@@ -6,6 +6,7 @@
 // nothing owns Avahi's name) and with --no-bus (no system bus at all, as in
 // CI). Either way the user gets the failure message, and nothing crashes.
 
+#include "TestWait.h"
 #include "connection/discovery/AvahiDiscoveryBackend.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"

@@ -3,6 +3,7 @@
 
 #include "Awaited.h"
 #include "FakeHomeAssistant.h"
+#include "PatientClientTimings.h"
 #include "RecordingDelegate.h"
 #include "connection/client/HomeAssistantClient.h"
 
@@ -45,6 +46,13 @@ QByteArray eventFrame(const QJsonObject &data, const QString &eventType = u"stat
     return QJsonDocument(frame).toJson(QJsonDocument::Compact);
 }
 
+// Whether the server takes the client through to a confirmed subscription
+// (or ends it itself) rather than leaving it to time out.
+bool handshakeCompletes(SubscriptionAnswer subscription, bool sendsAuthRequired)
+{
+    return sendsAuthRequired && subscription != SubscriptionAnswer::WrongId && subscription != SubscriptionAnswer::None;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SubscriptionAnswer)
@@ -59,12 +67,13 @@ private:
     std::unique_ptr<RecordingDelegate> m_delegate;
 
     // A client whose socket is authenticated and subscribed.
-    std::unique_ptr<HomeAssistantClient> connectedClient(const HomeAssistantClientTimings &timings = {})
+    std::unique_ptr<HomeAssistantClient>
+    connectedClient(const HomeAssistantClientTimings &timings = patientClientTimings())
     {
         auto client = std::make_unique<HomeAssistantClient>(timings);
         client->setDelegate(m_delegate.get());
         client->connectWebSocket(m_server->baseURL(), m_server->token());
-        if (!QTest::qWaitFor([this] { return !m_delegate->calls.isEmpty(); }, 10'000))
+        if (!QTest::qWaitFor([this] { return !m_delegate->calls.isEmpty(); }, TestWait::ms()))
             return nullptr;
         return client;
     }
@@ -149,7 +158,7 @@ private Q_SLOTS:
     // socket sends it trimmed, as the REST header does, so both are accepted.
     void tokenIsSentOnTheSocketTrimmed()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(m_server->baseURL(), u" \t test-token \r\n"_s);
         QTRY_COMPARE(m_delegate->calls, QStringList{"authenticate 127.0.0.1"});
@@ -158,10 +167,12 @@ private Q_SLOTS:
 
     void keepAlivePingsWithRisingIds()
     {
-        // The next ping goes out one interval after the pong deadline.
-        HomeAssistantClientTimings timings;
+        // The next ping goes out one interval after the pong deadline, so
+        // the test waits out one deadline: a tenth of a test's wait, still
+        // far above a pong's real wait on a busy machine.
+        HomeAssistantClientTimings timings = patientClientTimings();
         timings.pingInterval = 20ms;
-        timings.pongTimeout = 500ms;
+        timings.pongTimeout = TestWait::limit() / 10;
         const auto client = connectedClient(timings);
         QVERIFY(client);
         QTRY_VERIFY(m_server->socketMessages("ping").size() >= 2);
@@ -244,8 +255,9 @@ private Q_SLOTS:
         m_server->setAnswersPings(answersPings);
         m_server->setPongIdOffset(pongIdOffset);
         m_server->setClosesAfterAuthInvalid(serverClosesAfterAuthInvalid);
-        HomeAssistantClientTimings timings;
-        timings.handshakeTimeout = 300ms;
+        HomeAssistantClientTimings timings = patientClientTimings();
+        if (!handshakeCompletes(subscription, sendsAuthRequired))
+            timings.handshakeTimeout = 300ms;
         if (!answersPings || pongIdOffset != 0) {
             timings.pingInterval = 20ms;
             timings.pongTimeout = 200ms;
@@ -275,7 +287,7 @@ private Q_SLOTS:
     // socket when the socket itself stays quiet about it.
     void failedSendDisconnects()
     {
-        HomeAssistantClientTimings timings;
+        HomeAssistantClientTimings timings = patientClientTimings();
         timings.pingInterval = 50ms;
         timings.pongTimeout = 1h; // only the failed ping may end the socket
         const auto client = connectedClient(timings);
@@ -295,7 +307,7 @@ private Q_SLOTS:
     void httpRefusalOfTheUpgradeDisconnects()
     {
         m_server->setAnswer("GET", "/api/websocket", FakeHomeAssistant::Answer::scripted(404, "404: Not Found"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(m_server->baseURL(), m_server->token());
         QTRY_COMPARE(m_delegate->calls, QStringList{"disconnect"});
@@ -322,7 +334,7 @@ private Q_SLOTS:
         QFETCH(QString, baseURL);
         QFETCH(QString, expected);
         const quint16 port = FakeHomeAssistant::closedPort();
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(baseURL.arg(port), m_server->token());
         const auto *socket = client.findChild<QWebSocket *>();
@@ -333,7 +345,7 @@ private Q_SLOTS:
 
     void addressPathIsKeptBeforeTheEndpoint()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.setDelegate(m_delegate.get());
         client.connectWebSocket(m_server->baseURL() + "/proxy/ha/", m_server->token());
         QTRY_COMPARE(m_delegate->calls, QStringList{"disconnect"});
@@ -472,8 +484,9 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QFETCH(bool, serverClosesOnceLive);
         m_server->setSubscriptionAnswer(subscription);
-        HomeAssistantClientTimings timings;
-        timings.handshakeTimeout = 300ms;
+        HomeAssistantClientTimings timings = patientClientTimings();
+        if (!handshakeCompletes(subscription, true))
+            timings.handshakeTimeout = 300ms;
         auto client = std::make_unique<HomeAssistantClient>(timings);
         client->setDelegate(m_delegate.get());
         m_delegate->onCall = [&](const QString &made) {
@@ -493,7 +506,7 @@ private Q_SLOTS:
 
     void ownerReconnectingFromInsideACallbackIsSafe()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.setDelegate(m_delegate.get());
         int reconnects = 0;
         m_delegate->onCall = [&](const QString &call) {
@@ -541,7 +554,7 @@ private Q_SLOTS:
     void withoutADelegateFailuresStillCloseTheSocket()
     {
         m_server->setSubscriptionAnswer(SubscriptionAnswer::Refuse);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.connectWebSocket(m_server->baseURL(), m_server->token());
         QTRY_VERIFY(m_server->isSocketClosed(0));
         QCOMPARE(m_server->clientCloseCode(0), std::optional<int>(1001));
@@ -550,7 +563,7 @@ private Q_SLOTS:
     void destroyedDelegateIsNoLongerCalled()
     {
         auto delegate = std::make_unique<RecordingDelegate>();
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         client.setDelegate(delegate.get());
         QCOMPARE(client.delegate(), delegate.get());
         client.connectWebSocket(m_server->baseURL(), m_server->token());

@@ -3,6 +3,7 @@
 
 #include "Awaited.h"
 #include "FakeHomeAssistant.h"
+#include "PatientClientTimings.h"
 #include "TestData.h"
 #include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -60,13 +61,26 @@ template <typename R> MaybeError errorOf(const R &result)
 }
 
 // Waits for the result and returns its error; no result in time counts as
-// cancelled.
+// cancelled, and the log says that it was the test that gave up.
 template <typename R> MaybeError errorWhenDone(const Awaited<R> &result)
 {
-    return result.wait() ? errorOf(result.result()) : MaybeError(HAClientError(K::Cancelled));
+    if (result.wait())
+        return errorOf(result.result());
+    qWarning("no result within %d ms: the test gave up waiting", TestWait::ms());
+    return HAClientError(K::Cancelled);
 }
 
 const QJsonObject lightPayload{{u"entity_id"_s, u"light.bar_lamp"_s}};
+
+// The patient limits, with the whole request cut to 300 ms where the server
+// never answers.
+HomeAssistantClientTimings timingsFor(const Answer &answer)
+{
+    HomeAssistantClientTimings timings = patientClientTimings();
+    if (answer.kind == Answer::Kind::Stall)
+        timings.requestTotalTimeout = std::chrono::milliseconds(300);
+    return timings;
+}
 
 QJsonArray arrayIn(const QByteArray &json)
 {
@@ -154,7 +168,7 @@ private Q_SLOTS:
     {
         MOXEL_REQUIRE_HA_SAMPLES();
         QVERIFY(m_server->useSamples());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<ListResult> areas;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
@@ -201,7 +215,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(MaybeError, expected);
         m_server->setAnswer(methodOf(operation), pathOf(operation), Answer::scripted(status, "[]"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, operation), expected);
         QCOMPARE(m_server->requestCount(), 1);
     }
@@ -227,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(elsewhere.listen());
         m_server->setAnswer(methodOf(operation), pathOf(operation),
                             Answer::redirect(status, elsewhere.baseURL() + QString::fromLatin1(pathOf(operation))));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, operation), MaybeError(HAAPIError::http(status)));
         settle();
         QCOMPARE(elsewhere.requestCount(), 0);
@@ -261,7 +275,7 @@ private Q_SLOTS:
         QFETCH(int, expectedCount);
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
@@ -278,7 +292,7 @@ private Q_SLOTS:
         for (const QJsonObject &state : m_server->states())
             expected.append(state);
         QVERIFY(!expected.isEmpty());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<TextResult> unit;
         Awaited<ConnectionTestResult> test;
@@ -337,7 +351,7 @@ private Q_SLOTS:
         QFETCH(int, expectedCount);
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body).withHeader("Content-Encoding", encoding));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
@@ -347,7 +361,7 @@ private Q_SLOTS:
 
     void requestsCarryTheTrimmedTokenAndJsonContentType()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::States, u" \t test-token \r\n"_s), MaybeError());
         QCOMPARE(run(client, Operation::Service, u"\ntest-token "_s), MaybeError());
         QCOMPARE(run(client, Operation::Areas), MaybeError());
@@ -375,7 +389,7 @@ private Q_SLOTS:
         m_server->setAnswer(
             "GET", "/api/config",
             Answer::normal().withHeader("Set-Cookie", "session=abc; Path=/").withHeader("Set-Cookie", "other=1"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::Unit), MaybeError());
         QCOMPARE(run(client, Operation::Unit), MaybeError());
         QCOMPARE(run(client, Operation::States), MaybeError());
@@ -390,7 +404,7 @@ private Q_SLOTS:
                                 .withHeader("Cache-Control", "public, max-age=3600")
                                 .withHeader("ETag", "\"v1\"")
                                 .withHeader("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT"));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::States), MaybeError());
         QCOMPARE(run(client, Operation::States), MaybeError());
         QCOMPARE(m_server->requestCount("/api/states"), 2);
@@ -432,9 +446,7 @@ private Q_SLOTS:
         QFETCH(Answer, answer);
         QFETCH(MaybeError, expected);
         m_server->setAnswer(methodOf(operation), pathOf(operation), answer);
-        HomeAssistantClientTimings timings;
-        timings.requestTotalTimeout = std::chrono::milliseconds(300);
-        HomeAssistantClient client(timings);
+        HomeAssistantClient client(timingsFor(answer));
         QCOMPARE(run(client, operation), expected);
         // A command is sent once: Qt must not repeat it on its own after the
         // connection dropped (it may repeat a read, which is harmless).
@@ -447,14 +459,14 @@ private Q_SLOTS:
     {
         // Only the announced size is large: the client gives up on the first bytes.
         m_server->setAnswer("GET", "/api/states", Answer::cutShort(200, "[{\"entity_id\":", qint64(65) * 1024 * 1024));
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(run(client, Operation::States), MaybeError(K::InvalidResponse));
     }
 
     void idleTimeoutEndsAStalledRequest()
     {
         m_server->setAnswer("GET", "/api/states", Answer::stall());
-        HomeAssistantClientTimings timings;
+        HomeAssistantClientTimings timings = patientClientTimings();
         timings.requestIdleTimeout = std::chrono::milliseconds(200);
         HomeAssistantClient client(timings);
         QCOMPARE(run(client, Operation::States), MaybeError(K::Connection));
@@ -472,7 +484,7 @@ private Q_SLOTS:
     {
         QFETCH(Operation, operation);
         QFETCH(MaybeError, expected);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         QCOMPARE(runAt(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), client, operation), expected);
     }
 
@@ -480,7 +492,7 @@ private Q_SLOTS:
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<DoneResult> service;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
@@ -509,7 +521,7 @@ private Q_SLOTS:
     void resetSessionDropsRequestsNotYetSent()
     {
         m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         std::vector<Awaited<DoneResult>> calls(6);
         for (Awaited<DoneResult> &call : calls)
             client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this,
@@ -531,7 +543,7 @@ private Q_SLOTS:
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         m_server->setAnswer("GET", "/api/config", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<ConnectionTestResult> test;
         const HARequestHandle statesHandle =
@@ -563,7 +575,7 @@ private Q_SLOTS:
     void resultNotYetDeliveredIsOvertaken()
     {
         QFETCH(bool, reset);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ListResult> states;
         Awaited<ConnectionTestResult> test;
         // Refused at once, without a request; the answer waits for the event loop.
@@ -588,7 +600,7 @@ private Q_SLOTS:
     void cancellingAWaitingRequestNeverSendsIt()
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         std::vector<Awaited<ListResult>> fetches(5);
         std::vector<HARequestHandle> handles;
         for (Awaited<ListResult> &fetch : fetches)
@@ -609,7 +621,7 @@ private Q_SLOTS:
     void atMostFourRequestsAtOnce()
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         std::vector<Awaited<ListResult>> fetches(7);
         for (Awaited<ListResult> &fetch : fetches)
             client.fetchStates(m_server->baseURL(), "test-token", this, fetch.callback());
@@ -622,7 +634,7 @@ private Q_SLOTS:
             return std::all_of(fetches.begin(), fetches.end(), [](const auto &f) { return f.arrived(); });
         };
         while (!allArrived()) {
-            QVERIFY(QTest::qWaitFor([&] { return m_server->heldCount() > 0 || allArrived(); }));
+            QVERIFY(QTest::qWaitFor([&] { return m_server->heldCount() > 0 || allArrived(); }, TestWait::ms()));
             QVERIFY(m_server->inFlight() <= 4);
             QVERIFY(client.requestsInFlight() <= 4);
             m_server->releaseHeld();
@@ -667,7 +679,7 @@ private Q_SLOTS:
         if (body.startsWith("\x1f\x8b"))
             answer = answer.withHeader("Content-Encoding", "gzip");
         m_server->setAnswer("GET", "/api/config", answer);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
@@ -677,7 +689,7 @@ private Q_SLOTS:
 
     void temperatureUnitFromTheSampleConfig()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<TextResult> result;
         client.fetchTemperatureUnit(m_server->baseURL(), "test-token", this, result.callback());
         QVERIFY(result.wait());
@@ -733,9 +745,7 @@ private Q_SLOTS:
         QFETCH(ConnectionTestResult, expected);
         QFETCH(int, requests);
         m_server->setAnswer("GET", "/api/config", answer);
-        HomeAssistantClientTimings timings;
-        timings.requestTotalTimeout = std::chrono::milliseconds(300);
-        HomeAssistantClient client(timings);
+        HomeAssistantClient client(timingsFor(answer));
         Awaited<ConnectionTestResult> result;
         client.testConnection(baseURL == "server" ? m_server->baseURL() : baseURL, token, this, result.callback());
         QVERIFY(result.wait());
@@ -746,7 +756,7 @@ private Q_SLOTS:
 
     void connectionTestOfAServerThatIsNotListening()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<ConnectionTestResult> result;
         client.testConnection(u"http://127.0.0.1:%1"_s.arg(FakeHomeAssistant::closedPort()), "t", this,
                               result.callback());
@@ -829,7 +839,7 @@ private Q_SLOTS:
         QFETCH(QString, service);
         QFETCH(QJsonObject, payload);
         QFETCH(MaybeError, expected);
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         Awaited<DoneResult> result;
         client.callService(baseURL.isEmpty() ? m_server->baseURL() : baseURL, token, domain, service, payload, this,
                            result.callback());
@@ -842,7 +852,7 @@ private Q_SLOTS:
 
     void unsendableTokenIsRefusedForEveryRequest()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         const QString token = u"abc\r\nHost: evil"_s;
         QCOMPARE(run(client, Operation::States, token), MaybeError(K::Unauthorized));
         QCOMPARE(run(client, Operation::Areas, token), MaybeError(K::Unauthorized));
@@ -852,7 +862,7 @@ private Q_SLOTS:
 
     void destroyedContextGetsNoCallback()
     {
-        HomeAssistantClient client;
+        HomeAssistantClient client(patientClientTimings());
         auto context = std::make_unique<QObject>();
         Awaited<ListResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", context.get(), result.callback());
@@ -867,7 +877,7 @@ private Q_SLOTS:
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         Awaited<ListResult> result;
         {
-            HomeAssistantClient client;
+            HomeAssistantClient client(patientClientTimings());
             client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
             QTRY_COMPARE(m_server->heldCount(), 1);
         }

@@ -369,6 +369,89 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_home->path() + u"/nowhere.json"_s));
     }
 
+    // A dangling link is not kept aside by a save, which refuses it: the
+    // log says what will happen to it, and it does.
+    void aDanglingLinkedConfigurationIsSaidToBeLeftAsItIs()
+    {
+        QVERIFY(QDir().mkpath(m_home->moxelFolder()));
+        const QString nowhere = m_home->path() + u"/nowhere.json"_s;
+        QVERIFY(QFile::link(nowhere, config()));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dangling symbolic link"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"configuration file .* is a symbolic link that saves "
+                                                "do not write through; it is ignored and left as it is"_s));
+        QCOMPARE(KeychainHelper::serverURLString(), QString::fromLatin1(KeychainHelper::defaultServerURL));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"dangling symbolic link"_s));
+        QVERIFY(KeychainHelper::saveConnection(kAddress, u"tok"_s).has_value());
+        QCOMPARE(QFileInfo(config()).symLinkTarget(), nowhere);
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QCOMPARE(TempHome::keptCopies(config()), QStringList());
+    }
+
+    // A config.json that a save would refuse (a link to nothing, or into
+    // another user's folder) cannot lose its "token", so a token found in an
+    // older place is not half moved: nothing changes anywhere, no token is
+    // used, and the failure says why.
+    void anOlderTokenIsNotHalfMovedPastAConfigurationASaveRefuses_data()
+    {
+        QTest::addColumn<QString>("link"); // dangling, foreign
+        QTest::addColumn<QString>("tokenIn"); // config, settings, old account
+        QTest::addColumn<int>("step");
+        const int dangling = int(FileError::Step::DanglingLink);
+        const int foreign = int(FileError::Step::ForeignLinkTarget);
+        QTest::newRow("in a file linked into another user's folder") << "foreign"
+                                                                     << "config" << foreign;
+        QTest::newRow("in the settings, past a file linked into another user's folder") << "foreign"
+                                                                                        << "settings" << foreign;
+        QTest::newRow("in the settings, past a dangling link") << "dangling"
+                                                               << "settings" << dangling;
+        QTest::newRow("under the old account, past a dangling link") << "dangling"
+                                                                     << "old account" << dangling;
+    }
+
+    void anOlderTokenIsNotHalfMovedPastAConfigurationASaveRefuses()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, tokenIn);
+        QFETCH(int, step);
+        QVERIFY(QDir().mkpath(m_home->moxelFolder()));
+        QString target = m_home->path() + u"/nowhere.json"_s;
+        if (link == "foreign"_L1) {
+            if (::geteuid() != 0)
+                QSKIP("needs a folder of another user, which only root can make here");
+            target = m_home->path() + u"/theirs/config.json"_s;
+            QJsonObject file{{u"server_url"_s, kAddress}};
+            if (tokenIn == "config"_L1)
+                file.insert(u"token"_s, u"older"_s);
+            QVERIFY(TempHome::writeFile(target, QJsonDocument(file).toJson()));
+            QCOMPARE(::chown(QFile::encodeName(m_home->path() + u"/theirs"_s).constData(), 65534, 65534), 0);
+        }
+        QVERIFY(QFile::link(target, config()));
+        if (tokenIn == "settings"_L1)
+            (void)m_prefs->setValue(kBackupKey, u"older"_s);
+        if (tokenIn == "old account"_L1)
+            putItem(kLegacyAccount, u"older"_s);
+        const Stored before = stored();
+        const std::optional<QByteArray> theirs = TempHome::readFile(target);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not writing through"_s));
+        QCOMPARE(KeychainHelper::loadToken(), QString());
+
+        QCOMPARE(stored(), before);
+        QCOMPARE(TempHome::readFile(target), theirs);
+        QVERIFY(QFileInfo(config()).isSymLink());
+        const std::optional<KeychainHelper::SaveError> failure = KeychainHelper::lastFailure();
+        QVERIFY(failure.has_value());
+        const auto *fileError = std::get_if<FileError>(&failure->error);
+        QVERIFY(fileError);
+        QCOMPARE(int(fileError->step), step);
+        QCOMPARE(KeychainHelper::lastError(), std::optional(failure->errorDescription()));
+        L10n::setForcedLanguage(u"pt"_s);
+        QVERIFY2(failure->errorDescription().contains(u"link simbólico"_s), qPrintable(failure->errorDescription()));
+    }
+
     void wronglyTypedKeysReadAsAbsentAndASaveKeepsThem()
     {
         const QJsonObject original{

@@ -3,6 +3,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "StoreFixture.h"
 #include "connection/discovery/BonjourDiscovery.h"
 #include "model/L10n.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/WindowTranslucency.h"
 
+#include <QDirIterator>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -59,7 +61,7 @@ struct Fixture {
         discoveryBackend = backend.get();
         discovery = std::make_unique<BonjourDiscovery>(std::move(backend));
 
-        AppDelegate::Services services;
+        AppDelegate::Services services = StandInViews::services();
         auto ownedHotKey = std::make_unique<FakeHotKey>();
         hotKey = ownedHotKey.get();
         services.hotKey = std::move(ownedHotKey);
@@ -68,7 +70,8 @@ struct Fixture {
         services.networkMonitor = std::move(ownedNetwork);
         services.discovery = discovery.get();
         services.monotonicMs = [this] { return now; };
-        services.popoverRoot = popoverRoot;
+        if (!popoverRoot.isEmpty())
+            services.popoverRoot = popoverRoot;
         services.returnFreedHeap = [this] { ++heapReturns; };
         services.heapTrimDelay = heapTrimDelay;
         delegate = std::make_unique<AppDelegate>(std::move(ownedStore), std::move(services));
@@ -107,6 +110,27 @@ class TestAppDelegate : public QObject
 private Q_SLOTS:
     void init() { L10n::setForcedLanguage(u"en"_s); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
+
+    // The stand-in views are the tests' own: no view the program carries is
+    // one.
+    void theProgramCarriesNoStandInViews()
+    {
+        QStringList standIns;
+        QDirIterator it(u":/"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.startsWith(u":/moxel-tests/"_s))
+                continue;
+            QFile view(path);
+            QVERIFY(view.open(QIODevice::ReadOnly));
+            const QByteArray text = view.readAll();
+            if (text.contains("Stands in for") || text.contains("until it is built"))
+                standIns << path;
+        }
+        QCOMPARE(standIns, QStringList());
+        QVERIFY(QFileInfo::exists(u":"_s + StandInViews::popover().path()));
+        QVERIFY(QFileInfo::exists(u":"_s + StandInViews::settings().path()));
+    }
 
     // Without a token the store wants Settings, and the window opens with no
     // click, at its size, with the search for servers running.
@@ -187,7 +211,7 @@ private Q_SLOTS:
         PopoverWindow *popover = fixture.popover();
         QVERIFY(popover->flags().testFlag(Qt::Tool));
         QVERIFY(popover->flags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(popover->rootObject()); // the placeholder root is built
+        QVERIFY(popover->rootObject()); // the stand-in root is built
 
         fixture.store->clearCalls();
         fixture.delegate->togglePopover({});
@@ -253,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(popover->rootObject()->property("store").value<QObject *>(), home.store.get());
 
         fixture.delegate->togglePopover({});
-        QVERIFY(QTest::qWaitForWindowActive(popover));
+        QVERIFY(QTest::qWaitForWindowActive(popover, TestWait::ms()));
         QTRY_VERIFY(popover->rootObject()->hasActiveFocus());
 
         const QString secondRoom = home.store->rooms().at(1).id;
@@ -296,7 +320,7 @@ private Q_SLOTS:
                         AppDelegate::mainPopoverRoot());
         PopoverWindow *popover = fixture.popover();
         fixture.delegate->togglePopover({});
-        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        QVERIFY(QTest::qWaitForWindowExposed(popover, TestWait::ms()));
 
         const QImage shot = popover->grabWindow();
         const QColor pixel = shot.pixelColor(4, shot.height() / 2);
@@ -340,7 +364,7 @@ private Q_SLOTS:
         Fixture fixture;
         PopoverWindow *popover = fixture.popover();
         fixture.delegate->togglePopover({});
-        QVERIFY(QTest::qWaitForWindowActive(popover));
+        QVERIFY(QTest::qWaitForWindowActive(popover, TestWait::ms()));
 
         QWindow elsewhere;
         elsewhere.resize(100, 100);
@@ -449,7 +473,7 @@ private Q_SLOTS:
             Fixture fixture;
             QVERIFY(fixture.statusItem());
             QVERIFY(!fixture.delegate->isPopoverBuilt());
-            QTRY_VERIFY_WITH_TIMEOUT(fixture.delegate->isPopoverBuilt(), AppDelegate::popoverBuildDelayMs * 4);
+            QTRY_VERIFY(fixture.delegate->isPopoverBuilt());
             QVERIFY(!fixture.popover()->isOpen());
         }
         Fixture fixture;
@@ -486,7 +510,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(item->appearance().icon, StatusItemAppearance::Icon::Reconnecting);
 
-        // The popover's placeholder shows the same.
+        // The popover's stand-in shows the same.
         QCOMPARE(fixture.popover()->rootObject()->property("titleText").toString(), u"3 • 1250W"_s);
     }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "TestWait.h"
 #include "model/L10n.h"
 #include "shell/windows/PasswordPromptDialog.h"
 #include "shell/windows/QmlHostWindow.h"
@@ -86,7 +87,7 @@ void askAndType(PasswordPromptDialog &dialog, const PasswordPromptRequest &reque
 {
     dialog.askPassword(request, std::move(answer));
     QVERIFY(dialog.window());
-    QVERIFY(QTest::qWaitForWindowActive(dialog.window()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.window(), TestWait::ms()));
     typeText(dialog.window(), text);
     QCOMPARE(fieldText(dialog), text);
 }
@@ -127,7 +128,7 @@ private Q_SLOTS:
         dialog.askPassword(frontDoor(), answers.recorder());
         QmlHostWindow *window = dialog.window();
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, TestWait::ms()));
         QVERIFY(dialog.isOpen());
         QCOMPARE(dialog.shownRequest(), std::optional(frontDoor()));
         QCOMPARE(window->modality(), Qt::ApplicationModal);
@@ -227,7 +228,7 @@ private Q_SLOTS:
         PasswordPromptDialog dialog;
         Answers answers;
         dialog.askPassword(frontDoor(), answers.recorder());
-        QVERIFY(QTest::qWaitForWindowActive(dialog.window()));
+        QVERIFY(QTest::qWaitForWindowActive(dialog.window(), TestWait::ms()));
         QVERIFY(!item(dialog, u"promptOk"_s)->isEnabled());
         QTest::keyClick(dialog.window(), Qt::Key_Return);
         click(dialog.window(), item(dialog, u"promptOk"_s));

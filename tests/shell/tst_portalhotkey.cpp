@@ -4,6 +4,7 @@
 // The Wayland hot key against a fake desktop portal (GlobalShortcuts) on a
 // private session bus. Runs inside run-with-desktop.sh.
 
+#include "TestWait.h"
 #include "shell/hooks/PortalHotKey.h"
 
 #include <QDBusArgument>

@@ -3,8 +3,9 @@
 
 // The screenshot export of the real program: the four pictures, their
 // sizes, frame and looks (against the reference pictures in references/),
-// a second run over the first, a folder that cannot be made, and the user's
-// settings, keyring and history left as they were.
+// the same pictures whatever font a machine offers for the directional
+// formatting characters, a second run over the first, a folder that cannot
+// be made, and the user's settings, keyring and history left as they were.
 //
 // The references are the pictures at half size. After an intended change of
 // the looks, write them anew and look at them before committing:
@@ -12,6 +13,7 @@
 //   MOXEL_UPDATE_SCREENSHOT_REFERENCES=1 ctest --preset asan -R tst_screenshotexport
 
 #include "ProgramRun.h"
+#include "TallBidiControls.h"
 #include "TempHome.h"
 #include "shell/screenshots/PopoverScreenshotFrame.h"
 #include "shell/screenshots/ScreenshotExporter.h"
@@ -270,6 +272,34 @@ private Q_SLOTS:
         const QImage picture(QDir(shotsFolder()).filePath(name));
         QVERIFY(!picture.isNull());
         compareWithReference(name, picture);
+    }
+
+    // The isolates around names never pull another font into a line: on a
+    // machine whose fonts offer one for them with far taller lines, right
+    // after Inter in the fallbacks, the same pictures come out.
+    void aFontForTheDirectionalControlsChangesNothing()
+    {
+        QTemporaryDir place;
+        const QString configuration = TallBidiControls::writeFontConfiguration(place.path());
+        QVERIFY(!configuration.isEmpty());
+        QProcessEnvironment tallControls;
+        tallControls.insert(u"FONTCONFIG_FILE"_s, configuration);
+
+        const QDir folder(place.filePath(u"shots"_s));
+        const ProgramRun run = exportTo(folder.path(), tallControls);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.err, QByteArray());
+        for (const QString &name : ScreenshotExporter::fileNames()) {
+            const QImage picture(folder.filePath(name));
+            const QImage usual(QDir(shotsFolder()).filePath(name));
+            QVERIFY2(!picture.isNull() && !usual.isNull(), qPrintable(name));
+            QCOMPARE(picture.size(), usual.size());
+            const Difference difference = compare(halfSize(picture), halfSize(usual));
+            QVERIFY2(difference.clearlyDifferent <= clearlyDifferentAtMost && difference.meanDelta <= meanDeltaAtMost,
+                     qPrintable(u"%1: %2% of the pixels differ clearly, by %3 on average"_s.arg(name)
+                                    .arg(difference.clearlyDifferent * 100, 0, 'f', 2)
+                                    .arg(difference.meanDelta, 0, 'f', 2)));
+        }
     }
 
     // A second run into the same folder writes every file anew, and the

@@ -9,6 +9,7 @@
 
 #include "FakeHomeAssistant.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "TempHome.h"
 #include "connection/storage/KeychainHelper.h"
 #include "connection/storage/LibsecretSecretStore.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +76,7 @@ private Q_SLOTS:
         server.setToken(u"long-lived-token-0123456789"_s);
         QVERIFY(server.listen());
 
-        AppDelegate::Services services;
+        AppDelegate::Services services = StandInViews::services();
         services.hotKey = std::make_unique<FakeHotKey>();
         services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
         services.settingsRoot = AppDelegate::settingsViewRoot();
@@ -87,15 +90,14 @@ private Q_SLOTS:
 
         // The launch's silent update check asks the store, which reads the
         // test build's feed on 127.0.0.1, gets no answer and says nothing.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            updateStatuses,
-            (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}), 10000);
+        QTRY_COMPARE(updateStatuses,
+                     (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
         QCOMPARE(store->inAppUpdate()->updateCheckMessage(), std::nullopt);
 
         // Without a token, Settings opens by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);
+        QTRY_VERIFY(delegate.settingsWindow() && delegate.settingsWindow()->isVisible());
         SettingsWindow *window = delegate.settingsWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, TestWait::ms()));
         QQuickItem *urlField = find(window, u"urlField"_s);
         QQuickItem *tokenField = find(window, u"tokenField"_s);
         QVERIFY(urlField && tokenField);
@@ -110,15 +112,15 @@ private Q_SLOTS:
 
         // The test shows the server's version and stores nothing.
         click(window, find(window, u"testButton"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(find(window, u"testResult"_s)->isVisible(), 10000);
+        QTRY_VERIFY(find(window, u"testResult"_s)->isVisible());
         QVERIFY(
             find(window, u"testResult"_s)->property("text").toString().startsWith(u"Connected to Home Assistant "_s));
         QVERIFY(store->accessToken().isEmpty());
 
         // Saved: the store connects with it, the window stays open.
         click(window, find(window, u"saveButton"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(find(window, u"savedLine"_s)->isVisible(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(store->connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s), 10000);
+        QTRY_VERIFY(find(window, u"savedLine"_s)->isVisible());
+        QTRY_COMPARE(store->connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s));
         QVERIFY(window->isVisible());
 
         // The token is in the keyring, and in no file of the test's root
@@ -134,7 +136,7 @@ private Q_SLOTS:
         // Escape closes the window; opened again, the token is there, masked,
         // and assistive technology reads only the dots.
         window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, TestWait::ms()));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(!store->view()->isShowingSettings());
@@ -147,6 +149,52 @@ private Q_SLOTS:
         QVERIFY(!tokenField->property("text").toString().contains(server.token()));
         if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tokenField))
             QVERIFY(!iface->text(QAccessible::Value).contains(server.token()));
+    }
+
+    // A config.json that is a link into another user's folder holds an
+    // older version's token: Moxel neither writes there nor copies the token
+    // into the keyring, and the settings window says why the saved
+    // connection was not used.
+    void aConfigurationLinkedIntoAnotherUsersFolderIsLeftAloneAndSettingsSaysWhy()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs a folder of another user, which only root can make here");
+        TempHome home;
+        QVERIFY(home.isValid());
+        const QString theirs = home.path() + u"/theirs/config.json"_s;
+        const QByteArray content = R"({"server_url": "http://127.0.0.1:8123", "token": "their-old-token"})";
+        QVERIFY(TempHome::writeFile(theirs, content));
+        QCOMPARE(::chown(QFile::encodeName(home.path() + u"/theirs"_s).constData(), 65534, 65534), 0);
+        QVERIFY(QDir().mkpath(home.moxelFolder()));
+        QVERIFY(QFile::link(theirs, home.configFile()));
+
+        AppDelegate::Services services;
+        services.hotKey = std::make_unique<FakeHotKey>();
+        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
+        services.settingsRoot = AppDelegate::settingsViewRoot();
+        auto ownedStore = std::make_unique<HomeAssistantShellStore>();
+        HomeAssistantStore *store = ownedStore->store();
+        AppDelegate delegate(std::move(ownedStore), std::move(services));
+        delegate.applicationDidFinishLaunching();
+
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.settingsWindow() && delegate.settingsWindow()->isVisible(), 10000);
+        SettingsWindow *window = delegate.settingsWindow();
+        QTRY_VERIFY(find(window, u"storedConnectionProblem"_s) &&
+                    find(window, u"storedConnectionProblem"_s)->isVisible());
+        const QString shown = find(window, u"storedConnectionProblem"_s)->property("text").toString();
+        QVERIFY2(shown.startsWith(u"The connection saved on this computer wasn't used. "_s), qPrintable(shown));
+        QVERIFY2(shown.contains(u"symbolic link into another user's folder"_s), qPrintable(shown));
+        QVERIFY(store->accessToken().isEmpty());
+
+        // Nothing moved: the link, their file, and no token in the keyring.
+        QVERIFY(QFileInfo(home.configFile()).isSymLink());
+        QCOMPARE(TempHome::readFile(theirs), std::optional(content));
+        LibsecretSecretStore keyring;
+        const SecretStore::Lookup lookup = keyring.read(QString::fromLatin1(KeychainHelper::keychainService),
+                                                        KeychainHelper::account(u"http://127.0.0.1:8123"_s));
+        QVERIFY(!lookup.failure);
+        QVERIFY(!lookup.secret);
+        delegate.applicationWillTerminate();
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeStatusNotifierWatcher.h"
+#include "MenuLook.h"
 #include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -14,8 +15,13 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "ui/kit/AppTheme.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -245,6 +251,42 @@ private Q_SLOTS:
         QVERIFY(item.backend() != StatusItem::Backend::StatusNotifier);
     }
 
+    // A host that draws no menu itself asks for ours: it is drawn in the
+    // theme's colours, like every other menu, even where the desktop's
+    // theme gives menus a light palette of its own.
+    void theOwnMenuIsDrawnInTheTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void theOwnMenuIsDrawnInTheTheme()
+    {
+        QFETCH(bool, dark);
+        const auto restore = qScopeGuard([] {
+            AppTheme::instance()->setMode(AppTheme::Mode::System);
+            QApplication::setPalette(AppTheme::instance()->controlsPalette());
+        });
+        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        // A desktop theme's own menu palette, set after the application's
+        // as Qt does when the desktop's theme changes.
+        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
+        FakeStatusNotifierWatcher watcher;
+        QVERIFY(watcher.start());
+        App app;
+        QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+
+        watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        const MenuLook look = MenuLook::of(menu);
+        menu->close();
+        if (const QByteArray folder = qgetenv("MOXEL_TEST_ROOT"); !folder.isEmpty())
+            look.picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/menu-dark.png"_s : u"/menu-light.png"_s));
+        QVERIFY2(dark ? look.isDark() : look.isLight(), qPrintable(look.describe()));
+    }
+
     // The menu interface as hosts use it, whole: EventGroup clicks through,
     // ItemsPropertiesUpdated is announced, and clicks print nothing.
     void theWholeMenuInterfaceIsExportedQuietly()
@@ -392,6 +434,35 @@ private Q_SLOTS:
 
         watcher.stop();
         QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+    }
+
+    // A panel that starts after Moxel brings its watcher and announces its
+    // host in the same moment: the item is listed once, and once again by
+    // the next watcher after the first one quits.
+    void aLateWatcherListsTheItemOnce()
+    {
+        App app;
+        QTest::qWait(100);
+        QVERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+
+        FakeStatusNotifierWatcher watcher(false);
+        for (int appearance = 1; appearance <= 2; ++appearance) {
+            QVERIFY(watcher.startWithHost());
+            QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+            QTest::qWait(200);
+            QCOMPARE(watcher.registeredItems().size(), 1);
+
+            // A host that comes back to the same watcher finds the item listed.
+            watcher.setHostRegistered(false);
+            QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+            watcher.setHostRegistered(true);
+            QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
+            QTest::qWait(100);
+            QCOMPARE(watcher.registeredItems().size(), 1);
+
+            watcher.stop();
+            QTRY_VERIFY(app.backend() != StatusItem::Backend::StatusNotifier);
+        }
     }
 
     void watcherWithoutHostMeansFallback()

@@ -7,6 +7,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
 #include "shell/hooks/LogindWakeMonitor.h"
@@ -182,7 +183,7 @@ private Q_SLOTS:
         FakeLogind logind(true);
         auto owned = std::make_unique<FakeShellStore>();
         FakeShellStore *store = owned.get();
-        AppDelegate::Services services;
+        AppDelegate::Services services = StandInViews::services();
         services.hotKey = std::make_unique<FakeHotKey>();
         services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
         services.systemBus = QDBusConnection::systemBus();
@@ -209,9 +210,9 @@ private Q_SLOTS:
         // Anything else on the socket is ignored.
         QLocalSocket stranger;
         stranger.connectToServer(first.socketPath());
-        QVERIFY(stranger.waitForConnected(2000));
+        QVERIFY(stranger.waitForConnected(TestWait::ms()));
         stranger.write("rm -rf /\n");
-        QVERIFY(stranger.waitForBytesWritten(2000));
+        QVERIFY(stranger.waitForBytesWritten(TestWait::ms()));
         QTest::qWait(100);
         QCOMPARE(asked.count(), 1);
     }
@@ -227,16 +228,16 @@ private Q_SLOTS:
         QProcess killed;
         killed.setProcessEnvironment(environment);
         killed.start(moxel(), {});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.path() + u"/moxel.socket"_s), 20000);
+        QTRY_VERIFY(QFileInfo::exists(runtime.path() + u"/moxel.socket"_s));
         killed.kill();
-        QVERIFY(killed.waitForFinished());
+        QVERIFY(killed.waitForFinished(TestWait::ms()));
         QVERIFY(QFileInfo::exists(runtime.path() + u"/moxel.lock"_s));
 
         SingleInstance instance(runtime.path());
         QVERIFY(instance.acquire());
         QLocalSocket client;
         client.connectToServer(instance.socketPath());
-        QVERIFY(client.waitForConnected(2000));
+        QVERIFY(client.waitForConnected(TestWait::ms()));
     }
 
     // The real program: a second launch hands over and exits at once;
@@ -259,20 +260,20 @@ private Q_SLOTS:
         QProcess first;
         first.setProcessEnvironment(environment);
         first.start(moxel(), {});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(first.waitForStarted(TestWait::ms()));
         const QString socketPath = runtime.path() + u"/moxel.socket"_s;
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath), 20000);
+        QTRY_VERIFY(QFileInfo::exists(socketPath));
 
         QProcess second;
         second.setProcessEnvironment(environment);
         second.start(moxel(), {});
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(TestWait::ms()));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
 
         ::kill(pid_t(first.processId()), signalNumber);
-        QVERIFY(first.waitForFinished(20000));
+        QVERIFY(first.waitForFinished(TestWait::ms()));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(runtime.path() + u"/moxel.lock"_s));

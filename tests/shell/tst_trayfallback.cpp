@@ -6,6 +6,7 @@
 // run-with-desktop.sh --tray.
 
 #include "FakeShellStore.h"
+#include "MenuLook.h"
 #include "TrayOnSessionBus.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
@@ -13,10 +14,13 @@
 #include "shell/tray/SystemTrayFallback.h"
 #include "shell/tray/TrayIconRenderer.h"
 #include "shell/windows/PopoverWindow.h"
+#include "ui/kit/AppTheme.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -118,6 +122,45 @@ private Q_SLOTS:
         menu->actions().at(3)->trigger(); // Sync now
         QCOMPARE(app.store->calls(), QStringList{u"connectToHomeAssistant(false)"_s});
         menu->close();
+    }
+
+    // The right-click menu is drawn in the theme's colours, like every other
+    // menu, even where the desktop's theme gives menus a light palette of
+    // its own.
+    void theMenuIsDrawnInTheTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void theMenuIsDrawnInTheTheme()
+    {
+        QFETCH(bool, dark);
+        const auto restore = qScopeGuard([] {
+            AppTheme::instance()->setMode(AppTheme::Mode::System);
+            QApplication::setPalette(AppTheme::instance()->controlsPalette());
+        });
+        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+        // A desktop theme's own menu palette, set after the application's
+        // as Qt does when the desktop's theme changes.
+        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
+        App app;
+        QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
+
+        // The tray may still be placing the icon it was just given: a click
+        // that found nothing there is repeated.
+        for (int attempt = 0; attempt < 5 && !visibleMenu(); ++attempt) {
+            QVERIFY(click(app.fallback()->iconGeometry()->center(), 3));
+            (void)QTest::qWaitFor([] { return visibleMenu() != nullptr; }, 3000);
+        }
+        QMenu *menu = visibleMenu();
+        QVERIFY(menu);
+        const MenuLook look = MenuLook::of(menu);
+        menu->close();
+        if (const QByteArray folder = qgetenv("MOXEL_TEST_ROOT"); !folder.isEmpty())
+            look.picture.save(QString::fromLocal8Bit(folder) + (dark ? u"/menu-dark.png"_s : u"/menu-light.png"_s));
+        QVERIFY2(dark ? look.isDark() : look.isLight(), qPrintable(look.describe()));
     }
 
     // The figure is painted onto the icon, and the tooltip carries it too.

@@ -6,6 +6,7 @@
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
 #include "shell/hooks/X11HotKey.h"
@@ -79,7 +80,7 @@ struct App {
     {
         auto owned = std::make_unique<FakeShellStore>();
         store = owned.get();
-        AppDelegate::Services services;
+        AppDelegate::Services services = StandInViews::services();
         services.hotKey = GlobalHotKey::forPlatform();
         services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
         delegate = std::make_unique<AppDelegate>(std::move(owned), std::move(services));

@@ -15,7 +15,7 @@
 set -euo pipefail
 
 readonly step_deadline=30  # seconds for each user-management step
-readonly test_deadline=240 # seconds for the whole test
+readonly test_deadline=${MOXEL_TEST_DEADLINE:-240} # seconds for the whole test (set by CTest)
 
 fail() {
     echo "run-as-throwaway-user: $*" >&2

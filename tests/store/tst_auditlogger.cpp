@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "TempHome.h"
+#include "TestWait.h"
 #include "model/L10n.h"
 #include "store/audit/AuditHistoryFile.h"
 #include "store/audit/AuditHistoryModel.h"
@@ -55,7 +56,7 @@ bool waitUntilSaved(AuditLogger &logger)
     if (!logger.isSaving())
         return true;
     QSignalSpy done(&logger, &AuditLogger::savingFinished);
-    return done.wait(10000);
+    return done.wait(TestWait::ms());
 }
 
 const QString saveFailure = u"History is available only in this session: it couldn't be saved."_s;

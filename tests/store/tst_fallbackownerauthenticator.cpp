@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakeOwnerAuthenticator.h"
+#include "TestWait.h"
 #include "store/auth/FallbackOwnerAuthenticator.h"
 
 #include <QTest>

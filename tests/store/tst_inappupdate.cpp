@@ -55,6 +55,18 @@ QString kindName(Kind kind)
     return {};
 }
 
+// Returns once everything the loop had queued for `context`'s thread (posted
+// calls and zero-delay timers) has had its turn.
+void letTheLoopTurn(QObject &context)
+{
+    bool posted = false;
+    bool timed = false;
+    QMetaObject::invokeMethod(
+        &context, [&] { posted = true; }, Qt::QueuedConnection);
+    QTimer::singleShot(0, &context, [&] { timed = true; });
+    QVERIFY(QTest::qWaitFor([&] { return posted && timed; }, 10'000));
+}
+
 // Stands in for the feed, the download and the installer: each call is kept
 // until the table's next event answers it.
 struct Road {
@@ -380,7 +392,7 @@ private Q_SLOTS:
 
         update.checkForUpdates(userInitiated);
         QCOMPARE(update.status().kind, Kind::Checking);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, TestWait::ms()));
         QCOMPARE(kindName(update.status().kind), status);
         QCOMPARE(update.updateCheckMessage().value_or(u"-"_s), message);
         QCOMPARE(feed.server.requests(), QStringList{u"/moxel/latest.json"_s});
@@ -397,14 +409,14 @@ private Q_SLOTS:
         QVERIFY(update.canInstallInApp());
 
         update.checkForUpdates(true);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
         QList<AppUpdateStatus> downloading;
         connect(&update, &InAppUpdate::statusChanged, this, [&] {
             if (update.status().kind == Kind::Downloading)
                 downloading << update.status();
         });
         update.startInAppUpdate();
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, TestWait::ms()));
         QVERIFY2(update.status().kind == Kind::ReadyToInstall, qPrintable(update.status().message));
         const QString bundle = update.status().stagedAppPath;
         QVERIFY(bundle.startsWith(feed.staging.path()));
@@ -425,6 +437,48 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(bundle));
     }
 
+    // Download, install refused, download again: the first staged copy can
+    // never be installed any more, and its folder goes once the newer run
+    // ends, whether that run stages a bundle or fails.
+    void aNewerDownloadRemovesTheStageItReplaces()
+    {
+        UpdateFixture feed;
+        const UpdateFixture::Release published = feed.publish(u"1.5.0"_s);
+        AppUpdater updater(feed.settings());
+        StoreFixture fixture;
+        InAppUpdate &update = *fixture.start(false).inAppUpdate();
+        update.setUpdater(&updater);
+        update.checkForUpdates(true);
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+
+        const auto download = [&] {
+            update.startInAppUpdate();
+            return QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000);
+        };
+        QVERIFY(download());
+        QCOMPARE(update.status().kind, Kind::ReadyToInstall);
+        const QString first = update.status().stagedAppPath;
+        update.applyUpdateAndRestart();
+        QCOMPARE(update.status().kind, Kind::Failed);
+        QVERIFY(QFileInfo::exists(first));
+
+        QVERIFY(download());
+        QCOMPARE(update.status().kind, Kind::ReadyToInstall);
+        const QString second = update.status().stagedAppPath;
+        QVERIFY(second != first);
+        QVERIFY(QFileInfo::exists(second));
+        QVERIFY(!QFileInfo::exists(first));
+        QCOMPARE(feed.stagingEntries().size(), 1);
+
+        UpdateFeedServer::Response missing;
+        missing.status = 404;
+        feed.server.setResponse(published.archiveURLPath, missing);
+        QVERIFY(download());
+        QCOMPARE(update.status().kind, Kind::Failed);
+        QCOMPARE(update.stagedAppPath(), std::nullopt);
+        QCOMPARE(feed.stagingEntries(), QStringList());
+    }
+
     void aFailedDownloadLeavesNothingAndCanStartAgain()
     {
         UpdateFixture feed;
@@ -437,10 +491,10 @@ private Q_SLOTS:
         InAppUpdate &update = *fixture.start(false).inAppUpdate();
         update.setUpdater(&updater);
         update.checkForUpdates(true);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
 
         update.startInAppUpdate();
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, TestWait::ms()));
         QCOMPARE(update.status().kind, Kind::Failed);
         QVERIFY(!update.status().message.isEmpty());
         QVERIFY(fixture.store->view()->toast()->isError);
@@ -450,7 +504,7 @@ private Q_SLOTS:
         archive.file = published.archivePath;
         feed.server.setResponse(published.archiveURLPath, archive);
         update.startInAppUpdate();
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Downloading; }, TestWait::ms()));
         QCOMPARE(update.status().kind, Kind::ReadyToInstall);
     }
 
@@ -480,7 +534,7 @@ private Q_SLOTS:
         update.setUpdater(&updater);
         QCOMPARE(update.canInstallInApp(), feedKey && publisherKey);
         update.checkForUpdates(true);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind != Kind::Checking; }, TestWait::ms()));
         QCOMPARE(update.status().kind, Kind::Available);
     }
 
@@ -499,11 +553,16 @@ private Q_SLOTS:
             InAppUpdate &update = *fixture.start(false).inAppUpdate();
             update.setUpdater(&updater);
             update.checkForUpdates(true);
-            QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, 10'000));
+            QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
             update.startInAppUpdate();
-            QVERIFY(QTest::qWaitFor([&] { return !feed.stagingEntries().isEmpty(); }, 10'000));
+            QVERIFY(QTest::qWaitFor([&] { return !feed.stagingEntries().isEmpty(); }, TestWait::ms()));
         }
-        QVERIFY(QTest::qWaitFor([&] { return feed.stagingEntries().isEmpty(); }, 10'000));
+        // The cancelled run still completes on a later turn of the loop:
+        // that turn must come and go with the update gone (under the
+        // sanitizers a completion that reached it would be a read of freed
+        // memory).
+        letTheLoopTurn(updater);
+        QCOMPARE(feed.stagingEntries(), QStringList());
     }
 
     void theTestBuildsFeedIsOnTheLoopback()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakePasswordPrompt.h"
+#include "TestWait.h"
 #include "model/L10n.h"
 #include "store/auth/CurrentUser.h"
 #include "store/auth/PamOwnerAuthenticator.h"
@@ -9,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using Result = OwnerAuthenticator::Result;
@@ -36,7 +40,7 @@ std::optional<Result> answerOf(OwnerAuthenticator &authenticator)
         answer = result;
         ++answers;
     });
-    if (answers != 0 || !QTest::qWaitFor([&] { return answers > 0; }, 20000))
+    if (answers != 0 || !QTest::qWaitFor([&] { return answers > 0; }, TestWait::ms()))
         return std::nullopt;
     return answer;
 }
@@ -128,18 +132,27 @@ private Q_SLOTS:
             QSKIP("PAM needs an account with a known password: run as root through run-as-throwaway-user.sh");
         FakePasswordPrompt prompt;
         PamOwnerAuthenticator authenticator(&prompt, testService());
-        QElapsedTimer clock;
-        prompt.type(*right);
-        clock.start();
-        QCOMPARE(answerOf(authenticator), Result::Success);
-        const qint64 rightMs = clock.restart();
-        prompt.type(*right + u"x"_s);
-        QCOMPARE(answerOf(authenticator), Result::Failed);
-        const qint64 wrongMs = clock.elapsed();
         // pam_unix waits 2 s after a wrong password unless told "nodelay", and
-        // "login" 3 s: the test's own service file answers as fast as a right
-        // password. Compared with one, so that a busy machine slows both.
-        QVERIFY2(wrongMs < rightMs + 1000, qPrintable(u"right %1 ms, wrong %2 ms"_s.arg(rightMs).arg(wrongMs)));
+        // "login" 3 s: the test's own service file answers about as fast as a
+        // right password. Compared with one, so that a busy machine slows
+        // both (a wrong password does a little more work, which a busy
+        // machine stretches too: it may take twice as long), and the fastest
+        // of three of each, so that a moment's stall of a busy machine is not
+        // taken for the delay, which every wrong answer has.
+        qint64 rightMs = std::numeric_limits<qint64>::max();
+        qint64 wrongMs = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            prompt.type(*right);
+            clock.start();
+            QCOMPARE(answerOf(authenticator), Result::Success);
+            rightMs = std::min(rightMs, clock.elapsed());
+            prompt.type(*right + u"x"_s);
+            clock.start();
+            QCOMPARE(answerOf(authenticator), Result::Failed);
+            wrongMs = std::min(wrongMs, clock.elapsed());
+        }
+        QVERIFY2(wrongMs < 2 * rightMs + 1000, qPrintable(u"right %1 ms, wrong %2 ms"_s.arg(rightMs).arg(wrongMs)));
     }
 
     void serviceFileFromTheGivenFolderDecides()

@@ -3,6 +3,7 @@
 
 #include "FakeOwnerAuthenticator.h"
 #include "FakePolkitAuthority.h"
+#include "TestWait.h"
 #include "store/auth/CurrentUser.h"
 #include "store/auth/FallbackOwnerAuthenticator.h"
 #include "store/auth/PolkitOwnerAuthenticator.h"
@@ -47,7 +48,7 @@ std::optional<Result> answerOf(OwnerAuthenticator &authenticator, const OwnerAut
     });
     if (answers != 0)
         return std::nullopt; // answered inside authenticate(): wrong
-    if (!QTest::qWaitFor([&] { return answers > 0; }, 10000))
+    if (!QTest::qWaitFor([&] { return answers > 0; }, TestWait::ms()))
         return std::nullopt;
     return answer;
 }
@@ -202,7 +203,7 @@ private Q_SLOTS:
                                                {.actionId = actionId, .answerTimeout = 300ms});
         QSignalSpy cancelled(m_authority.get(), &FakePolkitAuthority::cancellationReceived);
         QCOMPARE(answerOf(authenticator), Result::Cancelled);
-        QVERIFY(cancelled.count() == 1 || cancelled.wait());
+        QVERIFY(cancelled.count() == 1 || cancelled.wait(TestWait::ms()));
         // The agent's dialog goes away with the check it belonged to.
         QCOMPARE(m_authority->cancellations(), QStringList{m_authority->checks().constFirst().cancellationId});
     }
@@ -215,9 +216,9 @@ private Q_SLOTS:
         QSignalSpy cancelled(m_authority.get(), &FakePolkitAuthority::cancellationReceived);
         int answers = 0;
         authenticator->authenticate(request, [&](Result) { ++answers; });
-        QVERIFY(checked.wait());
+        QVERIFY(checked.wait(TestWait::ms()));
         authenticator.reset();
-        QVERIFY(cancelled.wait());
+        QVERIFY(cancelled.wait(TestWait::ms()));
         QCOMPARE(m_authority->cancellations(), QStringList{m_authority->checks().constFirst().cancellationId});
         QTest::qWait(50);
         QCOMPARE(answers, 0);

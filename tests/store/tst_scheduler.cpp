@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakeScheduler.h"
+#include "TestWait.h"
 #include "store/EventLoopScheduler.h"
 
 #include <QSignalSpy>

@@ -205,6 +205,52 @@ private Q_SLOTS:
             QVERIFY(store->scenes().first().isActive);
     }
 
+    // The preview's language is its own: its texts are made in it while it
+    // lives, and once it is gone the process's text language is the one it
+    // found, whatever the preview was switched to.
+    void leavesTheTextLanguageAsItFoundIt_data()
+    {
+        QTest::addColumn<QStringList>("before"); // empty: the system's language is followed
+        QTest::addColumn<bool>("switchedToEnglish");
+        QTest::newRow("the system's language, the preview left in Portuguese") << QStringList() << false;
+        QTest::newRow("the system's language, the preview switched to English") << QStringList() << true;
+        QTest::newRow("English, the preview left in Portuguese") << QStringList{u"en"_s} << false;
+        QTest::newRow("Brazilian Portuguese, the preview switched to English") << QStringList{u"pt-BR"_s} << true;
+    }
+
+    void leavesTheTextLanguageAsItFoundIt()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(bool, switchedToEnglish);
+        const std::optional<QString> language =
+            before.isEmpty() ? std::nullopt : std::optional<QString>(before.first());
+        L10n::setForcedLanguage(language);
+        {
+            UsersServices user;
+            const std::unique_ptr<HomeAssistantStore> store =
+                HomeAssistantStore::makeScreenshotDemoStore(user.services());
+            QCOMPARE(L10n::forcedLanguage(), std::optional<QString>(u"pt"_s));
+            if (switchedToEnglish) {
+                store->settings()->setLanguage(AppLanguage::En);
+                QCOMPARE(L10n::forcedLanguage(), std::optional<QString>(u"en"_s));
+            }
+        }
+        QCOMPARE(L10n::forcedLanguage(), language);
+    }
+
+    // Someone else's choice made while the preview lived stands.
+    void aLanguageChosenMeanwhileStands()
+    {
+        L10n::setForcedLanguage(u"en"_s);
+        std::unique_ptr<HomeAssistantStore> preview = HomeAssistantStore::makeScreenshotDemoStore();
+        UsersServices user;
+        HomeAssistantStore store(user.services(), false);
+        store.settings()->setLanguage(AppLanguage::Pt);
+        store.settings()->setLanguage(AppLanguage::System);
+        preview.reset();
+        QCOMPARE(L10n::forcedLanguage(), std::nullopt);
+    }
+
     // Building it asks nothing of the server and leaves no work waiting.
     void startsNoRequestAndNoTask()
     {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakeOwnerAuthenticator.h"
+#include "TestWait.h"
 #include "model/HADeviceItem.h"
 #include "model/L10n.h"
 #include "store/auth/SensitiveActionGate.h"

@@ -11,6 +11,7 @@
 #include "CommandHome.h"
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
+#include "PatientClientTimings.h"
 #include "TempHome.h"
 #include "connection/client/HAAPIError.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -34,7 +35,6 @@ namespace {
 
 const QString kLight = u"light.kitchen_ceiling"_s;
 const QByteArray kTurnOn = "/api/services/light/turn_on";
-constexpr int kTimeout = 15000;
 
 QString nowStamp()
 {
@@ -78,7 +78,8 @@ struct EndToEnd {
         history = std::make_unique<AuditLogger>(); // the default file
         credentials.stored.serverURL = server.baseURL();
         credentials.stored.token = server.token();
-        HomeAssistantStore::Services services{new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr};
+        HomeAssistantStore::Services services{new HomeAssistantClient(patientClientTimings()), &defaults, &credentials,
+                                              &scheduler, nullptr};
         services.audit = history.get();
         store = std::make_unique<HomeAssistantStore>(services, true);
         return QTest::qWaitFor(
@@ -86,7 +87,7 @@ struct EndToEnd {
                 return store->connectionStatus().kind() == HAConnectionStatus::Kind::Connected &&
                        server.isSubscribed() && store->device(kLight);
             },
-            kTimeout);
+            TestWait::ms());
     }
     [[nodiscard]] QStringList outcomes() const { return CommandHome::outcomes(*history, kLight); }
     [[nodiscard]] bool idle() const { return !store->commandStatuses().contains(kLight); }
@@ -109,12 +110,12 @@ private Q_SLOTS:
 
         e.store->toggleDevice(kLight);
         QVERIFY(e.store->device(kLight)->isOn);
-        QTRY_VERIFY_WITH_TIMEOUT(e.idle(), kTimeout);
+        QTRY_VERIFY(e.idle());
         QCOMPARE(e.outcomes(), (QStringList{u"requested"_s, u"accepted"_s, u"confirmed"_s}));
         QCOMPARE(e.server.requestCount(kTurnOn), 1);
 
         e.store->setBrightness(kLight, 40);
-        QTRY_VERIFY_WITH_TIMEOUT(e.idle(), kTimeout);
+        QTRY_VERIFY(e.idle());
         QCOMPARE(e.outcomes(), (QStringList{u"requested"_s, u"accepted"_s, u"confirmed"_s, u"requested"_s,
                                             u"accepted"_s, u"confirmed"_s}));
         QCOMPARE(e.server.requestCount(kTurnOn), 2);
@@ -127,7 +128,7 @@ private Q_SLOTS:
         // private to its owner.
         QTest::qWait(500);
         QCOMPARE(e.server.requestCount(kTurnOn), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!e.history->isSaving(), kTimeout);
+        QTRY_VERIFY(!e.history->isSaving());
         const QByteArray saved = TempHome::readFile(e.home.auditFile()).value_or(QByteArray());
         QCOMPARE(QJsonDocument::fromJson(saved).array().size(), 6);
         QVERIFY(saved.contains("\"outcome\":\"confirmed\""));
@@ -144,7 +145,7 @@ private Q_SLOTS:
         e.store->toggleDevice(kLight);
         QVERIFY(e.store->device(kLight)->isOn);
         const QString message = HAAPIError::http(500).errorDescription();
-        QTRY_COMPARE_WITH_TIMEOUT(e.store->commandStatuses().value(kLight).message(), message, kTimeout);
+        QTRY_COMPARE(e.store->commandStatuses().value(kLight).message(), message);
         QCOMPARE(e.store->commandStatuses().value(kLight).kind(), DeviceCommandStatus::Kind::Failed);
         QVERIFY(!e.store->device(kLight)->isOn);
         QVERIFY(e.store->view()->toast());
@@ -185,8 +186,7 @@ private Q_SLOTS:
         });
 
         e.store->toggleDevice(kLight);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            e.idle() || e.store->commandStatuses().value(kLight).kind() == DeviceCommandStatus::Kind::Failed, kTimeout);
+        QTRY_VERIFY(e.idle() || e.store->commandStatuses().value(kLight).kind() == DeviceCommandStatus::Kind::Failed);
         QCOMPARE(e.outcomes(), (QStringList{u"requested"_s, u"accepted"_s, last}));
         QCOMPARE(e.store->device(kLight)->isOn, applied);
         if (applied) {
@@ -198,7 +198,7 @@ private Q_SLOTS:
         }
 
         // The store reconnects on its own; the call is not made again.
-        QTRY_COMPARE_WITH_TIMEOUT(e.store->connectionStatus().kind(), HAConnectionStatus::Kind::Connected, kTimeout);
+        QTRY_COMPARE(e.store->connectionStatus().kind(), HAConnectionStatus::Kind::Connected);
         QTest::qWait(500);
         QCOMPARE(e.server.requestCount(kTurnOn), 1);
     }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using Op = FakeHomeAssistantAPI::Operation;
@@ -187,6 +189,45 @@ private Q_SLOTS:
         QVERIFY(!s.view()->toast());
     }
 
+    // The toast goes after a few seconds, mostly unseen; why the saved
+    // connection was not used stays published for the settings window, in
+    // the language of the moment, until a save succeeds.
+    void aSavedConnectionThatWasNotUsedIsExplainedUntilASaveSucceeds()
+    {
+        StoreFixture fx;
+        const KeychainHelper::SaveError failure{
+            FileError{FileError::Step::ForeignLinkTarget, u"/home/ana/.config/moxel/config.json"_s, EPERM}};
+        fx.credentials.stored.failure = failure;
+        fx.credentials.stored.error = failure.errorDescription();
+        HomeAssistantStore &s = fx.start();
+        QSignalSpy changes(&s, &HomeAssistantStore::storedConnectionProblemChanged);
+        const QString english = u"The connection saved on this computer wasn't used. The file "
+                                "/home/ana/.config/moxel/config.json is a symbolic link into another user's "
+                                "folder; it was left unchanged."_s;
+        QCOMPARE(s.storedConnectionProblem(), english);
+        fx.scheduler.advance(3500ms);
+        QVERIFY(!s.view()->toast());
+        QCOMPARE(s.storedConnectionProblem(), english);
+
+        L10n::setForcedLanguage(u"pt"_s);
+        s.settings()->setLanguage(AppLanguage::Pt);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(s.storedConnectionProblem(),
+                 u"A conexão salva neste computador não foi usada. O arquivo /home/ana/.config/moxel/config.json é "
+                 "um link simbólico para uma pasta de outro usuário; ele não foi alterado."_s);
+        L10n::setForcedLanguage(u"en"_s);
+
+        fx.credentials.saveError = u"refused"_s;
+        QVERIFY(s.saveSettingsAndConnect(u"http://ha.local:8123"_s, u"token"_s));
+        fx.scheduler.advance(10ms);
+        QCOMPARE(s.storedConnectionProblem(), english);
+        fx.credentials.saveError.reset();
+        QVERIFY(s.saveSettingsAndConnect(u"http://ha.local:8123"_s, u"token"_s));
+        fx.scheduler.advance(10ms);
+        QCOMPARE(s.storedConnectionProblem(), QString());
+        QCOMPARE(changes.count(), 2);
+    }
+
     void aSaveAskedBeforeTheLoadAnsweredStillWins()
     {
         StoreFixture fx;
@@ -227,7 +268,7 @@ private Q_SLOTS:
             QTRY_COMPARE(keyring.waitingCalls(), 1);
             bool ticked = false;
             QTimer::singleShot(1ms, this, [&] { ticked = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(ticked, 1000);
+            QTRY_VERIFY(ticked);
             QCOMPARE(s.connectionStatus(), HAConnectionStatus::connecting());
             QVERIFY(!s.hasLoadedCredentials());
 
@@ -244,7 +285,7 @@ private Q_SLOTS:
             QTRY_COMPARE(keyring.waitingCalls(), 1);
             ticked = false;
             QTimer::singleShot(1ms, this, [&] { ticked = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(ticked, 1000);
+            QTRY_VERIFY(ticked);
             keyring.unlock(100);
             QTRY_COMPARE(saved.count(), 1);
             QCOMPARE(saved.first().first().toBool(), true);

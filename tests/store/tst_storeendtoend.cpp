@@ -8,6 +8,7 @@
 #include "FakeCredentialStorage.h"
 #include "FakeHomeAssistant.h"
 #include "Ids.h"
+#include "PatientClientTimings.h"
 #include "StoreModelTesters.h"
 #include "TestData.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -49,15 +50,16 @@ private Q_SLOTS:
         FakeCredentialStorage credentials(&scheduler);
         credentials.stored.serverURL = server.baseURL();
         credentials.stored.token = server.token();
-        HomeAssistantStore store({new HomeAssistantClient, &defaults, &credentials, &scheduler, nullptr}, true);
+        HomeAssistantStore store(
+            {new HomeAssistantClient(patientClientTimings()), &defaults, &credentials, &scheduler, nullptr}, true);
         const StoreModelTesters testers(store);
         QSignalSpy synced(&store, &HomeAssistantStore::lastSyncAtChanged);
 
         // Sync, socket, authentication, then the refresh that follows it.
-        QTRY_COMPARE_WITH_TIMEOUT(store.connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(server.isSubscribed(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/api/states"), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(synced.count(), 2, 10000);
+        QTRY_COMPARE(store.connectionStatus(), HAConnectionStatus::connected(u"127.0.0.1"_s));
+        QTRY_VERIFY(server.isSubscribed());
+        QTRY_COMPARE(server.requestCount("/api/states"), 2);
+        QTRY_COMPARE(synced.count(), 2);
         QVERIFY(!store.isLoading());
 
         // What the mapper makes of the same sample is what the store shows.
@@ -98,7 +100,7 @@ private Q_SLOTS:
         changed.insert(u"last_updated"_s, u"2099-01-01T00:00:00.000001+00:00"_s);
         server.changeState(changed);
 
-        QTRY_COMPARE_WITH_TIMEOUT(published.count(), 1, 5000);
+        QTRY_COMPARE(published.count(), 1);
         QCOMPARE(store.device(lightId)->isOn, !wasOn);
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().at(0).toModelIndex().row(), row);
@@ -112,16 +114,16 @@ private Q_SLOTS:
         server.changeState(QJsonObject{{u"entity_id"_s, u"switch.e2e_new"_s},
                                        {u"state"_s, u"on"_s},
                                        {u"attributes"_s, QJsonObject{{u"friendly_name"_s, u"New"_s}}}});
-        QTRY_COMPARE_WITH_TIMEOUT(inserted.count(), 1, 5000);
+        QTRY_COMPARE(inserted.count(), 1);
         QCOMPARE(store.devices().last().id, u"switch.e2e_new"_s);
         server.removeEntity(u"switch.e2e_new"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 5000);
+        QTRY_COMPARE(removed.count(), 1);
         QVERIFY(!store.device(u"switch.e2e_new"_s));
         QCOMPARE(resets.count(), 0);
 
         // The server drops the socket: the store waits to reconnect.
         server.closeSocket();
-        QTRY_COMPARE_WITH_TIMEOUT(store.connectionStatus(), HAConnectionStatus::reconnecting(u"127.0.0.1"_s), 5000);
+        QTRY_COMPARE(store.connectionStatus(), HAConnectionStatus::reconnecting(u"127.0.0.1"_s));
     }
 };
 

@@ -19,7 +19,9 @@ private Q_SLOTS:
     void init() { L10n::setForcedLanguage(std::nullopt); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
-    void emptySettingsGiveTheDefaultsAndWriteOnlyTheSensors()
+    // Nothing is written at start: a key is stored only when its setting is
+    // picked.
+    void emptySettingsGiveTheDefaultsAndWriteNothing()
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
@@ -35,7 +37,7 @@ private Q_SLOTS:
         QVERIFY(s.settings()->temperatureSensorId().isEmpty());
         QVERIFY(s.settings()->powerSensorId().isEmpty());
         QVERIFY(s.settings()->favoriteOverrides().isEmpty());
-        QCOMPARE(fx.defaults.values(), (QJsonObject{{Keys::temperatureSensor, u""_s}, {Keys::powerSensor, u""_s}}));
+        QCOMPARE(fx.defaults.values(), QJsonObject());
     }
 
     void storedValuesAreReadByTheirRules_data()

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TestWait.h"
+
 #include <QTest>
 
 #include <functional>
@@ -18,10 +20,10 @@ public:
     {
         return [state = m_state](R result) { state->results.push_back(std::move(result)); };
     }
-    // Runs the event loop until the first result came (or 10 s passed).
+    // Runs the event loop until the first result came (or TestWait::limit() passed).
     [[nodiscard]] bool wait() const
     {
-        return QTest::qWaitFor([this] { return !m_state->results.empty(); }, 10'000);
+        return QTest::qWaitFor([this] { return !m_state->results.empty(); }, TestWait::ms());
     }
     [[nodiscard]] bool arrived() const { return !m_state->results.empty(); }
     [[nodiscard]] int count() const { return int(m_state->results.size()); }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "TestWait.h"
 #include "shell/ShellStore.h"
 
 #include <QStringList>

@@ -3,6 +3,8 @@
 
 #include "FakeStatusNotifierWatcher.h"
 
+#include "TestWait.h"
+
 #include <QCoreApplication>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
@@ -41,6 +43,14 @@ bool FakeStatusNotifierWatcher::start()
     return m_owned;
 }
 
+bool FakeStatusNotifierWatcher::startWithHost()
+{
+    if (!start())
+        return false;
+    setHostRegistered(true);
+    return true;
+}
+
 void FakeStatusNotifierWatcher::stop()
 {
     if (m_owned)
@@ -61,8 +71,8 @@ void FakeStatusNotifierWatcher::setHostRegistered(bool registered)
 void FakeStatusNotifierWatcher::RegisterStatusNotifierItem(const QString &service)
 {
     m_lastOwner = message().service();
-    if (!m_items.contains(service))
-        m_items.append(service);
+    // Listed once for every call, as some desktops' watchers do.
+    m_items.append(service);
     Q_EMIT StatusNotifierItemRegistered(service);
 }
 
@@ -73,6 +83,8 @@ void FakeStatusNotifierWatcher::RegisterStatusNotifierHost(const QString &)
 
 QDBusMessage FakeStatusNotifierWatcher::call(const QDBusMessage &message, int timeoutMs)
 {
+    if (timeoutMs < 0)
+        timeoutMs = TestWait::ms();
     QDBusPendingCall pending = m_connection.asyncCall(message, timeoutMs);
     const QDeadlineTimer deadline(timeoutMs + 1000);
     while (!pending.isFinished() && !deadline.hasExpired())

@@ -13,7 +13,8 @@
 // that it talks to the item under test over the bus like a desktop's tray
 // host does. It records the items that register, reports a host when told
 // to, and reads items back through asynchronous calls that keep the event
-// loop turning (the item answers from the same thread).
+// loop turning (the item answers from the same thread). Like the watchers of
+// some desktops, it lists an item once for every registration it receives.
 class FakeStatusNotifierWatcher : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -40,10 +41,13 @@ public:
 
     // Announces a host appearing (or going).
     void setHostRegistered(bool registered);
+    // Takes the name and announces its host in the same moment, as a
+    // desktop's panel does when it starts.
+    bool startWithHost();
 
-    // Sends `message` and waits up to `timeoutMs` for the reply, turning the
-    // event loop meanwhile.
-    QDBusMessage call(const QDBusMessage &message, int timeoutMs = 5000);
+    // Sends `message` and waits up to `timeoutMs` (negative: TestWait::limit())
+    // for the reply, turning the event loop meanwhile.
+    QDBusMessage call(const QDBusMessage &message, int timeoutMs = -1);
     // One property of the last registered item's object.
     QVariant itemProperty(const QString &name);
     // Calls a method of the last registered item.

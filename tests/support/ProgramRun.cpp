@@ -3,6 +3,8 @@
 
 #include "ProgramRun.h"
 
+#include "TestWait.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -15,16 +17,16 @@ ProgramRun ProgramRun::of(const QString &program, const QStringList &arguments, 
         process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     ProgramRun run;
-    if (!process.waitForStarted())
+    if (!process.waitForStarted(TestWait::ms()))
         return run;
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs < 0 ? 2 * TestWait::ms() : timeoutMs, &loop, &QEventLoop::quit);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
         process.kill();
-        process.waitForFinished();
+        process.waitForFinished(TestWait::ms());
         return run;
     }
     run.exitCode = process.exitCode();

@@ -18,8 +18,9 @@ struct ProgramRun {
     QByteArray err;
 
     // `workingDirectory` empty: the test's own. A program still running
-    // after `timeoutMs` is killed.
+    // after `timeoutMs` is killed; negative: after twice TestWait::limit(),
+    // time for a whole program (under the sanitizers) to start, work and end.
     [[nodiscard]] static ProgramRun of(const QString &program, const QStringList &arguments,
                                        const QProcessEnvironment &environment, const QString &workingDirectory = {},
-                                       int timeoutMs = 30000);
+                                       int timeoutMs = -1);
 };

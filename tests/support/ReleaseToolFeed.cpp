@@ -30,18 +30,18 @@ std::optional<QString> ReleaseToolFeed::setUp()
     return std::nullopt;
 }
 
-ProgramRun ReleaseToolFeed::runTool(const QStringList &arguments, int timeoutMs) const
+ProgramRun ReleaseToolFeed::runTool(const QStringList &arguments, int timeoutMs, const QString &workingDirectory) const
 {
-    return ProgramRun::of(m_tool, arguments, QProcessEnvironment::systemEnvironment(), {}, timeoutMs);
+    return ProgramRun::of(m_tool, arguments, QProcessEnvironment::systemEnvironment(), workingDirectory, timeoutMs);
 }
 
 ProgramRun ReleaseToolFeed::makeRelease(const QString &program, const QString &version, const QString &out,
-                                        int timeoutMs) const
+                                        int timeoutMs, const QString &workingDirectory) const
 {
     return runTool({u"make"_s, u"--program"_s, program, u"--version"_s, version, u"--publisher-key"_s,
                     publisherKeyFile(), u"--feed-key"_s, feedKeyFile(), u"--base-url"_s, m_server.baseURL(), u"--out"_s,
                     out},
-                   timeoutMs);
+                   timeoutMs, workingDirectory);
 }
 
 void ReleaseToolFeed::serve(const QByteArray &feed, const QString &version, const QString &archive)
@@ -52,6 +52,14 @@ void ReleaseToolFeed::serve(const QByteArray &feed, const QString &version, cons
     UpdateFeedServer::Response download;
     download.file = archive;
     m_server.setResponse(u"/moxel/"_s + version + u"/Moxel.zip"_s, download);
+}
+
+void ReleaseToolFeed::answerArchive(const QString &version, int status)
+{
+    UpdateFeedServer::Response answer;
+    answer.status = status;
+    answer.body = "<html><body>" + QByteArray::number(status) + "</body></html>\n";
+    m_server.setResponse(u"/moxel/"_s + version + u"/Moxel.zip"_s, answer);
 }
 
 QProcessEnvironment ReleaseToolFeed::environment(const QString &staging) const

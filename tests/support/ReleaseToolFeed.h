@@ -26,14 +26,18 @@ public:
     // keys; what went wrong, if anything.
     [[nodiscard]] std::optional<QString> setUp();
 
-    // The release tool run with `arguments`.
-    [[nodiscard]] ProgramRun runTool(const QStringList &arguments, int timeoutMs = 60'000) const;
+    // The release tool run with `arguments` in `workingDirectory` (empty:
+    // the test's own); `timeoutMs` as ProgramRun::of takes it.
+    [[nodiscard]] ProgramRun runTool(const QStringList &arguments, int timeoutMs = -1,
+                                     const QString &workingDirectory = {}) const;
     // A signed release of `program` as `version`, written to `out`.
     [[nodiscard]] ProgramRun makeRelease(const QString &program, const QString &version, const QString &out,
-                                         int timeoutMs = 60'000) const;
+                                         int timeoutMs = -1, const QString &workingDirectory = {}) const;
     // Serves `feed` as the latest release and `archive` as the archive of
     // `version`.
     void serve(const QByteArray &feed, const QString &version, const QString &archive);
+    // Answers the archive of `version` with `status` and a short page.
+    void answerArchive(const QString &version, int status);
 
     // The environment of a program that checks this feed and stages into
     // `staging`, with no display and no session bus.

@@ -9,6 +9,7 @@
 #include "FakeScheduler.h"
 #include "RecordingUrlOpener.h"
 #include "StoreModelTesters.h"
+#include "TestWait.h"
 #include "store/HomeAssistantStore.h"
 
 #include <QJsonArray>

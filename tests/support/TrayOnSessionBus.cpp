@@ -5,13 +5,14 @@
 
 #include "FakeShellStore.h"
 #include "FakeSystemHooks.h"
+#include "StandInViews.h"
 #include "shell/AppDelegate.h"
 
 TrayOnSessionBus::TrayOnSessionBus()
 {
     auto owned = std::make_unique<FakeShellStore>();
     store = owned.get();
-    AppDelegate::Services services;
+    AppDelegate::Services services = StandInViews::services();
     services.hotKey = std::make_unique<FakeHotKey>();
     services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
     services.sessionBus = QDBusConnection::sessionBus();

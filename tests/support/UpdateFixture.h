@@ -7,6 +7,7 @@
 #include "ReleaseFeed.h"
 #include "SigningKey.h"
 #include "TestCertificates.h"
+#include "TestWait.h"
 #include "UpdateFeedServer.h"
 #include "update/ReleaseInfo.h"
 #include "update/UpdateSettings.h"

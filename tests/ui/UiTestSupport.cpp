@@ -94,7 +94,7 @@ std::unique_ptr<QQuickView> show(const QByteArray &qml, QSize size, QString *err
         return nullptr;
     }
     view->show();
-    if (!QTest::qWaitForWindowExposed(view.get())) {
+    if (!QTest::qWaitForWindowExposed(view.get(), TestWait::ms())) {
         if (error)
             *error = u"window not exposed"_s;
         return nullptr;
@@ -122,7 +122,7 @@ std::unique_ptr<QQuickView> showRoot(const QUrl &url, const QVariantMap &initial
     view->resize(size);
     view->show();
     view->requestActivate();
-    if (!QTest::qWaitForWindowActive(view.get())) {
+    if (!QTest::qWaitForWindowActive(view.get(), TestWait::ms())) {
         if (error)
             *error = u"the window did not become active"_s;
         return nullptr;
@@ -180,7 +180,7 @@ void settle(QQuickView &view)
     bool swapped = false;
     const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&swapped] { swapped = true; });
     view.update();
-    QTRY_VERIFY_WITH_TIMEOUT(swapped, 5000);
+    QTRY_VERIFY(swapped);
     QObject::disconnect(connection);
 }
 

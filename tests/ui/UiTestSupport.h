@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "TestWait.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QQuickView>

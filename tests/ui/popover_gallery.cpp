@@ -6,7 +6,8 @@
 // commands, the transient pieces (toast, update banner, a failed command,
 // the confirmation dialog), the update banner over each status, and the
 // popups open in both themes (the room
-// menu, a card's menu, tooltips, a tooltip over a very long name):
+// menu, a card's menu, tooltips, a tooltip over a very long name, a room of
+// a name ten thousand letters long with its tooltip):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 popover_gallery OUTPUT_FOLDER
 //
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -113,6 +115,26 @@ void largeHome(StoreFixture &fixture)
         fixture.store->view()->setSelectedRoom(fixture.store->rooms().at(1));
 }
 
+// A home whose second room has a name of ten thousand letters, between
+// rooms of everyday names.
+void longRoomNameHome(StoreFixture &fixture)
+{
+    const QStringList names{u"Hall"_s, QString(u"Conservatory "_s).repeated(834), u"Loft"_s, u"Study"_s, u"Attic"_s,
+                            u"Porch"_s};
+    QJsonArray states;
+    QJsonArray areas;
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString id = u"light.lamp_%1"_s.arg(n);
+        states.append(StoreFixture::state(id, n % 2 ? u"on"_s : u"off"_s,
+                                          {{u"friendly_name"_s, u"Lamp %1"_s.arg(n + 1)},
+                                           {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
+                                           {u"brightness"_s, n % 2 ? 200 : 0}}));
+        areas.append(StoreFixture::area(u"room_%1"_s.arg(n), names.at(n), {id}));
+    }
+    fixture.startSynced(states, areas);
+    fixture.store->view()->selectRoomById(u"room_1"_s);
+}
+
 // Through the visual tree: a list's rows are not the QObject children of
 // the list.
 QQuickItem *findItemUnder(QQuickItem *item, const QString &name)
@@ -165,6 +187,11 @@ void detailHome(StoreFixture &fixture)
                 {u"color_temp_kelvin"_s, 2700},
                 {u"effect_list"_s, QJsonArray{u"off"_s, u"Rainbow"_s, u"Candle <flicker>"_s}},
                 {u"effect"_s, u"off"_s}}),
+        entity(u"light.porch"_s, u"unavailable"_s, u"Porch light"_s,
+               {{u"supported_color_modes"_s, QJsonArray{u"rgb"_s, u"color_temp"_s}},
+                {u"min_color_temp_kelvin"_s, 2000},
+                {u"max_color_temp_kelvin"_s, 6500},
+                {u"effect_list"_s, QJsonArray{u"off"_s, u"Rainbow"_s}}}),
         entity(u"light.desk"_s, u"off"_s, u"Desk lamp"_s,
                {{u"supported_color_modes"_s, QJsonArray{u"color_temp"_s}},
                 {u"min_color_temp_kelvin"_s, 3000},
@@ -301,6 +328,23 @@ int main(int argc, char **argv)
         waitForFrames(view);
     };
 
+    // The pointer resting on the room of the long name, its tooltip shown.
+    const auto longRoomName = [](StoreFixture &, QQuickView &view) {
+        if (QQuickItem *tab = findItem(view, u"roomTab:room_1"_s)) {
+            for (const double offset : {0.0, 2.0}) {
+                const QPointF at = tab->mapToScene(QPointF(tab->width() / 2 + offset, tab->height() / 2));
+                QMouseEvent move(QEvent::MouseMove, view.mapFromGlobal(view.mapToGlobal(at.toPoint())), at,
+                                 view.mapToGlobal(at.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&view, &move);
+                waitForFrames(view, 1);
+            }
+        }
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        waitForFrames(view);
+    };
+
     // A device's page, scrolled down by `scroll` (0...1 of the way), with
     // the picker named `openPicker` open.
     const auto detail = [](const QString &id, double scroll = 0, const QString &openPicker = {}) {
@@ -345,10 +389,13 @@ int main(int argc, char **argv)
         {u"popover-tooltips-dark"_s, true, false, demoHome, toolTips},
         {u"popover-tooltips-light"_s, false, false, demoHome, toolTips},
         {u"popover-scenes-light"_s, false, false, largeHome, scenes},
+        {u"popover-longname-dark"_s, true, false, longRoomNameHome, longRoomName},
+        {u"popover-longname-light"_s, false, false, longRoomNameHome, longRoomName},
     };
     const QList<std::pair<QString, QString>> pages{
-        {u"colour"_s, u"light.strip"_s}, {u"white"_s, u"light.desk"_s}, {u"climate"_s, u"climate.hall"_s},
-        {u"cover"_s, u"cover.garage"_s}, {u"lock"_s, u"lock.front"_s},  {u"sensor"_s, u"sensor.outside"_s},
+        {u"colour"_s, u"light.strip"_s},      {u"white"_s, u"light.desk"_s}, {u"climate"_s, u"climate.hall"_s},
+        {u"cover"_s, u"cover.garage"_s},      {u"lock"_s, u"lock.front"_s},  {u"sensor"_s, u"sensor.outside"_s},
+        {u"unavailable"_s, u"light.porch"_s},
     };
     for (const auto &[name, id] : pages) {
         for (const bool dark : {true, false}) {
@@ -366,6 +413,21 @@ int main(int argc, char **argv)
                       detail(u"light.strip"_s, 1.0, u"detailEffectPicker"_s)});
         shots.append({u"detail-climate-fans-"_s + theme, dark, !dark, detailHome,
                       detail(u"climate.hall"_s, 1.0, u"detailFanPicker"_s)});
+        // A command failed: its error toast over the page, scrolled down so
+        // far that the retry sits at the top.
+        shots.append({u"detail-failed-toast-"_s + theme, dark, false, detailHome,
+                      [open = detail(u"light.strip"_s)](StoreFixture &fixture, QQuickView &view) {
+                          open(fixture, view);
+                          auto *flick = view.rootObject()->findChild<QQuickItem *>(u"detailScroll"_s);
+                          auto *retry = view.rootObject()->findChild<QQuickItem *>(u"detailRetryButton"_s);
+                          if (flick && retry) {
+                              auto *content = flick->property("contentItem").value<QQuickItem *>();
+                              flick->setProperty("contentY", retry->mapToItem(content, QPointF(0, 0)).y() - 20);
+                          }
+                          fixture.store->view()->showToast(
+                              u"Couldn't reach the server: the connection timed out after 10 seconds."_s, true);
+                          waitForFrames(view, 1);
+                      }});
     }
     const QList<std::pair<QString, AppUpdateStatus::Kind>> banners{
         {u"available"_s, AppUpdateStatus::Kind::Available},

@@ -10,7 +10,7 @@ set -euo pipefail
 # shellcheck source=../support/private-session-bus.sh
 source "$(dirname "$(readlink -f "$0")")/../support/private-session-bus.sh"
 
-readonly test_deadline=240 # seconds for the whole test
+readonly test_deadline=${MOXEL_TEST_DEADLINE:-240} # seconds for the whole test (set by CTest)
 
 if [[ "${1:-}" == --inside ]]; then
     shift

@@ -28,6 +28,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -42,6 +43,8 @@ struct Shot {
     // The whole form in one picture, or the window at its opening size.
     bool wholeForm = false;
     std::function<void(SettingsHarness &)> after;
+    // What the storage holds before the store starts.
+    std::function<void(StoreFixture &)> before = {};
 };
 
 QJsonObject sensor(const QString &id, const QString &name, const QString &deviceClass, const QString &unit)
@@ -70,10 +73,12 @@ void fillHistory(AuditLogger &audit)
 
 // A home with rooms and sensors, a found server, a test that succeeded and
 // a long history, open.
-void richWindow(SettingsHarness &h)
+void richWindow(SettingsHarness &h, const std::function<void(StoreFixture &)> &before)
 {
     h.fixture.credentials.stored.serverURL = u"https://home.example.com"_s;
     h.fixture.credentials.stored.token = u"eyJhbGciOiJIUzI1NiJ9.token"_s;
+    if (before)
+        before(h.fixture);
     h.fixture.startSynced(
         {sensor(u"sensor.living_temperature"_s, u"Living room temperature"_s, u"temperature"_s, u"°C"_s),
          sensor(u"sensor.attic_temperature"_s, u"Attic"_s, u"temperature"_s, u"°C"_s),
@@ -98,7 +103,7 @@ bool render(const Shot &shot, const QDir &output)
 {
     AppTheme::instance()->setMode(shot.dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
     SettingsHarness h;
-    richWindow(h);
+    richWindow(h, shot.before);
     h.store().settings()->setThemeMode(shot.dark ? AppThemeMode::Dark : AppThemeMode::Light);
     h.store().settings()->setLanguage(shot.portuguese ? AppLanguage::Pt : AppLanguage::En);
     L10nBinding::instance()->refresh();
@@ -188,6 +193,12 @@ int main(int argc, char **argv)
         h.desktop.error = u"Couldn't write ~/.config/autostart/moxel.desktop: permission denied."_s;
         Q_EMIT h.desktop.launchAtLoginChanged();
     };
+    // A config.json linked into another user's folder kept the saved
+    // connection from being used.
+    const auto refusedConfiguration = [](StoreFixture &fixture) {
+        fixture.credentials.stored.failure = KeychainHelper::SaveError{
+            FileError{FileError::Step::ForeignLinkTarget, u"/home/ana/.config/moxel/config.json"_s, EPERM}};
+    };
     const auto saved = [](SettingsHarness &h) {
         h.form()->setShowToken(true);
         h.form()->save();
@@ -200,6 +211,19 @@ int main(int argc, char **argv)
             h.settle();
             openPicker(h, name);
         };
+    };
+    // Nothing to test or save: no token, an address that is not a server's.
+    const auto nothingToSend = [](SettingsHarness &h) {
+        h.form()->setTokenInput(QString());
+        h.form()->setUrlInput(u"ftp://homeassistant.local"_s);
+    };
+    // Choices made, a search that failed, then the language switched over.
+    const auto languageSwitched = [](SettingsHarness &h) {
+        h.discoveryBackend->fail();
+        h.store().settings()->setMenuBarDisplayMode(MenuBarDisplayMode::PrimaryTemperature);
+        h.store().settings()->setLanguage(AppLanguage::Pt);
+        h.settle();
+        h.item(u"settingsScroller"_s)->setProperty("contentY", h.item(u"preferencesSection"_s)->y() - 120);
     };
     const auto toolTip = [](SettingsHarness &h) {
         h.item(u"showTokenButton"_s)->setProperty("toolTipShown", true);
@@ -215,8 +239,14 @@ int main(int argc, char **argv)
         {u"settings-window-light-pt"_s, false, true, false, saved},
         {u"settings-failures-dark"_s, true, false, true, failures},
         {u"settings-failures-light-pt"_s, false, true, false, failures},
+        {u"settings-unused-connection-dark"_s, true, false, false, {}, refusedConfiguration},
+        {u"settings-unused-connection-light-pt"_s, false, true, false, {}, refusedConfiguration},
         {u"settings-picker-dark"_s, true, false, false, picker(u"menuBarPicker"_s)},
         {u"settings-picker-light"_s, false, false, false, picker(u"temperatureSensorPicker"_s)},
+        {u"settings-nothing-to-send-dark"_s, true, false, false, nothingToSend},
+        {u"settings-nothing-to-send-light"_s, false, false, false, nothingToSend},
+        {u"settings-language-switched-dark"_s, true, false, false, languageSwitched},
+        {u"settings-language-switched-light"_s, false, false, false, languageSwitched},
         {u"settings-tooltip-dark"_s, true, false, false, toolTip},
         {u"settings-tooltip-light-pt"_s, false, true, false, toolTip},
     };

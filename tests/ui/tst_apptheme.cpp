@@ -8,11 +8,42 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
 using Mode = AppTheme::Mode;
 using Scheme = DesktopSettings::ColorScheme;
 using OptionalScheme = std::optional<DesktopSettings::ColorScheme>;
 
 Q_DECLARE_METATYPE(OptionalScheme)
+
+namespace {
+
+// `color` drawn over the opaque `below`.
+QColor over(const QColor &color, const QColor &below)
+{
+    const double a = color.alphaF();
+    return QColor::fromRgbF(float(color.redF() * a + below.redF() * (1 - a)),
+                            float(color.greenF() * a + below.greenF() * (1 - a)),
+                            float(color.blueF() * a + below.blueF() * (1 - a)));
+}
+
+// WCAG 2 relative luminance and contrast ratio of two opaque colours.
+double luminance(const QColor &color)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestAppTheme : public QObject
 {
@@ -107,6 +138,35 @@ private Q_SLOTS:
             QCOMPARE(theme.textTertiary().rgb(), theme.text().rgb());
             QVERIFY(theme.textPrimary().alphaF() > theme.textSecondary().alphaF());
             QVERIFY(theme.textSecondary().alphaF() > theme.textTertiary().alphaF());
+        }
+    }
+
+    // Every text colour of the theme reads at 4.5:1 or better (WCAG's level
+    // for body text) in both appearances, on the window and on the cards and
+    // fields drawn on it, whose fill is the surface at up to 6 %.
+    void textColoursReadAgainstTheirBackgrounds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("token");
+        for (const Mode mode : {Mode::Dark, Mode::Light})
+            for (const char *token : {"textPrimary", "textSecondary", "textTertiary", "amberText", "greenText"})
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(token) + (mode == Mode::Dark ? u" on dark"_s : u" on light"_s)))
+                    << int(mode) << QString::fromLatin1(token);
+    }
+
+    void textColoursReadAgainstTheirBackgrounds()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, token);
+        AppTheme theme(nullptr, false);
+        theme.setMode(Mode(mode));
+        const QColor window = theme.solidBackground();
+        const QColor text = theme.property(token.toLatin1()).value<QColor>();
+        for (const double fill : {0.0, 0.03, 0.06}) {
+            const QColor background = over(AppTheme::withOpacity(theme.surface(), fill), window);
+            const double ratio = contrast(over(text, background), background);
+            QVERIFY2(ratio >= 4.5, qPrintable(u"%1:1 on a %2 % fill"_s.arg(ratio, 0, 'f', 2).arg(fill * 100)));
         }
     }
 

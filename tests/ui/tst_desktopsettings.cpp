@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "TestWait.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/DesktopSettings.h"
 

@@ -237,7 +237,7 @@ private Q_SLOTS:
                 QVERIFY(object->property("background").isValid());
                 object->setProperty("parent", QVariant::fromValue(window.contentItem()));
                 window.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(QTest::qWaitForWindowExposed(&window, TestWait::ms()));
                 QVERIFY(QMetaObject::invokeMethod(object, "open"));
                 (void)window.grabWindow();
                 delete object;
@@ -249,7 +249,7 @@ private Q_SLOTS:
             if (item->height() <= 0)
                 item->setHeight(40);
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(QTest::qWaitForWindowExposed(&window, TestWait::ms()));
             (void)window.grabWindow();
             QCOMPARE(styledTexts(item), QStringList());
             delete object;

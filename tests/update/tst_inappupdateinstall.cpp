@@ -9,6 +9,7 @@
 // from (MOXEL_TEST_UPDATE_REPORT_FILE).
 
 #include "ReleaseToolFeed.h"
+#include "TestWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,8 +124,8 @@ private Q_SLOTS:
         QVERIFY(makeOldBundle(install));
         serve(archive());
 
-        const ProgramRun run = ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s},
-                                              environment(install), {}, 60'000);
+        const ProgramRun run =
+            ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s}, environment(install));
         QVERIFY2(run.exitCode == 0 && run.exitStatus == QProcess::NormalExit, run.err.constData());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, "Checking for a release newer than " + oldVersion.toUtf8() + "\nDownloading release " +
@@ -133,12 +134,11 @@ private Q_SLOTS:
 
         // The install script swaps the bundles once the old program has
         // ended and starts the new one, which reports where it runs from.
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(install.report), (newVersion + u' ' + install.bundle + u'\n').toUtf8(),
-                                  20'000);
+        QTRY_COMPARE(readAll(install.report), (newVersion + u' ' + install.bundle + u'\n').toUtf8());
         QCOMPARE(declaredVersion(install.bundle), newVersion);
         // The old bundle is kept beside it as the hidden backup, and the
         // staging folder and the script are gone once the script has ended.
-        QTRY_COMPARE_WITH_TIMEOUT(entries(install.staging), QStringList(), 10'000);
+        QTRY_COMPARE(entries(install.staging), QStringList());
         const QStringList beside = entries(install.applications);
         QCOMPARE(beside.size(), 2);
         QVERIFY2(beside.at(0).startsWith(u".Moxel-backup-"_s), qPrintable(beside.join(u' ')));
@@ -165,8 +165,8 @@ private Q_SLOTS:
         file.close();
         serve(tampered);
 
-        const ProgramRun run = ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s},
-                                              environment(install), {}, 60'000);
+        const ProgramRun run =
+            ProgramRun::of(install.bundle + u"/bin/moxel"_s, {u"--install-update-for-test"_s}, environment(install));
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith("Update install failed: "), run.err.constData());

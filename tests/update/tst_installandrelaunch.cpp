@@ -64,7 +64,7 @@ class TestInstallAndRelaunch : public QObject
         s.updater = std::make_unique<AppUpdater>(s.fixture->settings());
         std::optional<UpdateResult<QString>> result;
         s.updater->downloadAndStageUpdate(release.info, {}, [&](UpdateResult<QString> r) { result = std::move(r); });
-        if (QTest::qWaitFor([&] { return result.has_value(); }, 20'000) && *result)
+        if (QTest::qWaitFor([&] { return result.has_value(); }, TestWait::ms()) && *result)
             s.staged = result->value();
         return s;
     }
@@ -96,8 +96,8 @@ private Q_SLOTS:
         QVERIFY2(result, result ? "" : qPrintable(result.error().description()));
         QCOMPARE(terminated, 1);
 
-        QVERIFY(QTest::qWaitFor([&] { return readFile(marker).contains("1.5.0"); }, 10'000));
-        QVERIFY(QTest::qWaitFor([&] { return s.fixture->stagingEntries().isEmpty(); }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return readFile(marker).contains("1.5.0"); }, TestWait::ms()));
+        QVERIFY(QTest::qWaitFor([&] { return s.fixture->stagingEntries().isEmpty(); }, TestWait::ms()));
         QCOMPARE(versionOf(s.installed), u"1.5.0"_s);
         const QString folder = QFileInfo(s.installed).path();
         const QStringList backups =

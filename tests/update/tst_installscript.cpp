@@ -6,6 +6,7 @@
 // a marker file, so a test sees which program was started.
 
 #include "ProgramRun.h"
+#include "TestWait.h"
 #include "update/InstallScript.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ class TestInstallScript : public QObject
         InstallScript::Arguments arguments{pid, l.staged, l.target, l.backup, l.root, checks};
         Run run{ProgramRun::of(QString::fromLatin1(InstallScript::bash),
                                InstallScript::bashArguments(script.value(), arguments),
-                               InstallScript::cleanEnvironment(environment), l.scratch, 20'000),
+                               InstallScript::cleanEnvironment(environment), l.scratch),
                 script.value()};
         if (run.exitStatus != QProcess::NormalExit)
             run.exitCode = -1;
@@ -134,7 +135,7 @@ class TestInstallScript : public QObject
 
     static bool markerHolds(const QString &marker, const QByteArray &expected)
     {
-        return QTest::qWaitFor([&] { return readFile(marker) == expected; }, 5'000);
+        return QTest::qWaitFor([&] { return readFile(marker) == expected; }, TestWait::ms());
     }
 
     static QStringList entries(const QString &folder)
@@ -388,7 +389,7 @@ private Q_SLOTS:
         process.setWorkingDirectory(l.scratch);
         process.start(QString::fromLatin1(InstallScript::bash), {u"--noprofile"_s, u"--norc"_s, script.value(), pid,
                                                                  l.staged, l.target, l.backup, l.root, checks});
-        QVERIFY(process.waitForFinished(10'000));
+        QVERIFY(process.waitForFinished(TestWait::ms()));
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
         QCOMPARE(entries(l.scratch), QStringList());

@@ -243,6 +243,44 @@ private Q_SLOTS:
         }
     }
 
+    void zipsABundleGivenByAnyPath_data()
+    {
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("absolute paths") << false;
+        QTest::newRow("paths relative to the working folder") << true;
+    }
+    void zipsABundleGivenByAnyPath()
+    {
+        QFETCH(bool, relative);
+        UpdateFixture fixture;
+        const QString bundle = fixture.makeBundle(u"1.5.0"_s);
+        const auto folder = StagingFolder::create(fixture.staging.path());
+        QVERIFY(folder.ok());
+        const QString archive = folder.value() + u"/Moxel.zip"_s;
+        const QString working = QDir::currentPath();
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(fixture.work.path()));
+        const QDir here;
+        QVERIFY(BundleMaker::zip(relative ? here.relativeFilePath(bundle) : bundle,
+                                 relative ? here.relativeFilePath(archive) : archive));
+        ReleaseInfo release;
+        release.version = u"1.5.0"_s;
+        const UpdateResult<QString> staged = AppUpdater::unpackAndValidate(folder.value(), release, fixture.settings());
+        QVERIFY2(staged.ok(), qPrintable(staged.ok() ? QString() : staged.error().description()));
+    }
+
+    // Half an archive is never left behind: here a link in the bundle, which
+    // no bundle may hold, stops it after its first entries.
+    void aFailedZipLeavesNoArchive()
+    {
+        UpdateFixture fixture;
+        const QString bundle = fixture.makeBundle(u"1.5.0"_s);
+        QVERIFY(QFile::link(u"bin/moxel"_s, bundle + u"/zz-link"_s));
+        const QString archive = fixture.work.filePath(u"Moxel.zip"_s);
+        QVERIFY(!BundleMaker::zip(bundle, archive));
+        QVERIFY(!QFileInfo::exists(archive));
+    }
+
     void thisProgramIsX86_64() { QVERIFY(ElfHeader::isX86_64(u"/proc/self/exe"_s)); }
 
     void fingerprint()

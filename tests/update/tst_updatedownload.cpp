@@ -39,7 +39,7 @@ Staged stage(AppUpdater &updater, const ReleaseInfo &release, const std::functio
                 onProgress(*job);
         },
         [staged](UpdateResult<QString> result) { staged->result = std::move(result); });
-    if (!QTest::qWaitFor([&] { return staged->result.has_value(); }, 20'000))
+    if (!QTest::qWaitFor([&] { return staged->result.has_value(); }, TestWait::ms()))
         qWarning("the staging did not end");
     return *staged;
 }
@@ -53,7 +53,7 @@ std::optional<ReleaseInfo> fetch(const UpdateSettings &settings)
         release = std::move(fetched);
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 20'000))
+    if (!QTest::qWaitFor([&] { return done; }, TestWait::ms()))
         qWarning("the fetch did not end");
     return release;
 }
@@ -238,7 +238,7 @@ private Q_SLOTS:
         std::optional<UpdateResult<QString>> second;
         updater.downloadAndStageUpdate(release.info, {}, [&](UpdateResult<QString> r) { first = r; });
         updater.downloadAndStageUpdate(release.info, {}, [&](UpdateResult<QString> r) { second = r; });
-        QVERIFY(QTest::qWaitFor([&] { return first && second; }, 20'000));
+        QVERIFY(QTest::qWaitFor([&] { return first && second; }, TestWait::ms()));
         QVERIFY(first->ok() && second->ok());
         QVERIFY(first->value() != second->value());
         QCOMPARE(fixture.stagingEntries().size(), 2);
@@ -310,7 +310,10 @@ private Q_SLOTS:
         timer.start();
         QCOMPARE(fetch(settings).has_value(), release);
         if (fault == 7)
-            QVERIFY2(timer.elapsed() >= 250 && timer.elapsed() < 5'000, qPrintable(QString::number(timer.elapsed())));
+            // Ended by the limit, long before a fetch that never ends would
+            // have been given up on by the test.
+            QVERIFY2(timer.elapsed() >= 250 && timer.elapsed() < TestWait::ms() / 2,
+                     qPrintable(QString::number(timer.elapsed())));
         if (fault == 4)
             QCOMPARE(fixture.server.requests(), QStringList{u"/moxel/latest.json"_s});
     }

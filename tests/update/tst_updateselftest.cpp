@@ -8,9 +8,13 @@
 #include "update/StagingFolder.h"
 #include "update/UpdateSelfTest.h"
 
+#include <QUuid>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +25,7 @@ UpdateSelfTest::Report runSelfTest(const UpdateSettings &settings)
     AppUpdater updater(settings);
     std::optional<UpdateSelfTest::Report> report;
     UpdateSelfTest::run(&updater, [&](UpdateSelfTest::Report r) { report = std::move(r); });
-    if (!QTest::qWaitFor([&] { return report.has_value(); }, 20'000))
+    if (!QTest::qWaitFor([&] { return report.has_value(); }, TestWait::ms()))
         return {};
     return *report;
 }
@@ -99,6 +103,73 @@ private Q_SLOTS:
         QVERIFY(StagingFolder::remove(folder.value()).ok());
         QVERIFY(!QFileInfo::exists(folder.value()));
         QVERIFY(QFileInfo::exists(elsewhere.path()));
+    }
+
+    // At start the program removes what earlier runs left: only folders
+    // named exactly as staging folders, of this user, not links, and held by
+    // no running process.
+    void removesOnlyTheLeftoversOfEarlierRuns()
+    {
+        QTemporaryDir parent;
+        QTemporaryDir elsewhere;
+        const auto path = [&](const QString &name) { return parent.filePath(name); };
+        const auto uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+        QStringList kept;
+
+        // Left by earlier runs: a staged bundle with a read-only folder in
+        // it, and an empty folder.
+        const QString staged = path(u"moxel-update-"_s + uuid());
+        QVERIFY(QDir().mkpath(staged + u"/Staged/Moxel.app/bin"_s));
+        QFile program(staged + u"/Staged/Moxel.app/bin/moxel"_s);
+        QVERIFY(program.open(QIODevice::WriteOnly) && program.write("program") == 7);
+        program.close();
+        QVERIFY(QFile::setPermissions(staged + u"/Staged/Moxel.app/bin"_s, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkdir(path(u"moxel-update-"_s + uuid())));
+
+        // Still in use: one this process stages into, one another holds.
+        const UpdateResult<QString> ours = StagingFolder::create(parent.path());
+        QVERIFY(ours.ok());
+        kept << QFileInfo(ours.value()).fileName();
+        const QString held = u"moxel-update-"_s + uuid();
+        QVERIFY(QDir().mkdir(path(held)));
+        const int holder = open(QFile::encodeName(path(held)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        const auto closeHolder = qScopeGuard([holder] { close(holder); });
+        QCOMPARE(flock(holder, LOCK_SH | LOCK_NB), 0);
+        kept << held;
+
+        // Not staging folders.
+        for (const QString &name : {u"moxel-update-"_s + uuid().toLower(), u"moxel-update-"_s + uuid() + u".old"_s,
+                                    u"moxel-update-"_s, u"other"_s}) {
+            QVERIFY(QDir().mkdir(path(name)));
+            kept << name;
+        }
+        const QString file = u"moxel-update-"_s + uuid();
+        QFile plain(path(file));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        kept << file;
+        // A link named as one, to a folder that holds something.
+        QFile inside(elsewhere.filePath(u"keep"_s));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        const QString link = u"moxel-update-"_s + uuid();
+        QVERIFY(QFile::link(elsewhere.path(), path(link)));
+        kept << link;
+        // Another user's (this test can hand a folder over only as root).
+        if (geteuid() == 0) {
+            const QString foreign = u"moxel-update-"_s + uuid();
+            QVERIFY(QDir().mkdir(path(foreign)));
+            QCOMPARE(chown(QFile::encodeName(path(foreign)).constData(), 65534, 65534), 0);
+            kept << foreign;
+        }
+
+        QCOMPARE(StagingFolder::removeLeftovers(parent.path()), 2);
+        const QStringList left = QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        kept.sort();
+        QCOMPARE(left, kept);
+        QVERIFY(QFileInfo::exists(elsewhere.filePath(u"keep"_s)));
+        QVERIFY(StagingFolder::remove(ours.value()).ok());
     }
 
     void failures_data()

@@ -34,7 +34,7 @@ class TestVerifyUpdate : public QObject
 
     static ProgramRun verify(const QProcessEnvironment &environment)
     {
-        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--verify-update"_s}, environment, {}, 60'000);
+        return ProgramRun::of(QStringLiteral(MOXEL_EXECUTABLE), {u"--verify-update"_s}, environment);
     }
 
 private Q_SLOTS:
@@ -84,6 +84,49 @@ private Q_SLOTS:
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The archive's address answers with an error: one line, the failure,
+    // and nothing of the network library's own (a failed reply aborted a
+    // second time made it print a warning before the line in most runs).
+    void anArchiveThatIsNotThereGivesOneLine_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("not found") << 404;
+        QTest::newRow("a server error") << 500;
+    }
+    void anArchiveThatIsNotThereGivesOneLine()
+    {
+        QFETCH(int, status);
+        serveRelease(u"1.5.0"_s);
+        m_feed.answerArchive(u"1.5.0"_s, status);
+        QTemporaryDir staging;
+        for (int run = 0; run < 8; ++run) {
+            const ProgramRun verified = verify(m_feed.environment(staging.path()));
+            QCOMPARE(verified.out, QByteArray());
+            QCOMPARE(verified.err, QByteArray("Update verification failed: Failed to download update: HTTP\n"));
+            QCOMPARE(verified.exitCode, 1);
+            QCOMPARE(QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        }
+    }
+
+    // A release made into a folder named relative to the working folder is
+    // as whole as one made into an absolute one, and verifies.
+    void makesAReleaseIntoARelativeFolder()
+    {
+        QTemporaryDir working;
+        const QString version = u"1.5.1"_s;
+        const ProgramRun made =
+            m_feed.makeRelease(QStringLiteral(MOXEL_RELEASE_TOOL), version, u"rel-out"_s, 60'000, working.path());
+        QVERIFY2(made.exitStatus == QProcess::NormalExit && made.exitCode == 0, made.err.constData());
+        const QString out = working.filePath(u"rel-out"_s);
+        QFile latest(out + u"/latest.json"_s);
+        QVERIFY(latest.open(QIODevice::ReadOnly));
+        m_feed.serve(latest.readAll(), version, out + u'/' + version + u"/Moxel.zip"_s);
+        QTemporaryDir staging;
+        const ProgramRun run = verify(m_feed.environment(staging.path()));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
     }
 };
 

@@ -40,6 +40,34 @@ quint32 permissionsOf(const QString &path)
     return info.st_mode & 07777;
 }
 
+bool writeZip(const QString &bundle, ZipWriter &writer)
+{
+    // Walked from its absolute path: QDir::relativeFilePath() gives a
+    // relative path back unchanged.
+    const QDir root(QFileInfo(bundle).absoluteFilePath());
+    QStringList paths;
+    QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(root.relativeFilePath(it.next()));
+    std::sort(paths.begin(), paths.end());
+
+    if (!writer.open() || !writer.addFolder(u"Moxel.app/"_s, permissionsOf(root.path())))
+        return false;
+    for (const QString &relative : std::as_const(paths)) {
+        const QString path = root.filePath(relative);
+        const QFileInfo info(path);
+        const QString name = u"Moxel.app/"_s + relative;
+        if (info.isSymLink())
+            return false;
+        const bool added = info.isDir() ? writer.addFolder(name, permissionsOf(path))
+                                        : writer.addFile(name, path, permissionsOf(path));
+        if (!added)
+            return false;
+    }
+    return writer.close();
+}
+
 } // namespace
 
 namespace BundleMaker {
@@ -69,12 +97,15 @@ bool create(const QString &bundle, const Manifest &manifest, const QByteArray &p
 
 bool addFolder(const QString &bundle, const QString &relative, const QString &source)
 {
-    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+    // Walked from its absolute path: QDir::relativeFilePath() gives a
+    // relative path back unchanged.
+    const QDir from(QFileInfo(source).absoluteFilePath());
+    QDirIterator it(from.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        const QString target = QDir(bundle).filePath(relative + u'/' + QDir(source).relativeFilePath(path));
+        const QString target = QDir(bundle).filePath(relative + u'/' + from.relativeFilePath(path));
         if (info.isSymLink())
             return false; // a bundle holds no links
         if (info.isDir()) {
@@ -103,28 +134,15 @@ bool sign(const QString &bundle, const SigningKey &publisher)
 
 bool zip(const QString &bundle, const QString &archivePath)
 {
-    QStringList paths;
-    QDirIterator it(bundle, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths.append(QDir(bundle).relativeFilePath(it.next()));
-    std::sort(paths.begin(), paths.end());
-
-    ZipWriter writer(archivePath);
-    if (!writer.open() || !writer.addFolder(u"Moxel.app/"_s, permissionsOf(bundle)))
-        return false;
-    for (const QString &relative : std::as_const(paths)) {
-        const QString path = QDir(bundle).filePath(relative);
-        const QFileInfo info(path);
-        const QString name = u"Moxel.app/"_s + relative;
-        if (info.isSymLink())
-            return false;
-        const bool added = info.isDir() ? writer.addFolder(name, permissionsOf(path))
-                                        : writer.addFile(name, path, permissionsOf(path));
-        if (!added)
-            return false;
+    bool written = false;
+    {
+        ZipWriter writer(archivePath);
+        written = writeZip(bundle, writer);
     }
-    return writer.close();
+    // Half an archive is no archive.
+    if (!written)
+        QFile::remove(archivePath);
+    return written;
 }
 
 QByteArray elfProgram(quint16 machine)

@@ -166,7 +166,7 @@ void BonjourDiscovery::startBrowsing()
     m_reportedFlood = false;
     ++m_generation;
     setSearching(true);
-    setErrorMessage(QString());
+    setSearchFailed(false);
     // A search that cannot start reports back before this returns.
     m_backend->startBrowsing(kServiceType, kDomain);
 }
@@ -233,8 +233,7 @@ void BonjourDiscovery::onBrowseFailed()
     if (!m_hasSearch || !m_isSearching)
         return;
     setSearching(false);
-    setErrorMessage(L10n::t(u"Não foi possível buscar na rede local. Informe a URL manualmente."_s,
-                            u"Couldn't search the local network. Enter the URL manually."_s));
+    setSearchFailed(true);
 }
 
 void BonjourDiscovery::publish()
@@ -264,10 +263,18 @@ void BonjourDiscovery::setSearching(bool searching)
     Q_EMIT isSearchingChanged();
 }
 
-void BonjourDiscovery::setErrorMessage(const QString &message)
+QString BonjourDiscovery::errorMessage() const
 {
-    if (m_errorMessage == message)
+    if (!m_searchFailed)
+        return {};
+    return L10n::t(u"Não foi possível buscar na rede local. Informe a URL manualmente."_s,
+                   u"Couldn't search the local network. Enter the URL manually."_s);
+}
+
+void BonjourDiscovery::setSearchFailed(bool failed)
+{
+    if (m_searchFailed == failed)
         return;
-    m_errorMessage = message;
+    m_searchFailed = failed;
     Q_EMIT errorMessageChanged();
 }

@@ -51,8 +51,9 @@ public:
     [[nodiscard]] QList<DiscoveredServer> discoveredServers() const { return m_discoveredServers; }
     // True from a start until a stop or a failed search.
     [[nodiscard]] bool isSearching() const { return m_isSearching; }
-    // Why the last search failed, in the current language; empty when none.
-    [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
+    // Why the last search failed, in the language of the moment (built at
+    // each read, so a new language shows at once); empty when none.
+    [[nodiscard]] QString errorMessage() const;
 
     // Starts a search unless one exists. A failed search counts as existing
     // until stopBrowsing(), so the message stays up and nothing retries.
@@ -76,7 +77,7 @@ private:
 
     void publish();
     void setSearching(bool searching);
-    void setErrorMessage(const QString &message);
+    void setSearchFailed(bool failed);
 
     std::unique_ptr<DiscoveryBackend> m_backend;
     TimerStarter m_startTimer;
@@ -94,5 +95,5 @@ private:
 
     QList<DiscoveredServer> m_discoveredServers;
     bool m_isSearching = false;
-    QString m_errorMessage;
+    bool m_searchFailed = false;
 };

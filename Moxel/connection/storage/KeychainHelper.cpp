@@ -5,6 +5,7 @@
 
 #include "connection/ConnectionLogging.h"
 #include "connection/client/HomeAssistantURL.h"
+#include "connection/storage/AtomicFile.h"
 #include "connection/storage/ConfigLocation.h"
 #include "connection/storage/InMemorySecretStore.h"
 #include "connection/storage/JsonObjectFile.h"
@@ -24,6 +25,7 @@ namespace KeychainHelper {
 namespace {
 
 std::optional<QString> g_lastError;
+std::optional<SaveError> g_lastFailure;
 bool g_isolated = false;
 SecretStore *g_secretStore = nullptr;
 PreferenceStore *g_preferences = nullptr;
@@ -43,9 +45,13 @@ SecretStore &secrets()
     return g_secretStore ? *g_secretStore : SecretStore::system();
 }
 
-PreferenceStore &preferences()
+// Why a save would not write the configuration file, found before anything
+// is written: a symbolic link to nothing or into another user's folder.
+std::optional<FileError> configFileRefusal()
 {
-    return g_preferences ? *g_preferences : PreferenceStore::standard();
+    if (g_isolated)
+        return std::nullopt;
+    return AtomicFile::destination(configFilePath()).error;
 }
 
 std::optional<QJsonObject> readConfigFile()
@@ -56,13 +62,18 @@ std::optional<QJsonObject> readConfigFile()
     JsonObjectFile::Contents contents = JsonObjectFile::load(path);
     if (contents.state == JsonObjectFile::State::Invalid) {
         // The file is read several times at every start; say once why its
-        // address and lists are ignored.
+        // address and lists are ignored, and what a save will do with it.
         static QString reported;
         if (reported != path) {
             reported = path;
-            qCWarning(lcConnection)
-                << "the configuration file" << path
-                << "is unreadable (not a JSON object); it is ignored and kept aside at the next save";
+            if (configFileRefusal())
+                qCWarning(lcConnection) << "the configuration file" << path
+                                        << "is a symbolic link that saves do not write through; it is ignored "
+                                           "and left as it is";
+            else
+                qCWarning(lcConnection)
+                    << "the configuration file" << path
+                    << "is unreadable (not a JSON object); it is ignored and kept aside at the next save";
         }
     }
     if (contents.state != JsonObjectFile::State::Valid)
@@ -138,7 +149,7 @@ QString serverURLString()
             return trimmed;
     }
     if (!g_isolated) {
-        const std::optional<QString> saved = preferences().stringValue(QString::fromLatin1(serverURLKey));
+        const std::optional<QString> saved = preferenceStore().stringValue(QString::fromLatin1(serverURLKey));
         if (saved && !saved->trimmed().isEmpty())
             return *saved;
     }
@@ -158,15 +169,21 @@ QString configFilePath()
 
 QString loadToken()
 {
-    const auto fail = [](const QString &message) {
-        g_lastError = message;
+    const auto fail = [](SaveError failure) {
+        g_lastError = failure.errorDescription();
+        g_lastFailure = std::move(failure);
         return QString();
+    };
+    const auto succeed = [](QString token) {
+        g_lastError.reset();
+        g_lastFailure.reset();
+        return token;
     };
 
     const QString address = serverURLString();
     const TokenRead current = readToken(account(address));
     if (current.error)
-        return fail(current.error->errorDescription());
+        return fail(SaveError{*current.error});
 
     // The older places are searched on every load, also when a current token
     // exists, so that no copy outside the keyring is left behind.
@@ -174,26 +191,22 @@ QString loadToken()
     if (const std::optional<QJsonObject> config = readConfigFile())
         legacy = HAJson::text(*config, kToken);
     if (!legacy && !g_isolated)
-        legacy = preferences().stringValue(QString::fromLatin1(tokenBackupKey));
+        legacy = preferenceStore().stringValue(QString::fromLatin1(tokenBackupKey));
     if (!legacy) {
         const TokenRead old = readToken(QString::fromLatin1(legacyTokenAccount));
         if (old.error)
-            return fail(old.error->errorDescription());
+            return fail(SaveError{*old.error});
         legacy = old.token;
     }
 
     const std::optional<QString> token = current.token ? current.token : legacy;
-    if (!token || token->isEmpty()) {
-        g_lastError.reset();
-        return {};
-    }
-    if (!legacy) {
-        g_lastError.reset();
-        return *token;
-    }
-    if (const std::optional<SaveError> error = saveConnection(address, *token))
-        return fail(error->errorDescription());
-    return *token;
+    if (!token || token->isEmpty())
+        return succeed({});
+    if (!legacy)
+        return succeed(*token);
+    if (std::optional<SaveError> error = saveConnection(address, *token))
+        return fail(std::move(*error));
+    return succeed(*token);
 }
 
 std::optional<SaveError> saveConnection(const QString &url, const QString &token)
@@ -202,13 +215,18 @@ std::optional<SaveError> saveConnection(const QString &url, const QString &token
     if (!canonical)
         return SaveError{HAAPIError(HAAPIError::Kind::InvalidURL)};
 
+    // A configuration file that a save would refuse is found before the
+    // keyring is touched: the save then changes nothing at all, and a token
+    // found in an older place stays there, the one copy.
+    if (std::optional<FileError> refusal = configFileRefusal())
+        return SaveError{std::move(*refusal)};
     if (const std::optional<StorageError> error = saveToken(token, canonical))
         return SaveError{*error};
     if (std::optional<FileError> error = writeConfigFile(*canonical))
         return SaveError{std::move(*error)};
 
     if (!g_isolated) {
-        PreferenceStore &prefs = preferences();
+        PreferenceStore &prefs = preferenceStore();
         std::optional<FileError> settingsError = prefs.setValue(QString::fromLatin1(serverURLKey), *canonical);
         std::optional<FileError> removalError = prefs.remove(QString::fromLatin1(tokenBackupKey));
         // A legacy item that cannot be deleted is found and migrated again at
@@ -223,6 +241,7 @@ std::optional<SaveError> saveConnection(const QString &url, const QString &token
     }
 
     g_lastError.reset();
+    g_lastFailure.reset();
     return std::nullopt;
 }
 
@@ -282,6 +301,11 @@ void setLastError(std::optional<QString> message)
     g_lastError = std::move(message);
 }
 
+std::optional<SaveError> lastFailure()
+{
+    return g_lastFailure;
+}
+
 bool isIsolatedForTesting()
 {
     return g_isolated;
@@ -306,6 +330,11 @@ void setSecretStore(SecretStore *store)
 void setPreferenceStore(PreferenceStore *store)
 {
     g_preferences = store;
+}
+
+PreferenceStore &preferenceStore()
+{
+    return g_preferences ? *g_preferences : PreferenceStore::standard();
 }
 
 } // namespace KeychainHelper

@@ -76,7 +76,8 @@ struct SaveError {
 // the canonical address, writes that address to config.json (dropping an old
 // "token" there, keeping every other key) and to the settings, and removes the
 // older copies. Stops at the first failure without undoing earlier steps; an
-// address that fails the URL rule is refused before anything is written.
+// address that fails the URL rule, and a config.json that is a symbolic link
+// the save would not write through, are refused before anything is written.
 [[nodiscard]] std::optional<SaveError> saveConnection(const QString &url, const QString &token);
 
 // config.json's lists, read anew on each call. A list that is missing or holds
@@ -94,6 +95,10 @@ struct SaveError {
 
 [[nodiscard]] std::optional<QString> lastError();
 void setLastError(std::optional<QString> message);
+// The failure behind the last loadToken() that gave no token although one
+// was stored (absent after a load or save that succeeded), kept as a value
+// so that its description can be read again in another language.
+[[nodiscard]] std::optional<SaveError> lastFailure();
 
 // While set (the screenshot mode sets it for good), config.json and the
 // settings are neither read nor written and tokens live only in
@@ -107,5 +112,10 @@ void setIsolatedForTesting(bool isolated);
 // objects are not owned and must outlive their use.
 void setSecretStore(SecretStore *store);
 void setPreferenceStore(PreferenceStore *store);
+// The preference store the address goes to: the one set above, else
+// PreferenceStore::standard(). The home store keeps its own settings in this
+// same object, so settings.json has one owner in the process and neither
+// writer replaces the file with a copy that lacks the other's keys.
+[[nodiscard]] PreferenceStore &preferenceStore();
 
 } // namespace KeychainHelper

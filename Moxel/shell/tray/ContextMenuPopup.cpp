@@ -3,6 +3,8 @@
 
 #include "shell/tray/ContextMenuPopup.h"
 
+#include "ui/kit/AppTheme.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -13,6 +15,11 @@ void fill(QMenu *menu, const QList<ContextMenuEntry> &entries,
           const std::function<void(ContextMenuEntry::Action)> &trigger)
 {
     menu->clear();
+    // The menu is a widget, drawn with its own palette: it takes the theme's
+    // at every opening, as the other menus do, whatever the application's
+    // palette holds at that moment (nothing of the theme before the first
+    // window was made, or a desktop theme's own menu palette).
+    menu->setPalette(AppTheme::instance()->controlsPalette());
     for (const ContextMenuEntry &entry : entries) {
         if (entry.isSeparator) {
             menu->addSeparator();

@@ -14,8 +14,8 @@ class QMenu;
 // own menu.
 namespace ContextMenuPopup {
 
-// Replaces the content of `menu`; a click on an entry calls `trigger` with
-// its action.
+// Replaces the content of `menu` and gives it the theme's colours; a click
+// on an entry calls `trigger` with its action.
 void fill(QMenu *menu, const QList<ContextMenuEntry> &entries,
           const std::function<void(ContextMenuEntry::Action)> &trigger);
 

@@ -63,12 +63,7 @@ void StatusNotifierItem::start(QDBusConnection bus)
     m_watcher = new QDBusServiceWatcher(QString::fromLatin1(watcherService), m_bus,
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) {
-                if (newOwner.isEmpty())
-                    setAvailable(false);
-                else
-                    registerWithWatcher();
-            });
+            [this](const QString &, const QString &, const QString &newOwner) { watcherOwnerChanged(newOwner); });
     m_bus.connect(QString::fromLatin1(watcherService), watcherPath, watcherInterface, u"StatusNotifierHostRegistered"_s,
                   this, SLOT(onHostRegistered()));
     m_bus.connect(QString::fromLatin1(watcherService), watcherPath, watcherInterface,
@@ -76,8 +71,28 @@ void StatusNotifierItem::start(QDBusConnection bus)
     registerWithWatcher();
 }
 
+// A watcher that appears often announces its host in the same moment; both
+// news lead here, and a watcher may list an item once for every call, so
+// the item registers once with each watcher that appears.
+void StatusNotifierItem::watcherOwnerChanged(const QString &newOwner)
+{
+    m_watcherOwner = newOwner;
+    if (newOwner.isEmpty()) {
+        m_registeredWith.clear();
+        setAvailable(false);
+        return;
+    }
+    if (newOwner != m_registeredWith)
+        registerWithWatcher();
+}
+
 void StatusNotifierItem::registerWithWatcher()
 {
+    // The call on its way may have reached an earlier watcher, or started
+    // this one: its answer tells which, and decides whether to call again.
+    if (m_registering)
+        return;
+    m_registering = true;
     const quint64 generation = ++m_generation;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), watcherPath,
                                                        watcherInterface, u"RegisterStatusNotifierItem"_s);
@@ -85,14 +100,27 @@ void StatusNotifierItem::registerWithWatcher()
     auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call, watcherTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *reply) {
         reply->deleteLater();
-        if (generation != m_generation)
-            return;
-        if (reply->isError()) {
-            setAvailable(false);
-            return;
-        }
-        checkHost();
+        if (generation == m_generation)
+            registrationFinished(reply->reply());
     });
+}
+
+void StatusNotifierItem::registrationFinished(const QDBusMessage &reply)
+{
+    m_registering = false;
+    const bool accepted = reply.type() == QDBusMessage::ReplyMessage;
+    // A reply comes from the watcher's unique name.
+    m_registeredWith = accepted ? reply.service() : QString();
+    if (!m_watcherOwner.isEmpty() && m_watcherOwner != m_registeredWith) {
+        // Another watcher took the name while the call was on its way.
+        registerWithWatcher();
+        return;
+    }
+    if (!accepted) {
+        setAvailable(false);
+        return;
+    }
+    checkHost();
 }
 
 // A watcher without a host shows nothing: the fallback has to stand in.
@@ -114,7 +142,13 @@ void StatusNotifierItem::checkHost()
 
 void StatusNotifierItem::onHostRegistered()
 {
-    registerWithWatcher();
+    // A registration on its way looks for the host once it is answered.
+    if (m_registering)
+        return;
+    if (m_registeredWith.isEmpty())
+        registerWithWatcher();
+    else
+        checkHost();
 }
 
 void StatusNotifierItem::onHostUnregistered()

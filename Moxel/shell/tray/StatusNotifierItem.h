@@ -8,6 +8,7 @@
 #include "shell/tray/StatusItemAppearance.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QPoint>
@@ -114,7 +115,9 @@ private Q_SLOTS:
     void onHostUnregistered();
 
 private:
+    void watcherOwnerChanged(const QString &newOwner);
     void registerWithWatcher();
+    void registrationFinished(const QDBusMessage &reply);
     void checkHost();
     void setAvailable(bool available);
 
@@ -127,4 +130,10 @@ private:
     bool m_answered = false;
     bool m_started = false;
     quint64 m_generation = 0; // raised at every registration attempt
+    // One registration per watcher: the unique bus name of the watcher that
+    // took the item (empty until one did), the one that owns the watcher's
+    // name as last heard, and whether a registration call is on its way.
+    QString m_registeredWith;
+    QString m_watcherOwner;
+    bool m_registering = false;
 };

@@ -42,12 +42,15 @@ PopoverWindow::PopoverWindow(QQmlEngine *engine, std::function<qint64()> monoton
 {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setTitle(QStringLiteral("Moxel"));
-    // The backdrop is the content's to draw, translucent where the desktop
-    // composites windows; the window's own colour must not show under it.
-    if (!WindowTranslucency::prepare(*this, AppTheme::instance()->solidBackground())) {
-        connect(AppTheme::instance(), &AppTheme::appearanceChanged, this,
-                [this] { setColor(AppTheme::instance()->solidBackground()); });
-    }
+    // The backdrop is the content's to draw, translucent while the desktop
+    // composites windows (a compositor may start or stop at any time); the
+    // window's own colour must not show under it.
+    WindowTranslucency::prepare(*this, AppTheme::instance()->solidBackground());
+    const auto followBackdrop = [this] {
+        setColor(WindowTranslucency::windowColor(AppTheme::instance()->solidBackground()));
+    };
+    connect(AppTheme::instance(), &AppTheme::appearanceChanged, this, followBackdrop);
+    WindowTranslucency::onChange(this, followBackdrop);
     connect(this, &QWindow::activeChanged, this, &PopoverWindow::onActiveChanged);
     connect(this, &QWindow::visibleChanged, this, &PopoverWindow::presentedChanged);
     connect(this, &QQuickView::statusChanged, this, &PopoverWindow::onStatusChanged);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "connection/storage/KeychainHelper.h"
 #include "model/ScriptCommand.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ public:
         QString serverURL; // never empty: the default address when none is stored
         QString token; // empty when none is stored or it could not be read
         std::optional<QString> error; // why the token could not be read, for the user
+        // The same failure as a value, whose description follows the language.
+        std::optional<KeychainHelper::SaveError> failure;
         QList<ScriptCommand> scriptCommands;
         QStringList ignoredSuffixes;
         QStringList stripScenePrefixes;

@@ -51,6 +51,7 @@ void KeyringCredentialStorage::load(QObject *context, LoadCallback done)
         loaded.serverURL = KeychainHelper::serverURLString();
         loaded.token = KeychainHelper::loadToken();
         loaded.error = KeychainHelper::lastError();
+        loaded.failure = KeychainHelper::lastFailure();
         loaded.scriptCommands = KeychainHelper::scriptCommands();
         loaded.ignoredSuffixes = KeychainHelper::ignoredEntitySuffixes();
         loaded.stripScenePrefixes = KeychainHelper::stripScenePrefixes();

@@ -39,8 +39,6 @@ PersistedSettings::PersistedSettings(PreferenceStore &defaults, bool isScreensho
 {
     MOXEL_PERSISTED_SETTINGS(MOXEL_SETTING_READ)
     L10n::setForcedLanguage(forcedLanguage(m_language));
-    write(Keys::temperatureSensor, SettingRule::Text::write(m_temperatureSensorId));
-    write(Keys::powerSensor, SettingRule::Text::write(m_powerSensorId));
 }
 
 #undef MOXEL_SETTING_READ

@@ -4,10 +4,12 @@
 #include "store/settings/ScreenshotPreviewParts.h"
 
 #include "model/HARoom.h"
+#include "model/L10n.h"
 #include "store/settings/PersistedSettings.h"
 
 ScreenshotPreviewParts::ScreenshotPreviewParts(bool ownClock)
-    : defaults(fixedSettings()), scheduler(ownClock ? std::make_unique<EventLoopScheduler>() : nullptr)
+    : defaults(fixedSettings()), scheduler(ownClock ? std::make_unique<EventLoopScheduler>() : nullptr),
+      textLanguageBefore(L10n::forcedLanguage())
 { }
 
 QJsonObject ScreenshotPreviewParts::fixedSettings()

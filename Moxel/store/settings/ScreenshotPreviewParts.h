@@ -10,11 +10,13 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 // What a screenshot preview store keeps in place of the user's storage:
 // settings in memory that start from the preview's fixed values, address and
 // token in memory, and an event-loop clock when it was given none. The store
-// owns it; nothing of it reaches a file, the keyring or the history.
+// owns it; nothing of it reaches a file, the keyring or the history, and
+// its language stays with it.
 struct ScreenshotPreviewParts {
     explicit ScreenshotPreviewParts(bool ownClock);
 
@@ -27,4 +29,7 @@ struct ScreenshotPreviewParts {
     InMemoryPreferenceStore defaults;
     InMemoryCredentialStorage credentials;
     std::unique_ptr<EventLoopScheduler> scheduler; // absent when the store was given a clock
+    // The text language of the process when the preview was built. The
+    // preview's own language is the text language only while it lives.
+    const std::optional<QString> textLanguageBefore;
 };

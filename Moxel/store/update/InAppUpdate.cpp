@@ -7,6 +7,7 @@
 #include "model/L10n.h"
 #include "store/state/ViewState.h"
 #include "update/Ed25519.h"
+#include "update/StagingFolder.h"
 #include "update/StagingJob.h"
 #include "update/UpdateChecker.h"
 #include "update/UpdateTrust.h"
@@ -144,8 +145,12 @@ void InAppUpdate::startInAppUpdate(Downloader downloader)
             this, [this, run, fraction, received, expected] { progressReported(run, fraction, received, expected); },
             Qt::QueuedConnection);
     };
-    AppUpdater::Completion completion = [this, run, release](UpdateResult<QString> staged) {
-        downloadFinished(run, release, std::move(staged));
+    // The completion comes on a later turn of the loop, by which time this
+    // object may be gone (destroying it cancels the run, which completes).
+    AppUpdater::Completion completion = [self = QPointer<InAppUpdate>(this), run,
+                                         release](UpdateResult<QString> staged) {
+        if (self)
+            self->downloadFinished(run, release, std::move(staged));
     };
     if (downloader) {
         downloader(release, std::move(progress), std::move(completion));
@@ -166,6 +171,9 @@ void InAppUpdate::downloadFinished(quint64 run, const ReleaseInfo &release, Upda
     if (run != m_downloadRun || m_status.kind != Kind::Downloading)
         return;
     m_job.clear();
+    // Whatever this run gave, the bundle staged before it can no longer be
+    // installed: its folder goes.
+    removeSupersededStage(staged ? staged.value() : QString());
     if (!staged) {
         fail(staged.error().description());
         return;
@@ -173,6 +181,18 @@ void InAppUpdate::downloadFinished(quint64 run, const ReleaseInfo &release, Upda
     setStagedAppPath(staged.value());
     setStatus(AppUpdateStatus::readyToInstall(release, staged.value()));
     m_view.showToast(readyToInstallText(), false);
+}
+
+void InAppUpdate::removeSupersededStage(const QString &replacement)
+{
+    if (!m_stagedAppPath || *m_stagedAppPath == replacement)
+        return;
+    // Only a folder that is exactly one of the updater's staging folders.
+    const QString folder = StagingFolder::folderOfStagedBundle(*m_stagedAppPath, updater().settings().stagingParent);
+    if (replacement.isEmpty())
+        setStagedAppPath(std::nullopt);
+    if (!folder.isEmpty())
+        (void)StagingFolder::remove(folder);
 }
 
 // --- Install ---

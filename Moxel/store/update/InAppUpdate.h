@@ -82,7 +82,8 @@ public:
     // Downloads and stages the available release (or runs `downloader`),
     // from any status but downloading and installing; shows the banner
     // again. Staged: ready to install and a toast. Failed: the error's text,
-    // also as an error toast.
+    // also as an error toast. Either way the bundle staged before, if any,
+    // can no longer be installed: its staging folder is removed.
     void startInAppUpdate(Downloader downloader);
     Q_INVOKABLE void startInAppUpdate() { startInAppUpdate(Downloader()); }
     // Only when ready to install: installing, then the updater (or
@@ -111,6 +112,9 @@ private:
     void checkAnswered(quint64 run, bool userInitiated, const std::optional<ReleaseInfo> &release);
     void progressReported(quint64 run, double fraction, qint64 received, qint64 expected);
     void downloadFinished(quint64 run, const ReleaseInfo &release, UpdateResult<QString> staged);
+    // Removes the staging folder of the bundle staged before, unless it is
+    // `replacement`.
+    void removeSupersededStage(const QString &replacement);
     void fail(const QString &message);
     void setStatus(const AppUpdateStatus &status);
     void setAvailableUpdate(const std::optional<ReleaseInfo> &release);

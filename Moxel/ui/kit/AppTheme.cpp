@@ -147,7 +147,12 @@ QColor AppTheme::text() const
 
 QColor AppTheme::amberText() const
 {
-    return m_isDark ? amberAccent() : amberAccent().darker(170);
+    return m_isDark ? amberAccent() : amberAccent().darker(200);
+}
+
+QColor AppTheme::greenText() const
+{
+    return m_isDark ? greenOnline() : greenOnline().darker(190);
 }
 
 QColor AppTheme::amberAccent()

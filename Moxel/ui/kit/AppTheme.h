@@ -52,6 +52,7 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY appearanceChanged)
     Q_PROPERTY(QColor textTertiary READ textTertiary NOTIFY appearanceChanged)
     Q_PROPERTY(QColor amberText READ amberText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor greenText READ greenText NOTIFY appearanceChanged)
     Q_PROPERTY(QColor amberAccent READ amberAccent CONSTANT)
     Q_PROPERTY(QColor cyanClimate READ cyanClimate CONSTANT)
     Q_PROPERTY(QColor greenOnline READ greenOnline CONSTANT)
@@ -120,11 +121,15 @@ public:
     [[nodiscard]] QColor surface() const { return text(); }
     [[nodiscard]] QColor textPrimary() const { return text(); }
     [[nodiscard]] QColor textSecondary() const { return withOpacity(text(), 0.8); }
-    [[nodiscard]] QColor textTertiary() const { return withOpacity(text(), 0.55); }
+    // Every text colour reads at 4.5:1 or better on the window and on the
+    // cards drawn on it, in both appearances: the faintest tier too.
+    [[nodiscard]] QColor textTertiary() const { return withOpacity(text(), 0.7); }
     // The amber accent as a text or symbol colour: the accent itself on the
     // dark background, a deeper amber on the light one, where the bright
     // accent would be too faint to read.
     [[nodiscard]] QColor amberText() const;
+    // The same for the green of a success ("Settings saved.").
+    [[nodiscard]] QColor greenText() const;
     [[nodiscard]] static QColor amberAccent();
     [[nodiscard]] static QColor cyanClimate();
     [[nodiscard]] static QColor greenOnline();

@@ -20,6 +20,7 @@ const QString colourEmojiFamily = u"Noto Color Emoji"_s;
 struct Families {
     QString interface = u"Inter"_s;
     QString symbols = u"Material Icons"_s;
+    QString bidiControls = u"Moxel Bidi Controls"_s;
 };
 
 // The font's bytes where they lie in the program when they are stored
@@ -57,13 +58,20 @@ const Families &families()
         }
         if (const QString family = addFont(u":/Moxel/UI/fonts/MaterialIcons-Regular.ttf"_s); !family.isEmpty())
             result.symbols = family;
-        // Names from the server may hold emoji ("🎄 Christmas Tree"), which
-        // Inter does not draw: the system's colour emoji font stands in for
+        if (const QString family = addFont(u":/Moxel/UI/fonts/MoxelBidiControls.ttf"_s); !family.isEmpty())
+            result.bidiControls = family;
+        // Inter has no glyph for the directional formatting characters (the
+        // isolates around every name): the bundled blank ones come first, so
+        // no installed font with taller lines is pulled in for them. Names
+        // from the server may hold emoji ("🎄 Christmas Tree"), which Inter
+        // does not draw either: the system's colour emoji font stands in for
         // them, ahead of whatever else the font configuration would pick.
+        QStringList fallbacks{result.bidiControls};
         if (QFontDatabase::hasFamily(colourEmojiFamily))
-            QFont::insertSubstitution(result.interface, colourEmojiFamily);
+            fallbacks.append(colourEmojiFamily);
         else
             qCInfo(lcUi) << "no colour emoji font installed; emoji in names may show as boxes";
+        QFont::insertSubstitutions(result.interface, fallbacks);
         return result;
     }();
     return loaded;

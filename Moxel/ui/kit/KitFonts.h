@@ -8,8 +8,11 @@
 // The two font families built into the UI's resources, so text and symbols
 // look the same on every machine: Inter for text (regular, medium, semibold
 // and bold) and Google's Material Icons for symbols. Both come from Debian's
-// font packages at build time. Emoji in texts come from the system's colour
-// emoji font (Debian's fonts-noto-color-emoji), set as Inter's fallback.
+// font packages at build time. Inter's first fallback is a bundled font of
+// blank glyphs for the directional formatting characters, made at build
+// time, whose lines are no taller than Inter's. Emoji in texts come from the
+// system's colour emoji font (Debian's fonts-noto-color-emoji), the next
+// fallback.
 namespace KitFonts {
 
 // Registers the embedded fonts with the font database once; later calls do

@@ -5,6 +5,7 @@
 
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/KitFonts.h"
+#include "ui/kit/QuickItemAccessible.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -25,6 +26,9 @@ void prepareApplication()
     // library with the program: the controls load only when a menu, picker
     // or detail page first needs them.
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    // Assistive technology hears what Qt Quick 6.4 leaves out: disabled
+    // controls, and the names of masked fields.
+    QuickItemAccessible::install();
     KitFonts::ensureLoaded();
     QFont font(KitFonts::interfaceFamily());
     font.setPixelSize(13);

@@ -9,9 +9,10 @@ class QQmlEngine;
 namespace KitSetup {
 
 // Needs a QGuiApplication and comes before the first QML engine: selects the
-// Controls "Basic" style, makes the bundled Inter the application font, and
+// Controls "Basic" style, makes the bundled Inter the application font,
 // keeps the application palette (which the Controls draw with) on the
-// theme's appearance. Only the first call does anything.
+// theme's appearance, and gives Qt Quick items the accessibility interface
+// of QuickItemAccessible. Only the first call does anything.
 void prepareApplication();
 
 // Lets `engine` find the Moxel.UI module in the resources.

@@ -48,6 +48,10 @@ T.ComboBox {
         control.picked(index)
         control.currentIndex = Qt.binding(() => control.selectedIndex)
     }
+    // A new list (the same options in a new language, a rebuilt room list)
+    // makes the combo box jump to its first entry on its own; it shows the
+    // owner's entry again.
+    onModelChanged: control.currentIndex = Qt.binding(() => control.selectedIndex)
 
     contentItem: PlainLabel {
         objectName: "pickerText"

@@ -3,13 +3,11 @@
 
 #include "ui/kit/WindowTranslucency.h"
 
+#include "ui/kit/CompositorWatch.h"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
-
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
 
 namespace {
 
@@ -17,7 +15,10 @@ std::optional<bool> g_override;
 
 } // namespace
 
-WindowTranslucency::WindowTranslucency(QObject *parent) : QObject(parent), m_available(displayComposites()) { }
+WindowTranslucency::WindowTranslucency(QObject *parent) : QObject(parent), m_available(displayComposites())
+{
+    onChange(this, [this] { refresh(); });
+}
 
 void WindowTranslucency::refresh()
 {
@@ -30,15 +31,29 @@ void WindowTranslucency::refresh()
 
 bool WindowTranslucency::prepare(QQuickWindow &window, const QColor &solid)
 {
-    if (!displayComposites()) {
-        window.setColor(solid);
-        return false;
+    // A window's alpha channel is chosen once, when it is made. On X11 a
+    // compositor may start later, so the window has one there in any case:
+    // while no compositor runs, everything drawn into it is opaque.
+    if (displayComposites() || QGuiApplication::platformName() == QLatin1StringView("xcb")) {
+        QSurfaceFormat format = window.format();
+        format.setAlphaBufferSize(8);
+        window.setFormat(format);
     }
-    QSurfaceFormat format = window.format();
-    format.setAlphaBufferSize(8);
-    window.setFormat(format);
-    window.setColor(Qt::transparent);
-    return true;
+    window.setColor(windowColor(solid));
+    return displayComposites();
+}
+
+QColor WindowTranslucency::windowColor(const QColor &solid)
+{
+    return displayComposites() ? QColor(Qt::transparent) : solid;
+}
+
+QMetaObject::Connection WindowTranslucency::onChange(QObject *context, std::function<void()> changed)
+{
+    CompositorWatch *watch = CompositorWatch::instance();
+    if (!watch)
+        return {};
+    return connect(watch, &CompositorWatch::activeChanged, context, [changed = std::move(changed)] { changed(); });
 }
 
 void WindowTranslucency::setAvailableOverride(std::optional<bool> available)
@@ -55,25 +70,6 @@ bool WindowTranslucency::displayComposites()
         return true;
     if (platform != QLatin1StringView("xcb"))
         return false;
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
-    if (!atom)
-        return false;
-    const xcb_atom_t selection = atom->atom;
-    free(atom);
-    if (selection == XCB_ATOM_NONE)
-        return false;
-    xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-    if (!owner)
-        return false;
-    const bool composited = owner->owner != XCB_NONE;
-    free(owner);
-    return composited;
+    const CompositorWatch *watch = CompositorWatch::instance();
+    return watch && watch->isActive();
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class QQuickWindow;
@@ -15,8 +16,9 @@ class QQuickWindow;
 // while a compositing manager runs (it owns the _NET_WM_CM_Sn selection),
 // elsewhere (offscreen rendering included) never. Without a compositor a
 // translucent window shows black where it should show the desktop, so the
-// popover then draws the solid background instead. QML reads the singleton
-// `WindowTranslucency`.
+// popover then draws the solid background instead. The answer follows a
+// compositor that starts or stops during the session. QML reads the
+// singleton `WindowTranslucency`.
 class WindowTranslucency : public QObject
 {
     Q_OBJECT
@@ -34,12 +36,19 @@ public:
     Q_INVOKABLE void refresh();
 
     // Readies a window whose content draws a translucent backdrop, before it
-    // is first shown. Where translucency is available it gets an alpha
-    // buffer and a transparent colour, so the backdrop shows the desktop
-    // through it instead of Qt's default opaque white; elsewhere its colour
-    // is `solid`, the colour the backdrop then draws itself. Returns whether
-    // the window is translucent.
+    // is first shown. Where translucency is available, or may become so (on
+    // X11), it gets an alpha buffer; its colour is windowColor(solid).
+    // Returns whether the window is translucent now.
     static bool prepare(QQuickWindow &window, const QColor &solid);
+    // The colour of such a window: transparent where translucency is
+    // available, so the backdrop shows the desktop through it instead of
+    // Qt's default opaque white; elsewhere `solid`, the colour the backdrop
+    // then draws itself.
+    [[nodiscard]] static QColor windowColor(const QColor &solid);
+
+    // Calls `changed` (in `context`'s thread) whenever a compositor starts
+    // or stops, so that windows prepared before can be prepared anew.
+    static QMetaObject::Connection onChange(QObject *context, std::function<void()> changed);
 
     // Tests decide what the display server would say; nullopt asks it again.
     static void setAvailableOverride(std::optional<bool> available);

@@ -18,6 +18,9 @@ ListView {
 
     // The width the blocks and rows are laid out in.
     readonly property real contentColumnWidth: Math.max(0, width - leftMargin - rightMargin)
+    // What holds the list with the popover's header above it and its footer
+    // below: Tab and Shift+Tab go through all of it in reading order.
+    property Item keyScope: null
     // The room tabs in the header, once it is built.
     property RoomTabsSection roomTabs: null
 
@@ -66,23 +69,19 @@ ListView {
         margin: AppTheme.spacingM
     }
 
-    // Tab and Shift+Tab in reading order: the blocks above the grid, then
-    // row after row, then the scenes. The list builds only the rows near
-    // the view, and builds them in any order as it scrolls, so Qt's own
-    // focus chain would skip rows that do not exist yet or take them out of
-    // order; the keys go block by block here instead, building the next row
-    // as they reach it.
-    Shortcut {
-        sequences: ["Tab"]
-        enabled: dashboard.visible && dashboard.isInside(dashboard.Window.activeFocusItem, dashboard)
-        context: Qt.WindowShortcut
-        onActivated: dashboard.moveFocus(true)
-    }
-    Shortcut {
-        sequences: ["Backtab", "Shift+Backtab", "Shift+Tab"]
-        enabled: dashboard.visible && dashboard.isInside(dashboard.Window.activeFocusItem, dashboard)
-        context: Qt.WindowShortcut
-        onActivated: dashboard.moveFocus(false)
+    // Tab and Shift+Tab in reading order: the popover's header, the blocks
+    // above the grid, then row after row, then the scenes, then the
+    // popover's footer. The list builds only the rows near the view, and
+    // builds them in any order as it scrolls, so Qt's own focus chain would
+    // skip rows that do not exist yet or take them out of order; the keys go
+    // block by block here instead, building the next row as they reach it.
+    // The keys are left alone outside `keyScope` (a dialog, a menu, the
+    // detail page).
+    TabKeys {
+        item: dashboard
+        enabled: dashboard.visible && dashboard.keyScope !== null
+                 && dashboard.isInside(dashboard.Window.activeFocusItem, dashboard.keyScope)
+        onPressed: (forward) => dashboard.moveFocus(forward)
     }
 
     function isInside(item, container) {
@@ -133,29 +132,49 @@ ListView {
 
     function moveFocus(forward) {
         const current = Window.activeFocusItem
-        const place = placeOf(current)
-        if (place === undefined)
+        if (!current)
             return
         const reason = forward ? Qt.TabFocusReason : Qt.BacktabFocusReason
-        const block = place === -1 ? headerItem : place === count ? footerItem : itemAtIndex(place)
         const next = current.nextItemInFocusChain(forward)
-        if (next && next !== current && isInside(next, block)) {
-            next.forceActiveFocus(reason)
-            return
-        }
-        for (let other = place + (forward ? 1 : -1); other >= -1 && other <= count; other += forward ? 1 : -1) {
-            const control = controlAt(other, forward)
-            if (control) {
-                control.forceActiveFocus(reason)
+        const place = placeOf(current)
+        if (place === undefined) {
+            // Around the list: Qt's chain, which enters the list at its
+            // first block going forward and at its last going back.
+            if (!next || !isInside(next, dashboard)) {
+                if (next && next !== current)
+                    next.forceActiveFocus(reason)
                 return
             }
+            if (focusFrom(forward ? -1 : count, forward, reason))
+                return
+        } else {
+            const block = place === -1 ? headerItem : place === count ? footerItem : itemAtIndex(place)
+            if (next && next !== current && isInside(next, block)) {
+                next.forceActiveFocus(reason)
+                return
+            }
+            if (focusFrom(place + (forward ? 1 : -1), forward, reason))
+                return
         }
         // Out of the list: the first control beyond it that way.
         let beyond = next
         for (let steps = 0; beyond && isInside(beyond, dashboard) && steps < 5000; ++steps)
             beyond = beyond.nextItemInFocusChain(forward)
-        if (beyond)
+        if (beyond && beyond !== current)
             beyond.forceActiveFocus(reason)
+    }
+
+    // The first control that way from the block at `place` on, which gets
+    // the keyboard; false when the list has none there.
+    function focusFrom(place, forward, reason) {
+        for (let other = place; other >= -1 && other <= count; other += forward ? 1 : -1) {
+            const control = controlAt(other, forward)
+            if (control) {
+                control.forceActiveFocus(reason)
+                return true
+            }
+        }
+        return false
     }
 
     // Up and Down between cards: the card in `column` of row `index`.

@@ -128,11 +128,21 @@ GlassCard {
                     implicitHeight: AppTheme.roundButtonSize
                     enabled: card.cell.canToggle
                     focusPolicy: Qt.StrongFocus
-
                     // A switch: screen readers say whether the device is on.
+                    // The button's own state too: it hands that to assistive
+                    // technology whenever that starts, over what Accessible
+                    // says.
+                    // A switch that cannot be used (read-only, unavailable)
+                    // still tells whether the device is on.
+                    checkable: true
+                    checked: card.isOn
+                    // A click asks the store, which may ask for confirmation
+                    // first: the switch shows the device, not the click.
+                    onToggled: checked = Qt.binding(() => card.isOn)
+
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.toggleLabel
-                    Accessible.checkable: card.cell.canToggle
+                    Accessible.checkable: true
                     Accessible.checked: card.isOn
                     Accessible.ignored: !visible
                     Accessible.onPressAction: iconButton.clicked()

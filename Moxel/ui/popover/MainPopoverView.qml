@@ -8,7 +8,7 @@ import Moxel.UI
 // has one selected, else the dashboard (header, scrolling content, footer).
 // Above everything the store's toast, and its pending confirmation as a modal
 // dialog. Keys for the whole popover: Escape steps back one layer (dialog,
-// search, detail page) and at last asks the host to close the popover
+// detail page, search) and at last asks the host to close the popover
 // (closeRequested); the digits 1 to 9 pick a room while no dialog, search or
 // detail page claims them. The host gives this item the keyboard focus when
 // the popover opens.
@@ -174,6 +174,7 @@ FocusScope {
             anchors.bottom: bottomDivider.top
             store: root.store
             controller: root.controller
+            keyScope: dashboardColumn
         }
 
         Rectangle {
@@ -205,6 +206,9 @@ FocusScope {
         id: detailLoader
         objectName: "detailPage"
         anchors.fill: parent
+        // A toast takes its own band above the page rather than lying over
+        // its rows (the retry of a failed command among them).
+        anchors.topMargin: toastLayer.coveredHeight
         readonly property bool shown: root.store.view.selectedDeviceForDetailId.length > 0
         focus: shown
 
@@ -229,6 +233,8 @@ FocusScope {
 
         readonly property var toast: root.store.view.toast
         readonly property bool shown: toast !== undefined
+        // How far down from the top the card reaches, while it is seen.
+        readonly property real coveredHeight: toastCard.visible ? Math.max(0, toastCard.y + toastCard.height) : 0
         property string text: ""
         property bool isError: false
 

@@ -34,7 +34,7 @@ class PopoverController : public QObject
 
 public:
     // What an Escape press did (PopoverKeys::EscapeStep).
-    enum class EscapeStep { ClearConfirmation, CloseSearch, CloseDetail, ClosePopover };
+    enum class EscapeStep { ClearConfirmation, CloseDetail, CloseSearch, ClosePopover };
     Q_ENUM(EscapeStep)
 
     explicit PopoverController(QObject *parent = nullptr);

@@ -13,12 +13,13 @@ EscapeStep escapeStep(const KeyContext &context)
 {
     if (context.confirmationPending)
         return EscapeStep::ClearConfirmation;
-    // Search comes before the detail page: a detail opened from the results
-    // leaves the search open behind it, and the first Escape closes that.
-    if (context.searchVisible)
-        return EscapeStep::CloseSearch;
+    // The detail page lies over everything else: a page opened from the
+    // search results leaves the search open behind it, and Escape goes back
+    // to those results first, as the user sees the layers.
     if (context.detailOpen)
         return EscapeStep::CloseDetail;
+    if (context.searchVisible)
+        return EscapeStep::CloseSearch;
     return EscapeStep::ClosePopover;
 }
 

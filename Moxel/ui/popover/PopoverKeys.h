@@ -23,8 +23,8 @@ struct KeyContext {
 // The one thing an Escape press does, in order of precedence.
 enum class EscapeStep {
     ClearConfirmation, // dismiss the pending confirmation, running nothing
-    CloseSearch, // hide the search bar and empty its text
     CloseDetail, // leave the device detail page for the dashboard
+    CloseSearch, // hide the search bar and empty its text
     ClosePopover, // close the popover window
 };
 

@@ -75,7 +75,7 @@ Column {
                 Accessible.name: placeholder.text
 
                 onTextEdited: section.store.view.searchQuery = text
-                onAccepted: spotlight.submit()
+                onAccepted: spotlight.runSoleAction()
 
                 PlainLabel {
                     id: placeholder

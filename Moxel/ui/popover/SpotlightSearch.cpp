@@ -151,7 +151,7 @@ bool SpotlightSearch::run(int index)
     return true;
 }
 
-bool SpotlightSearch::submit()
+bool SpotlightSearch::runSoleAction()
 {
     if (!m_store)
         return false;

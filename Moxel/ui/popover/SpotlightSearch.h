@@ -54,8 +54,10 @@ public:
     Q_INVOKABLE bool run(int index);
     // Return in the search field: runs the action when exactly one is
     // listed for the text as it is now; otherwise nothing happens and the
-    // text stays.
-    Q_INVOKABLE bool submit();
+    // text stays. Not named submit(): that is the item model's "commit the
+    // cached edits", which views and proxies call on their own, and it must
+    // never run a user's action.
+    Q_INVOKABLE bool runSoleAction();
 
 Q_SIGNALS:
     void storeChanged();

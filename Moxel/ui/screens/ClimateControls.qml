@@ -202,10 +202,16 @@ ColumnLayout {
                     implicitHeight: implicitContentHeight + AppTheme.spacingXXL
                     focusPolicy: Qt.StrongFocus
 
+                    // The button and assistive technology both hold the
+                    // selected mode as checked; a screen reader announces
+                    // it as selected too.
+                    checked: mode.selected
+
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: entry.title
                     Accessible.checkable: true
                     Accessible.checked: mode.selected
+                    Accessible.selected: mode.selected
                     Accessible.onPressAction: mode.clicked()
                     Keys.onReturnPressed: mode.clicked()
                     Keys.onEnterPressed: mode.clicked()

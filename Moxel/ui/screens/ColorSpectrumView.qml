@@ -174,10 +174,18 @@ Item {
             implicitHeight: spectrum.hueBarHeight
             activeFocusOnTab: true
 
+            // Read by assistive technology as the slider's value and range.
+            readonly property real value: spectrum.detailController.hueDegrees
+            readonly property real minimumValue: 0
+            readonly property real maximumValue: 360
+            readonly property real stepSize: spectrum.detailController.hueStepDegrees
+
             Accessible.role: Accessible.Slider
             Accessible.name: spectrum.light.hueText
             Accessible.description: spectrum.light.colorValueText
             Accessible.focusable: true
+            Accessible.onIncreaseAction: spectrum.detailController.stepColor(1, 0, 0)
+            Accessible.onDecreaseAction: spectrum.detailController.stepColor(-1, 0, 0)
 
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
@@ -262,6 +270,8 @@ Item {
                     Layout.preferredWidth: 10
                     implicitHeight: implicitContentHeight
                     focusPolicy: Qt.StrongFocus
+
+                    checked: swatch.selected
 
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.title

@@ -19,10 +19,12 @@ using namespace Qt::StringLiterals;
 
 ConnectionForm::ConnectionForm(QObject *parent) : QObject(parent)
 {
-    // The outcome line is a text of the moment.
+    // The outcome line and the discovery's message are texts of the moment.
     connect(L10nBinding::instance(), &L10nBinding::languageChanged, this, [this] {
         if (m_result)
             Q_EMIT resultChanged();
+        if (!discoveryError().isEmpty())
+            Q_EMIT discoveryErrorChanged();
     });
 }
 
@@ -39,9 +41,12 @@ void ConnectionForm::setStore(HomeAssistantStore *store)
             Q_EMIT canSaveChanged();
         });
         connect(store, &HomeAssistantStore::connectionSettingsSaved, this, &ConnectionForm::saveFinished);
+        connect(store, &HomeAssistantStore::storedConnectionProblemChanged, this,
+                &ConnectionForm::storedConnectionProblemChanged);
     }
     reloadFields();
     Q_EMIT storeChanged();
+    Q_EMIT storedConnectionProblemChanged();
     Q_EMIT savingChanged();
     Q_EMIT canSaveChanged();
 }
@@ -73,6 +78,11 @@ void ConnectionForm::setShowToken(bool show)
         return;
     m_showToken = show;
     Q_EMIT showTokenChanged();
+}
+
+QString ConnectionForm::storedConnectionProblem() const
+{
+    return m_store ? m_store->storedConnectionProblem() : QString();
 }
 
 QString ConnectionForm::resultText() const

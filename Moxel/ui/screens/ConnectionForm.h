@@ -51,6 +51,8 @@ class ConnectionForm : public QObject
     // "name — address" of each server found on the local network.
     Q_PROPERTY(QStringList serverTitles READ serverTitles NOTIFY serversChanged)
     Q_PROPERTY(QString discoveryError READ discoveryError NOTIFY discoveryErrorChanged)
+    // Why the connection saved on this computer was not used (the store's).
+    Q_PROPERTY(QString storedConnectionProblem READ storedConnectionProblem NOTIFY storedConnectionProblemChanged)
 
 public:
     explicit ConnectionForm(QObject *parent = nullptr);
@@ -89,6 +91,7 @@ public:
     void setDiscovery(BonjourDiscovery *discovery);
     [[nodiscard]] QStringList serverTitles() const;
     [[nodiscard]] QString discoveryError() const;
+    [[nodiscard]] QString storedConnectionProblem() const;
 
     // A discovered server: its address replaces the address field.
     Q_INVOKABLE void chooseServer(const QString &urlString);
@@ -119,6 +122,7 @@ Q_SIGNALS:
     void discoveryChanged();
     void serversChanged();
     void discoveryErrorChanged();
+    void storedConnectionProblemChanged();
 
 private:
     void showingSettingsChanged();

@@ -23,6 +23,18 @@ SettingsSection {
         color: AppTheme.textTertiary
     }
 
+    PlainLabel {
+        objectName: "storedConnectionProblem"
+        width: parent.width
+        visible: text.length > 0
+        text: section.form.storedConnectionProblem
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        color: AppTheme.dangerRed
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
     Caption {
         id: urlTitle
         text: L10n.isPortuguese ? "URL do servidor" : "Server URL"
@@ -56,7 +68,7 @@ SettingsSection {
             width: parent.width - 20
             text: L10n.isPortuguese ? "HTTP não criptografa seu token. Use HTTPS para acesso remoto."
                                     : "HTTP doesn't encrypt your token. Use HTTPS for remote access."
-            color: AppTheme.isDark ? AppTheme.amberAccent : Qt.darker(AppTheme.amberAccent, 1.6)
+            color: AppTheme.amberText
         }
     }
 
@@ -106,8 +118,9 @@ SettingsSection {
             // The form reads and writes the typed characters itself.
             readonly property string text: displayText
 
+            // A password edit while masked, named by its title in both states
+            // (QuickItemAccessible gives a masked field its name back).
             Accessible.passwordEdit: !section.form.showToken
-            Accessible.description: tokenTitle.text
 
             onTextEdited: section.form.takeTokenFrom(tokenField)
             Component.onCompleted: section.form.putTokenInto(tokenField)
@@ -207,9 +220,7 @@ SettingsSection {
         spacing: AppTheme.spacingS
         visible: section.form.saved
 
-        // The green is darkened on a light background, where it would be
-        // too faint to read.
-        readonly property color green: AppTheme.isDark ? AppTheme.greenOnline : Qt.darker(AppTheme.greenOnline, 1.6)
+        readonly property color green: AppTheme.greenText
 
         SymbolIcon {
             name: "checkmark.circle"

@@ -100,6 +100,11 @@ qint64 kelvinFromSlider(double value)
     return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
 }
 
+qint64 steppedKelvin(const HADeviceItem &device, int direction)
+{
+    return shownKelvin(device) + direction * kelvinKeyStep;
+}
+
 QList<HAColorPreset> whitePresets(const HADeviceItem &device, const QList<HAColorPreset> &presets)
 {
     QList<HAColorPreset> shown;
@@ -173,9 +178,8 @@ SpectrumPoint hueBarPoint(const SpectrumPoint &last, double x, double width)
 
 SpectrumPoint steppedPoint(const SpectrumPoint &last, int hueSteps, int saturationSteps, int valueSteps)
 {
-    constexpr double hueStep = 1.0 / 72.0;
     constexpr double step = 0.05;
-    double hue = std::fmod(unit(last.hue) + hueSteps * hueStep, 1.0);
+    double hue = std::fmod(unit(last.hue) + hueSteps * hueKeyStep, 1.0);
     if (hue < 0)
         hue += 1.0;
     // Steps land on whole multiples, so a value reached by keys reads cleanly.

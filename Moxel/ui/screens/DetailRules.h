@@ -75,6 +75,12 @@ struct KelvinRange {
 [[nodiscard]] qint64 shownKelvin(const HADeviceItem &device);
 // A slider position as whole kelvin, truncated toward zero.
 [[nodiscard]] qint64 kelvinFromSlider(double value);
+// An arrow key moves the white temperature by 50 K; the pointer moves it
+// freely.
+inline constexpr qint64 kelvinKeyStep = 50;
+// The kelvin an arrow key asks for: the light's shown kelvin moved by
+// `direction` steps.
+[[nodiscard]] qint64 steppedKelvin(const HADeviceItem &device, int direction);
 // The white presets (those with a kelvin) inside the light's range, in
 // list order; none when the range is inverted.
 [[nodiscard]] QList<HAColorPreset> whitePresets(const HADeviceItem &device, const QList<HAColorPreset> &presets);
@@ -114,7 +120,9 @@ struct SpectrumPoint {
 // bar (width), the rest taken from `last`; positions outside are kept in.
 [[nodiscard]] SpectrumPoint squarePoint(const SpectrumPoint &last, double x, double y, double width, double height);
 [[nodiscard]] SpectrumPoint hueBarPoint(const SpectrumPoint &last, double x, double width);
-// An arrow key's step: the hue by 1/72 of the circle (wrapping round),
+// An arrow key turns the hue by 1/72 of the circle.
+inline constexpr double hueKeyStep = 1.0 / 72.0;
+// An arrow key's step: the hue by one key step (wrapping round),
 // saturation and value by 5 % (kept in range).
 [[nodiscard]] SpectrumPoint steppedPoint(const SpectrumPoint &last, int hueSteps, int saturationSteps, int valueSteps);
 

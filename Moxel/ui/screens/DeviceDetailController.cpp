@@ -146,6 +146,12 @@ void DeviceDetailController::setKelvin(double value)
         m_store->setColorTemperature(DetailRules::kelvinFromSlider(value), m_deviceId);
 }
 
+void DeviceDetailController::stepKelvin(int direction)
+{
+    if (const std::optional<HADeviceItem> device = controllable())
+        m_store->setColorTemperature(DetailRules::steppedKelvin(*device, direction), m_deviceId);
+}
+
 void DeviceDetailController::applyWhitePreset(int index)
 {
     const std::optional<HADeviceItem> device = controllable();

@@ -45,6 +45,10 @@ class DeviceDetailController : public QObject
     Q_PROPERTY(double spectrumValue READ spectrumValue NOTIFY spectrumChanged)
     // The pure hue at the picker's hue, for the square's gradient.
     Q_PROPERTY(QColor hueColor READ hueColor NOTIFY spectrumChanged)
+    // The hue bar's value for assistive technology: the picker's hue in
+    // degrees (0...360), stepped by the arrow keys' step.
+    Q_PROPERTY(double hueDegrees READ hueDegrees NOTIFY spectrumChanged)
+    Q_PROPERTY(double hueStepDegrees READ hueStepDegrees CONSTANT)
 
 public:
     explicit DeviceDetailController(QObject *parent = nullptr);
@@ -60,6 +64,8 @@ public:
     [[nodiscard]] double spectrumSaturation() const { return m_spectrum.saturation; }
     [[nodiscard]] double spectrumValue() const { return m_spectrum.value; }
     [[nodiscard]] QColor hueColor() const;
+    [[nodiscard]] double hueDegrees() const { return m_spectrum.hue * fullTurnDegrees; }
+    [[nodiscard]] static double hueStepDegrees() { return DetailRules::hueKeyStep * fullTurnDegrees; }
 
     // --- The page ---
     // Back to the dashboard.
@@ -74,6 +80,9 @@ public:
     Q_INVOKABLE void setBrightness(double percentage);
     // The white-temperature slider's value, as whole kelvin.
     Q_INVOKABLE void setKelvin(double value);
+    // An arrow key on the white-temperature slider: one key step down
+    // (negative) or up from the light's kelvin.
+    Q_INVOKABLE void stepKelvin(int direction);
     // Entry `index` of the shown white presets or colour swatches.
     Q_INVOKABLE void applyWhitePreset(int index);
     Q_INVOKABLE void applyColorPreset(int index);
@@ -101,6 +110,8 @@ Q_SIGNALS:
     void spectrumChanged();
 
 private:
+    static constexpr double fullTurnDegrees = 360;
+
     void refresh();
     // The device when its controls take input.
     [[nodiscard]] std::optional<HADeviceItem> controllable() const;

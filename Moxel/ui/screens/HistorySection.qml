@@ -37,16 +37,22 @@ SettingsSection {
         checked: section.history.expanded
         onToggled: section.history.expanded = checked
 
+        // Opens or closes the list. toggle() alone would only flip the
+        // button's own state, without telling the history.
+        function flip() {
+            section.history.expanded = !section.history.expanded
+        }
+
         Accessible.role: Accessible.Button
         Accessible.name: text
         // Qt names no expanded state for assistive technology; the list's
         // open state is the button's checked state.
         Accessible.checkable: true
         Accessible.checked: section.history.expanded
-        Accessible.onPressAction: disclosure.toggle()
+        Accessible.onPressAction: disclosure.flip()
 
-        Keys.onReturnPressed: disclosure.toggle()
-        Keys.onEnterPressed: disclosure.toggle()
+        Keys.onReturnPressed: disclosure.flip()
+        Keys.onEnterPressed: disclosure.flip()
 
         contentItem: Row {
             spacing: AppTheme.spacingM

@@ -70,6 +70,8 @@ ColumnLayout {
                 implicitHeight: implicitContentHeight + AppTheme.spacingL
                 focusPolicy: Qt.StrongFocus
 
+                checked: quick.active
+
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.accessibleName
                 Accessible.checkable: true
@@ -165,13 +167,19 @@ ColumnLayout {
                 from: block.light.kelvinMinimum
                 to: block.light.kelvinMaximum
                 value: block.light.kelvin
-                stepSize: 50
+                // The pointer sets any kelvin; the arrow keys step it.
+                stepSize: 0
                 snapMode: T.Slider.NoSnap
                 live: true
                 focusPolicy: Qt.StrongFocus
 
                 Accessible.name: block.light.whiteTitle
                 Accessible.description: block.light.kelvinText
+                Accessible.onIncreaseAction: block.detailController.stepKelvin(1)
+                Accessible.onDecreaseAction: block.detailController.stepKelvin(-1)
+
+                Keys.onLeftPressed: block.detailController.stepKelvin(-1)
+                Keys.onRightPressed: block.detailController.stepKelvin(1)
 
                 onMoved: block.detailController.setKelvin(value)
 

@@ -26,6 +26,8 @@ FocusScope {
     readonly property real powerButtonSize: 44
     // The width of the power button's ring and of the rule above the entity id.
     readonly property real hairline: 1
+    // How faint a control that takes no input is drawn.
+    readonly property real disabledOpacity: 0.45
 
     implicitHeight: detail.present ? column.implicitHeight : removedNotice.implicitHeight
 
@@ -99,6 +101,8 @@ FocusScope {
                 readonly property bool isOn: view.detail.isOn
                 readonly property color accent: view.detail.accent
 
+                checked: powerButton.isOn
+
                 Accessible.role: Accessible.Button
                 Accessible.name: view.detail.toggleName
                 Accessible.checkable: true
@@ -140,20 +144,36 @@ FocusScope {
                     name: "power"
                     size: AppTheme.iconSizeHero
                     color: powerButton.isOn ? powerButton.accent : AppTheme.textTertiary
-                    opacity: powerButton.enabled ? 1 : 0.45
+                    opacity: powerButton.enabled ? 1 : view.disabledOpacity
                 }
             }
         }
 
-        PlainLabel {
-            objectName: "detailCommandStatus"
-            visible: view.detail.statusText.length > 0
+        // The line of the last command's progress keeps its place while
+        // there is none: were it to come and go, the controls below would
+        // move away from a pointer that clicks them in quick succession.
+        Item {
+            objectName: "detailCommandStatusLine"
             Layout.fillWidth: true
-            text: view.detail.statusText
-            wrapMode: Text.Wrap
-            elide: Text.ElideNone
-            font.pixelSize: AppTheme.fontSizeCallout
-            color: AppTheme.textTertiary
+            implicitHeight: statusLabel.visible ? Math.max(statusLabel.implicitHeight, statusMetrics.height)
+                                                : statusMetrics.height
+
+            FontMetrics {
+                id: statusMetrics
+                font: statusLabel.font
+            }
+
+            PlainLabel {
+                id: statusLabel
+                objectName: "detailCommandStatus"
+                visible: view.detail.statusText.length > 0
+                width: parent.width
+                text: view.detail.statusText
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                font.pixelSize: AppTheme.fontSizeCallout
+                color: AppTheme.textTertiary
+            }
         }
 
         PopoverPushButton {
@@ -169,8 +189,9 @@ FocusScope {
             active: view.detail.showsLightControls || view.detail.showsClimateControls
             visible: active
             // An unavailable, read-only or moving device shows its controls
-            // without taking input.
+            // dimmed, without taking input.
             enabled: view.detail.controlsEnabled
+            opacity: enabled ? 1 : view.disabledOpacity
             sourceComponent: view.detail.showsLightControls ? lightControls : climateControls
         }
 

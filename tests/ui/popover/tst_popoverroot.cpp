@@ -48,9 +48,10 @@ private Q_SLOTS:
         QTest::newRow("a pending confirmation goes first, whatever else is open")
             << KeyContext{.confirmationPending = true, .searchVisible = true, .detailOpen = true}
             << EscapeStep::ClearConfirmation;
-        QTest::newRow("then a visible search bar, even behind a detail page")
-            << KeyContext{.searchVisible = true, .detailOpen = true} << EscapeStep::CloseSearch;
+        QTest::newRow("then the detail page, over the search it was opened from")
+            << KeyContext{.searchVisible = true, .detailOpen = true} << EscapeStep::CloseDetail;
         QTest::newRow("then the detail page") << KeyContext{.detailOpen = true} << EscapeStep::CloseDetail;
+        QTest::newRow("then a visible search bar") << KeyContext{.searchVisible = true} << EscapeStep::CloseSearch;
         QTest::newRow("nothing open closes the popover") << KeyContext{} << EscapeStep::ClosePopover;
     }
 
@@ -83,8 +84,8 @@ private Q_SLOTS:
                 break;
             }
         }
-        const QList<EscapeStep> expected{EscapeStep::ClearConfirmation, EscapeStep::CloseSearch,
-                                         EscapeStep::CloseDetail, EscapeStep::ClosePopover};
+        const QList<EscapeStep> expected{EscapeStep::ClearConfirmation, EscapeStep::CloseDetail,
+                                         EscapeStep::CloseSearch, EscapeStep::ClosePopover};
         QCOMPARE(steps, expected);
     }
 

@@ -292,7 +292,7 @@ private Q_SLOTS:
         InAppUpdateDriver::reach(update, Kind(kind), InAppUpdateDriver::release(u"2.0.0"_s));
         popover.settle();
         popover.click(button);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Failed; }, 5'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Failed; }, TestWait::ms()));
         popover.settle();
         QCOMPARE(popover.text(u"updateBannerMessage"_s), u"Update failed."_s);
         QCOMPARE(popover.store().view()->toast()->text, update.status().message);

@@ -160,13 +160,14 @@ private Q_SLOTS:
         QCOMPARE(runs, 0);
 
         popover.press(Qt::Key_Escape);
-        QVERIFY(!store.view()->isSearchVisible());
-        QCOMPARE(store.view()->searchQuery(), QString());
-        QVERIFY(store.view()->selectedDeviceForDetail());
-
-        popover.press(Qt::Key_Escape);
         QVERIFY(!store.view()->selectedDeviceForDetail());
         QVERIFY(popover.isShown(u"dashboardColumn"_s));
+        QVERIFY(store.view()->isSearchVisible());
+        QCOMPARE(store.view()->searchQuery(), u"lamp"_s);
+
+        popover.press(Qt::Key_Escape);
+        QVERIFY(!store.view()->isSearchVisible());
+        QCOMPARE(store.view()->searchQuery(), QString());
         QCOMPARE(closes.count(), 0);
 
         popover.press(Qt::Key_Escape);

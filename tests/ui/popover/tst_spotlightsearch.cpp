@@ -93,6 +93,29 @@ private Q_SLOTS:
         QCOMPARE(spotlight.index(0).data(SpotlightSearch::TitleRole).toString(), u"Apagar todas as lâmpadas"_s);
     }
 
+    // Return runs the one action the text lists. The item model's own
+    // submit(), which views and proxy models call to commit edits, is not
+    // Return: it runs nothing and leaves the search as it was.
+    void onlyReturnRunsTheSoleAction()
+    {
+        HomeAssistantStore &store = *m_fixture->store;
+        SpotlightSearch spotlight;
+        spotlight.setStore(&store);
+        store.view()->setSearchVisible(true);
+        store.view()->setSearchQuery(u"turn off all"_s);
+        QCOMPARE(spotlight.count(), 1);
+
+        QAbstractItemModel &model = spotlight;
+        QVERIFY(model.submit());
+        QCOMPARE(store.view()->searchQuery(), u"turn off all"_s);
+        QVERIFY(store.view()->isSearchVisible());
+        QCOMPARE(spotlight.count(), 1);
+
+        QVERIFY(spotlight.runSoleAction());
+        QCOMPARE(store.view()->searchQuery(), QString());
+        QVERIFY(!store.view()->isSearchVisible());
+    }
+
 private:
     std::unique_ptr<StoreFixture> m_fixture;
 };

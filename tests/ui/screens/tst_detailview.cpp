@@ -115,6 +115,62 @@ void sendDebounced(PopoverHarness &popover)
     popover.settle();
 }
 
+// `state` with these attributes replaced.
+QJsonObject withAttributes(QJsonObject state, const QJsonObject &changed)
+{
+    QJsonObject attributes = state[u"attributes"_s].toObject();
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        attributes.insert(it.key(), it.value());
+    state.insert(u"attributes"_s, attributes);
+    return state;
+}
+
+// What assistive technology reads of the item.
+QAccessibleInterface *accessible(QQuickItem *item)
+{
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+// The opacity the item is drawn with, its ancestors' included.
+double drawnOpacity(const QQuickItem *item)
+{
+    double opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// Every control of a colour light's block, by object name.
+const QStringList &lightBlockControls()
+{
+    static const QStringList names{
+        u"detailBrightnessSlider"_s,
+        u"quickBrightness25"_s,
+        u"quickBrightness50"_s,
+        u"quickBrightness75"_s,
+        u"quickBrightness100"_s,
+        u"colorSquare"_s,
+        u"hueBar"_s,
+        u"colorSwatch0"_s,
+        u"colorSwatch1"_s,
+        u"colorSwatch2"_s,
+        u"detailKelvinSlider"_s,
+        u"whitePreset0"_s,
+        u"whitePreset1"_s,
+        u"detailEffectPicker"_s,
+    };
+    return names;
+}
+
+// A colour light, available or not.
+QJsonObject colorLightThatIs(bool available)
+{
+    QJsonObject light = colorLight();
+    if (!available)
+        light[u"state"_s] = u"unavailable"_s;
+    return light;
+}
+
 } // namespace
 
 class DetailViewTest : public QObject
@@ -517,6 +573,273 @@ private Q_SLOTS:
         }
         const QStringList unreachedNames = popover.notReachedByTab(unreached, 100);
         QVERIFY2(unreachedNames.isEmpty(), qPrintable(unreachedNames.join(u", "_s)));
+        QAccessible::setActive(false);
+    }
+
+    // A failure's toast over a page scrolled so far that the retry sits at
+    // its top: the retry stays in view, outside the toast.
+    void aToastLeavesTheRetryInView()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
+        popover.store().commands().setStatus(u"light.strip"_s,
+                                             DeviceCommandStatus::failed(u"The server did not confirm the change."_s));
+        popover.settle();
+        QQuickItem *retry = popover.item(u"detailRetryButton"_s);
+        QQuickItem *scroll = popover.item(u"detailScroll"_s);
+        QVERIFY(retry && retry->isVisible());
+        auto *content = scroll->property("contentItem").value<QQuickItem *>();
+        scroll->setProperty("contentY", retry->mapToItem(content, QPointF(0, 0)).y() - 20);
+        popover.settle();
+        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
+                                          true);
+        popover.settle();
+
+        const auto sceneRect = [](const QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QQuickItem *toast = popover.item(u"toast"_s);
+        QVERIFY(toast && toast->isVisible());
+        const QRectF retryRect = sceneRect(retry);
+        QVERIFY2(!sceneRect(toast).intersects(retryRect), "the toast lies over the retry");
+        QVERIFY(sceneRect(scroll).contains(retryRect));
+    }
+
+    // Clicks on plus at one spot, as a hand does, while the server confirms
+    // each target it is sent: every click is one step, and the last value
+    // sent is the last one asked for.
+    void everyClickOnTheTargetCounts_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("gapMs"); // 0: the clicks come as double clicks
+        QTest::addColumn<double>("expected");
+        QTest::newRow("four clicks 150 ms apart") << 4 << 150 << 23.0;
+        QTest::newRow("two clicks 80 ms apart") << 2 << 80 << 22.0;
+        QTest::newRow("a double click") << 2 << 0 << 22.0;
+        QTest::newRow("two double clicks") << 4 << 0 << 23.0;
+    }
+
+    void everyClickOnTheTargetCounts()
+    {
+        QFETCH(int, clicks);
+        QFETCH(int, gapMs);
+        QFETCH(double, expected);
+        PopoverHarness popover;
+        const QJsonObject state =
+            thermostat(u"heat"_s, {u"off"_s, u"heat"_s},
+                       {{u"temperature"_s, 21}, {u"target_temp_step"_s, 0.5}, {u"min_temp"_s, 7}, {u"max_temp"_s, 30}});
+        QVERIFY2(showPage(popover, {state}, u"climate.hall"_s), qPrintable(popover.error()));
+        QQuickItem *plus = reveal(popover, u"detailIncreaseButton"_s);
+        const QPoint spot = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
+        int answered = popover.fixture.client->callCount(Operation::Service);
+        // The server accepts each target it is sent and reports it, which
+        // confirms it.
+        const auto serverAnswers = [&] {
+            if (popover.fixture.client->callCount(Operation::Service) == answered)
+                return;
+            answered = popover.fixture.client->callCount(Operation::Service);
+            QVERIFY(popover.fixture.client->answerService());
+            popover.settle();
+            const double sent = lastService(popover).payload[u"temperature"_s].toDouble();
+            popover.store().clientDidReceiveStateUpdate(withAttributes(state, {{u"temperature"_s, sent}}));
+            popover.fixture.scheduler.advance(std::chrono::milliseconds(40));
+            popover.settle();
+        };
+        const auto wait = [&](int ms) {
+            popover.fixture.scheduler.advance(std::chrono::milliseconds(ms));
+            popover.settle();
+            serverAnswers();
+        };
+
+        for (int click = 0; click < clicks; gapMs == 0 ? click += 2 : ++click) {
+            if (gapMs == 0) {
+                QTest::mouseDClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, spot);
+                popover.settle();
+                wait(300);
+            } else {
+                QTest::mouseClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, spot);
+                popover.settle();
+                wait(gapMs);
+            }
+        }
+        wait(1000);
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->targetTemperature, std::optional(expected));
+        QCOMPARE(lastService(popover).payload[u"temperature"_s].toDouble(), expected);
+    }
+
+    // A page opened from the search results goes back to those results;
+    // the next Escape closes the search.
+    void escapeLeavesThePageBeforeTheSearch()
+    {
+        PopoverHarness popover;
+        QVERIFY2(popover.showHall({dimmer(u"light.a"_s, true), dimmer(u"light.b"_s, false)}),
+                 qPrintable(popover.error()));
+        ViewState &view = *popover.store().view();
+        view.setSearchVisible(true);
+        view.setSearchQuery(u"Desk"_s);
+        popover.settle();
+        QQuickItem *opener = child(popover.card(u"light.b"_s), u"detailArea"_s);
+        QVERIFY(opener);
+        popover.click(opener);
+        QCOMPARE(view.selectedDeviceForDetailId(), u"light.b"_s);
+
+        popover.press(Qt::Key_Escape);
+        QCOMPARE(view.selectedDeviceForDetailId(), QString());
+        QVERIFY(!popover.item(u"detailBackButton"_s));
+        QVERIFY(popover.isShown(u"dashboardColumn"_s));
+        QVERIFY(view.isSearchVisible());
+        QCOMPARE(view.searchQuery(), u"Desk"_s);
+        QVERIFY(popover.card(u"light.b"_s));
+
+        popover.press(Qt::Key_Escape);
+        QVERIFY(!view.isSearchVisible());
+        QCOMPARE(view.searchQuery(), QString());
+    }
+
+    // The pointer sets any kelvin, not only multiples of 50; the value is
+    // sent as whole kelvin.
+    void theWhiteSliderIsContinuous()
+    {
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight({{u"color_temp_kelvin"_s, 3000}})}, u"light.strip"_s),
+                 qPrintable(popover.error()));
+        QQuickItem *slider = reveal(popover, u"detailKelvinSlider"_s);
+        auto *handle = slider->property("handle").value<QQuickItem *>();
+        QVERIFY(handle);
+        const double left = slider->property("leftPadding").toDouble() + handle->width() / 2;
+        const double extent = slider->property("availableWidth").toDouble() - handle->width();
+        // The kelvin under a point of the track (the light spans 2000 to
+        // 6500 K), as whole kelvin.
+        const auto kelvinAt = [&](const QPoint &scenePoint) {
+            const double position = (slider->mapFromScene(QPointF(scenePoint)).x() - left) / extent;
+            return qint64(std::trunc(2000 + 4500 * std::clamp(position, 0.0, 1.0)));
+        };
+        // A point about a third of the way, whose kelvin lies between two
+        // multiples of 50.
+        const int y = int(slider->mapToScene(QPointF(0, slider->height() / 2)).y());
+        QPoint spot(int(slider->mapToScene(QPointF(left + extent / 3, 0)).x()), y);
+        while (kelvinAt(spot) % 50 < 15 || kelvinAt(spot) % 50 > 35)
+            spot.rx() += 1;
+        const qint64 expected = kelvinAt(spot);
+
+        QTest::mouseClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, spot);
+        popover.settle();
+        const std::optional<qint64> kelvin = popover.store().device(u"light.strip"_s)->lightExtras->colorTempKelvin;
+        QVERIFY(kelvin);
+        QVERIFY2(std::abs(*kelvin - expected) <= 1, qPrintable(u"%1 K, expected %2 K"_s.arg(*kelvin).arg(expected)));
+        sendDebounced(popover);
+        const QJsonValue sent = lastService(popover).payload[u"color_temp_kelvin"_s];
+        QCOMPARE(sent.toInteger(), *kelvin);
+        QCOMPARE(sent.toDouble(), double(sent.toInteger()));
+    }
+
+    // The block of an unavailable light is drawn faint in both themes; an
+    // available light's is not.
+    void anUnavailableLightIsDrawnDisabled_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("dark, available") << true << true;
+        QTest::newRow("dark, unavailable") << true << false;
+        QTest::newRow("light, available") << false << true;
+        QTest::newRow("light, unavailable") << false << false;
+    }
+
+    void anUnavailableLightIsDrawnDisabled()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, available);
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLightThatIs(available)}, u"light.strip"_s), qPrintable(popover.error()));
+        popover.store().settings()->setThemeMode(dark ? AppThemeMode::Dark : AppThemeMode::Light);
+        popover.settle();
+        for (const QString &name : lightBlockControls()) {
+            QQuickItem *control = popover.item(name);
+            QVERIFY2(control && control->isVisible(), qPrintable(name));
+            const double opacity = drawnOpacity(control);
+            QVERIFY2(available ? opacity == 1.0 : opacity <= 0.5, qPrintable(u"%1: %2"_s.arg(name).arg(opacity)));
+        }
+        // The page around the block stays as it is.
+        QCOMPARE(drawnOpacity(popover.item(u"detailFavoriteButton"_s)), 1.0);
+        QCOMPARE(drawnOpacity(popover.item(u"detailBackButton"_s)), 1.0);
+    }
+
+    // Assistive technology hears every control of an unavailable light as
+    // disabled (and an available light's as enabled); the favourite button
+    // stays enabled.
+    void screenReadersHearTheDisabledControls_data()
+    {
+        QTest::addColumn<bool>("available");
+        QTest::newRow("available") << true;
+        QTest::newRow("unavailable") << false;
+    }
+
+    void screenReadersHearTheDisabledControls()
+    {
+        QFETCH(bool, available);
+        QAccessible::setActive(true);
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLightThatIs(available)}, u"light.strip"_s), qPrintable(popover.error()));
+        for (const QString &name : lightBlockControls()) {
+            QAccessibleInterface *control = accessible(popover.item(name));
+            QVERIFY2(control, qPrintable(name));
+            QVERIFY2(!control->text(QAccessible::Name).isEmpty(), qPrintable(name));
+            QVERIFY2(control->state().disabled == !available, qPrintable(name));
+        }
+        QVERIFY(!accessible(popover.item(u"detailFavoriteButton"_s))->state().disabled);
+        QVERIFY(!accessible(popover.item(u"detailBackButton"_s))->state().disabled);
+        QAccessible::setActive(false);
+    }
+
+    // A thermostat that cannot be switched: its power button is announced
+    // disabled. The selected mode is announced checked and selected, and
+    // follows a new choice.
+    void screenReadersHearTheThermostat()
+    {
+        QAccessible::setActive(true);
+        PopoverHarness popover;
+        // Heating, with no "off" to switch to, on a server that reports
+        // the device's features.
+        const QJsonObject state =
+            thermostat(u"heat"_s, {u"heat"_s, u"cool"_s}, {{u"temperature"_s, 21}, {u"supported_features"_s, 1}});
+        QVERIFY2(showPage(popover, {state}, u"climate.hall"_s), qPrintable(popover.error()));
+        QQuickItem *power = popover.item(u"detailPowerButton"_s);
+        QVERIFY(!power->isEnabled());
+        QVERIFY(accessible(power)->state().disabled);
+        QVERIFY(!accessible(popover.item(u"detailIncreaseButton"_s))->state().disabled);
+
+        const auto announcedSelected = [&](int index) {
+            const QAccessible::State mode = accessible(popover.item(u"modeButton%1"_s.arg(index)))->state();
+            return mode.checked && mode.selected;
+        };
+        QVERIFY(announcedSelected(0));
+        QVERIFY(!announcedSelected(1));
+        clickInView(popover, u"modeButton1"_s);
+        QCOMPARE(popover.store().device(u"climate.hall"_s)->climate->hvacMode, std::optional<QString>(u"cool"_s));
+        QVERIFY(!announcedSelected(0));
+        QVERIFY(announcedSelected(1));
+        QAccessible::setActive(false);
+    }
+
+    // The hue bar reports the hue it shows, in degrees, and the arrow keys'
+    // step moves it.
+    void theHueBarReportsItsValue()
+    {
+        QAccessible::setActive(true);
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
+        QAccessibleValueInterface *hue = accessible(popover.item(u"hueBar"_s))->valueInterface();
+        QVERIFY(hue);
+        // The light's colour (255, 118, 46) has a hue of about 21 degrees.
+        const double shown = QColor::fromRgb(255, 118, 46).hueF() * 360;
+        QVERIFY2(std::abs(hue->currentValue().toDouble() - shown) < 0.5, qPrintable(hue->currentValue().toString()));
+        QCOMPARE(hue->minimumValue().toDouble(), 0.0);
+        QCOMPARE(hue->maximumValue().toDouble(), 360.0);
+        QCOMPARE(hue->minimumStepSize().toDouble(), 5.0);
+        popover.item(u"hueBar"_s)->forceActiveFocus(Qt::TabFocusReason);
+        popover.press(Qt::Key_Right);
+        QVERIFY2(std::abs(hue->currentValue().toDouble() - (shown + 5)) < 0.5,
+                 qPrintable(hue->currentValue().toString()));
         QAccessible::setActive(false);
     }
 };

@@ -11,7 +11,9 @@
 #include "TempHome.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
+#include "store/HomeAssistantStore.h"
 #include "store/audit/AuditLogger.h"
+#include "store/settings/PersistedSettings.h"
 #include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/L10nBinding.h"
@@ -62,19 +64,6 @@ QString accessibleText(QQuickItem *item, QAccessible::Text kind)
     return iface ? iface->text(kind) : QString();
 }
 
-// What a screen reader announces for a control: its name, or for a password
-// field (which Qt leaves unnamed) its description.
-QString nameOrDescription(QQuickItem *item)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
-    if (!iface)
-        return {};
-    const QString name = iface->text(QAccessible::Name);
-    if (!name.isEmpty() || !iface->state().passwordEdit)
-        return name;
-    return iface->text(QAccessible::Description);
-}
-
 } // namespace
 
 class TestSettingsView : public QObject
@@ -122,8 +111,9 @@ private Q_SLOTS:
         QCOMPARE(field->property("echoMode").toInt(), 2); // TextInput.Password
         QVERIFY(!field->property("text").toString().contains(u"secret"_s));
         QVERIFY(!accessibleText(field, QAccessible::Value).contains(u"secret"_s));
-        // Qt names no password field; the description says what it holds.
-        QCOMPARE(nameOrDescription(field), u"Access token"_s);
+        // A password edit, named by its title.
+        QVERIFY(QAccessible::queryAccessibleInterface(field)->state().passwordEdit);
+        QCOMPARE(accessibleText(field, QAccessible::Name), u"Access token"_s);
 
         // Neither copied nor cut while masked.
         QGuiApplication::clipboard()->setText(u"before"_s);
@@ -137,6 +127,7 @@ private Q_SLOTS:
         h.click(u"showTokenButton"_s);
         QCOMPARE(field->property("echoMode").toInt(), 0);
         QCOMPARE(accessibleText(h.item(u"showTokenButton"_s), QAccessible::Name), u"Hide token"_s);
+        QCOMPARE(accessibleText(field, QAccessible::Name), u"Access token"_s);
 
         // Typing goes to the form.
         field->forceActiveFocus();
@@ -154,6 +145,69 @@ private Q_SLOTS:
         h.settle();
         QCOMPARE(field->property("length").toInt(), QString(u"secret-token-123"_s).size());
         QCOMPARE(field->property("echoMode").toInt(), 2);
+    }
+
+    // A screen reader hears a control that takes no input as disabled, and
+    // the token field by its name in either language, masked or shown.
+    void screenReadersHearWhatTheConnectionControlsTake()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        const auto disabled = [&h](const char *name) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(h.item(QString::fromLatin1(name)));
+            return iface && iface->state().disabled;
+        };
+        h.form()->setTokenInput(QString());
+        h.form()->setUrlInput(u"ftp://ha.test"_s);
+        h.settle();
+        QVERIFY(!h.item(u"testButton"_s)->isEnabled());
+        QVERIFY(disabled("testButton"));
+        QVERIFY(!h.item(u"saveButton"_s)->isEnabled());
+        QVERIFY(disabled("saveButton"));
+        QVERIFY(!QAccessible::queryAccessibleInterface(h.item(u"saveButton"_s))->state().focusable);
+
+        h.form()->setTokenInput(u"secret-token-123"_s);
+        h.form()->setUrlInput(u"http://ha.test:8123"_s);
+        h.settle();
+        QVERIFY(!disabled("testButton"));
+        QVERIFY(!disabled("saveButton"));
+        QVERIFY(!disabled("tokenField"));
+
+        QQuickItem *field = h.item(u"tokenField"_s);
+        for (const QString &language : {u"en"_s, u"pt"_s}) {
+            h.store().settings()->setLanguage(language == u"pt"_s ? AppLanguage::Pt : AppLanguage::En);
+            h.settle();
+            const QString name = language == u"pt"_s ? u"Token de acesso"_s : u"Access token"_s;
+            for (const bool shown : {false, true}) {
+                h.form()->setShowToken(shown);
+                h.settle();
+                QCOMPARE(accessibleText(field, QAccessible::Name), name);
+                if (!shown)
+                    QVERIFY(!accessibleText(field, QAccessible::Value).contains(u"secret"_s));
+            }
+        }
+    }
+
+    // The history's disclosure, pressed by assistive technology, opens and
+    // closes the list, and says which it is.
+    void theHistoryDisclosureOpensForAssistiveTechnology()
+    {
+        AppTheme::instance()->setReduceMotionOverride(true);
+        SettingsHarness h;
+        h.fixture.start(false);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        QAccessibleInterface *disclosure = QAccessible::queryAccessibleInterface(h.item(u"historyDisclosure"_s));
+        QVERIFY(disclosure && disclosure->actionInterface());
+        const QString press = QAccessibleActionInterface::pressAction();
+        QVERIFY(disclosure->actionInterface()->actionNames().contains(press));
+        for (const bool open : {true, false, true}) {
+            disclosure->actionInterface()->doAction(press);
+            h.settle();
+            QCOMPARE(h.history()->expanded(), open);
+            QCOMPARE(h.isShown(u"historyDrawer"_s), open);
+            QCOMPARE(bool(disclosure->state().checked), open);
+        }
     }
 
     // Every control has a name, and Tab visits them in reading order.
@@ -175,7 +229,7 @@ private Q_SLOTS:
         QVERIFY2(visited.size() >= 15, qPrintable(QString::number(visited.size())));
         qreal lastY = -1;
         for (QQuickItem *control : std::as_const(visited)) {
-            QVERIFY2(!nameOrDescription(control).isEmpty(), control->metaObject()->className());
+            QVERIFY2(!accessibleText(control, QAccessible::Name).isEmpty(), control->metaObject()->className());
             // Reading order: top to bottom through the form (the bar last).
             QQuickItem *scroller = h.item(u"settingsScroller"_s);
             auto *content = scroller->property("contentItem").value<QQuickItem *>();
@@ -188,13 +242,18 @@ private Q_SLOTS:
         QCOMPARE(visited.last()->objectName(), u"doneButton"_s);
     }
 
-    // "Português (Brasil)" turns every text of the window at once.
+    // "Português (Brasil)" turns every text of the window at once, the
+    // message of a local-network search that failed before the switch
+    // included.
     void portugueseChangesEveryText()
     {
         SettingsHarness h;
         h.fixture.start(false);
         h.audit->log(record(u"Front door"_s, u"confirmed"_s, true));
+        h.discoveryBackend->failNextStart = true;
+        h.discovery->startBrowsing();
         QVERIFY2(h.show(), qPrintable(h.error()));
+        QVERIFY(h.isShown(u"discoveryError"_s));
         h.history()->setExpanded(true);
         h.form()->setUrlInput(u"http://homeassistant.local:8123"_s);
         h.settle();
@@ -202,7 +261,8 @@ private Q_SLOTS:
         collectTexts(h.root(), english);
         for (const QString &text :
              {u"Connection"_s, u"Preferences"_s, u"Security"_s, u"Local history"_s, u"Open Home Assistant"_s, u"Done"_s,
-              u"Authenticated by the system"_s, u"State confirmed"_s})
+              u"Authenticated by the system"_s, u"State confirmed"_s,
+              u"Couldn't search the local network. Enter the URL manually."_s})
             QVERIFY2(english.join(u'|').contains(text), qPrintable(text));
 
         QObject *choices = h.root()->property("choices").value<QObject *>();
@@ -223,6 +283,69 @@ private Q_SLOTS:
         QVERIFY(portuguese.contains(u"Concluído"_s));
         QVERIFY(portuguese.contains(u"Autenticado pelo sistema"_s));
         QVERIFY(portuguese.join(u'|').contains(u"Estado confirmado"_s));
+        QVERIFY(portuguese.contains(u"Não foi possível buscar na rede local. Informe a URL manualmente."_s));
+    }
+
+    // After a new language every picker still shows the stored choice, in
+    // the new language, and nothing is written.
+    void thePickersKeepTheirChoiceAcrossALanguageSwitch()
+    {
+        SettingsHarness h;
+        h.fixture.start(false);
+        PersistedSettings *settings = h.store().settings();
+        settings->setThemeMode(AppThemeMode::Light);
+        settings->setMenuBarDisplayMode(MenuBarDisplayMode::PrimaryTemperature);
+        settings->setLanguage(AppLanguage::En);
+        const QString room = h.store().rooms().last().id;
+        QVERIFY(room != HARoom::favoritesId);
+        settings->setDefaultOpeningRoomId(room);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+
+        struct Shown {
+            const char *picker;
+            int index;
+            QString english;
+            QString portuguese;
+        };
+        const QList<Shown> shown{
+            {"themePicker", 1, u"Light"_s, u"Claro"_s},
+            {"languagePicker", 2, u"English"_s, u"English"_s},
+            {"openingRoomPicker", int(h.store().rooms().size()) - 1, h.store().rooms().last().displayName(), {}},
+            {"menuBarPicker", 2, u"Sensor Temperature (e.g. 🏠 24°C)"_s, u"Temperatura do Sensor (ex: 🏠 24°C)"_s},
+        };
+        for (const Shown &s : shown) {
+            QQuickItem *picker = h.item(QString::fromLatin1(s.picker));
+            QCOMPARE(picker->property("currentIndex").toInt(), s.index);
+            QCOMPARE(picker->property("displayText").toString(), s.english);
+        }
+
+        const QJsonObject before = h.fixture.defaults.values();
+        QSignalSpy picked(settings, &PersistedSettings::themeModeChanged);
+        for (const QString &language : {u"pt"_s, u"en"_s, u"pt"_s}) {
+            // The language picker's own choice: Português (Brasil) or English.
+            QObject *choices = h.root()->property("choices").value<QObject *>();
+            QMetaObject::invokeMethod(choices->property("language").value<QObject *>(), "choose",
+                                      Q_ARG(int, language == u"pt"_s ? 1 : 2));
+            h.settle();
+            for (const Shown &s : shown) {
+                QQuickItem *picker = h.item(QString::fromLatin1(s.picker));
+                const int index =
+                    QString::fromLatin1(s.picker) == u"languagePicker"_s ? (language == u"pt"_s ? 1 : 2) : s.index;
+                QVERIFY2(picker->property("currentIndex").toInt() == index, s.picker);
+                if (QString::fromLatin1(s.picker) != u"languagePicker"_s && !s.portuguese.isEmpty())
+                    QCOMPARE(picker->property("displayText").toString(),
+                             language == u"pt"_s ? s.portuguese : s.english);
+            }
+        }
+        QCOMPARE(picked.count(), 0);
+        QCOMPARE(settings->themeMode(), AppThemeMode::Light);
+        QCOMPARE(settings->menuBarDisplayMode(), MenuBarDisplayMode::PrimaryTemperature);
+        QCOMPARE(settings->defaultOpeningRoomId(), room);
+        QJsonObject after = h.fixture.defaults.values();
+        after.remove(PersistedSettings::Keys::language);
+        QJsonObject expected = before;
+        expected.remove(PersistedSettings::Keys::language);
+        QCOMPARE(after, expected);
     }
 
     // The updates section follows the store's update through a manual
@@ -244,7 +367,7 @@ private Q_SLOTS:
         connect(&update, &InAppUpdate::statusChanged, this, [&] { seen << update.status().kind; });
         QQuickItem *check = h.item(u"checkForUpdatesButton"_s);
         h.click(check);
-        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, 10'000));
+        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, TestWait::ms()));
         QCOMPARE(seen, (QList<AppUpdateStatus::Kind>{AppUpdateStatus::Kind::Checking, AppUpdateStatus::Kind::Idle}));
         h.settle();
         QVERIFY(check->isEnabled());
@@ -261,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(h.fixture.opener.opened, QList<QUrl>{QUrl(release.url)});
 
         h.click(u"downloadUpdateButton"_s);
-        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == AppUpdateStatus::Kind::Failed; }, 5'000));
+        QVERIFY(QTest::qWaitFor([&] { return update.status().kind == AppUpdateStatus::Kind::Failed; }, TestWait::ms()));
         h.settle();
         QVERIFY(h.isShown(u"updateFailure"_s));
         QCOMPARE(h.item(u"updateFailure"_s)->property("text").toString(), update.status().message);

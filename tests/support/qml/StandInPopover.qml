@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Stands in for the dashboard until it is built: the app's name, the tray
-// item's state and figure, on the popover's dark panel.
+// Stands in for the dashboard in the shell's tests: the app's name, the
+// tray item's state and figure (which the delegate hands to the popover's
+// root), on the popover's dark panel.
 import QtQuick
 
 Rectangle {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Stands in for the settings screen until it is built.
+// Stands in for the settings screen in the shell's tests.
 import QtQuick
 
 Rectangle {

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QAccessibleInterface>
+
+#include <QPointer>
+
+class QQuickItem;
+
+// A Qt Quick item as assistive technology sees it: the interface Qt Quick
+// builds for the item, with the two things Qt 6.4 leaves out of it.
+// - An item that takes no input (not enabled, itself or through a parent) is
+//   announced disabled and not focusable; Qt reports every item enabled.
+// - A masked text field keeps its name: Qt drops the name of every password
+//   edit, so a screen reader announces an unnamed field. The name is the
+//   item's `accessibleName` (what the kit's fields are titled by), never its
+//   text.
+// Everything else is Qt's own interface, unchanged. Main thread only.
+class QuickItemAccessible final : public QAccessibleInterface
+{
+public:
+    // Installs the factory that gives every Qt Quick item this interface.
+    // Needs a QGuiApplication; only the first call does anything.
+    static void install();
+
+    ~QuickItemAccessible() override;
+
+    [[nodiscard]] bool isValid() const override;
+    [[nodiscard]] QObject *object() const override;
+    [[nodiscard]] QWindow *window() const override;
+    [[nodiscard]] QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match = QAccessible::AllRelations) const override;
+    [[nodiscard]] QAccessibleInterface *focusChild() const override;
+    [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override;
+    [[nodiscard]] QAccessibleInterface *parent() const override;
+    [[nodiscard]] QAccessibleInterface *child(int index) const override;
+    [[nodiscard]] int childCount() const override;
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override;
+    [[nodiscard]] QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString &text) override;
+    [[nodiscard]] QRect rect() const override;
+    [[nodiscard]] QAccessible::Role role() const override;
+    [[nodiscard]] QAccessible::State state() const override;
+    [[nodiscard]] QColor foregroundColor() const override;
+    [[nodiscard]] QColor backgroundColor() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+private:
+    QuickItemAccessible(QQuickItem *item, QAccessibleInterface *qtInterface);
+    static QAccessibleInterface *create(const QString &className, QObject *object);
+
+    QPointer<QQuickItem> m_item;
+    // Qt's own interface for the item, kept in Qt's accessibility cache under
+    // its own id until this one goes.
+    QAccessibleInterface *m_qt;
+    QAccessible::Id m_qtId;
+};

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "MenuLook.h"
+
+#include <QMenu>
+
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+MenuLook MenuLook::of(QMenu *menu)
+{
+    MenuLook look;
+    look.picture = menu->grab().toImage();
+    if (look.picture.isNull())
+        return look;
+    // Inside the frame, at the left of the first entry's row: no text there.
+    look.background = look.picture.pixelColor(3, look.picture.height() / 2);
+    int farthest = -1;
+    for (int y = 0; y < look.picture.height(); ++y) {
+        for (int x = 0; x < look.picture.width(); ++x) {
+            const QColor pixel = look.picture.pixelColor(x, y);
+            const int distance = std::abs(pixel.lightness() - look.background.lightness());
+            if (distance > farthest) {
+                farthest = distance;
+                look.text = pixel;
+            }
+        }
+    }
+    return look;
+}
+
+bool MenuLook::isDark() const
+{
+    return background.isValid() && background.lightness() < 100 && text.lightness() > 180;
+}
+
+bool MenuLook::isLight() const
+{
+    return background.isValid() && background.lightness() > 180 && text.lightness() < 100;
+}
+
+QString MenuLook::describe() const
+{
+    return u"background %1, text %2"_s.arg(background.name(), text.name());
+}

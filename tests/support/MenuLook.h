@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class QMenu;
+
+// How a widget menu the tray shows is drawn, read from a picture of it: the
+// colour behind its entries and the colour of its darkest or lightest text,
+// whichever stands out from that background.
+struct MenuLook {
+    QImage picture;
+    QColor background;
+    QColor text;
+
+    [[nodiscard]] static MenuLook of(QMenu *menu);
+    // Whether it reads as a dark menu (light text on a dark background) or
+    // as a light one.
+    [[nodiscard]] bool isDark() const;
+    [[nodiscard]] bool isLight() const;
+    [[nodiscard]] QString describe() const;
+};

@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The directional formatting characters (the isolates around every name and
+// the controls a name may hold) never pull another font into a line. The
+// program runs on a font configuration that offers a font for them with far
+// taller lines, right after Inter: a line holding them is exactly as tall as
+// the same line without them, and drawn by the bundled fonts alone.
+
+#include "TallBidiControls.h"
+#include "model/IsolatedText.h"
+#include "ui/kit/KitFonts.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Line {
+    qreal ascent = 0;
+    qreal descent = 0;
+    QStringList families;
+};
+
+Line layOut(const QString &text)
+{
+    QFont font(KitFonts::interfaceFamily());
+    font.setPixelSize(13);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Line result{line.ascent(), line.descent(), {}};
+    for (const QGlyphRun &run : layout.glyphRuns())
+        result.families.append(run.rawFont().familyName());
+    return result;
+}
+
+} // namespace
+
+class BidiControlsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        KitFonts::ensureLoaded();
+        // The machine's configuration does offer the tall font.
+        QVERIFY2(QFontDatabase::hasFamily(TallBidiControls::family()),
+                 qPrintable(QFontDatabase::families().join(u", "_s)));
+    }
+
+    void addNothingToALine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a name in a first-strong isolate") << (u"Turn on "_s + IsolatedText::name(u"Kitchen"_s));
+        const QList<std::pair<char16_t, const char *>> controls{
+            {u'\u200E', "left-to-right mark"},         {u'\u200F', "right-to-left mark"},
+            {u'\u202A', "left-to-right embedding"},    {u'\u202B', "right-to-left embedding"},
+            {u'\u202C', "pop directional formatting"}, {u'\u202D', "left-to-right override"},
+            {u'\u202E', "right-to-left override"},     {u'\u2066', "left-to-right isolate"},
+            {u'\u2067', "right-to-left isolate"},      {u'\u2068', "first strong isolate"},
+            {u'\u2069', "pop directional isolate"}};
+        for (const auto &[control, name] : controls)
+            QTest::newRow(qPrintable(u"a %1 in a name"_s.arg(QLatin1StringView(name))))
+                << (u"Kitchen "_s + QChar(control) + u"Lamp"_s);
+    }
+
+    void addNothingToALine()
+    {
+        QFETCH(QString, text);
+        QString bare = text;
+        bare.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        QVERIFY(bare != text);
+
+        const Line with = layOut(text);
+        const Line without = layOut(bare);
+        QCOMPARE(with.ascent, without.ascent);
+        QCOMPARE(with.descent, without.descent);
+        QVERIFY2(!with.families.contains(TallBidiControls::family()), qPrintable(with.families.join(u", "_s)));
+        for (const QString &family : with.families)
+            QVERIFY2(family == KitFonts::interfaceFamily() || family == u"Moxel Bidi Controls"_s, qPrintable(family));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // fontconfig reads its configuration once, when the first font is looked
+    // up: before the application exists.
+    QTemporaryDir place;
+    const QString configuration = place.isValid() ? TallBidiControls::writeFontConfiguration(place.path()) : QString();
+    if (configuration.isEmpty()) {
+        qCritical("cannot write a font configuration");
+        return 1;
+    }
+    qputenv("FONTCONFIG_FILE", configuration.toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    BidiControlsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_bidicontrols.moc"
