@@ -79,7 +79,7 @@ void DesktopSettings::start()
         return;
     m_started = true;
     m_bus.connect(kService, kPath, kInterface, u"SettingChanged"_s, this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
     read(kAppearance, kColorScheme, true);
     read(kGnomeInterface, kEnableAnimations, true);
     read(kKdeGlobals, kAnimationFactor, true);
