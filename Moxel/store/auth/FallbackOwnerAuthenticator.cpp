@@ -32,10 +32,11 @@ void FallbackOwnerAuthenticator::ask(size_t index, const OwnerAuthRequest &reque
         // Later, as every answer comes: never inside authenticate(). This is
         // no QObject to be the timer's context; the weak lifetime drops the
         // answer once the authenticator is gone.
-        QTimer::singleShot(0, [lifetime // clazy:exclude=connect-3arg-lambda = std::weak_ptr<int>(m_lifetime), answer = std::move(answer)] {
+        auto later = [lifetime = std::weak_ptr<int>(m_lifetime), answer = std::move(answer)] {
             if (!lifetime.expired())
                 answer(Result::CannotEvaluate);
-        });
+        };
+        QTimer::singleShot(0, std::move(later)); // clazy:exclude=connect-3arg-lambda
         return;
     }
     m_chain[index]->authenticate(
