@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Moxel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # moxel_export_subtree(TARGET FOLDER)
 # Sources include each other from the Moxel/ root ("model/HADeviceItem.h",
 # "connection/client/HomeAssistantClient.h"). A library does not export the

@@ -18,11 +18,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 cd "$root"
 "$root/scripts/check-format.sh"
+# Every file names its licence and copyright (REUSE).
+reuse lint --quiet
 
 jobs=$(nproc)
 export LC_ALL=C.UTF-8
 
-for preset in release asan; do
+# clazy (level 1) reads Moxel and its tools as clang compiles them; any
+# finding fails the build. Left out: non-POD statics at namespace scope,
+# which Qt's own generated type registrations need and which here hold only
+# file-local state set up once when the program starts.
+for preset in release asan clazy; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
 done

@@ -58,7 +58,7 @@ bool isPortuguese()
         const QStringList preferred = systemLanguages();
         language = preferred.isEmpty() ? u"en"_s : preferred.first();
     }
-    return language.toLower().startsWith(u"pt"_s);
+    return language.startsWith(u"pt"_s, Qt::CaseInsensitive);
 }
 
 } // namespace L10n

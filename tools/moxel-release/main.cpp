@@ -85,7 +85,7 @@ int make(const QStringList &arguments)
         return fail(parser.errorText());
     for (const QCommandLineOption &required : {program, version, publisherKey, feedKey, baseURL, out}) {
         if (!parser.isSet(required))
-            return fail(u"--%1 is required"_s.arg(required.names().first()));
+            return fail(u"--%1 is required"_s.arg(required.names().constFirst()));
     }
     const QString releaseVersion = parser.value(version);
     const QString base = parser.value(baseURL);

@@ -190,11 +190,9 @@ void HARestTransport::abortAll()
 
 void HARestTransport::finish(quint64 id)
 {
-    const auto it = m_active.find(id);
-    if (it == m_active.end())
+    if (!m_active.contains(id))
         return;
-    Active active = std::move(*it);
-    m_active.erase(it);
+    Active active = m_active.take(id);
     QNetworkReply *reply = active.reply;
     QObject::disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();

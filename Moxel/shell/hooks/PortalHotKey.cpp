@@ -89,9 +89,12 @@ PortalHotKey::PortalHotKey(QDBusConnection bus, QObject *parent) : GlobalHotKey(
     // Connecting by signature looks the argument types up by name, which
     // works only once they are registered with the meta-type system.
     qRegisterMetaType<QDBusObjectPath>();
+    // Slot signatures are written normalised, as Qt looks them up.
+    // clang-format off
     if (!m_bus.connect(portalService, portalPath, shortcutsInterface, u"Activated"_s, this,
-                       SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap))))
+                       SLOT(onActivated(QDBusObjectPath,QString,qulonglong,QVariantMap))))
         qCWarning(lcShell) << "Cannot listen to the desktop portal's shortcut activations";
+    // clang-format on
 }
 
 PortalHotKey::~PortalHotKey()
@@ -155,8 +158,10 @@ void PortalHotKey::callWithRequest(const QString &method, const QList<QVariant> 
 {
     // Listen before calling, so a fast Response is not missed.
     auto *listener = new RequestListener(handler, this);
+    // clang-format off
     m_bus.connect(portalService, requestPath(m_bus, token), requestInterface, u"Response"_s, listener,
-                  SLOT(onResponse(uint, QVariantMap)));
+                  SLOT(onResponse(uint,QVariantMap)));
+    // clang-format on
 
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
     call.setArguments(arguments);

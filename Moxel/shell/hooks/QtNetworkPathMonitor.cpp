@@ -44,11 +44,14 @@ void QtNetworkPathMonitor::start()
 
     // Only NetworkManager may announce its primary connection: the match
     // names its bus name, which only it can own on the system bus.
+    // The slot's signature is written normalised, as Qt looks it up.
+    // clang-format off
     const bool watchingManager =
         m_systemBus.isConnected() &&
         m_systemBus.connect(kNetworkManager, kNetworkManagerPath, u"org.freedesktop.DBus.Properties"_s,
                             u"PropertiesChanged"_s, this,
-                            SLOT(onNetworkManagerPropertiesChanged(QString, QVariantMap, QStringList)));
+                            SLOT(onNetworkManagerPropertiesChanged(QString,QVariantMap,QStringList)));
+    // clang-format on
 
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         QNetworkInformation *information = QNetworkInformation::instance();
@@ -69,10 +72,12 @@ void QtNetworkPathMonitor::cancel()
     m_running = false;
     if (QNetworkInformation *information = QNetworkInformation::instance())
         disconnect(information, nullptr, this, nullptr);
+    // clang-format off
     if (m_systemBus.isConnected())
         m_systemBus.disconnect(kNetworkManager, kNetworkManagerPath, u"org.freedesktop.DBus.Properties"_s,
                                u"PropertiesChanged"_s, this,
-                               SLOT(onNetworkManagerPropertiesChanged(QString, QVariantMap, QStringList)));
+                               SLOT(onNetworkManagerPropertiesChanged(QString,QVariantMap,QStringList)));
+    // clang-format on
 }
 
 void QtNetworkPathMonitor::onNetworkManagerPropertiesChanged(const QString &interface, const QVariantMap &changed,

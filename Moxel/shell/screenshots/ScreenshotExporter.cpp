@@ -87,7 +87,7 @@ std::optional<QString> exportAll(const QString &directory)
     L10nBinding::instance()->refresh();
 
     const QString folder = QDir::current().absoluteFilePath(directory);
-    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
+    if (const QFileInfo info(folder); info.exists() && !info.isDir())
         return u"%1 is not a folder"_s.arg(QDir::toNativeSeparators(folder));
     if (!QDir().mkpath(folder))
         return u"cannot create the folder %1"_s.arg(QDir::toNativeSeparators(folder));

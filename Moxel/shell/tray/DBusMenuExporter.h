@@ -18,6 +18,9 @@
 // of a changed layout through LayoutUpdated.
 //
 // Item ids: 0 is the root, entry i of the list is i + 1.
+// The Q_PROPERTYs below are D-Bus properties, read by QtDBus on every Get;
+// the protocol's own signals announce their changes, so they have no NOTIFY.
+// clazy:excludeall=qproperty-without-notify
 class DBusMenuExporter : public QObject
 {
     Q_OBJECT

@@ -21,6 +21,9 @@ class QDBusServiceWatcher;
 // extension) and in Title and the tooltip for the others, the context menu
 // over com.canonical.dbusmenu. It registers with the StatusNotifierWatcher,
 // follows the watcher coming and going, and says whether a host shows it.
+// The Q_PROPERTYs below are D-Bus properties, read by QtDBus on every Get;
+// the protocol's own signals announce their changes, so they have no NOTIFY.
+// clazy:excludeall=qproperty-without-notify
 class StatusNotifierItem : public QObject
 {
     Q_OBJECT

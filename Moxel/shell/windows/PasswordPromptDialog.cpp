@@ -50,12 +50,19 @@ void PasswordPromptDialog::askPassword(const PasswordPromptRequest &request, Ans
 {
     if (Answer replaced = std::exchange(m_answer, nullptr)) {
         // Later, so that the older request's owner never runs inside this call.
-        QTimer::singleShot(0, [replaced = std::move(replaced)] { replaced(std::nullopt); });
+        // No context: the owner hears its answer even when this dialog goes
+        // first, and its callback guards its own lifetime.
+        QTimer::singleShot(0, [replaced = std::move(replaced)] { // clazy:exclude=connect-3arg-lambda
+            replaced(std::nullopt);
+        });
     }
     clearField();
     if (!ensureWindow()) {
         m_request.reset();
-        QTimer::singleShot(0, [answer = std::move(answer)] { answer(std::nullopt); });
+        // As above: the answer reaches its owner whatever becomes of this dialog.
+        QTimer::singleShot(0, [answer = std::move(answer)] { // clazy:exclude=connect-3arg-lambda
+            answer(std::nullopt);
+        });
         return;
     }
     m_request = request;

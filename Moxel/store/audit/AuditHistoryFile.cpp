@@ -54,7 +54,7 @@ std::optional<QList<AuditEntry>> decode(const QByteArray &bytes)
     const QJsonArray array = document.array();
     QList<AuditEntry> entries;
     entries.reserve(array.size());
-    for (const QJsonValue element : array) {
+    for (const QJsonValue &element : array) {
         std::optional<AuditEntry> entry = AuditEntry::fromJson(element);
         if (!entry)
             return std::nullopt;

@@ -29,11 +29,14 @@ void FallbackOwnerAuthenticator::authenticate(const OwnerAuthRequest &request, A
 void FallbackOwnerAuthenticator::ask(size_t index, const OwnerAuthRequest &request, Answer answer)
 {
     if (index >= m_chain.size()) {
-        // Later, as every answer comes: never inside authenticate().
-        QTimer::singleShot(0, [lifetime = std::weak_ptr<int>(m_lifetime), answer = std::move(answer)] {
+        // Later, as every answer comes: never inside authenticate(). This is
+        // no QObject to be the timer's context; the weak lifetime drops the
+        // answer once the authenticator is gone.
+        auto later = [lifetime = std::weak_ptr<int>(m_lifetime), answer = std::move(answer)] {
             if (!lifetime.expired())
                 answer(Result::CannotEvaluate);
-        });
+        };
+        QTimer::singleShot(0, std::move(later)); // clazy:exclude=connect-3arg-lambda
         return;
     }
     m_chain[index]->authenticate(

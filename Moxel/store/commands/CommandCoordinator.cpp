@@ -120,11 +120,9 @@ void CommandCoordinator::reset()
 
 void CommandCoordinator::release(const QString &entityId)
 {
-    const auto pending = m_delayed.find(entityId);
-    if (pending == m_delayed.end())
+    if (!m_delayed.contains(entityId))
         return;
-    Command command = std::move(*pending);
-    m_delayed.erase(pending);
+    Command command = m_delayed.take(entityId);
     m_timers.remove(entityId);
     enqueue(std::move(command));
 }

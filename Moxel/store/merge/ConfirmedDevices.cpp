@@ -24,8 +24,8 @@ void ConfirmedDevices::beforeEdit(const QString &id)
 
 void ConfirmedDevices::afterEdit(const QString &id)
 {
-    const auto it = m_copies.find(id);
-    if (it == m_copies.end())
+    const auto it = m_copies.constFind(id);
+    if (it == m_copies.cend())
         return;
     const HADeviceItem *device = m_published.find(id);
     if (!device || *device == it.value())

@@ -78,8 +78,11 @@ void DesktopSettings::start()
     if (m_started || !m_bus.isConnected())
         return;
     m_started = true;
+    // The slot's signature is written normalised, as Qt looks it up.
+    // clang-format off
     m_bus.connect(kService, kPath, kInterface, u"SettingChanged"_s, this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    // clang-format on
     read(kAppearance, kColorScheme, true);
     read(kGnomeInterface, kEnableAnimations, true);
     read(kKdeGlobals, kAnimationFactor, true);

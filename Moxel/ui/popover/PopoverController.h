@@ -50,7 +50,7 @@ public:
     // --- Keyboard ---
     // Does the first step that applies and only that one; the last one asks
     // the host to close the popover (closeRequested).
-    Q_INVOKABLE EscapeStep handleEscape();
+    Q_INVOKABLE PopoverController::EscapeStep handleEscape();
     // A key press that produced `text`: selects room N for the digits 1 to 9
     // while nothing else claims the keyboard. False when the press is not
     // the popover's, so it goes on to other handlers (a focused search field
