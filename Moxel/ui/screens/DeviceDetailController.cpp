@@ -149,7 +149,7 @@ void DeviceDetailController::setKelvin(double value)
 void DeviceDetailController::stepKelvin(int direction)
 {
     if (const std::optional<HADeviceItem> device = controllable())
-        m_store->setColorTemperature(DetailRules::steppedKelvin(*device, direction), m_deviceId);
+        m_store->setColorTemperature(m_deviceId, DetailRules::steppedKelvin(*device, direction));
 }
 
 void DeviceDetailController::applyWhitePreset(int index)
