@@ -40,7 +40,7 @@ class TestDisplayCheck : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "runs under run-with-desktop.sh --x11"); }
 
     // The check answers with its connection held; a client that comes and
