@@ -74,7 +74,7 @@ int runScreenshotExport(int argc, char **argv, const QString &directory)
     ScreenshotExportMode::prepareProcess();
     QGuiApplication app(argc, argv);
     setIdentity();
-    QTimer::singleShot(0, qApp, [directory] { QCoreApplication::exit(ScreenshotExportMode::run(directory)); });
+    QTimer::singleShot(0, &app, [directory] { QCoreApplication::exit(ScreenshotExportMode::run(directory)); });
     return app.exec();
 }
 
