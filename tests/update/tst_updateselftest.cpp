@@ -165,7 +165,10 @@ private Q_SLOTS:
         }
 
         QCOMPARE(StagingFolder::removeLeftovers(parent.path()), 2);
-        const QStringList left = QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        // Both sorted alike: the random names mix upper and lower case, which
+        // QDir would otherwise sort ignoring case.
+        QStringList left = QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        left.sort();
         kept.sort();
         QCOMPARE(left, kept);
         QVERIFY(QFileInfo::exists(elsewhere.filePath(u"keep"_s)));
