@@ -21,8 +21,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
-#include <QScopeGuard>
-#include <QStyle>
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -265,14 +263,7 @@ private Q_SLOTS:
     void theOwnMenuIsDrawnInTheTheme()
     {
         QFETCH(bool, dark);
-        const auto restore = qScopeGuard([] {
-            AppTheme::instance()->setMode(AppTheme::Mode::System);
-            QApplication::setPalette(AppTheme::instance()->controlsPalette());
-        });
-        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
-        // A desktop theme's own menu palette, set after the application's
-        // as Qt does when the desktop's theme changes.
-        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
+        const ForeignMenuPalette palette(dark);
         FakeStatusNotifierWatcher watcher;
         QVERIFY(watcher.start());
         App app;

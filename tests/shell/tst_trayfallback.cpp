@@ -20,8 +20,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStyle>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -138,14 +136,7 @@ private Q_SLOTS:
     void theMenuIsDrawnInTheTheme()
     {
         QFETCH(bool, dark);
-        const auto restore = qScopeGuard([] {
-            AppTheme::instance()->setMode(AppTheme::Mode::System);
-            QApplication::setPalette(AppTheme::instance()->controlsPalette());
-        });
-        AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
-        // A desktop theme's own menu palette, set after the application's
-        // as Qt does when the desktop's theme changes.
-        QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
+        const ForeignMenuPalette palette(dark);
         App app;
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
 

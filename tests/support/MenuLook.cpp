@@ -3,7 +3,11 @@
 
 #include "MenuLook.h"
 
+#include "ui/kit/AppTheme.h"
+
+#include <QApplication>
 #include <QMenu>
+#include <QStyle>
 
 #include <cstdlib>
 
@@ -44,4 +48,16 @@ bool MenuLook::isLight() const
 QString MenuLook::describe() const
 {
     return u"background %1, text %2"_s.arg(background.name(), text.name());
+}
+
+ForeignMenuPalette::ForeignMenuPalette(bool dark)
+{
+    AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+    QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
+}
+
+ForeignMenuPalette::~ForeignMenuPalette()
+{
+    AppTheme::instance()->setMode(AppTheme::Mode::System);
+    QApplication::setPalette(AppTheme::instance()->controlsPalette());
 }

@@ -24,3 +24,17 @@ struct MenuLook {
     [[nodiscard]] bool isLight() const;
     [[nodiscard]] QString describe() const;
 };
+
+// The theme put in its dark or light appearance and then, as Qt does when
+// the desktop's theme changes, the desktop style's own (light) menu palette
+// set after the application's: what a menu must be drawn in the theme's
+// colours against. The system appearance and the theme's palette come back
+// when it goes.
+class ForeignMenuPalette
+{
+public:
+    explicit ForeignMenuPalette(bool dark);
+    ~ForeignMenuPalette();
+    ForeignMenuPalette(const ForeignMenuPalette &) = delete;
+    ForeignMenuPalette &operator=(const ForeignMenuPalette &) = delete;
+};
