@@ -344,6 +344,20 @@ int shippedChild(int argc, char **argv, int entities)
     return 0;
 }
 
+// Adds the "figures" line a measuring child printed to `figures`, one list
+// per figure; a line of another count of figures is not the child's.
+void collectFigures(QProcess &child, std::vector<std::vector<double>> &figures)
+{
+    const qsizetype count = qsizetype(figures.size());
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != count + 1 || fields.first() != "figures")
+            continue;
+        for (qsizetype i = 0; i < count; ++i)
+            figures[size_t(i)].push_back(fields.at(i + 1).toDouble());
+    }
+}
+
 // The shipped program's figures, medians of a few processes of their own.
 void measureShippedProgram(QTextStream &out)
 {
@@ -357,13 +371,7 @@ void measureShippedProgram(QTextStream &out)
             child.start(QStringLiteral(MOXEL_KEYRING_WRAPPER),
                         {QCoreApplication::applicationFilePath(), u"--shipped-child"_s, QString::number(entities)});
             child.waitForFinished(240000);
-            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-                const QList<QByteArray> fields = line.split(' ');
-                if (fields.size() != kFigures + 1 || fields.first() != "figures")
-                    continue;
-                for (int i = 0; i < kFigures; ++i)
-                    figures[i].push_back(fields.at(i + 1).toDouble());
-            }
+            collectFigures(child, figures);
         }
         const QString n = QString::number(entities);
         if (figures.front().empty()) {
@@ -423,13 +431,7 @@ int main(int argc, char **argv)
             child.waitForFinished(180000);
             if (child.exitCode() != 0)
                 return child.exitCode();
-            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-                const QList<QByteArray> fields = line.split(' ');
-                if (fields.size() != kFigures + 1 || fields.first() != "figures")
-                    continue;
-                for (int i = 0; i < kFigures; ++i)
-                    figures[i].push_back(fields.at(i + 1).toDouble());
-            }
+            collectFigures(child, figures);
         }
         if (figures.front().empty()) {
             out << "process private dirty n=" << entities << " (stand-in, popover opened once): failed\n";
