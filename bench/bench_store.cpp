@@ -32,17 +32,19 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTextStream>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -286,6 +288,22 @@ void waitFor(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
+// Runs `work` on the home's worker and waits for it, as the program's work
+// always runs there. QFuture::waitForFinished() would instead run a task
+// that has not started yet on the waiting thread, in that thread's malloc
+// arena.
+template <typename Work> auto onWorker(Work work)
+{
+    std::optional<std::invoke_result_t<Work>> result;
+    QSemaphore done;
+    HomeWorker::pool()->start([&] {
+        result.emplace(work());
+        done.release();
+    });
+    done.acquire();
+    return std::move(*result);
+}
+
 long processPageFaults()
 {
     rusage usage{};
@@ -324,14 +342,11 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
         const long faultsBefore = processPageFaults();
         QElapsedTimer timer;
         timer.start();
-        QFutureWatcher<QJsonArray> decoded;
-        decoded.setFuture(QtConcurrent::run(HomeWorker::pool(), [&answer] {
+        const QJsonArray states = onWorker([&answer] {
             const std::optional<QByteArray> bytes =
                 HAContentDecoder::decode(answer, HAContentDecoder::Encoding::Gzip, HARestTransport::maxResponseSize);
             return bytes ? QJsonDocument::fromJson(*bytes).array() : QJsonArray();
-        }));
-        decoded.waitForFinished();
-        const QJsonArray states = decoded.result();
+        });
         if (sync)
             client->answerSync(states, areas);
         else
@@ -347,7 +362,10 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
     first = {};
     for (int run = 0; run < kRuns; ++run) {
         // What the store does once snapshots stopped coming for a while.
-        QtConcurrent::run(HomeWorker::pool(), [] { HomeWorker::returnFreedHeap(); }).waitForFinished();
+        onWorker([] {
+            HomeWorker::returnFreedHeap();
+            return true;
+        });
         store.connectToHomeAssistant(true);
         deliver(first, true);
         store.clientDidAuthenticate(u"bench"_s);
