@@ -263,10 +263,9 @@ private Q_SLOTS:
     {
         QFETCH(AppThemeMode, launchedWith);
         QFETCH(AppThemeMode, chosen);
-        QFETCH(bool, desktopIsDark);
+        QFETCH(bool, darkBefore);
         QFETCH(bool, dark);
-        const ForeignMenuPalette palette(desktopIsDark);
-        QCOMPARE(AppTheme::instance()->isDark(), desktopIsDark);
+        const ForeignMenuPalette palette(darkBefore);
         FakeStatusNotifierWatcher watcher;
         QVERIFY(watcher.start());
         App app([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });

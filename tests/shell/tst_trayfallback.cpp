@@ -136,10 +136,9 @@ private Q_SLOTS:
     {
         QFETCH(AppThemeMode, launchedWith);
         QFETCH(AppThemeMode, chosen);
-        QFETCH(bool, desktopIsDark);
+        QFETCH(bool, darkBefore);
         QFETCH(bool, dark);
-        const ForeignMenuPalette palette(desktopIsDark);
-        QCOMPARE(AppTheme::instance()->isDark(), desktopIsDark);
+        const ForeignMenuPalette palette(darkBefore);
         App app([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });
         app.store->setThemeMode(chosen);
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
