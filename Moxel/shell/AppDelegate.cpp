@@ -45,17 +45,13 @@ std::optional<QPoint> pointerPosition()
     return QCursor::pos();
 }
 
+// The theme's mode for the store's appearance setting.
 AppTheme::Mode themeMode(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::Dark:
-        return AppTheme::Mode::Dark;
-    case AppThemeMode::Light:
-        return AppTheme::Mode::Light;
-    case AppThemeMode::System:
-        break;
-    }
-    return AppTheme::Mode::System;
+    const auto scheme = AppThemeModes::colorScheme(mode);
+    if (!scheme)
+        return AppTheme::Mode::System;
+    return *scheme == AppThemeModes::ColorScheme::Dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light;
 }
 
 } // namespace
