@@ -18,6 +18,7 @@
 #include "shell/windows/SettingsWindow.h"
 #include "shell/windows/SlicedIncubation.h"
 #include "store/audit/AuditLogger.h"
+#include "ui/kit/AppTheme.h"
 #include "ui/kit/KitFonts.h"
 #include "ui/kit/KitSetup.h"
 
@@ -42,6 +43,15 @@ std::optional<QPoint> pointerPosition()
     if (QGuiApplication::platformName() != u"xcb")
         return std::nullopt;
     return QCursor::pos();
+}
+
+// The theme's mode for the store's appearance setting.
+AppTheme::Mode themeMode(AppThemeMode mode)
+{
+    const auto scheme = AppThemeModes::colorScheme(mode);
+    if (!scheme)
+        return AppTheme::Mode::System;
+    return *scheme == AppThemeModes::ColorScheme::Dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light;
 }
 
 } // namespace
@@ -106,6 +116,11 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_launched)
         return;
     m_launched = true;
+
+    // The theme wears the user's appearance before anything is drawn: the
+    // tray's own menu takes its palette from it, and may open long before
+    // the first window binds the setting.
+    applyThemeMode();
 
     // The tray item goes first: the popover's content is the heaviest part
     // of the start and nobody can open it before the item is there.
@@ -290,6 +305,7 @@ void AppDelegate::observeStoreChanges()
             Qt::QueuedConnection);
     connect(store, &ShellStore::hotKeyEnabledChanged, this, &AppDelegate::registerHotkey, Qt::QueuedConnection);
     connect(store, &ShellStore::languageChanged, this, &AppDelegate::onLanguageChanged, Qt::QueuedConnection);
+    connect(store, &ShellStore::themeModeChanged, this, &AppDelegate::applyThemeMode, Qt::QueuedConnection);
     for (auto signal :
          {&ShellStore::devicesChanged, &ShellStore::connectionStatusChanged, &ShellStore::menuBarDisplayModeChanged})
         connect(store, signal, this, &AppDelegate::scheduleStatusRedraw, Qt::QueuedConnection);
@@ -297,6 +313,11 @@ void AppDelegate::observeStoreChanges()
     // The state at launch counts as a change: a store that wants Settings
     // (no token yet) opens the window now.
     QTimer::singleShot(0, this, &AppDelegate::onShowingSettingsChanged);
+}
+
+void AppDelegate::applyThemeMode()
+{
+    AppTheme::instance()->setMode(themeMode(m_store->themeMode()));
 }
 
 void AppDelegate::onShowingSettingsChanged()

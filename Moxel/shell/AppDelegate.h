@@ -132,6 +132,7 @@ private:
     QQmlEngine *engine();
     void applyPopoverTitles(const StatusItemAppearance &appearance);
     void observeStoreChanges();
+    void applyThemeMode();
     void onShowingSettingsChanged();
     void onLanguageChanged();
     void scheduleStatusRedraw();

@@ -85,6 +85,7 @@ void HomeAssistantShellStore::followStore()
     connect(store->view(), &ViewState::isShowingSettingsChanged, this, &ShellStore::showingSettingsChanged);
     PersistedSettings *settings = store->settings();
     connect(settings, &PersistedSettings::menuBarDisplayModeChanged, this, &ShellStore::menuBarDisplayModeChanged);
+    connect(settings, &PersistedSettings::themeModeChanged, this, &ShellStore::themeModeChanged);
     connect(settings, &PersistedSettings::languageChanged, this, &ShellStore::languageChanged);
     connect(settings, &PersistedSettings::hotKeyEnabledChanged, this, &ShellStore::hotKeyEnabledChanged);
 }
@@ -103,6 +104,11 @@ ShellConnectionStatus HomeAssistantShellStore::connectionStatus() const
 MenuBarDisplayMode HomeAssistantShellStore::menuBarDisplayMode() const
 {
     return m_store->settings()->menuBarDisplayMode();
+}
+
+AppThemeMode HomeAssistantShellStore::themeMode() const
+{
+    return m_store->settings()->themeMode();
 }
 
 TrayFigures HomeAssistantShellStore::trayFigures() const

@@ -31,6 +31,7 @@ public:
 
     [[nodiscard]] ShellConnectionStatus connectionStatus() const override;
     [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const override;
+    [[nodiscard]] AppThemeMode themeMode() const override;
     [[nodiscard]] TrayFigures trayFigures() const override;
     [[nodiscard]] bool isShowingSettings() const override;
     void setShowingSettings(bool showing) override;

@@ -6,6 +6,7 @@
 #include "model/MenuBarDisplayMode.h"
 #include "shell/ShellConnectionStatus.h"
 #include "shell/TrayFigures.h"
+#include "store/state/AppThemeMode.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,8 @@ public:
 
     [[nodiscard]] virtual ShellConnectionStatus connectionStatus() const = 0;
     [[nodiscard]] virtual MenuBarDisplayMode menuBarDisplayMode() const = 0;
+    // The appearance the user chose for everything Moxel draws.
+    [[nodiscard]] virtual AppThemeMode themeMode() const = 0;
     // Read at every redraw of the tray item; cheap.
     [[nodiscard]] virtual TrayFigures trayFigures() const = 0;
 
@@ -67,6 +70,7 @@ Q_SIGNALS:
     void devicesChanged();
     void connectionStatusChanged();
     void menuBarDisplayModeChanged();
+    void themeModeChanged();
     void languageChanged();
     void showingSettingsChanged();
     void hotKeyEnabledChanged();

@@ -13,6 +13,7 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "store/state/AppThemeMode.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/WindowTranslucency.h"
 
@@ -550,6 +551,42 @@ private Q_SLOTS:
 
         // The popover's stand-in shows the same.
         QCOMPARE(fixture.popover()->rootObject()->property("titleText").toString(), u"3 • 1250W"_s);
+    }
+
+    // The theme wears the store's appearance from the launch on, before any
+    // window binds it (the stand-in views bind nothing), and every later
+    // choice. It starts out in a third appearance, which only the delegate
+    // can have changed.
+    void themeFollowsTheStoreFromTheLaunch_data()
+    {
+        using Mode = AppTheme::Mode;
+        QTest::addColumn<Mode>("before");
+        QTest::addColumn<AppThemeMode>("launchedWith");
+        QTest::addColumn<Mode>("atLaunch");
+        QTest::addColumn<AppThemeMode>("chosen");
+        QTest::addColumn<Mode>("afterwards");
+        using enum AppThemeModes::AppThemeMode;
+        QTest::newRow("dark, then light") << Mode::System << Dark << Mode::Dark << Light << Mode::Light;
+        QTest::newRow("light, then the system's") << Mode::Dark << Light << Mode::Light << System << Mode::System;
+        QTest::newRow("the system's, then dark") << Mode::Light << System << Mode::System << Dark << Mode::Dark;
+    }
+
+    void themeFollowsTheStoreFromTheLaunch()
+    {
+        QFETCH(AppTheme::Mode, before);
+        QFETCH(AppThemeMode, launchedWith);
+        QFETCH(AppTheme::Mode, atLaunch);
+        QFETCH(AppThemeMode, chosen);
+        QFETCH(AppTheme::Mode, afterwards);
+        const auto restore = qScopeGuard([] { AppTheme::instance()->setMode(AppTheme::Mode::System); });
+        AppTheme::instance()->setMode(before);
+
+        Fixture fixture([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });
+        QCOMPARE(AppTheme::instance()->mode(), atLaunch);
+        QVERIFY(!fixture.delegate->isPopoverBuilt());
+        fixture.store->setThemeMode(chosen);
+        settle();
+        QCOMPARE(AppTheme::instance()->mode(), afterwards);
     }
 
     void languageChangeRetitlesAtOnce()

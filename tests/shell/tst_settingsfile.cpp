@@ -100,6 +100,7 @@ private Q_SLOTS:
             HomeAssistantStore *store = shell.store();
             QTRY_VERIFY(store->hasLoadedCredentials());
             QSignalSpy saved(store, &HomeAssistantStore::connectionSettingsSaved);
+            QSignalSpy themePicked(&shell, &ShellStore::themeModeChanged);
             int asked = 0;
             for (const QChar step : std::as_const(steps)) {
                 switch (step.unicode()) {
@@ -121,6 +122,8 @@ private Q_SLOTS:
             QTRY_COMPARE(saved.count(), asked);
             for (const QList<QVariant> &answer : std::as_const(saved))
                 QCOMPARE(answer.first().toBool(), true);
+            QCOMPARE(themePicked.count(), 1);
+            QCOMPARE(shell.themeMode(), AppThemeMode::Light);
             KeychainHelper::setPreferenceStore(nullptr);
         }
 
@@ -135,6 +138,7 @@ private Q_SLOTS:
         HomeAssistantShellStore again;
         QCOMPARE(again.menuBarDisplayMode(), MenuBarDisplayMode::PrimaryTemperature);
         QCOMPARE(again.store()->settings()->themeMode(), AppThemeMode::Light);
+        QCOMPARE(again.themeMode(), AppThemeMode::Light);
         QTRY_VERIFY(again.store()->hasLoadedCredentials());
         QCOMPARE(again.store()->serverURLString(), secondAddress);
     }

@@ -16,6 +16,7 @@
 #include "shell/tray/StatusItem.h"
 #include "shell/windows/PopoverWindow.h"
 #include "shell/windows/SettingsWindow.h"
+#include "store/state/AppThemeMode.h"
 #include "ui/kit/AppTheme.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ public Q_SLOTS:
 };
 
 struct App : TrayOnSessionBus {
+    using TrayOnSessionBus::TrayOnSessionBus;
     StatusItem::Backend backend() const { return delegate->statusItem()->backend(); }
 };
 
@@ -251,22 +253,23 @@ private Q_SLOTS:
     }
 
     // A host that draws no menu itself asks for ours: it is drawn in the
-    // theme's colours, like every other menu, even where the desktop's
-    // theme gives menus a light palette of its own.
-    void theOwnMenuIsDrawnInTheTheme_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("dark") << true;
-        QTest::newRow("light") << false;
-    }
+    // colours of the theme the user chose, like every other menu, even where
+    // the desktop's theme gives menus a light palette of its own. No window
+    // tells the theme the choice (the stand-in views bind nothing), as when
+    // the menu opens before the first window is made.
+    void theOwnMenuIsDrawnInTheTheme_data() { ForeignMenuPalette::addRows(); }
 
     void theOwnMenuIsDrawnInTheTheme()
     {
+        QFETCH(AppThemeMode, launchedWith);
+        QFETCH(AppThemeMode, chosen);
+        QFETCH(bool, darkBefore);
         QFETCH(bool, dark);
-        const ForeignMenuPalette palette(dark);
+        const ForeignMenuPalette palette(darkBefore);
         FakeStatusNotifierWatcher watcher;
         QVERIFY(watcher.start());
-        App app;
+        App app([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });
+        app.store->setThemeMode(chosen);
         QTRY_COMPARE(app.backend(), StatusItem::Backend::StatusNotifier);
 
         watcher.callItem(itemPath, itemInterface, u"ContextMenu"_s, {500, 12});

@@ -15,6 +15,7 @@
 #include "shell/tray/SystemTrayFallback.h"
 #include "shell/tray/TrayIconRenderer.h"
 #include "shell/windows/PopoverWindow.h"
+#include "store/state/AppThemeMode.h"
 #include "ui/kit/AppTheme.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ QMenu *visibleMenu()
 }
 
 struct App : TrayOnSessionBus {
+    using TrayOnSessionBus::TrayOnSessionBus;
     SystemTrayFallback *fallback() const { return delegate->statusItem()->fallback(); }
 };
 
@@ -123,21 +125,22 @@ private Q_SLOTS:
         menu->close();
     }
 
-    // The right-click menu is drawn in the theme's colours, like every other
-    // menu, even where the desktop's theme gives menus a light palette of
-    // its own.
-    void theMenuIsDrawnInTheTheme_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("dark") << true;
-        QTest::newRow("light") << false;
-    }
+    // The right-click menu is drawn in the colours of the theme the user
+    // chose, like every other menu, even where the desktop's theme gives
+    // menus a light palette of its own. No window tells the theme the choice
+    // (the stand-in views bind nothing), as when the menu opens before the
+    // first window is made.
+    void theMenuIsDrawnInTheTheme_data() { ForeignMenuPalette::addRows(); }
 
     void theMenuIsDrawnInTheTheme()
     {
+        QFETCH(AppThemeMode, launchedWith);
+        QFETCH(AppThemeMode, chosen);
+        QFETCH(bool, darkBefore);
         QFETCH(bool, dark);
-        const ForeignMenuPalette palette(dark);
-        App app;
+        const ForeignMenuPalette palette(darkBefore);
+        App app([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });
+        app.store->setThemeMode(chosen);
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());
 
         // The tray may still be placing the icon it was just given: a click

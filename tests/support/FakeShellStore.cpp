@@ -64,6 +64,14 @@ void FakeShellStore::setMode(MenuBarDisplayMode mode)
     Q_EMIT menuBarDisplayModeChanged();
 }
 
+void FakeShellStore::setThemeMode(AppThemeMode mode)
+{
+    if (m_themeMode == mode)
+        return;
+    m_themeMode = mode;
+    Q_EMIT themeModeChanged();
+}
+
 void FakeShellStore::setFigures(const TrayFigures &figures)
 {
     m_figures = figures;

@@ -21,6 +21,7 @@ public:
 
     [[nodiscard]] ShellConnectionStatus connectionStatus() const override { return m_status; }
     [[nodiscard]] MenuBarDisplayMode menuBarDisplayMode() const override { return m_mode; }
+    [[nodiscard]] AppThemeMode themeMode() const override { return m_themeMode; }
     [[nodiscard]] TrayFigures trayFigures() const override { return m_figures; }
     [[nodiscard]] bool isShowingSettings() const override { return m_showingSettings; }
     void setShowingSettings(bool showing) override;
@@ -42,6 +43,7 @@ public:
     // Changes as the store would make them, each with its signal.
     void setStatus(const ShellConnectionStatus &status);
     void setMode(MenuBarDisplayMode mode);
+    void setThemeMode(AppThemeMode mode);
     void setFigures(const TrayFigures &figures); // a new device list
     void setHotKeyEnabled(bool enabled);
     void setConfirmTurnOffAll(bool confirm) { m_confirmTurnOffAll = confirm; }
@@ -63,6 +65,7 @@ public:
 private:
     ShellConnectionStatus m_status = ShellConnectionStatus::demoMode(QStringLiteral("homeassistant.local"));
     MenuBarDisplayMode m_mode = MenuBarDisplayMode::ActiveLights;
+    AppThemeMode m_themeMode = AppThemeMode::Dark;
     TrayFigures m_figures;
     bool m_showingSettings = false;
     bool m_hotKeyEnabled = true;

@@ -3,11 +3,13 @@
 
 #include "MenuLook.h"
 
+#include "store/state/AppThemeMode.h"
 #include "ui/kit/AppTheme.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QStyle>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -60,4 +62,17 @@ ForeignMenuPalette::~ForeignMenuPalette()
 {
     AppTheme::instance()->setMode(AppTheme::Mode::System);
     QApplication::setPalette(AppTheme::instance()->controlsPalette());
+}
+
+void ForeignMenuPalette::addRows()
+{
+    QTest::addColumn<AppThemeMode>("launchedWith");
+    QTest::addColumn<AppThemeMode>("chosen");
+    QTest::addColumn<bool>("darkBefore");
+    QTest::addColumn<bool>("dark");
+    using enum AppThemeModes::AppThemeMode;
+    QTest::newRow("dark chosen, where the theme was light") << Dark << Dark << false << true;
+    QTest::newRow("light chosen, where the theme was dark") << Light << Light << true << false;
+    QTest::newRow("dark chosen after the start, where the theme was light") << Light << Dark << false << true;
+    QTest::newRow("light chosen after the start, where the theme was dark") << Dark << Light << true << false;
 }

@@ -25,11 +25,12 @@ struct MenuLook {
     [[nodiscard]] QString describe() const;
 };
 
-// The theme put in its dark or light appearance and then, as Qt does when
-// the desktop's theme changes, the desktop style's own (light) menu palette
-// set after the application's: what a menu must be drawn in the theme's
-// colours against. The system appearance and the theme's palette come back
-// when it goes.
+// The theme put in its dark or light appearance (as the desktop's would give
+// it before it hears the user's choice) and then, as Qt does when the
+// desktop's theme changes, the desktop style's own (light) menu palette set
+// after the application's: what a menu must be drawn in the colours of the
+// user's theme against. The system appearance and the theme's palette come
+// back when it goes.
 class ForeignMenuPalette
 {
 public:
@@ -37,4 +38,10 @@ public:
     ~ForeignMenuPalette();
     ForeignMenuPalette(const ForeignMenuPalette &) = delete;
     ForeignMenuPalette &operator=(const ForeignMenuPalette &) = delete;
+
+    // The cases of a tray menu's theme: the appearance the user had chosen
+    // when Moxel started ("launchedWith", an AppThemeMode), the one chosen
+    // since ("chosen"), whether the theme was dark before ("darkBefore", for
+    // this palette) and whether the menu must read as dark ("dark").
+    static void addRows();
 };

@@ -8,10 +8,12 @@
 #include "StandInViews.h"
 #include "shell/AppDelegate.h"
 
-TrayOnSessionBus::TrayOnSessionBus()
+TrayOnSessionBus::TrayOnSessionBus(const std::function<void(FakeShellStore &)> &prepare)
 {
     auto owned = std::make_unique<FakeShellStore>();
     store = owned.get();
+    if (prepare)
+        prepare(*store);
     AppDelegate::Services services = StandInViews::services();
     services.hotKey = std::make_unique<FakeHotKey>();
     services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class AppDelegate;
@@ -10,9 +11,10 @@ class FakeShellStore;
 
 // The whole shell on a fake store, launched, with its tray item on the
 // session bus the test runs on (a private one, from the test's wrapper) and
-// fakes for the hot key and the network path.
+// fakes for the hot key and the network path. `prepare` sets the store up
+// before the launch.
 struct TrayOnSessionBus {
-    TrayOnSessionBus();
+    explicit TrayOnSessionBus(const std::function<void(FakeShellStore &)> &prepare = {});
     ~TrayOnSessionBus();
 
     FakeShellStore *store = nullptr; // owned by the delegate

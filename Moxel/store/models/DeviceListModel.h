@@ -36,8 +36,8 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // The row of a device for the detail screen, or -1.
-    Q_INVOKABLE int rowOfDevice(const QString &id) const;
+    // The row of a device, or -1.
+    [[nodiscard]] int rowOfDevice(const QString &id) const;
 
     // The value of one role for a device, as data() gives it.
     [[nodiscard]] QVariant roleValue(const HADeviceItem &device, int role) const;
