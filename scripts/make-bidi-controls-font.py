@@ -12,11 +12,12 @@ sets it as Inter's first fallback.
 
 The font also holds a space. HarfBuzz draws the directional controls as the
 font's own space glyph with no advance, and when the font has no space it
-drops them from the run instead; Qt does not survive a run of a fallback font
-shaped to no glyph at all: the rest of the line loses its glyphs or takes
-others (a name of the room showed as "FFavoritos" and a box). The space is
-never drawn as a space (Inter has one, and Qt asks this font only for what
-Inter lacks); its advance is a space's all the same.
+drops them from the run instead. Qt lays out a line holding a run of a
+fallback font that shaped to no glyph at all wrongly: the rest of the line
+loses its glyphs or takes others ("Lighting & Devices — " and a room's name
+came out as "FFavoritos" and a box), so it is measured and cut wrongly too.
+The space is never drawn as a space (Inter has one, and Qt asks this font
+only for what Inter lacks); its advance is a space's all the same.
 
 The tests make a second one with large line metrics, the kind of font a
 machine might offer for these characters, to show that it is never asked.

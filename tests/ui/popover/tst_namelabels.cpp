@@ -1,0 +1,229 @@
+// SPDX-FileCopyrightText: 2026 Moxel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every label of the popover that puts a name from the server among words of
+// ours (the name in a first-strong isolate) lays out its whole text: as wide
+// as the same text without the directional controls, on the real sample home
+// in both languages, in the room menu, in the search's rows, and cut with an
+// ellipsis only when the text is wider than the label.
+
+#include "PopoverHarness.h"
+#include "TestData.h"
+#include "UiTestSupport.h"
+#include "model/IsolatedText.h"
+#include "model/L10n.h"
+
+#include <QFont>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextLayout>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// QQuickText's values of its enumerations.
+constexpr int textNoWrap = 0;
+constexpr int textElideNone = 3;
+constexpr int textNativeRendering = 1;
+
+QJsonArray arrayOf(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+bool isDirectionalControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\u200E' || u == u'\u200F' || (u >= u'\u202A' && u <= u'\u202E') || (u >= u'\u2066' && u <= u'\u2069');
+}
+
+// The visible single-line texts under `item` that hold an isolated name.
+void collectNameLabels(QQuickItem *item, QList<QQuickItem *> *labels)
+{
+    if (!item->isVisible())
+        return;
+    if (item->property("lineCount").isValid() &&
+        item->property("text").toString().contains(QChar(IsolatedText::firstStrongIsolate)) &&
+        item->property("wrapMode").toInt() == textNoWrap)
+        labels->append(item);
+    for (QQuickItem *child : item->childItems())
+        collectNameLabels(child, labels);
+}
+
+// The width of the label's text on one line in the label's font, without
+// the directional controls, which take no room.
+qreal bareWidth(QQuickItem *label)
+{
+    QString bare = label->property("text").toString();
+    bare.removeIf(isDirectionalControl);
+    QTextLayout layout(bare, label->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(label->property("renderType").toInt() != textNativeRendering);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+QString describe(QQuickItem *label, const QString &what)
+{
+    return u"%1 (\"%2\"): %3"_s.arg(label->objectName(), label->property("text").toString(), what);
+}
+
+// Checks every name label on the window; their object names.
+QStringList checkNameLabels(QQuickWindow *window)
+{
+    QList<QQuickItem *> labels;
+    collectNameLabels(window->contentItem(), &labels);
+    QStringList names;
+    for (QQuickItem *label : std::as_const(labels)) {
+        const qreal padding = label->property("leftPadding").toReal() + label->property("rightPadding").toReal();
+        const qreal available = label->width() - padding;
+        const qreal whole = bareWidth(label);
+        const qreal laidOut = label->implicitWidth() - padding;
+        const qreal shown = label->property("contentWidth").toReal();
+        const bool truncated = label->property("truncated").toBool();
+        const QString widths =
+            u"laid out %1, whole text %2, shown %3 of %4"_s.arg(laidOut).arg(whole).arg(shown).arg(available);
+        [&] {
+            QVERIFY2(std::abs(laidOut - whole) < 0.5, qPrintable(describe(label, widths)));
+            QCOMPARE(label->property("lineCount").toInt(), 1);
+            if (label->property("elide").toInt() == textElideNone)
+                return;
+            if (whole > available + 0.5) {
+                QVERIFY2(truncated, qPrintable(describe(label, widths)));
+                QVERIFY2(shown <= available + 0.5, qPrintable(describe(label, widths)));
+            } else if (whole < available - 0.5) {
+                QVERIFY2(!truncated, qPrintable(describe(label, widths)));
+                QVERIFY2(std::abs(shown - whole) < 0.5, qPrintable(describe(label, widths)));
+            }
+        }();
+        if (QTest::currentTestFailed())
+            return names;
+        names.append(label->objectName());
+    }
+    return names;
+}
+
+} // namespace
+
+class NameLabelsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { PopoverHarness::prepareTestCase(); }
+    void cleanup() { L10n::setForcedLanguage(u"en"_s); }
+
+    void languages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"en"_s;
+        QTest::newRow("Portuguese") << u"pt"_s;
+    }
+
+    // The demo home's first room, as the screenshots show it.
+    void demoHome_data() { languages_data(); }
+    void demoHome()
+    {
+        QFETCH(QString, language);
+        L10n::setForcedLanguage(language);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        QCOMPARE(popover.text(u"devicesTitle"_s),
+                 L10n::t(u"Iluminação & Dispositivos — "_s, u"Lighting & Devices — "_s) +
+                     IsolatedText::name(L10n::t(u"Favoritos"_s, u"Favorites"_s)));
+        const QStringList checked = checkNameLabels(popover.view.get());
+        QVERIFY2(checked.contains(u"devicesTitle"_s), qPrintable(checked.join(u", "_s)));
+    }
+
+    // Every room of the real sample home in turn.
+    void everyRoomOfTheSampleHome_data() { languages_data(); }
+    void everyRoomOfTheSampleHome()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        QFETCH(QString, language);
+        L10n::setForcedLanguage(language);
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(arrayOf(TestData::readSample(u"states-real.json"_s)),
+                                    arrayOf(TestData::readSample(u"areas-real.json"_s))),
+                 qPrintable(popover.error()));
+        QVERIFY(popover.store().rooms().size() > 1);
+        for (const HARoom &room : popover.store().rooms()) {
+            popover.store().view()->selectRoomById(room.id);
+            popover.settle();
+            const QStringList checked = checkNameLabels(popover.view.get());
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(checked.contains(u"devicesTitle"_s), qPrintable(room.id + u": "_s + checked.join(u", "_s)));
+        }
+    }
+
+    // The room menu's entries name the selected room.
+    void roomMenu()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(arrayOf(TestData::readSample(u"states-real.json"_s)),
+                                    arrayOf(TestData::readSample(u"areas-real.json"_s))),
+                 qPrintable(popover.error()));
+        popover.click(u"roomMenuButton"_s);
+        QObject *menu = popover.root()->findChild<QObject *>(u"roomMenu"_s);
+        QVERIFY(menu && menu->property("visible").toBool());
+        popover.settle();
+        const QStringList checked = checkNameLabels(popover.view.get());
+        QVERIFY2(checked.size() >= 3, qPrintable(checked.join(u", "_s)));
+    }
+
+    // The search's rows name the devices and scenes they act on.
+    void searchRows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lights to 50%") << u"light 50"_s;
+        QTest::newRow("a scene") << u"cinema"_s;
+    }
+    void searchRows()
+    {
+        QFETCH(QString, typed);
+        PopoverHarness popover;
+        QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.type(typed);
+        QVERIFY(popover.item(u"spotlightRow0"_s));
+        const QStringList checked = checkNameLabels(popover.view.get());
+        QVERIFY2(checked.contains(u"spotlightRow0"_s), qPrintable(checked.join(u", "_s)));
+    }
+
+    // A room's name far wider than the popover: the title is cut with an
+    // ellipsis inside its label, from its whole text.
+    void longRoomNameIsCut_data()
+    {
+        QTest::addColumn<QString>("longName");
+        QTest::newRow("words") << QString(u"Wide hall "_s).repeated(40);
+        QTest::newRow("one word") << QString(2000, u'W');
+    }
+    void longRoomNameIsCut()
+    {
+        QFETCH(QString, longName);
+        const QJsonArray states{StoreFixture::state(u"light.a"_s, u"off"_s, {{u"friendly_name"_s, u"Lamp A"_s}})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, {StoreFixture::area(u"wide"_s, longName, {u"light.a"_s})}),
+                 qPrintable(popover.error()));
+        popover.store().view()->selectRoomById(u"wide"_s);
+        popover.settle();
+        QQuickItem *title = popover.item(u"devicesTitle"_s);
+        QVERIFY(title && title->isVisible());
+        QVERIFY(title->property("truncated").toBool());
+        const QStringList checked = checkNameLabels(popover.view.get());
+        QVERIFY2(checked.contains(u"devicesTitle"_s), qPrintable(checked.join(u", "_s)));
+    }
+};
+
+QTEST_MAIN(NameLabelsTest)
+#include "tst_namelabels.moc"
