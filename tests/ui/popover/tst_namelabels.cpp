@@ -3,13 +3,15 @@
 
 // Every label of the popover that puts a name from the server among words of
 // ours (the name in a first-strong isolate) lays out its whole text: as wide
-// as the same text without the directional controls, on the real sample home
-// in both languages, in the room menu, in the search's rows, and cut with an
-// ellipsis only when the text is wider than the label.
+// as its pieces between the directional controls (the controls take no room),
+// on the real sample home in both languages, in the room menu, in the
+// search's rows, and cut with an ellipsis only when the text is wider than the
+// label.
 
 #include "PopoverHarness.h"
 #include "TestData.h"
 #include "UiTestSupport.h"
+#include "model/AppLanguage.h"
 #include "model/IsolatedText.h"
 #include "model/L10n.h"
 
@@ -55,13 +57,11 @@ void collectNameLabels(QQuickItem *item, QList<QQuickItem *> *labels)
         collectNameLabels(child, labels);
 }
 
-// The width of the label's text on one line in the label's font, without
-// the directional controls, which take no room.
-qreal bareWidth(QQuickItem *label)
+// The width of `text` on one line in the label's font, spaces at its end
+// included.
+qreal widthOf(const QString &text, QQuickItem *label)
 {
-    QString bare = label->property("text").toString();
-    bare.removeIf(isDirectionalControl);
-    QTextLayout layout(bare, label->property("font").value<QFont>());
+    QTextLayout layout(text, label->property("font").value<QFont>());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(label->property("renderType").toInt() != textNativeRendering);
@@ -69,15 +69,34 @@ qreal bareWidth(QQuickItem *label)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.naturalTextWidth();
+    return line.horizontalAdvance();
+}
+
+// The width of the label's whole text: its pieces between the directional
+// controls, each laid out alone (a control ends a run of text, so Inter's
+// kerning and contextual forms do not reach across it), side by side.
+qreal wholeWidth(QQuickItem *label)
+{
+    const QString text = label->property("text").toString();
+    qreal width = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isDirectionalControl(text.at(i))) {
+            if (i > start)
+                width += widthOf(text.mid(start, i - start), label);
+            start = i + 1;
+        }
+    }
+    return width;
 }
 
 QString describe(QQuickItem *label, const QString &what)
 {
-    return u"%1 (\"%2\"): %3"_s.arg(label->objectName(), label->property("text").toString(), what);
+    const QString text = label->property("text").toString();
+    return u"%1: %2 (\"%3\")"_s.arg(label->objectName(), what, text.size() > 80 ? text.left(80) + u"…"_s : text);
 }
 
-// Checks every name label on the window; their object names.
+// Checks every name label on the window; their texts.
 QStringList checkNameLabels(QQuickWindow *window)
 {
     QList<QQuickItem *> labels;
@@ -86,7 +105,7 @@ QStringList checkNameLabels(QQuickWindow *window)
     for (QQuickItem *label : std::as_const(labels)) {
         const qreal padding = label->property("leftPadding").toReal() + label->property("rightPadding").toReal();
         const qreal available = label->width() - padding;
-        const qreal whole = bareWidth(label);
+        const qreal whole = wholeWidth(label);
         const qreal laidOut = label->implicitWidth() - padding;
         const qreal shown = label->property("contentWidth").toReal();
         const bool truncated = label->property("truncated").toBool();
@@ -107,7 +126,7 @@ QStringList checkNameLabels(QQuickWindow *window)
         }();
         if (QTest::currentTestFailed())
             return names;
-        names.append(label->objectName());
+        names.append(label->property("text").toString());
     }
     return names;
 }
@@ -124,24 +143,25 @@ private Q_SLOTS:
 
     void languages_data()
     {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << u"en"_s;
-        QTest::newRow("Portuguese") << u"pt"_s;
+        QTest::addColumn<AppLanguage>("language");
+        QTest::newRow("English") << AppLanguage::En;
+        QTest::newRow("Portuguese") << AppLanguage::Pt;
     }
 
     // The demo home's first room, as the screenshots show it.
     void demoHome_data() { languages_data(); }
     void demoHome()
     {
-        QFETCH(QString, language);
-        L10n::setForcedLanguage(language);
+        QFETCH(AppLanguage, language);
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(language);
+        popover.settle();
         QCOMPARE(popover.text(u"devicesTitle"_s),
                  L10n::t(u"Iluminação & Dispositivos — "_s, u"Lighting & Devices — "_s) +
                      IsolatedText::name(L10n::t(u"Favoritos"_s, u"Favorites"_s)));
         const QStringList checked = checkNameLabels(popover.view.get());
-        QVERIFY2(checked.contains(u"devicesTitle"_s), qPrintable(checked.join(u", "_s)));
+        QVERIFY2(checked.contains(popover.text(u"devicesTitle"_s)), qPrintable(checked.join(u", "_s)));
     }
 
     // Every room of the real sample home in turn.
@@ -149,12 +169,13 @@ private Q_SLOTS:
     void everyRoomOfTheSampleHome()
     {
         MOXEL_REQUIRE_HA_SAMPLES();
-        QFETCH(QString, language);
-        L10n::setForcedLanguage(language);
+        QFETCH(AppLanguage, language);
         PopoverHarness popover;
         QVERIFY2(popover.showSynced(arrayOf(TestData::readSample(u"states-real.json"_s)),
                                     arrayOf(TestData::readSample(u"areas-real.json"_s))),
                  qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(language);
+        popover.settle();
         QVERIFY(popover.store().rooms().size() > 1);
         for (const HARoom &room : popover.store().rooms()) {
             popover.store().view()->selectRoomById(room.id);
@@ -162,7 +183,8 @@ private Q_SLOTS:
             const QStringList checked = checkNameLabels(popover.view.get());
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY2(checked.contains(u"devicesTitle"_s), qPrintable(room.id + u": "_s + checked.join(u", "_s)));
+            QVERIFY2(checked.contains(popover.text(u"devicesTitle"_s)),
+                     qPrintable(room.id + u": "_s + checked.join(u", "_s)));
         }
     }
 
@@ -194,10 +216,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         PopoverHarness popover;
         QVERIFY2(popover.showDemo(), qPrintable(popover.error()));
+        popover.click(u"searchButton"_s);
         popover.type(typed);
         QVERIFY(popover.item(u"spotlightRow0"_s));
         const QStringList checked = checkNameLabels(popover.view.get());
-        QVERIFY2(checked.contains(u"spotlightRow0"_s), qPrintable(checked.join(u", "_s)));
+        QVERIFY2(checked.contains(popover.text(u"spotlightRow0"_s)), qPrintable(checked.join(u", "_s)));
     }
 
     // A room's name far wider than the popover: the title is cut with an
@@ -221,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(title && title->isVisible());
         QVERIFY(title->property("truncated").toBool());
         const QStringList checked = checkNameLabels(popover.view.get());
-        QVERIFY2(checked.contains(u"devicesTitle"_s), qPrintable(checked.join(u", "_s)));
+        QVERIFY2(checked.contains(popover.text(u"devicesTitle"_s)), qPrintable(checked.join(u", "_s)));
     }
 };
 
