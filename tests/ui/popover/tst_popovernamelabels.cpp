@@ -133,7 +133,7 @@ QStringList checkNameLabels(QQuickWindow *window)
 
 } // namespace
 
-class NameLabelsTest : public QObject
+class PopoverNameLabelsTest : public QObject
 {
     Q_OBJECT
 
@@ -248,5 +248,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NameLabelsTest)
-#include "tst_namelabels.moc"
+QTEST_MAIN(PopoverNameLabelsTest)
+#include "tst_popovernamelabels.moc"
