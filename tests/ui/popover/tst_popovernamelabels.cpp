@@ -16,6 +16,7 @@
 #include "model/L10n.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -117,8 +118,12 @@ QStringList checkNameLabels(QQuickWindow *window)
             if (label->property("elide").toInt() == textElideNone)
                 return;
             if (whole > available + 0.5) {
+                // Cut inside the label, with no more room left over than a
+                // letter or two and the ellipsis take.
+                const qreal letters = 2 * QFontMetricsF(label->property("font").value<QFont>()).height();
                 QVERIFY2(truncated, qPrintable(describe(label, widths)));
                 QVERIFY2(shown <= available + 0.5, qPrintable(describe(label, widths)));
+                QVERIFY2(shown >= available - letters, qPrintable(describe(label, widths)));
             } else if (whole < available - 0.5) {
                 QVERIFY2(!truncated, qPrintable(describe(label, widths)));
                 QVERIFY2(std::abs(shown - whole) < 0.5, qPrintable(describe(label, widths)));
