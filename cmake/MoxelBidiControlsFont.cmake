@@ -4,8 +4,10 @@
 # Fonts that cover the directional formatting characters (LRM, RLM, the
 # embeddings, overrides and isolates) with blank zero-width glyphs, made at
 # build time by scripts/make-bidi-controls-font.py with Debian's fontTools
-# (python3-fonttools). Inter has no glyph for them: the bundled one stands in,
-# so the isolates around names never pull another font into a line.
+# (python3-fonttools), with a space beside them, without which HarfBuzz drops
+# them from the line instead of drawing them blank. Inter has no glyph for
+# them: the bundled one stands in, so the isolates around names never pull
+# another font into a line.
 find_program(MOXEL_FONT_PYTHON python3 HINTS /usr/bin)
 if(NOT MOXEL_FONT_PYTHON)
     message(FATAL_ERROR "python3 is missing: install python3 and python3-fonttools (scripts/deps.sh)")

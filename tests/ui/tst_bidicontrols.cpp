@@ -4,8 +4,9 @@
 // The directional formatting characters (the isolates around every name and
 // the controls a name may hold) never pull another font into a line. The
 // program runs on a font configuration that offers a font for them with far
-// taller lines, right after Inter: a line holding them is exactly as tall as
-// the same line without them, and drawn by the bundled fonts alone.
+// taller lines, right after Inter: a line holding them is exactly as tall and
+// as wide as the same line without them, draws a glyph of Inter for every
+// other character, and is drawn by the bundled fonts alone.
 
 #include "TallBidiControls.h"
 #include "model/IsolatedText.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,7 +29,10 @@ namespace {
 struct Line {
     qreal ascent = 0;
     qreal descent = 0;
+    qreal width = 0;
     QStringList families;
+    // The glyphs drawn by Inter.
+    QList<quint32> interfaceGlyphs;
 };
 
 Line layOut(const QString &text)
@@ -37,9 +43,12 @@ Line layOut(const QString &text)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    Line result{line.ascent(), line.descent(), {}};
-    for (const QGlyphRun &run : layout.glyphRuns())
+    Line result{line.ascent(), line.descent(), line.naturalTextWidth(), {}, {}};
+    for (const QGlyphRun &run : layout.glyphRuns()) {
         result.families.append(run.rawFont().familyName());
+        if (run.rawFont().familyName() == KitFonts::interfaceFamily())
+            result.interfaceGlyphs.append(run.glyphIndexes());
+    }
     return result;
 }
 
@@ -62,6 +71,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("a name in a first-strong isolate") << (u"Turn on "_s + IsolatedText::name(u"Kitchen"_s));
+        QTest::newRow("a name at the end of a title")
+            << (u"Lighting & Devices — "_s + IsolatedText::name(u"Favorites"_s));
+        QTest::newRow("a name before words") << (IsolatedText::name(u"Kitchen"_s) + u" is on"_s);
+        QTest::newRow("a name alone") << IsolatedText::name(u"Kitchen"_s);
         const QList<std::pair<char16_t, const char *>> controls{
             {u'\u200E', "left-to-right mark"},         {u'\u200F', "right-to-left mark"},
             {u'\u202A', "left-to-right embedding"},    {u'\u202B', "right-to-left embedding"},
@@ -85,6 +98,14 @@ private Q_SLOTS:
         const Line without = layOut(bare);
         QCOMPARE(with.ascent, without.ascent);
         QCOMPARE(with.descent, without.descent);
+        // As many glyphs (no character lost, none drawn twice), none of them
+        // the box of a missing glyph, and the controls take no room. (The
+        // glyphs themselves may differ: a run ends at an isolate, so Inter's
+        // contextual forms do not see across it.)
+        QCOMPARE(with.interfaceGlyphs.size(), without.interfaceGlyphs.size());
+        QVERIFY(!with.interfaceGlyphs.contains(0));
+        QVERIFY2(std::abs(with.width - without.width) < 0.5,
+                 qPrintable(u"%1 wide, %2 without the controls"_s.arg(with.width).arg(without.width)));
         QVERIFY2(!with.families.contains(TallBidiControls::family()), qPrintable(with.families.join(u", "_s)));
         for (const QString &family : with.families)
             QVERIFY2(family == KitFonts::interfaceFamily() || family == u"Moxel Bidi Controls"_s, qPrintable(family));
