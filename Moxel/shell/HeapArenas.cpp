@@ -3,6 +3,8 @@
 
 #include "shell/HeapArenas.h"
 
+#include <cstddef> // defines __GLIBC__ where it applies
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
