@@ -13,23 +13,25 @@
 #include <thread>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
+// glibc's own malloc, not a sanitizer's in its place.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define MOXEL_GLIBC_MALLOC 1
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#undef MOXEL_GLIBC_MALLOC
+#endif
+#endif
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MOXEL_OWN_MALLOC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MOXEL_OWN_MALLOC 1
-#endif
+#if defined(MOXEL_GLIBC_MALLOC)
+#include <malloc.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(MOXEL_GLIBC_MALLOC)
 // The arenas glibc has made so far, from its own report of them.
 int arenaCount()
 {
@@ -58,7 +60,7 @@ class TestHeapArenas : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-#if !defined(__GLIBC__) || defined(MOXEL_OWN_MALLOC)
+#if !defined(MOXEL_GLIBC_MALLOC)
         QSKIP("glibc's own malloc only");
 #else
         HeapArenas::shareAmongThreads();
@@ -69,7 +71,7 @@ private Q_SLOTS:
     // in no more than the shared arenas.
     void threadsShareTheArenas()
     {
-#if defined(__GLIBC__) && !defined(MOXEL_OWN_MALLOC)
+#if defined(MOXEL_GLIBC_MALLOC)
         constexpr int threadCount = 4 * HeapArenas::shared;
         std::mutex mutex;
         std::condition_variable changed;
