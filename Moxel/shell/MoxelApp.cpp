@@ -6,6 +6,7 @@
 #include "model/AppInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/DisplayCheck.h"
+#include "shell/HeapArenas.h"
 #include "shell/HomeAssistantShellStore.h"
 #include "shell/LaunchMode.h"
 #include "shell/ScreenshotExportMode.h"
@@ -80,6 +81,9 @@ int runScreenshotExport(int argc, char **argv, const QString &directory)
 
 int runTrayApplication(int argc, char **argv)
 {
+    // Before any thread allocates: the application runs all day, most of
+    // its threads idle.
+    HeapArenas::shareAmongThreads();
 #ifdef MOXEL_UPDATE_TEST_SETTINGS
     // A test build relaunched by an update tells which bundle it runs from.
     if (const QString report = qEnvironmentVariable("MOXEL_TEST_UPDATE_REPORT_FILE"); !report.isEmpty()) {
