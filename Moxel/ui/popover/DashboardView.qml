@@ -197,12 +197,15 @@ ListView {
     // The blocks above the grid and the scenes below it come through
     // loaders: while the popover is built ahead of its showing they are
     // built in slices of their own after the list (a loader's content is
-    // incubated when the build around it is), at once otherwise.
+    // incubated when the build around it is), at once otherwise. Until the
+    // blocks are there the header stands in a screen high, so the list
+    // builds no rows that the blocks then push out of view.
     // The header, the rows and the footer reach this file's ids unqualified:
     // Qt 6.4 cannot build a component bound to the file (pragma
     // ComponentBehavior: Bound) from a list view or a Loader.
     // qmllint disable unqualified
     header: Loader {
+        height: item ? item.implicitHeight : dashboard.height
         sourceComponent: Column {
             id: blocks
             width: dashboard.contentColumnWidth
