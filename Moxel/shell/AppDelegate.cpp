@@ -26,12 +26,24 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Lays out a line in `face`, with a name's isolates around it as the views
+// draw names: the face's file is read and its shaping made ready, and they
+// stay so while `face` is kept.
+void prepareFace(const QFont &face)
+{
+    QTextLayout layout(u"\u2068Aa 19\u2069"_s, face);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
 
 const QUrl mainPopover(u"qrc:/Moxel/UI/MainPopoverView.qml"_s);
 const QUrl applicationIcon(u"qrc:/moxel/icons/moxel.svg"_s);
@@ -96,6 +108,8 @@ AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, Q
     m_heapTrim.setSingleShot(true);
     m_heapTrim.setInterval(m_services.heapTrimDelay);
     connect(&m_heapTrim, &QTimer::timeout, this, &AppDelegate::returnFreedHeap);
+    m_preparationTurn.setSingleShot(true);
+    connect(&m_preparationTurn, &QTimer::timeout, this, &AppDelegate::preparePopoverStep);
 }
 
 AppDelegate::~AppDelegate()
@@ -172,31 +186,38 @@ void AppDelegate::applicationDidFinishLaunching()
         QTimer::singleShot(0, this, [this] { m_store->checkForUpdates(false); });
 
     // Built ahead of the first click, once the start is over, in steps that
-    // each take a turn of the loop of their own: the kit's fonts, its
-    // palette and style, the script engine, then the window, whose content
-    // is made in slices.
-    QTimer::singleShot(popoverBuildDelayMs, this, [this] { preparePopoverStep(0); });
+    // each take a turn of the loop of their own: the kit's fonts one by one,
+    // its palette and style, each face the views draw with, the script
+    // engine, then the window, whose content is made in slices.
+    m_preparationTurn.start(popoverBuildDelayMs);
 }
 
-void AppDelegate::preparePopoverStep(int step)
+void AppDelegate::preparePopoverStep()
 {
     if (m_terminated || m_popover)
         return;
-    switch (step) {
-    case 0:
-        KitFonts::ensureLoaded();
-        break;
-    case 1:
+    const int step = m_preparationStep++;
+    const int firstFace = 2;
+    const QList<QFont> faces = step >= firstFace ? KitFonts::faces() : QList<QFont>();
+    if (step == 0) {
+        // One embedded font a turn.
+        if (KitFonts::loadNext())
+            m_preparationStep = 0;
+    } else if (step == 1) {
         KitSetup::prepareApplication();
-        break;
-    case 2:
+    } else if (step < firstFace + faces.size()) {
+        // One face a turn: reading a face's file and making its shaping
+        // ready are what the first text drawn in it costs.
+        const QFont &face = faces.at(step - firstFace);
+        prepareFace(face);
+        m_preparedFaces.append(face);
+    } else if (step == firstFace + faces.size()) {
         (void)engine();
-        break;
-    default:
+    } else {
         setupPopover();
         return;
     }
-    QTimer::singleShot(0, this, [this, step] { preparePopoverStep(step + 1); });
+    m_preparationTurn.start(0);
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -251,6 +272,7 @@ void AppDelegate::setupPopover()
 void AppDelegate::popoverBuilt()
 {
     m_popoverBuilt = true;
+    m_preparedFaces.clear();
     connect(m_popover.get(), &PopoverWindow::presentedChanged, this, [this](bool presented) {
         m_store->setPopoverPresented(presented);
         if (presented)

@@ -12,6 +12,8 @@
 #include "ui/screens/DesktopIntegration.h"
 
 #include <QDBusConnection>
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
@@ -111,7 +113,7 @@ public:
     // being built (at the latest popoverBuildDelayMs after launch).
     void setupPopover();
     // One step of building the popover ahead of the first click.
-    void preparePopoverStep(int step);
+    void preparePopoverStep();
     // Null until first shown.
     [[nodiscard]] SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
     [[nodiscard]] GlobalHotKey *hotKey() const { return m_services.hotKey.get(); }
@@ -150,9 +152,16 @@ private:
     std::unique_ptr<LogindWakeMonitor> m_wakeMonitor;
     std::unique_ptr<ShellDesktopIntegration> m_desktop;
     QTimer m_heapTrim;
+    // The popover's preparation: each step on a turn of the loop of its own
+    // (a zero timer lets timers and input in between, where queued calls
+    // could follow one another in one pass), `m_preparationStep` the next.
+    QTimer m_preparationTurn;
+    int m_preparationStep = 0;
     bool m_launched = false;
     bool m_terminated = false;
     bool m_redrawPending = false;
     bool m_buildingPopover = false;
     bool m_popoverBuilt = false;
+    // The faces prepared ahead of the popover's build, kept until it is built.
+    QList<QFont> m_preparedFaces;
 };

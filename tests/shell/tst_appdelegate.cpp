@@ -522,6 +522,10 @@ private Q_SLOTS:
         const auto *grid = root->findChild<QAbstractItemModel *>(u"deviceGrid"_s);
         QVERIFY(grid);
         QVERIFY(grid->rowCount() > 0);
+        // The blocks above the grid and the scenes below it, each built by
+        // a step of its own during the build, are there too.
+        for (const QString &block : {u"roomTabs"_s, u"devicesSection"_s, u"scenesSection"_s})
+            QVERIFY2(root->findChild<QQuickItem *>(block), qPrintable(block));
         QVERIFY(fixture.store->isPopoverPresented);
         QVERIFY(QTest::qWaitForWindowExposed(popover));
     }

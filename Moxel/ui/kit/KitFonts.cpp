@@ -11,6 +11,8 @@
 #include <QResource>
 #include <QStringList>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,34 +49,76 @@ QString addFont(const QString &resource)
     return families.first();
 }
 
-const Families &families()
+// The embedded fonts, registered one at a time (see KitFonts::loadNext()),
+// and the families they turned out to hold.
+class Registry
 {
-    static const Families loaded = [] {
-        Families result;
-        for (const char *weight : {"Regular", "Medium", "SemiBold", "Bold"}) {
-            const QString family = addFont(u":/Moxel/UI/fonts/Inter-%1.otf"_s.arg(QLatin1StringView(weight)));
-            if (!family.isEmpty())
-                result.interface = family;
+public:
+    // Registers the next font; false once all are, and their fallbacks set.
+    bool loadNext()
+    {
+        if (m_next == std::size(files)) {
+            if (!m_done)
+                finish();
+            return false;
         }
-        if (const QString family = addFont(u":/Moxel/UI/fonts/MaterialIcons-Regular.ttf"_s); !family.isEmpty())
-            result.symbols = family;
-        if (const QString family = addFont(u":/Moxel/UI/fonts/MoxelBidiControls.ttf"_s); !family.isEmpty())
-            result.bidiControls = family;
+        const File &file = files[m_next++];
+        if (const QString family = addFont(QLatin1StringView(file.resource)); !family.isEmpty())
+            m_families.*file.family = family;
+        return true;
+    }
+
+    const Families &families()
+    {
+        while (loadNext()) { }
+        return m_families;
+    }
+
+private:
+    struct File {
+        const char *resource;
+        QString Families::*family;
+    };
+    static constexpr File files[] = {
+        {":/Moxel/UI/fonts/Inter-Regular.otf", &Families::interface},
+        {":/Moxel/UI/fonts/Inter-Medium.otf", &Families::interface},
+        {":/Moxel/UI/fonts/Inter-SemiBold.otf", &Families::interface},
+        {":/Moxel/UI/fonts/Inter-Bold.otf", &Families::interface},
+        {":/Moxel/UI/fonts/MaterialIcons-Regular.ttf", &Families::symbols},
+        {":/Moxel/UI/fonts/MoxelBidiControls.ttf", &Families::bidiControls},
+    };
+
+    void finish()
+    {
+        m_done = true;
         // Inter has no glyph for the directional formatting characters (the
         // isolates around every name): the bundled blank ones come first, so
         // no installed font with taller lines is pulled in for them. Names
         // from the server may hold emoji ("🎄 Christmas Tree"), which Inter
         // does not draw either: the system's colour emoji font stands in for
         // them, ahead of whatever else the font configuration would pick.
-        QStringList fallbacks{result.bidiControls};
+        QStringList fallbacks{m_families.bidiControls};
         if (QFontDatabase::hasFamily(colourEmojiFamily))
             fallbacks.append(colourEmojiFamily);
         else
             qCInfo(lcUi) << "no colour emoji font installed; emoji in names may show as boxes";
-        QFont::insertSubstitutions(result.interface, fallbacks);
-        return result;
-    }();
-    return loaded;
+        QFont::insertSubstitutions(m_families.interface, fallbacks);
+    }
+
+    Families m_families;
+    size_t m_next = 0;
+    bool m_done = false;
+};
+
+Registry &registry()
+{
+    static Registry registry;
+    return registry;
+}
+
+const Families &families()
+{
+    return registry().families();
 }
 
 } // namespace
@@ -84,6 +128,23 @@ namespace KitFonts {
 void ensureLoaded()
 {
     (void)families();
+}
+
+bool loadNext()
+{
+    return registry().loadNext();
+}
+
+QList<QFont> faces()
+{
+    QList<QFont> faces;
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+        QFont face(interfaceFamily());
+        face.setWeight(weight);
+        faces.append(face);
+    }
+    faces.append(QFont(symbolFamily()));
+    return faces;
 }
 
 QString interfaceFamily()

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QString>
 
 // The two font families built into the UI's resources, so text and symbols
@@ -18,6 +20,15 @@ namespace KitFonts {
 // Registers the embedded fonts with the font database once; later calls do
 // nothing. Needs a QGuiApplication.
 void ensureLoaded();
+// Registers the next embedded font not registered yet, so the fonts can be
+// loaded one per turn of the event loop: false once all are (and their
+// fallbacks set), as after ensureLoaded().
+bool loadNext();
+
+// One font for each face the views draw with (Inter's four weights and the
+// symbols), at the default size: the first text laid out in a face reads
+// its file and sets up its shaping, which can be done ahead with these.
+[[nodiscard]] QList<QFont> faces();
 
 // The families' names as the font database knows them (loads them first).
 [[nodiscard]] QString interfaceFamily();

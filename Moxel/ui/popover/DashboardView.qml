@@ -194,70 +194,80 @@ ListView {
             focusScroller.reveal(tab)
     }
 
+    // The blocks above the grid and the scenes below it come through
+    // loaders: while the popover is built ahead of its showing they are
+    // built in slices of their own after the list (a loader's content is
+    // incubated when the build around it is), at once otherwise. Until the
+    // blocks are there the header stands in a screen high, so the list
+    // builds no rows that the blocks then push out of view.
     // The header, the rows and the footer reach this file's ids unqualified:
     // Qt 6.4 cannot build a component bound to the file (pragma
     // ComponentBehavior: Bound) from a list view or a Loader.
     // qmllint disable unqualified
-    header: Column {
-        id: blocks
-        width: dashboard.contentColumnWidth
-        spacing: AppTheme.spacingXL
-        bottomPadding: grid.deviceCount > 0 ? AppTheme.spacingM : 0
+    header: Loader {
+        height: item ? item.implicitHeight : dashboard.height
+        sourceComponent: Column {
+            id: blocks
+            width: dashboard.contentColumnWidth
+            spacing: AppTheme.spacingXL
+            bottomPadding: grid.deviceCount > 0 ? AppTheme.spacingM : 0
 
-        DemoCard {
-            objectName: "demoCard"
-            visible: dashboard.controller.sections.demoCard
-            width: parent.width
-            controller: dashboard.controller
-        }
+            DemoCard {
+                objectName: "demoCard"
+                visible: dashboard.controller.sections.demoCard
+                width: parent.width
+                controller: dashboard.controller
+            }
 
-        ConnectionBanner {
-            objectName: "connectionBanner"
-            visible: dashboard.controller.sections.connectionBanner
-            width: parent.width
-            store: dashboard.store
-            controller: dashboard.controller
-        }
-
-        UpdateBannerView {
-            objectName: "updateBanner"
-            visible: dashboard.controller.sections.updateBanner
-            width: parent.width
-            controller: dashboard.controller
-        }
-
-        Loader {
-            objectName: "searchSection"
-            active: dashboard.controller.sections.searchField
-            visible: active
-            width: parent.width
-            sourceComponent: SearchFieldSection {
-                width: parent ? parent.width : 0
+            ConnectionBanner {
+                objectName: "connectionBanner"
+                visible: dashboard.controller.sections.connectionBanner
+                width: parent.width
                 store: dashboard.store
                 controller: dashboard.controller
             }
-        }
 
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: AppTheme.withOpacity(AppTheme.surface, 0.09)
-        }
+            UpdateBannerView {
+                objectName: "updateBanner"
+                visible: dashboard.controller.sections.updateBanner
+                width: parent.width
+                controller: dashboard.controller
+            }
 
-        RoomTabsSection {
-            objectName: "roomTabs"
-            width: parent.width
-            shownBottom: dashboard.contentY + dashboard.height - blocks.y - y
-            store: dashboard.store
-            controller: dashboard.controller
-            Component.onCompleted: dashboard.roomTabs = this
-        }
+            Loader {
+                objectName: "searchSection"
+                active: dashboard.controller.sections.searchField
+                visible: active
+                width: parent.width
+                sourceComponent: SearchFieldSection {
+                    width: parent ? parent.width : 0
+                    store: dashboard.store
+                    controller: dashboard.controller
+                }
+            }
 
-        DevicesSectionHeader {
-            objectName: "devicesSection"
-            width: parent.width
-            store: dashboard.store
-            deviceCount: grid.deviceCount
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: AppTheme.withOpacity(AppTheme.surface, 0.09)
+            }
+
+            RoomTabsSection {
+                objectName: "roomTabs"
+                width: parent.width
+                shownBottom: dashboard.contentY + dashboard.height
+                             - (dashboard.headerItem ? dashboard.headerItem.y : 0) - y
+                store: dashboard.store
+                controller: dashboard.controller
+                Component.onCompleted: dashboard.roomTabs = this
+            }
+
+            DevicesSectionHeader {
+                objectName: "devicesSection"
+                width: parent.width
+                store: dashboard.store
+                deviceCount: grid.deviceCount
+            }
         }
     }
 
@@ -267,17 +277,19 @@ ListView {
         onVerticalMove: (step, column) => dashboard.focusCard(index + step, column)
     }
 
-    footer: Column {
-        width: dashboard.contentColumnWidth
-        topPadding: scenes.visible ? AppTheme.spacingXL : 0
+    footer: Loader {
+        sourceComponent: Column {
+            width: dashboard.contentColumnWidth
+            topPadding: scenes.visible ? AppTheme.spacingXL : 0
 
-        ScenesSection {
-            id: scenes
-            objectName: "scenesSection"
-            visible: dashboard.controller.sections.scenes
-            width: parent.width
-            store: dashboard.store
-            controller: dashboard.controller
+            ScenesSection {
+                id: scenes
+                objectName: "scenesSection"
+                visible: dashboard.controller.sections.scenes
+                width: parent.width
+                store: dashboard.store
+                controller: dashboard.controller
+            }
         }
     }
     // qmllint enable unqualified
