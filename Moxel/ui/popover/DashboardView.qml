@@ -205,7 +205,7 @@ ListView {
     // ComponentBehavior: Bound) from a list view or a Loader.
     // qmllint disable unqualified
     header: Loader {
-        height: item ? item.implicitHeight : dashboard.height
+        height: item ? (item as Item).implicitHeight : dashboard.height
         sourceComponent: Column {
             id: blocks
             width: dashboard.contentColumnWidth
