@@ -198,20 +198,18 @@ void AppDelegate::preparePopoverStep()
         return;
     const int step = m_preparationStep++;
     const int firstFace = 2;
-    const QList<QFont> faces = step >= firstFace ? KitFonts::faces() : QList<QFont>();
     if (step == 0) {
         // One embedded font a turn.
         if (KitFonts::loadNext())
             m_preparationStep = 0;
     } else if (step == 1) {
         KitSetup::prepareApplication();
-    } else if (step < firstFace + faces.size()) {
+        m_preparedFaces = KitFonts::faces();
+    } else if (step < firstFace + m_preparedFaces.size()) {
         // One face a turn: reading a face's file and making its shaping
         // ready are what the first text drawn in it costs.
-        const QFont &face = faces.at(step - firstFace);
-        prepareFace(face);
-        m_preparedFaces.append(face);
-    } else if (step == firstFace + faces.size()) {
+        prepareFace(m_preparedFaces.at(step - firstFace));
+    } else if (step == firstFace + m_preparedFaces.size()) {
         (void)engine();
     } else {
         setupPopover();

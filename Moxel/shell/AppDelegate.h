@@ -162,6 +162,7 @@ private:
     bool m_redrawPending = false;
     bool m_buildingPopover = false;
     bool m_popoverBuilt = false;
-    // The faces prepared ahead of the popover's build, kept until it is built.
+    // The faces the views draw with, prepared one a turn ahead of the
+    // popover's build and kept (so prepared) until it is built.
     QList<QFont> m_preparedFaces;
 };
