@@ -33,6 +33,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// `services` with fakes for the hot key and the network, and the real
+// settings window: what every run here starts the delegate with.
+AppDelegate::Services withRealSettings(AppDelegate::Services services)
+{
+    services.hotKey = std::make_unique<FakeHotKey>();
+    services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
+    services.settingsRoot = AppDelegate::settingsViewRoot();
+    return services;
+}
+
 QQuickItem *find(SettingsWindow *window, const QString &name)
 {
     QQuickItem *root = window ? window->rootObject() : nullptr;
@@ -77,10 +87,7 @@ private Q_SLOTS:
         server.setToken(u"long-lived-token-0123456789"_s);
         QVERIFY(server.listen());
 
-        AppDelegate::Services services = StandInViews::services();
-        services.hotKey = std::make_unique<FakeHotKey>();
-        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
-        services.settingsRoot = AppDelegate::settingsViewRoot();
+        AppDelegate::Services services = withRealSettings(StandInViews::services());
         auto ownedStore = std::make_unique<HomeAssistantShellStore>();
         HomeAssistantStore *store = ownedStore->store();
         AppDelegate delegate(std::move(ownedStore), std::move(services));
@@ -169,10 +176,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(home.moxelFolder()));
         QVERIFY(QFile::link(theirs, home.configFile()));
 
-        AppDelegate::Services services;
-        services.hotKey = std::make_unique<FakeHotKey>();
-        services.networkMonitor = std::make_unique<FakeNetworkPathMonitor>();
-        services.settingsRoot = AppDelegate::settingsViewRoot();
+        AppDelegate::Services services = withRealSettings({});
         auto ownedStore = std::make_unique<HomeAssistantShellStore>();
         HomeAssistantStore *store = ownedStore->store();
         AppDelegate delegate(std::move(ownedStore), std::move(services));
