@@ -49,6 +49,12 @@ QJsonArray arrayOf(const QByteArray &json)
     return QJsonDocument::fromJson(json).array();
 }
 
+HAStateList statesOf(const QByteArray &json)
+{
+    QJsonParseError error;
+    return HAStateList::fromJson(json, &error).value_or(HAStateList());
+}
+
 qint64 statusCounter(qint64 pid, const QList<QByteArray> &names)
 {
     QFile file(u"/proc/%1/status"_s.arg(pid));

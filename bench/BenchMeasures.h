@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/HAStateList.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -46,6 +48,9 @@ template <typename Work> double medianMilliseconds(int runs, Work work)
 
 // A JSON text's top-level array (empty when it is not one).
 [[nodiscard]] QJsonArray arrayOf(const QByteArray &json);
+// A states answer's text read as the client reads it (empty when it is not
+// an array).
+[[nodiscard]] HAStateList statesOf(const QByteArray &json);
 
 // The sum of the named fields of /proc/<pid>/status (memory fields in KiB,
 // e.g. "VmRSS"; counters such as "voluntary_ctxt_switches"); -1 when the file

@@ -50,9 +50,9 @@ public:
         deliverLater<HAResult<QJsonArray>>(context, std::move(done), m_areas);
         return {};
     }
-    HARequestHandle fetchStates(const QString &, const QString &, QObject *context, ListCallback done) override
+    HARequestHandle fetchStates(const QString &, const QString &, QObject *context, StatesCallback done) override
     {
-        deliverLater<HAResult<QJsonArray>>(context, std::move(done), m_states);
+        deliverLater<HAResult<HAStateList>>(context, std::move(done), HAStateList(m_states));
         return {};
     }
     HARequestHandle callService(const QString &, const QString &, const QString &, const QString &,

@@ -207,7 +207,7 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadCpuMs();
-        QJsonArray states = arrayOf(home.statesJson);
+        HAStateList states = statesOf(home.statesJson);
         parse.push_back(elapsedMs(timer));
         const double parseCpu = threadCpuMs() - cpuBefore;
         bench.scheduler.clear();
@@ -342,10 +342,10 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
         const long faultsBefore = processPageFaults();
         QElapsedTimer timer;
         timer.start();
-        const QJsonArray states = onWorker([&answer] {
+        const HAStateList states = onWorker([&answer] {
             const std::optional<QByteArray> bytes =
                 HAContentDecoder::decode(answer, HAContentDecoder::Encoding::Gzip, HARestTransport::maxResponseSize);
-            return bytes ? QJsonDocument::fromJson(*bytes).array() : QJsonArray();
+            return bytes ? statesOf(*bytes) : HAStateList();
         });
         if (sync)
             client->answerSync(states, areas);

@@ -85,9 +85,9 @@ public:
         }
     }
 
-    void mapEntry(const QJsonValue &entry, StateChunk &chunk) const
+    // `object` is empty for an element that is not an object: skipped below.
+    void mapEntry(const QJsonObject &object, StateChunk &chunk) const
     {
-        const QJsonObject object = entry.toObject(); // not an object: empty, skipped below
         const std::optional<QString> entityId = HAJson::text(object, Keys::entityId);
         const std::optional<QString> state = HAJson::text(object, Keys::state);
         if (!entityId || !state || isIgnored(*entityId))
@@ -159,13 +159,13 @@ void keepWhatTheUpdateDoesNotSay(const HADeviceItem &held, HADeviceItem &next)
 
 namespace HAEntityMapper {
 
-MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists, HATimestamp now,
+MappedStates mapStates(const HAStateList &states, const Areas &areas, const UserLists &lists, HATimestamp now,
                        const QString &temperatureUnit)
 {
     const StatesMapping mapping(areas, lists, now, temperatureUnit);
     std::vector<StateChunk> chunks = mapInChunks(states.size(), [&](StateChunk &chunk) {
         for (qsizetype i = chunk.begin; i < chunk.end; ++i)
-            mapping.mapEntry(states.at(i), chunk);
+            mapping.mapEntry(states.object(i), chunk);
     });
     MappedStates result = firstOccurrences(chunks, states.size());
     sortForDisplay(result);

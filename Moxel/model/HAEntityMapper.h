@@ -7,6 +7,7 @@
 #include "model/HAEntityRooms.h"
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
+#include "model/HAStateList.h"
 #include "model/HATimestamp.h"
 #include "model/ScriptCommand.h"
 
@@ -52,7 +53,7 @@ struct UserLists {
 // or name; else it is unassigned. A scene counts as active for two minutes
 // after `now`'s view of its last activation. `temperatureUnit` is the
 // server's unit, given to climate devices that do not report their own.
-[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists,
+[[nodiscard]] MappedStates mapStates(const HAStateList &states, const Areas &areas, const UserLists &lists,
                                      HATimestamp now, const QString &temperatureUnit);
 
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and

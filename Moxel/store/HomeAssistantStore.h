@@ -336,7 +336,7 @@ private:
     void applySavedConnection(const QString &url, const QString &token);
     [[nodiscard]] QString displayHost() const;
     // The one place each of these requests is made.
-    HARequestHandle requestStates(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
+    HARequestHandle requestStates(const QString &baseURL, const QString &token, HomeAssistantAPI::StatesCallback done);
     HARequestHandle requestAreas(const QString &baseURL, const QString &token, HomeAssistantAPI::ListCallback done);
 
     // Command road and owner checks (HomeAssistantStoreCommands.cpp).
@@ -380,7 +380,7 @@ private:
     // Maps a states list (and the areas, when given) and compares it with
     // the published lists on a worker, then hands it to `apply` on this
     // thread.
-    void prepareSnapshot(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
+    void prepareSnapshot(HAStateList states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
                          std::function<void(Snapshot)> apply);
 
     // Publication helpers.

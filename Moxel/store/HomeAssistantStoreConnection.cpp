@@ -33,7 +33,7 @@ struct HomeAssistantStore::SyncRun {
     int waiting = 3;
     std::optional<HAResult<QString>> unit;
     std::optional<HAResult<QJsonArray>> areas;
-    std::optional<HAResult<QJsonArray>> states;
+    std::optional<HAResult<HAStateList>> states;
     QString baseURL;
     QString token;
 
@@ -58,7 +58,7 @@ int HomeAssistantStore::reconnectDelay(qint64 attempt)
 }
 
 HARequestHandle HomeAssistantStore::requestStates(const QString &baseURL, const QString &token,
-                                                  HomeAssistantAPI::ListCallback done)
+                                                  HomeAssistantAPI::StatesCallback done)
 {
     return m_client->fetchStates(baseURL, token, this, std::move(done));
 }
@@ -123,7 +123,7 @@ void HomeAssistantStore::performSync(const std::shared_ptr<SyncRun> &run, const 
         run->areas = std::move(areas);
         arrived();
     });
-    run->statesRequest = requestStates(baseURL, token, [run, arrived](HAResult<QJsonArray> states) {
+    run->statesRequest = requestStates(baseURL, token, [run, arrived](HAResult<HAStateList> states) {
         const bool failed = !states.ok();
         run->states = std::move(states);
         if (failed) {
@@ -159,7 +159,7 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
     std::optional<QJsonArray> areas;
     if (run->areas->ok())
         areas = std::move(*run->areas).value();
-    QJsonArray states = std::move(*run->states).value();
+    HAStateList states = std::move(*run->states).value();
     run->areas.reset();
     run->states.reset();
     prepareSnapshot(std::move(states), std::move(areas), std::move(inputs),
@@ -200,7 +200,7 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
             done();
         return;
     }
-    requestStates(m_serverURLString, token, [this, epoch, token, done](HAResult<QJsonArray> states) mutable {
+    requestStates(m_serverURLString, token, [this, epoch, token, done](HAResult<HAStateList> states) mutable {
         if (!states.ok()) {
             if (epoch == m_sessionEpoch) {
                 if (states.error().is(HAAPIError::Kind::Unauthorized))

@@ -21,6 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 using K = HAAPIError::Kind;
 using Answer = FakeHomeAssistant::Answer;
 using ListResult = HAResult<QJsonArray>;
+using StatesResult = HAResult<HAStateList>;
 using DoneResult = HAResult<void>;
 using TextResult = HAResult<QString>;
 using TestKind = ConnectionTestResult::Kind;
@@ -87,6 +88,15 @@ QJsonArray arrayIn(const QByteArray &json)
     return QJsonDocument::fromJson(json).array();
 }
 
+// Every element of a states list read, in order.
+QJsonArray objectsOf(const HAStateList &states)
+{
+    QJsonArray objects;
+    for (qsizetype i = 0; i < states.size(); ++i)
+        objects.append(states.object(i));
+    return objects;
+}
+
 } // namespace
 
 class TestHomeAssistantClient : public QObject
@@ -111,7 +121,7 @@ private:
         };
         switch (operation) {
         case Operation::States:
-            return errorOfCall(Awaited<ListResult>(),
+            return errorOfCall(Awaited<StatesResult>(),
                                [&](auto done) { client.fetchStates(base, token, this, std::move(done)); });
         case Operation::Areas:
             return errorOfCall(Awaited<ListResult>(),
@@ -169,7 +179,7 @@ private Q_SLOTS:
         MOXEL_REQUIRE_HA_SAMPLES();
         QVERIFY(m_server->useSamples());
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> states;
+        Awaited<StatesResult> states;
         Awaited<ListResult> areas;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
         client.fetchAreas(m_server->baseURL(), "test-token", this, areas.callback());
@@ -177,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(areas.wait());
         QVERIFY(states.result().ok());
         QCOMPARE(states.result().value().size(), 444);
-        QCOMPARE(states.result().value(), arrayIn(TestData::readSample("states-real.json")));
+        QCOMPARE(objectsOf(states.result().value()), arrayIn(TestData::readSample("states-real.json")));
         QVERIFY(areas.result().ok());
         QCOMPARE(areas.result().value(), arrayIn(TestData::readSample("areas-real.json")));
     }
@@ -276,7 +286,7 @@ private Q_SLOTS:
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body));
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> result;
+        Awaited<StatesResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
         if (!expected)
@@ -293,7 +303,7 @@ private Q_SLOTS:
             expected.append(state);
         QVERIFY(!expected.isEmpty());
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> states;
+        Awaited<StatesResult> states;
         Awaited<TextResult> unit;
         Awaited<ConnectionTestResult> test;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
@@ -305,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(run(client, Operation::Areas), MaybeError());
         QCOMPARE(run(client, Operation::Service), MaybeError());
         QVERIFY(states.result().ok());
-        QCOMPARE(states.result().value(), expected);
+        QCOMPARE(objectsOf(states.result().value()), expected);
         QVERIFY(unit.result().ok());
         QCOMPARE(unit.result().value(), u"°C"_s);
         QCOMPARE(test.result(), ConnectionTestResult::success("2025.12.1"));
@@ -352,7 +362,7 @@ private Q_SLOTS:
         QFETCH(MaybeError, expected);
         m_server->setAnswer("GET", "/api/states", Answer::scripted(200, body).withHeader("Content-Encoding", encoding));
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> result;
+        Awaited<StatesResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
         QCOMPARE(errorWhenDone(result), expected);
         if (!expected)
@@ -493,7 +503,7 @@ private Q_SLOTS:
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         m_server->setAnswer("POST", "/api/services/light/turn_on", Answer::hold());
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> states;
+        Awaited<StatesResult> states;
         Awaited<DoneResult> service;
         client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
         client.callService(m_server->baseURL(), "test-token", "light", "turn_on", lightPayload, this,
@@ -544,7 +554,7 @@ private Q_SLOTS:
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         m_server->setAnswer("GET", "/api/config", Answer::hold());
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> states;
+        Awaited<StatesResult> states;
         Awaited<ConnectionTestResult> test;
         const HARequestHandle statesHandle =
             client.fetchStates(m_server->baseURL(), "test-token", this, states.callback());
@@ -576,7 +586,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, reset);
         HomeAssistantClient client(patientClientTimings());
-        Awaited<ListResult> states;
+        Awaited<StatesResult> states;
         Awaited<ConnectionTestResult> test;
         // Refused at once, without a request; the answer waits for the event loop.
         const HARequestHandle statesHandle =
@@ -601,9 +611,9 @@ private Q_SLOTS:
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         HomeAssistantClient client(patientClientTimings());
-        std::vector<Awaited<ListResult>> fetches(5);
+        std::vector<Awaited<StatesResult>> fetches(5);
         std::vector<HARequestHandle> handles;
-        for (Awaited<ListResult> &fetch : fetches)
+        for (Awaited<StatesResult> &fetch : fetches)
             handles.push_back(client.fetchStates(m_server->baseURL(), "test-token", this, fetch.callback()));
         QTRY_COMPARE(m_server->heldCount(), 4);
         handles.back().cancel();
@@ -622,8 +632,8 @@ private Q_SLOTS:
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
         HomeAssistantClient client(patientClientTimings());
-        std::vector<Awaited<ListResult>> fetches(7);
-        for (Awaited<ListResult> &fetch : fetches)
+        std::vector<Awaited<StatesResult>> fetches(7);
+        for (Awaited<StatesResult> &fetch : fetches)
             client.fetchStates(m_server->baseURL(), "test-token", this, fetch.callback());
         QTRY_COMPARE(m_server->heldCount(), 4);
         QCOMPARE(client.requestsInFlight(), 4);
@@ -639,7 +649,7 @@ private Q_SLOTS:
             QVERIFY(client.requestsInFlight() <= 4);
             m_server->releaseHeld();
         }
-        for (const Awaited<ListResult> &fetch : fetches)
+        for (const Awaited<StatesResult> &fetch : fetches)
             QVERIFY(fetch.result().ok());
         QCOMPARE(m_server->maxInFlight(), 4);
         QCOMPARE(m_server->requestCount(), 7);
@@ -864,7 +874,7 @@ private Q_SLOTS:
     {
         HomeAssistantClient client(patientClientTimings());
         auto context = std::make_unique<QObject>();
-        Awaited<ListResult> result;
+        Awaited<StatesResult> result;
         client.fetchStates(m_server->baseURL(), "test-token", context.get(), result.callback());
         context.reset();
         QTRY_COMPARE(m_server->requestCount(), 1);
@@ -875,7 +885,7 @@ private Q_SLOTS:
     void destroyingTheClientWithRequestsInFlightIsSafe()
     {
         m_server->setAnswer("GET", "/api/states", Answer::hold());
-        Awaited<ListResult> result;
+        Awaited<StatesResult> result;
         {
             HomeAssistantClient client(patientClientTimings());
             client.fetchStates(m_server->baseURL(), "test-token", this, result.callback());
@@ -907,7 +917,7 @@ private Q_SLOTS:
             {
                 return {};
             }
-            HARequestHandle fetchStates(const QString &, const QString &, QObject *, ListCallback) override
+            HARequestHandle fetchStates(const QString &, const QString &, QObject *, StatesCallback) override
             {
                 return {};
             }

@@ -11,6 +11,7 @@ struct FakeHomeAssistantAPI::Pending {
     bool guarded = false;
     std::function<void(const HAClientError *)> fail;
     std::function<void(const QJsonArray &, const QString &)> succeed;
+    std::function<void(const HAStateList &)> succeedWithStates;
 
     [[nodiscard]] bool receiverGone() const { return guarded && !context; }
 };
@@ -21,7 +22,8 @@ FakeHomeAssistantAPI::~FakeHomeAssistantAPI() = default;
 
 HARequestHandle FakeHomeAssistantAPI::enqueue(Call call, QObject *context,
                                               std::function<void(const HAClientError *)> fail,
-                                              std::function<void(const QJsonArray &, const QString &)> succeed)
+                                              std::function<void(const QJsonArray &, const QString &)> succeed,
+                                              std::function<void(const HAStateList &)> succeedWithStates)
 {
     auto pending = std::make_shared<Pending>();
     pending->operation = call.operation;
@@ -29,6 +31,7 @@ HARequestHandle FakeHomeAssistantAPI::enqueue(Call call, QObject *context,
     pending->guarded = context != nullptr;
     pending->fail = std::move(fail);
     pending->succeed = std::move(succeed);
+    pending->succeedWithStates = std::move(succeedWithStates);
     m_calls.append(std::move(call));
     m_pending.push_back(pending);
     return HARequestHandle([this, weak = std::weak_ptr<Pending>(pending)] {
@@ -69,11 +72,11 @@ HARequestHandle FakeHomeAssistantAPI::fetchAreas(const QString &baseURL, const Q
 }
 
 HARequestHandle FakeHomeAssistantAPI::fetchStates(const QString &baseURL, const QString &token, QObject *context,
-                                                  ListCallback done)
+                                                  StatesCallback done)
 {
     return enqueue(
         {Operation::States, baseURL, token, {}, {}, {}}, context, [done](const HAClientError *error) { done(*error); },
-        [done](const QJsonArray &array, const QString &) { done(array); });
+        {}, [done](const HAStateList &states) { done(states); });
 }
 
 HARequestHandle FakeHomeAssistantAPI::callService(const QString &baseURL, const QString &token, const QString &domain,
@@ -142,11 +145,11 @@ void FakeHomeAssistantAPI::resetSession()
     disconnectWebSocket();
 }
 
-bool FakeHomeAssistantAPI::answerStates(const QJsonArray &states)
+bool FakeHomeAssistantAPI::answerStates(const HAStateList &states)
 {
     const std::shared_ptr<Pending> pending = takeOldest(Operation::States);
     if (pending && !pending->receiverGone())
-        pending->succeed(states, {});
+        pending->succeedWithStates(states);
     return pending != nullptr;
 }
 
@@ -182,7 +185,7 @@ bool FakeHomeAssistantAPI::fail(Operation operation, const HAClientError &error)
     return pending != nullptr;
 }
 
-bool FakeHomeAssistantAPI::answerSync(const QJsonArray &states, const QJsonArray &areas, const QString &unit)
+bool FakeHomeAssistantAPI::answerSync(const HAStateList &states, const QJsonArray &areas, const QString &unit)
 {
     const bool unitAnswered = answerTemperatureUnit(unit);
     const bool areasAnswered = answerAreas(areas);

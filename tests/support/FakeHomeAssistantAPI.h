@@ -38,7 +38,7 @@ public:
     HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context,
                                ListCallback done) override;
     HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context,
-                                ListCallback done) override;
+                                StatesCallback done) override;
     HARequestHandle callService(const QString &baseURL, const QString &token, const QString &domain,
                                 const QString &service, const QJsonObject &payload, QObject *context,
                                 DoneCallback done) override;
@@ -52,14 +52,14 @@ public:
                                          TextCallback done) override;
 
     // --- Answers. Each returns false when no request of that kind waits. ---
-    bool answerStates(const QJsonArray &states);
+    bool answerStates(const HAStateList &states);
     bool answerAreas(const QJsonArray &areas);
     bool answerTemperatureUnit(const QString &unit = QStringLiteral("°C"));
     bool answerService();
     bool answerConnectionTest(const ConnectionTestResult &result);
     bool fail(Operation operation, const HAClientError &error);
     // Answers the three requests of one sync: unit, areas and states.
-    bool answerSync(const QJsonArray &states, const QJsonArray &areas = {}, const QString &unit = QStringLiteral("°C"));
+    bool answerSync(const HAStateList &states, const QJsonArray &areas = {}, const QString &unit = QStringLiteral("°C"));
 
     // --- Records ---
     [[nodiscard]] int waiting(Operation operation) const;
@@ -76,7 +76,8 @@ public:
 private:
     struct Pending;
     HARequestHandle enqueue(Call call, QObject *context, std::function<void(const HAClientError *)> fail,
-                            std::function<void(const QJsonArray &, const QString &)> succeed);
+                            std::function<void(const QJsonArray &, const QString &)> succeed,
+                            std::function<void(const HAStateList &)> succeedWithStates = {});
     std::shared_ptr<Pending> takeOldest(Operation operation);
     void cancelPending(const std::shared_ptr<Pending> &pending);
 

@@ -6,6 +6,7 @@
 #include "connection/client/ConnectionTestResult.h"
 #include "connection/client/HARequestHandle.h"
 #include "connection/client/HAResult.h"
+#include "model/HAStateList.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,6 +35,7 @@ class HomeAssistantAPI : public QObject
 
 public:
     using ListCallback = std::function<void(HAResult<QJsonArray>)>;
+    using StatesCallback = std::function<void(HAResult<HAStateList>)>;
     using DoneCallback = std::function<void(HAResult<void>)>;
     using TextCallback = std::function<void(HAResult<QString>)>;
     using TestCallback = std::function<void(ConnectionTestResult)>;
@@ -51,7 +53,7 @@ public:
                                        ListCallback done) = 0;
     // Every entity state object.
     virtual HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context,
-                                        ListCallback done) = 0;
+                                        StatesCallback done) = 0;
     // One service call; success means the server accepted it (a 2xx answer).
     virtual HARequestHandle callService(const QString &baseURL, const QString &token, const QString &domain,
                                         const QString &service, const QJsonObject &payload, QObject *context,

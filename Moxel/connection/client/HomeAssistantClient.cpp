@@ -125,6 +125,20 @@ HAResult<QJsonArray> decodeList(const HAResult<QByteArray> &body)
     return document.value().array();
 }
 
+// The states list, its elements kept as text and read when mapped.
+HAResult<HAStateList> decodeStates(const HAResult<QByteArray> &body)
+{
+    if (!body)
+        return body.error();
+    QJsonParseError error;
+    std::optional<HAStateList> states = HAStateList::fromJson(body.value(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return HAClientError::jsonReader(error.errorString());
+    if (!states)
+        return HAAPIError(K::InvalidResponse);
+    return std::move(*states);
+}
+
 HAResult<QString> decodeTemperatureUnit(const HAResult<QByteArray> &body)
 {
     const HAResult<QJsonDocument> document = parsed(body);
@@ -294,11 +308,13 @@ void HomeAssistantClient::perform(const std::shared_ptr<Operation> &operation, c
                           });
 }
 
+template <typename List>
 HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
                                                const QString &baseURL, const QString &token, QObject *context,
-                                               ListCallback done)
+                                               HAResult<List> (*decode)(const HAResult<QByteArray> &),
+                                               std::function<void(HAResult<List>)> done)
 {
-    using Result = HAResult<QJsonArray>;
+    using Result = HAResult<List>;
     const auto operation = newOperation();
     const auto finish = finisher<Result>(operation, context, std::move(done), Result(HAAPIError(K::Cancelled)));
     HAResult<QNetworkRequest> request = buildRequest(baseURL, path, token);
@@ -307,26 +323,26 @@ HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteA
         return handleFor(operation);
     }
     perform(operation, request.value(), method, body, false,
-            [this, operation, finish](HAResult<HAContentDecoder::Body> response) {
+            [this, operation, decode, finish](HAResult<HAContentDecoder::Body> response) {
                 if (!response || operation->cancelled)
                     return finish(response ? Result(HAAPIError(K::Cancelled)) : Result(response.error()));
-                // Lists of states run to megabytes: inflated and parsed on a worker.
-                decodeBody<Result>(this, std::move(response).value(), true, decodeList, finish);
+                // Lists of states run to megabytes: inflated and read on a worker.
+                decodeBody<Result>(this, std::move(response).value(), true, decode, finish);
             });
     return handleFor(operation);
 }
 
 HARequestHandle HomeAssistantClient::fetchStates(const QString &baseURL, const QString &token, QObject *context,
-                                                 ListCallback done)
+                                                 StatesCallback done)
 {
-    return fetchList(u"/api/states"_s, "GET", {}, baseURL, token, context, std::move(done));
+    return fetchList(u"/api/states"_s, "GET", {}, baseURL, token, context, decodeStates, std::move(done));
 }
 
 HARequestHandle HomeAssistantClient::fetchAreas(const QString &baseURL, const QString &token, QObject *context,
                                                 ListCallback done)
 {
     const QByteArray body = QJsonDocument(QJsonObject{{u"template"_s, areasTemplate()}}).toJson(QJsonDocument::Compact);
-    return fetchList(u"/api/template"_s, "POST", body, baseURL, token, context, std::move(done));
+    return fetchList(u"/api/template"_s, "POST", body, baseURL, token, context, decodeList, std::move(done));
 }
 
 HARequestHandle HomeAssistantClient::callService(const QString &baseURL, const QString &token, const QString &domain,

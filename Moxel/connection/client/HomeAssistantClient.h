@@ -38,7 +38,7 @@ public:
     HARequestHandle fetchAreas(const QString &baseURL, const QString &token, QObject *context,
                                ListCallback done) override;
     HARequestHandle fetchStates(const QString &baseURL, const QString &token, QObject *context,
-                                ListCallback done) override;
+                                StatesCallback done) override;
     HARequestHandle callService(const QString &baseURL, const QString &token, const QString &domain,
                                 const QString &service, const QJsonObject &payload, QObject *context,
                                 DoneCallback done) override;
@@ -84,8 +84,12 @@ private:
     // Sends the request and hands its 2xx body, as sent, or the error, to `next`.
     void perform(const std::shared_ptr<Operation> &operation, const QNetworkRequest &request, const QByteArray &method,
                  const QByteArray &body, bool command, BodyCallback next);
+    // A list the server answers, read by `decode` (on the home's worker).
+    template <typename List>
     HARequestHandle fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
-                              const QString &baseURL, const QString &token, QObject *context, ListCallback done);
+                              const QString &baseURL, const QString &token, QObject *context,
+                              HAResult<List> (*decode)(const HAResult<QByteArray> &),
+                              std::function<void(HAResult<List>)> done);
 
     HARestTransport *m_transport;
     HAEventStream *m_stream;

@@ -10,7 +10,7 @@ constexpr qsizetype kLargeSnapshot = 2000;
 
 } // namespace
 
-Snapshot Snapshot::prepare(QJsonArray states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
+Snapshot Snapshot::prepare(HAStateList states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
                            QHash<QString, bool> favorites, std::optional<Base> base)
 {
     Snapshot snapshot;

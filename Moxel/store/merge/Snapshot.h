@@ -58,7 +58,7 @@ struct Snapshot {
     // Runs on a worker, on copies. Without areas the devices are mapped with
     // the rooms in `inputs`; without a base, the newer reported states and
     // the comparison are left to the main thread.
-    [[nodiscard]] static Snapshot prepare(QJsonArray states, std::optional<QJsonArray> areas,
+    [[nodiscard]] static Snapshot prepare(HAStateList states, std::optional<QJsonArray> areas,
                                           StateMapping::Inputs inputs, QHash<QString, bool> favorites,
                                           std::optional<Base> base);
 

@@ -5,7 +5,7 @@
 
 namespace StateMapping {
 
-HAEntityMapper::MappedStates map(const QJsonArray &states, const Inputs &inputs)
+HAEntityMapper::MappedStates map(const HAStateList &states, const Inputs &inputs)
 {
     return HAEntityMapper::mapStates(states, inputs.areas, inputs.lists, inputs.now, inputs.temperatureUnit);
 }

@@ -19,7 +19,7 @@ struct Inputs {
 };
 
 // The server's states list to devices and scenes.
-[[nodiscard]] HAEntityMapper::MappedStates map(const QJsonArray &states, const Inputs &inputs);
+[[nodiscard]] HAEntityMapper::MappedStates map(const HAStateList &states, const Inputs &inputs);
 
 // The areas list to the room tabs and the entity-to-room map.
 [[nodiscard]] HAEntityMapper::Areas parseAreas(const QJsonArray &areas);
