@@ -10,8 +10,7 @@ HAStateList::HAStateList(QJsonArray values) : m_values(std::move(values)) { }
 
 HAStateList::HAStateList(QByteArray text, std::vector<JsonArrayElements::Span> elements)
     : m_text(std::move(text)), m_elements(std::move(elements))
-{
-}
+{ }
 
 std::optional<HAStateList> HAStateList::fromJson(const QByteArray &text, QJsonParseError *error)
 {

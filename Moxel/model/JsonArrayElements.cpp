@@ -42,8 +42,7 @@ class Scanner
 public:
     explicit Scanner(QByteArrayView text)
         : m_at(reinterpret_cast<const uchar *>(text.data())), m_begin(m_at), m_end(m_at + text.size())
-    {
-    }
+    { }
 
     std::optional<std::vector<Span>> elements()
     {

@@ -59,7 +59,8 @@ public:
     bool answerConnectionTest(const ConnectionTestResult &result);
     bool fail(Operation operation, const HAClientError &error);
     // Answers the three requests of one sync: unit, areas and states.
-    bool answerSync(const HAStateList &states, const QJsonArray &areas = {}, const QString &unit = QStringLiteral("°C"));
+    bool answerSync(const HAStateList &states, const QJsonArray &areas = {},
+                    const QString &unit = QStringLiteral("°C"));
 
     // --- Records ---
     [[nodiscard]] int waiting(Operation operation) const;
