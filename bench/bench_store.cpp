@@ -21,6 +21,7 @@
 #include "connection/storage/InMemoryPreferenceStore.h"
 #include "model/HomeWorker.h"
 #include "model/L10n.h"
+#include "shell/HeapArenas.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
 #include "store/merge/LiveUpdateBuffer.h"
@@ -584,6 +585,8 @@ void benchLive(QTextStream &out, int size, const SyntheticHome::Installation &ho
 
 int main(int argc, char **argv)
 {
+    // The heap shared among threads as the program shares it.
+    HeapArenas::shareAmongThreads();
     QCoreApplication app(argc, argv);
     L10n::setForcedLanguage(u"en"_s);
     QTextStream out(stdout);

@@ -15,6 +15,10 @@ namespace HomeWorker {
 
 [[nodiscard]] QThreadPool *pool();
 
+// The threads that map a long states list beside the worker (the worker
+// takes part too), so that a snapshot's work stays on a few threads.
+[[nodiscard]] QThreadPool *mappingPool();
+
 // Hands the memory malloc keeps after frees back to the system (a no-op
 // without glibc); the calling thread's freed memory only as pages the system
 // may reclaim when it needs them, kept for that thread's next large piece of

@@ -8,7 +8,35 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// Below this, a buffer's pages are few enough to fault in one by one.
+constexpr qint64 kPrefaultFrom = 256 * 1024;
+
+// Asks the system to map the whole pages of [begin, end) ready for writing
+// in one call, rather than one page fault per page as inflating reaches
+// each; the content is left as it is. Only a hint: without the call (before
+// Linux 5.14) nothing happens.
+void prefault(char *begin, char *end)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (end - begin < kPrefaultFrom)
+        return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(begin) + page - 1) & ~(page - 1);
+    const uintptr_t last = uintptr_t(end) & ~(page - 1);
+    if (first < last)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(end);
+#endif
+}
 
 // Inflates one zlib or gzip stream; a gzip body may hold several members,
 // one after the other.
@@ -27,6 +55,7 @@ std::optional<QByteArray> inflate(const QByteArray &body, int windowBits, qint64
     QByteArray out;
     // Compressed JSON shrinks about tenfold: start near there, then double.
     out.resize(std::min<qint64>(capacity, std::max<qint64>(4096, body.size() * 8)));
+    prefault(out.data(), out.data() + out.size());
     qint64 produced = 0;
     const auto *input = reinterpret_cast<const Bytef *>(body.constData());
     qint64 remaining = body.size();
@@ -35,6 +64,7 @@ std::optional<QByteArray> inflate(const QByteArray &body, int windowBits, qint64
             if (out.size() >= capacity)
                 return std::nullopt;
             out.resize(std::min<qint64>(capacity, out.size() * 2));
+            prefault(out.data() + produced, out.data() + out.size());
         }
         const auto inChunk = uInt(std::min<qint64>(remaining, std::numeric_limits<uInt>::max()));
         const auto outChunk = uInt(std::min<qint64>(out.size() - produced, std::numeric_limits<uInt>::max()));

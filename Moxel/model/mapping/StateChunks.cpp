@@ -3,6 +3,8 @@
 
 #include "model/mapping/StateChunks.h"
 
+#include "model/HomeWorker.h"
+
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -31,7 +33,7 @@ std::vector<StateChunk> mapInChunks(qsizetype count, const std::function<void(St
         mapChunk(chunk);
     };
     if (chunks.size() > 1)
-        QtConcurrent::blockingMap(chunks, mapOne);
+        QtConcurrent::blockingMap(HomeWorker::mappingPool(), chunks, mapOne);
     else if (!chunks.empty())
         mapOne(chunks.front());
     return chunks;

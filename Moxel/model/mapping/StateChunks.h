@@ -44,10 +44,11 @@ struct StateChunk {
 };
 
 // Maps positions 0 to count - 1 of a list in stretches, calling mapChunk once
-// per stretch. A long list is mapped on the global thread pool, with the
-// calling thread taking part (so this may be called from a pool thread too);
-// mapChunk must then only read what the stretches share. A short list is one
-// stretch mapped on the calling thread.
+// per stretch. A long list is mapped on the home's mapping threads
+// (HomeWorker::mappingPool()), with the calling thread taking part (so this
+// may be called from a pool thread too); mapChunk must then only read what
+// the stretches share. A short list is one stretch mapped on the calling
+// thread.
 [[nodiscard]] std::vector<StateChunk> mapInChunks(qsizetype count, const std::function<void(StateChunk &)> &mapChunk);
 
 // The devices and scenes of the stretches in list order, keeping only the
