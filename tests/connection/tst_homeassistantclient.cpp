@@ -4,6 +4,7 @@
 #include "Awaited.h"
 #include "FakeHomeAssistant.h"
 #include "PatientClientTimings.h"
+#include "StateObjects.h"
 #include "TestData.h"
 #include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -86,15 +87,6 @@ HomeAssistantClientTimings timingsFor(const Answer &answer)
 QJsonArray arrayIn(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).array();
-}
-
-// Every element of a states list read, in order.
-QJsonArray objectsOf(const HAStateList &states)
-{
-    QJsonArray objects;
-    for (qsizetype i = 0; i < states.size(); ++i)
-        objects.append(states.object(i));
-    return objects;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "JsonText.h"
+#include "StateObjects.h"
 #include "SyntheticHome.h"
 #include "TestData.h"
 #include "model/HAEntityMapper.h"
@@ -31,16 +32,6 @@ Whole readWhole(const QByteArray &text)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     return {error.error == QJsonParseError::NoError, document.isArray(), document.array()};
-}
-
-// The elements as a states list gives them: objects, and an empty object for
-// anything else.
-QJsonArray objectsOf(const HAStateList &states)
-{
-    QJsonArray objects;
-    for (qsizetype i = 0; i < states.size(); ++i)
-        objects.append(states.object(i));
-    return objects;
 }
 
 QJsonArray objectsOf(const QJsonArray &values)
