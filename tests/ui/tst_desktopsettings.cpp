@@ -102,6 +102,9 @@ private:
     std::unique_ptr<FakePortal> m_portal;
     QString m_connectionName;
     int m_serial = 0;
+    // Started before anything else in the process, as the program's theme
+    // is at launch; gone after the first test function.
+    std::unique_ptr<DesktopSettings> m_first;
 
     FakePortal &startPortal()
     {
@@ -113,13 +116,8 @@ private:
         return *m_portal;
     }
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a private session bus (run-with-session-bus.sh)");
-    }
-
-    void cleanup()
+    // The portal leaves the bus, as when its process ends.
+    void stopPortal()
     {
         if (m_portal) {
             QDBusConnection bus(m_connectionName);
@@ -128,6 +126,60 @@ private Q_SLOTS:
             m_portal.reset();
             QDBusConnection::disconnectFromBus(m_connectionName);
         }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a private session bus (run-with-session-bus.sh)");
+        // Before any portal of the test is on the bus, and before anything
+        // in the process has used the type of the portal's values.
+        m_first = std::make_unique<DesktopSettings>(QDBusConnection::sessionBus());
+        m_first->start();
+    }
+
+    void cleanup()
+    {
+        stopPortal();
+        m_first.reset();
+    }
+
+    // The program's theme starts listening at launch, with no portal on the
+    // bus yet and before anything else in the process has used the type of
+    // the portal's values: it follows the portal's changes all the same. (Run
+    // alone after another function, on settings of its own.)
+    void theSettingsStartedFirstFollowChanges()
+    {
+        std::unique_ptr<DesktopSettings> settings = std::move(m_first);
+        if (!settings) {
+            settings = std::make_unique<DesktopSettings>(QDBusConnection::sessionBus());
+            settings->start();
+        }
+        FakePortal &portal = startPortal();
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(1)));
+        QTRY_COMPARE(settings->colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(2)));
+        QTRY_COMPARE(settings->colorScheme(), DesktopSettings::ColorScheme::PreferLight);
+    }
+
+    // The portal starts after Moxel, and later anew as another process: the
+    // value it has when it appears is read, with no change announced.
+    void readsThePortalWhenItStarts()
+    {
+        const QString colorScheme = kAppearance + u"/color-scheme"_s;
+        DesktopSettings settings(QDBusConnection::sessionBus());
+        settings.start();
+        QTRY_COMPARE(settings.pendingReads(), 0);
+        QCOMPARE(settings.colorScheme(), std::nullopt);
+        startPortal().values.insert(colorScheme, QVariant::fromValue(uint(1)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+
+        // While it is away the value stays.
+        stopPortal();
+        TestWait::nothingArrivesWithin();
+        QCOMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+        startPortal().values.insert(colorScheme, QVariant::fromValue(uint(2)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferLight);
     }
 
     void withoutAPortalNothingIsKnown()
