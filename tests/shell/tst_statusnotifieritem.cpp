@@ -263,9 +263,10 @@ private Q_SLOTS:
     {
         QFETCH(AppThemeMode, launchedWith);
         QFETCH(AppThemeMode, chosen);
-        QFETCH(bool, darkBefore);
+        QFETCH(bool, desktopIsDark);
         QFETCH(bool, dark);
-        const ForeignMenuPalette palette(darkBefore);
+        const ForeignMenuPalette palette(desktopIsDark);
+        QCOMPARE(AppTheme::instance()->isDark(), desktopIsDark);
         FakeStatusNotifierWatcher watcher;
         QVERIFY(watcher.start());
         App app([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });

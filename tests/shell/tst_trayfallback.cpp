@@ -136,9 +136,10 @@ private Q_SLOTS:
     {
         QFETCH(AppThemeMode, launchedWith);
         QFETCH(AppThemeMode, chosen);
-        QFETCH(bool, darkBefore);
+        QFETCH(bool, desktopIsDark);
         QFETCH(bool, dark);
-        const ForeignMenuPalette palette(darkBefore);
+        const ForeignMenuPalette palette(desktopIsDark);
+        QCOMPARE(AppTheme::instance()->isDark(), desktopIsDark);
         App app([&](FakeShellStore &store) { store.setThemeMode(launchedWith); });
         app.store->setThemeMode(chosen);
         QTRY_VERIFY(app.fallback() && app.fallback()->iconGeometry());

@@ -3,6 +3,8 @@
 
 #include "MenuLook.h"
 
+#include "FakeDesktopPortal.h"
+#include "TestWait.h"
 #include "store/state/AppThemeMode.h"
 #include "ui/kit/AppTheme.h"
 
@@ -52,9 +54,20 @@ QString MenuLook::describe() const
     return u"background %1, text %2"_s.arg(background.name(), text.name());
 }
 
-ForeignMenuPalette::ForeignMenuPalette(bool dark)
+namespace {
+
+// The portal's "color-scheme" values.
+constexpr uint prefersDark = 1;
+constexpr uint prefersLight = 2;
+
+} // namespace
+
+ForeignMenuPalette::ForeignMenuPalette(bool desktopIsDark) : m_portal(std::make_unique<FakeDesktopPortal>())
 {
-    AppTheme::instance()->setMode(dark ? AppTheme::Mode::Dark : AppTheme::Mode::Light);
+    m_portal->changeColorScheme(desktopIsDark ? prefersDark : prefersLight);
+    AppTheme *theme = AppTheme::instance();
+    theme->setMode(AppTheme::Mode::System);
+    (void)QTest::qWaitFor([&] { return theme->isDark() == desktopIsDark; }, TestWait::ms());
     QApplication::setPalette(QApplication::style()->standardPalette(), "QMenu");
 }
 
@@ -68,11 +81,13 @@ void ForeignMenuPalette::addRows()
 {
     QTest::addColumn<AppThemeMode>("launchedWith");
     QTest::addColumn<AppThemeMode>("chosen");
-    QTest::addColumn<bool>("darkBefore");
+    QTest::addColumn<bool>("desktopIsDark");
     QTest::addColumn<bool>("dark");
     using enum AppThemeModes::AppThemeMode;
-    QTest::newRow("dark chosen, where the theme was light") << Dark << Dark << false << true;
-    QTest::newRow("light chosen, where the theme was dark") << Light << Light << true << false;
-    QTest::newRow("dark chosen after the start, where the theme was light") << Light << Dark << false << true;
-    QTest::newRow("light chosen after the start, where the theme was dark") << Dark << Light << true << false;
+    QTest::newRow("dark chosen, on a light desktop") << Dark << Dark << false << true;
+    QTest::newRow("light chosen, on a dark desktop") << Light << Light << true << false;
+    QTest::newRow("the system's chosen, on a dark desktop") << System << System << true << true;
+    QTest::newRow("the system's chosen, on a light desktop") << System << System << false << false;
+    QTest::newRow("dark chosen after the start, on a light desktop") << System << Dark << false << true;
+    QTest::newRow("light chosen after the start, on a dark desktop") << Dark << Light << true << false;
 }

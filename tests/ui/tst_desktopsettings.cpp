@@ -1,94 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FakeDesktopPortal.h"
 #include "TestWait.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/DesktopSettings.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusContext>
-#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kService = u"org.freedesktop.portal.Desktop"_s;
-const QString kPath = u"/org/freedesktop/portal/desktop"_s;
-
-// The desktop portal's Settings interface with values the test sets. Lives on
-// a connection of its own, as a real portal is another process.
-class FakePortal : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    explicit FakePortal(QDBusConnection bus) : m_bus(bus) { }
-
-    QHash<QString, QVariant> values; // "group/key" -> value
-    bool hasReadOne = true; // false: an old portal with Read() only
-    bool holdReplies = false; // keep replies until release()
-
-    void change(const QString &group, const QString &key, const QVariant &value)
-    {
-        values.insert(group + u'/' + key, value);
-        QDBusMessage signal =
-            QDBusMessage::createSignal(kPath, u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s);
-        signal << group << key << QVariant::fromValue(QDBusVariant(value));
-        m_bus.send(signal);
-    }
-
-    [[nodiscard]] qsizetype heldReplies() const { return m_held.size(); }
-
-    void release()
-    {
-        for (const auto &[message, reply] : std::as_const(m_held))
-            m_bus.send(message.createReply(reply));
-        m_held.clear();
-    }
-
-public Q_SLOTS:
-    QDBusVariant ReadOne(const QString &group, const QString &key)
-    {
-        if (!hasReadOne) {
-            sendErrorReply(QDBusError::UnknownMethod, u"No such method"_s);
-            return {};
-        }
-        return answer(group, key, false);
-    }
-
-    QDBusVariant Read(const QString &group, const QString &key) { return answer(group, key, true); }
-
-Q_SIGNALS:
-    void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-
-private:
-    QDBusVariant answer(const QString &group, const QString &key, bool wrapTwice)
-    {
-        const auto it = values.constFind(group + u'/' + key);
-        if (it == values.constEnd()) {
-            sendErrorReply(u"org.freedesktop.portal.Error.NotFound"_s, u"Requested setting not found"_s);
-            return {};
-        }
-        QVariant value = *it;
-        if (wrapTwice)
-            value = QVariant::fromValue(QDBusVariant(value));
-        if (holdReplies) {
-            setDelayedReply(true);
-            m_held.append({message(), QVariant::fromValue(QDBusVariant(value))});
-            return {};
-        }
-        return QDBusVariant(value);
-    }
-
-    QDBusConnection m_bus;
-    QList<std::pair<QDBusMessage, QVariant>> m_held;
-};
 
 const QString kAppearance = u"org.freedesktop.appearance"_s;
 
@@ -99,35 +26,72 @@ class TestDesktopSettings : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakePortal> m_portal;
-    QString m_connectionName;
-    int m_serial = 0;
+    std::unique_ptr<FakeDesktopPortal> m_portal;
+    // Started before anything else in the process, as the program's theme
+    // is at launch; gone after the first test function.
+    std::unique_ptr<DesktopSettings> m_first;
 
-    FakePortal &startPortal()
+    FakeDesktopPortal &startPortal()
     {
-        m_connectionName = u"fake-portal-%1"_s.arg(++m_serial);
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
-        m_portal = std::make_unique<FakePortal>(bus);
-        bus.registerObject(kPath, m_portal.get(), QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
-        bus.registerService(kService);
+        m_portal = std::make_unique<FakeDesktopPortal>();
         return *m_portal;
     }
+
+    // The portal leaves the bus, as when its process ends.
+    void stopPortal() { m_portal.reset(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a private session bus (run-with-session-bus.sh)");
+        // Before any portal of the test is on the bus, and before anything
+        // in the process has used the type of the portal's values.
+        m_first = std::make_unique<DesktopSettings>(QDBusConnection::sessionBus());
+        m_first->start();
     }
 
     void cleanup()
     {
-        if (m_portal) {
-            QDBusConnection bus(m_connectionName);
-            bus.unregisterService(kService);
-            bus.unregisterObject(kPath);
-            m_portal.reset();
-            QDBusConnection::disconnectFromBus(m_connectionName);
+        stopPortal();
+        m_first.reset();
+    }
+
+    // The program's theme starts listening at launch, with no portal on the
+    // bus yet and before anything else in the process has used the type of
+    // the portal's values: it follows the portal's changes all the same. (Run
+    // alone after another function, on settings of its own.)
+    void theSettingsStartedFirstFollowChanges()
+    {
+        std::unique_ptr<DesktopSettings> settings = std::move(m_first);
+        if (!settings) {
+            settings = std::make_unique<DesktopSettings>(QDBusConnection::sessionBus());
+            settings->start();
         }
+        FakeDesktopPortal &portal = startPortal();
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(1)));
+        QTRY_COMPARE(settings->colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+        portal.change(kAppearance, u"color-scheme"_s, QVariant::fromValue(uint(2)));
+        QTRY_COMPARE(settings->colorScheme(), DesktopSettings::ColorScheme::PreferLight);
+    }
+
+    // The portal starts after Moxel, and later anew as another process: the
+    // value it has when it appears is read, with no change announced.
+    void readsThePortalWhenItStarts()
+    {
+        const QString colorScheme = kAppearance + u"/color-scheme"_s;
+        DesktopSettings settings(QDBusConnection::sessionBus());
+        settings.start();
+        QTRY_COMPARE(settings.pendingReads(), 0);
+        QCOMPARE(settings.colorScheme(), std::nullopt);
+        startPortal().values.insert(colorScheme, QVariant::fromValue(uint(1)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+
+        // While it is away the value stays.
+        stopPortal();
+        TestWait::nothingArrivesWithin();
+        QCOMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferDark);
+        startPortal().values.insert(colorScheme, QVariant::fromValue(uint(2)));
+        QTRY_COMPARE(settings.colorScheme(), DesktopSettings::ColorScheme::PreferLight);
     }
 
     void withoutAPortalNothingIsKnown()
@@ -157,7 +121,7 @@ private Q_SLOTS:
     void followsThePortalsColourScheme()
     {
         QFETCH(bool, hasReadOne);
-        FakePortal &portal = startPortal();
+        FakeDesktopPortal &portal = startPortal();
         portal.hasReadOne = hasReadOne;
         portal.values.insert(kAppearance + u"/color-scheme"_s, QVariant::fromValue(uint(1)));
 
@@ -187,7 +151,7 @@ private Q_SLOTS:
     // change.
     void aLateReplyLosesToANewerChange()
     {
-        FakePortal &portal = startPortal();
+        FakeDesktopPortal &portal = startPortal();
         portal.values.insert(kAppearance + u"/color-scheme"_s, QVariant::fromValue(uint(1)));
         portal.holdReplies = true;
         DesktopSettings settings(QDBusConnection::sessionBus());
@@ -222,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QVariant, value);
         QFETCH(bool, reduced);
-        FakePortal &portal = startPortal();
+        FakeDesktopPortal &portal = startPortal();
         portal.values.insert(group + u'/' + key, value);
         DesktopSettings settings(QDBusConnection::sessionBus());
         AppTheme theme(&settings, false);

@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include <cmath>
@@ -78,11 +79,29 @@ void DesktopSettings::start()
     if (m_started || !m_bus.isConnected())
         return;
     m_started = true;
+    // Connecting by signature looks the argument types up by name, which
+    // works only once they are registered with the meta-type system: not yet
+    // when the theme starts first in the program.
+    qRegisterMetaType<QDBusVariant>();
     // The slot's signature is written normalised, as Qt looks it up.
     // clang-format off
-    m_bus.connect(kService, kPath, kInterface, u"SettingChanged"_s, this,
-                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    if (!m_bus.connect(kService, kPath, kInterface, u"SettingChanged"_s, this,
+                       SLOT(onSettingChanged(QString,QString,QDBusVariant))))
+        qCWarning(lcUi) << "Cannot follow the desktop portal's setting changes";
     // clang-format on
+    // A portal that starts after us, or again as a new process, may hold
+    // other values than we last heard: read them again when it appears.
+    auto *watcher = new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                if (!newOwner.isEmpty())
+                    readAll();
+            });
+    readAll();
+}
+
+void DesktopSettings::readAll()
+{
     read(kAppearance, kColorScheme, true);
     read(kGnomeInterface, kEnableAnimations, true);
     read(kKdeGlobals, kAnimationFactor, true);

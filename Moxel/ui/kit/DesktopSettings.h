@@ -14,9 +14,9 @@ class QDBusVariant;
 // The desktop's appearance settings as the XDG desktop portal publishes them
 // (org.freedesktop.portal.Settings on the session bus): the preferred colour
 // scheme, and whether the desktop has turned its animations off. Values are
-// read asynchronously and followed through the portal's SettingChanged
-// signal; a value nobody answered for stays absent, so callers fall back to
-// their own default.
+// read asynchronously, again whenever the portal starts (after us, or anew),
+// and followed through the portal's SettingChanged signal; a value nobody
+// answered for stays absent, so callers fall back to their own default.
 class DesktopSettings : public QObject
 {
     Q_OBJECT
@@ -50,6 +50,8 @@ private Q_SLOTS:
     void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
+    // Sends a read of every setting we follow.
+    void readAll();
     void read(const QString &group, const QString &key, bool readOne);
     void apply(const QString &group, const QString &key, const QVariant &value);
 
