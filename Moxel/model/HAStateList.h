@@ -35,7 +35,6 @@ public:
     [[nodiscard]] static std::optional<HAStateList> fromJson(const QByteArray &text, QJsonParseError *error);
 
     [[nodiscard]] qsizetype size() const;
-    [[nodiscard]] bool isEmpty() const { return size() == 0; }
     // The element at `index`; an empty object when it is not an object.
     [[nodiscard]] QJsonObject object(qsizetype index) const;
     // Whether the elements are kept as text, read one at a time (a text

@@ -48,36 +48,17 @@ public:
     {
         skipByteOrderMark();
         skipSpace();
-        if (!take('['))
-            return std::nullopt;
         std::vector<Span> spans;
-        skipSpace();
-        if (take(']'))
-            return finished(std::move(spans));
-        for (;;) {
-            const qsizetype begin = offset();
-            if (!value(1))
-                return std::nullopt;
-            spans.push_back({begin, offset() - begin});
-            skipSpace();
-            if (take(']'))
-                return finished(std::move(spans));
-            if (!take(','))
-                return std::nullopt;
-            skipSpace();
-        }
-    }
-
-private:
-    qsizetype offset() const { return m_at - m_begin; }
-
-    std::optional<std::vector<Span>> finished(std::vector<Span> spans)
-    {
+        if (m_at == m_end || *m_at != '[' || !array(1, &spans))
+            return std::nullopt;
         skipSpace();
         if (m_at != m_end)
             return std::nullopt;
         return spans;
     }
+
+private:
+    qsizetype offset() const { return m_at - m_begin; }
 
     // As Qt's reader: a UTF-8 byte order mark before a text of more than it.
     void skipByteOrderMark()
@@ -155,15 +136,19 @@ private:
         }
     }
 
-    bool array(int depth)
+    // Adds where each element lies to `spans` when given.
+    bool array(int depth, std::vector<Span> *spans = nullptr)
     {
         ++m_at; // [
         skipSpace();
         if (take(']'))
             return true;
         for (;;) {
+            const qsizetype begin = offset();
             if (!value(depth))
                 return false;
+            if (spans)
+                spans->push_back({begin, offset() - begin});
             skipSpace();
             if (take(']'))
                 return true;

@@ -23,8 +23,6 @@ namespace JsonArrayElements {
 struct Span {
     qsizetype begin = 0;
     qsizetype length = 0;
-
-    friend bool operator==(const Span &, const Span &) = default;
 };
 
 // The elements of the array `text` holds, in order; nothing when the text is
