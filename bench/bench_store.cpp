@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTextStream>
@@ -344,9 +345,10 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
         QElapsedTimer timer;
         timer.start();
         const HAStateList states = onWorker([&answer] {
-            const std::optional<QByteArray> bytes =
-                HAContentDecoder::decode(answer, HAContentDecoder::Encoding::Gzip, HARestTransport::maxResponseSize);
-            return bytes ? statesOf(*bytes) : HAStateList();
+            std::optional<MappedBuffer> text = HAContentDecoder::inflateLarge(answer, HAContentDecoder::Encoding::Gzip,
+                                                                              HARestTransport::maxResponseSize);
+            QJsonParseError error;
+            return text ? HAStateList::fromJson(std::move(*text), &error).value_or(HAStateList()) : HAStateList();
         });
         if (sync)
             client->answerSync(states, areas);

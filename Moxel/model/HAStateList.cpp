@@ -26,6 +26,16 @@ std::optional<HAStateList> HAStateList::fromJson(const QByteArray &text, QJsonPa
     return HAStateList(document.array());
 }
 
+std::optional<HAStateList> HAStateList::fromJson(MappedBuffer text, QJsonParseError *error)
+{
+    auto buffer = std::make_shared<const MappedBuffer>(std::move(text));
+    std::optional<HAStateList> list = fromJson(buffer->bytes(), error);
+    // A list read whole by Qt's reader holds values of its own.
+    if (list && list->readsLazily())
+        list->m_buffer = std::move(buffer);
+    return list;
+}
+
 qsizetype HAStateList::size() const
 {
     return readsLazily() ? qsizetype(m_elements.size()) : m_values.size();

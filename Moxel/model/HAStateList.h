@@ -4,11 +4,13 @@
 #pragma once
 
 #include "model/JsonArrayElements.h"
+#include "model/MappedBuffer.h"
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     // is not JSON (`error` then says why) or is JSON but not an array
     // (`error` says no error).
     [[nodiscard]] static std::optional<HAStateList> fromJson(const QByteArray &text, QJsonParseError *error);
+    // The same, for a text in a buffer of its own, which the list then keeps
+    // (and frees with its last copy) rather than a copy of it.
+    [[nodiscard]] static std::optional<HAStateList> fromJson(MappedBuffer text, QJsonParseError *error);
 
     [[nodiscard]] qsizetype size() const;
     // The element at `index`; an empty object when it is not an object.
@@ -44,6 +49,7 @@ public:
 private:
     HAStateList(QByteArray text, std::vector<JsonArrayElements::Span> elements);
 
+    std::shared_ptr<const MappedBuffer> m_buffer; // what m_text reads in place, when it does
     QByteArray m_text;
     std::vector<JsonArrayElements::Span> m_elements;
     QJsonArray m_values;

@@ -3,13 +3,19 @@
 
 #include "model/HomeWorker.h"
 
+#include "model/GlibcMalloc.h"
+
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
-
+#include <array>
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <vector>
 
-#if defined(__GLIBC__)
+#if defined(MOXEL_GLIBC_MALLOC)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -55,53 +61,155 @@ QThreadPool *HomeWorker::mappingPool()
     return g_mapping();
 }
 
-#if defined(__GLIBC__)
+#if defined(MOXEL_GLIBC_MALLOC)
 namespace {
 
-// The reserve is taken in blocks below glibc's least threshold for mapping
-// an allocation of its own, so that each comes from the arena.
-constexpr size_t kReserveBlock = 64 * 1024;
-constexpr size_t kMostReserved = 64 * 1024 * 1024;
+// Blocks below glibc's least threshold for mapping an allocation of its own
+// (128 KB), so that each comes from the arena; smaller ones after the
+// largest, for the pieces of free memory between allocations.
+constexpr size_t kLendBlocks[] = {64 * 1024, 16 * 1024, 8 * 1024};
+constexpr size_t kMostBlocks = 4096;
+// Blocks in a row with nothing mapped in: the arena's room to grow reached.
+constexpr int kEnoughUntouched = 4;
 
-// Marks the whole pages inside a block as free for the system to take back
-// whenever it needs memory; until it does they stay mapped, and the next
-// write to one takes it back without a page fault. False where the system
-// has no such advice.
-bool lendToSystem(void *block, size_t size)
+// The whole pages inside a block.
+std::pair<uintptr_t, uintptr_t> wholePages(void *block, size_t size)
 {
     const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (uintptr_t(block) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(block) + size) & ~(page - 1);
+    return {(uintptr_t(block) + page - 1) & ~(page - 1), (uintptr_t(block) + size) & ~(page - 1)};
+}
+
+// Whether any whole page inside the block is mapped in: memory used and
+// freed. Pages never written (the arena's room to grow), or handed back
+// before, have nothing to lend.
+bool holdsMappedPages(void *block, size_t size)
+{
+    const auto [begin, end] = wholePages(block, size);
+    if (end <= begin)
+        return false;
+    std::array<unsigned char, 64> resident{};
+    const size_t pages = std::min(resident.size(), (end - begin) / size_t(sysconf(_SC_PAGESIZE)));
+    if (mincore(reinterpret_cast<void *>(begin), end - begin, resident.data()) != 0)
+        return true; // not known: lending does no harm
+    return std::any_of(resident.begin(), resident.begin() + qsizetype(pages), [](unsigned char r) { return r & 1; });
+}
+
+// Marks the whole pages inside a block as free for the system to take back
+// whenever it needs memory. Until it does they stay mapped but no longer
+// count as the process's own (dirty) memory, and writing one again costs a
+// third of mapping in a fresh page. False where the system has no such
+// advice.
+bool lendToSystem(void *block, size_t size)
+{
+    const auto [begin, end] = wholePages(block, size);
     return end <= begin || madvise(reinterpret_cast<void *>(begin), end - begin, MADV_FREE) == 0;
 }
+
+using Blocks = std::vector<void *>;
+
+// What one thread took from its arena: the blocks lent, those with nothing
+// to lend, and the highest block of all, kept as a fence between the others
+// and the arena's free top until the next hand-back. Freed, the lent blocks
+// would otherwise join the top, and glibc trims a large free top at once,
+// lent or not. The fence lies at the top, past all the free memory the arena
+// had, so the other blocks coalesce into the same large pieces they were
+// taken from.
+struct Taken {
+    Blocks lent;
+    Blocks untouched;
+    void *fence = nullptr;
+};
+
+// Takes the free memory of the calling thread's arena in blocks, until the
+// blocks come from its room to grow, and lends each block's pages.
+Taken takeAndLendFreeMemory()
+{
+    Taken taken;
+    for (const size_t size : kLendBlocks) {
+        int untouchedInARow = 0;
+        while (untouchedInARow < kEnoughUntouched && taken.lent.size() + taken.untouched.size() < kMostBlocks) {
+            void *block = malloc(size);
+            if (!block)
+                break;
+            if (!holdsMappedPages(block, size) || !lendToSystem(block, size)) {
+                taken.untouched.push_back(block);
+                ++untouchedInARow;
+                continue;
+            }
+            untouchedInARow = 0;
+            taken.lent.push_back(block);
+        }
+    }
+    const auto highest = [](const Blocks &blocks) {
+        return std::max_element(blocks.begin(), blocks.end(), std::less<void *>());
+    };
+    const auto lent = highest(taken.lent);
+    const auto untouched = highest(taken.untouched);
+    if (untouched != taken.untouched.end() && (lent == taken.lent.end() || std::less<void *>()(*lent, *untouched))) {
+        taken.fence = *untouched;
+        taken.untouched.erase(untouched);
+    } else if (lent != taken.lent.end()) {
+        taken.fence = *lent;
+        taken.lent.erase(lent);
+    }
+    return taken;
+}
+
+struct Fences {
+    std::mutex lock;
+    Blocks blocks;
+};
+
+Q_GLOBAL_STATIC(Fences, g_fences)
 
 } // namespace
 #endif
 
 void HomeWorker::returnFreedHeap()
 {
-#if defined(__GLIBC__)
-    // What the last snapshot freed on this thread is what the next one will
-    // need. It is held through the trim in blocks lent to the system rather
-    // than unmapped: it no longer counts as the process's own (dirty)
-    // memory, and the next snapshot writes into pages still there instead of
-    // faulting in thousands of fresh ones. The rest of the freed heap (other
-    // arenas, small fragments) goes back at once.
-    const size_t reserve = std::min(mallinfo2().fordblks, kMostReserved);
-    std::vector<void *> held;
-    held.reserve(reserve / kReserveBlock);
-    for (size_t taken = 0; taken + kReserveBlock <= reserve; taken += kReserveBlock) {
-        void *block = malloc(kReserveBlock);
-        if (!block)
-            break;
-        if (!lendToSystem(block, kReserveBlock)) {
-            free(block);
-            break;
+#if defined(MOXEL_GLIBC_MALLOC)
+    // What the last snapshot freed on the worker and the mapping threads is
+    // what the next one will write again. It is lent to the system rather
+    // than handed back, so that it no longer counts as the process's own
+    // memory, yet the next snapshot finds most of it still mapped. Every
+    // other piece of free memory (the other arenas', fragments smaller than a
+    // block) goes back.
+    Fences &fences = *g_fences();
+    const std::lock_guard guard(fences.lock);
+    for (void *fence : std::exchange(fences.blocks, {}))
+        free(fence);
+
+    std::vector<Taken> taken;
+    taken.push_back(takeAndLendFreeMemory());
+    {
+        // Each task holds a thread of its own until all have started; one
+        // at a time, so that two threads in one arena do not take turns.
+        std::mutex lock;
+        QSemaphore start;
+        QSemaphore done;
+        int started = 0;
+        for (int i = 0; i < kMappingThreads; ++i) {
+            started += g_mapping()->tryStart([&] {
+                start.acquire();
+                {
+                    const std::lock_guard one(lock);
+                    taken.push_back(takeAndLendFreeMemory());
+                }
+                done.release();
+            });
         }
-        held.push_back(block);
+        start.release(started);
+        done.acquire(started);
     }
+
     malloc_trim(0);
-    for (void *block : held)
-        free(block);
+    for (const Taken &one : taken) {
+        if (one.fence)
+            fences.blocks.push_back(one.fence);
+        for (void *block : one.lent)
+            free(block);
+        for (void *block : one.untouched)
+            free(block);
+    }
 #endif
 }

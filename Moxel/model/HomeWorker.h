@@ -20,11 +20,13 @@ namespace HomeWorker {
 [[nodiscard]] QThreadPool *mappingPool();
 
 // Hands the memory malloc keeps after frees back to the system (a no-op
-// without glibc); the calling thread's freed memory only as pages the system
-// may reclaim when it needs them, kept for that thread's next large piece of
-// work until then. It holds each arena's lock while it walks it, so every
-// allocation elsewhere waits meanwhile: callers run it on the worker, at a
-// quiet moment.
+// without glibc's own malloc). What the worker's and the mapping threads'
+// arenas hold free is lent rather than handed back: pages the system may take
+// whenever it needs memory, and that no longer count as the process's own,
+// kept mapped for the next snapshot until then. Holds each arena's lock
+// while it walks it, so every allocation elsewhere waits meanwhile, and takes
+// the mapping threads for a moment: callers run it on the worker, at a quiet
+// moment.
 void returnFreedHeap();
 
 } // namespace HomeWorker

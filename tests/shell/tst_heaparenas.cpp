@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "model/GlibcMalloc.h"
 #include "shell/HeapArenas.h"
 
 #include <QTest>
@@ -12,16 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// glibc's own malloc, not a sanitizer's in its place.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#define MOXEL_GLIBC_MALLOC 1
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#undef MOXEL_GLIBC_MALLOC
-#endif
-#endif
-#endif
 
 #if defined(MOXEL_GLIBC_MALLOC)
 #include <malloc.h>

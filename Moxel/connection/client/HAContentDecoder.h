@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/MappedBuffer.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -32,4 +34,9 @@ public:
     // unknown encoding, or would grow past `maxSize` bytes (a compression bomb
     // is refused without ever holding more than that).
     [[nodiscard]] static std::optional<QByteArray> decode(const QByteArray &body, Encoding encoding, qint64 maxSize);
+    // A gzip or deflate body inflated as decode() does, into memory of its
+    // own (see MappedBuffer): for a large answer that is read in place and
+    // then dropped whole. Nothing also for a body that is not compressed.
+    [[nodiscard]] static std::optional<MappedBuffer> inflateLarge(const QByteArray &body, Encoding encoding,
+                                                                  qint64 maxSize);
 };

@@ -70,28 +70,32 @@ bool holdsOnlyFiniteNumbers(const QJsonValue &value)
     }
 }
 
+HAAPIError undecodableBody()
+{
+    qCDebug(lcConnection) << "response body malformed, in an unknown encoding or too large once inflated";
+    return HAAPIError(K::InvalidResponse);
+}
+
 // The body with its Content-Encoding undone, held to the same size limit
 // as the bytes on the wire. Touches nothing but its argument.
 HAResult<QByteArray> inflated(const HAContentDecoder::Body &body)
 {
     std::optional<QByteArray> bytes =
         HAContentDecoder::decode(body.bytes, body.encoding, HARestTransport::maxResponseSize);
-    if (!bytes) {
-        qCDebug(lcConnection) << "response body malformed, in an unknown encoding or too large once inflated";
-        return HAAPIError(K::InvalidResponse);
-    }
+    if (!bytes)
+        return undecodableBody();
     return std::move(*bytes);
 }
 
-// Turns the body into R with `decode` (given the inflated body or the error)
-// and hands it to `finish` on `owner`'s thread. Inflating and decoding run on
+// Turns the body into R with `decode` and hands it to `finish` on `owner`'s
+// thread. Inflating and decoding run on
 // the home's worker (HomeWorker) for a body that is large (`large`) or
 // compressed, otherwise at once.
 template <typename R, typename Decode>
 void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode decode, std::function<void(R)> finish)
 {
     const bool compressed = body.encoding != HAContentDecoder::Encoding::Identity;
-    auto work = [body = std::move(body), decode = std::move(decode)] { return R(decode(inflated(body))); };
+    auto work = [body = std::move(body), decode = std::move(decode)] { return R(decode(body)); };
     if (!large && !compressed)
         return finish(work());
     auto *watcher = new QFutureWatcher<R>(owner);
@@ -102,20 +106,21 @@ void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode 
     watcher->setFuture(QtConcurrent::run(HomeWorker::pool(), std::move(work)));
 }
 
-// The body read as JSON. The decoders below run on a worker thread: they
-// touch nothing but their argument.
-HAResult<QJsonDocument> parsed(const HAResult<QByteArray> &body)
+// The body inflated and read as JSON. The decoders below run on a worker
+// thread: they touch nothing but their argument.
+HAResult<QJsonDocument> parsed(const HAContentDecoder::Body &body)
 {
-    if (!body)
-        return body.error();
+    const HAResult<QByteArray> bytes = inflated(body);
+    if (!bytes)
+        return bytes.error();
     QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(body.value(), &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes.value(), &error);
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
     return document;
 }
 
-HAResult<QJsonArray> decodeList(const HAResult<QByteArray> &body)
+HAResult<QJsonArray> decodeList(const HAContentDecoder::Body &body)
 {
     const HAResult<QJsonDocument> document = parsed(body);
     if (!document)
@@ -125,13 +130,25 @@ HAResult<QJsonArray> decodeList(const HAResult<QByteArray> &body)
     return document.value().array();
 }
 
-// The states list, its elements kept as text and read when mapped.
-HAResult<HAStateList> decodeStates(const HAResult<QByteArray> &body)
+// The states list, its elements kept as text and read when mapped. A
+// compressed list is inflated into memory of its own, dropped whole with the
+// list.
+HAResult<HAStateList> decodeStates(const HAContentDecoder::Body &body)
 {
-    if (!body)
-        return body.error();
     QJsonParseError error;
-    std::optional<HAStateList> states = HAStateList::fromJson(body.value(), &error);
+    std::optional<HAStateList> states;
+    if (body.encoding == HAContentDecoder::Encoding::Identity) {
+        const HAResult<QByteArray> bytes = inflated(body);
+        if (!bytes)
+            return bytes.error();
+        states = HAStateList::fromJson(bytes.value(), &error);
+    } else {
+        std::optional<MappedBuffer> text =
+            HAContentDecoder::inflateLarge(body.bytes, body.encoding, HARestTransport::maxResponseSize);
+        if (!text)
+            return undecodableBody();
+        states = HAStateList::fromJson(std::move(*text), &error);
+    }
     if (error.error != QJsonParseError::NoError)
         return HAClientError::jsonReader(error.errorString());
     if (!states)
@@ -139,7 +156,7 @@ HAResult<HAStateList> decodeStates(const HAResult<QByteArray> &body)
     return std::move(*states);
 }
 
-HAResult<QString> decodeTemperatureUnit(const HAResult<QByteArray> &body)
+HAResult<QString> decodeTemperatureUnit(const HAContentDecoder::Body &body)
 {
     const HAResult<QJsonDocument> document = parsed(body);
     if (!document)
@@ -163,11 +180,12 @@ ConnectionTestResult testResultFor(const HAClientError &error)
     return ConnectionTestResult::of(R::Unreachable);
 }
 
-ConnectionTestResult decodeConnectionTest(const HAResult<QByteArray> &body)
+ConnectionTestResult decodeConnectionTest(const HAContentDecoder::Body &body)
 {
-    if (!body)
+    const HAResult<QByteArray> bytes = inflated(body);
+    if (!bytes)
         return ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
-    const std::optional<QString> version = HAJson::text(QJsonDocument::fromJson(body.value()).object(), u"version");
+    const std::optional<QString> version = HAJson::text(QJsonDocument::fromJson(bytes.value()).object(), u"version");
     if (!version)
         return ConnectionTestResult::of(ConnectionTestResult::Kind::Unreachable);
     return ConnectionTestResult::success(*version);
@@ -311,7 +329,7 @@ void HomeAssistantClient::perform(const std::shared_ptr<Operation> &operation, c
 template <typename List>
 HARequestHandle HomeAssistantClient::fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
                                                const QString &baseURL, const QString &token, QObject *context,
-                                               HAResult<List> (*decode)(const HAResult<QByteArray> &),
+                                               HAResult<List> (*decode)(const HAContentDecoder::Body &),
                                                std::function<void(HAResult<List>)> done)
 {
     using Result = HAResult<List>;

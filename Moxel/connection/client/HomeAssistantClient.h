@@ -88,7 +88,7 @@ private:
     template <typename List>
     HARequestHandle fetchList(const QString &path, const QByteArray &method, const QByteArray &body,
                               const QString &baseURL, const QString &token, QObject *context,
-                              HAResult<List> (*decode)(const HAResult<QByteArray> &),
+                              HAResult<List> (*decode)(const HAContentDecoder::Body &),
                               std::function<void(HAResult<List>)> done);
 
     HARestTransport *m_transport;
