@@ -44,6 +44,7 @@ fi
 run_suites() {
     ip link set lo up
     ctest --preset asan --parallel "$jobs"
+    ctest --preset release --parallel "$jobs"
 }
 export -f run_suites
 export jobs

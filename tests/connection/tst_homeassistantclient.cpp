@@ -340,6 +340,23 @@ private Q_SLOTS:
         QTest::newRow("garbage after the gzip stream is an invalid response")
             << QByteArray("gzip") << gzipped + "xyz" << 0 << invalid;
         QTest::newRow("an encoding never asked for is an invalid response") << QByteArray("br") << list << 0 << invalid;
+        // The size a gzip stream states at its end sizes the memory ahead;
+        // a wrong one is corrupt.
+        QByteArray claimsFourGigabytes = gzipped;
+        claimsFourGigabytes.replace(claimsFourGigabytes.size() - 4, 4, QByteArray(4, '\xff'));
+        QTest::newRow("a gzip trailer claiming another size is an invalid response")
+            << QByteArray("gzip") << claimsFourGigabytes << 0 << invalid;
+        // Past 2 MB once inflated, where the memory is mapped in large pages.
+        QByteArray large = "[";
+        constexpr int kLargeCount = 20000;
+        for (int i = 0; i < kLargeCount; ++i) {
+            large += (i ? "," : "") + QByteArray("{\"entity_id\":\"sensor.reading_") + QByteArray::number(i) +
+                     "\",\"state\":\"" + QByteArray(96, char('a' + i % 26)) + "\"}";
+        }
+        large += "]";
+        QVERIFY(large.size() > 2 * 1024 * 1024);
+        QTest::newRow("a list past 2 MB")
+            << QByteArray("gzip") << FakeHomeAssistant::gzip(large) << kLargeCount << MaybeError();
         // A few kilobytes on the wire that would inflate past the size limit.
         static const QByteArray bomb =
             FakeHomeAssistant::gzip("[" + QByteArray(HARestTransport::maxResponseSize - 1, ' ') + "]");

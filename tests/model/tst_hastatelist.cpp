@@ -8,6 +8,7 @@
 #include "model/HAEntityMapper.h"
 #include "model/HAStateList.h"
 #include "model/L10n.h"
+#include "model/MappedBuffer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,15 @@ QJsonArray objectsOf(const QJsonArray &values)
     for (const QJsonValue &value : values)
         objects.append(value.toObject());
     return objects;
+}
+
+// `text` in a buffer of its own, as the client inflates a compressed answer.
+MappedBuffer bufferOf(const QByteArray &text)
+{
+    MappedBuffer buffer(text.size() + 1, text.size());
+    std::copy(text.cbegin(), text.cend(), buffer.data());
+    buffer.finish(text.size());
+    return buffer;
 }
 
 // Empty when the list agrees with Qt's reader on `text`, else what differs.
@@ -187,6 +197,33 @@ private Q_SLOTS:
         QVERIFY2(lazily > 1000, qPrintable(QString::number(lazily)));
     }
 
+    // A list read from a buffer of its own keeps the buffer for as long as
+    // any copy of it lives; one that Qt's reader read whole needs none.
+    void copiesKeepTheirBuffer_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("lazily");
+        QTest::newRow("read in place") << QByteArray(R"([{"entity_id":"light.a","state":"on"},{"b":[1,2]},3])") << true;
+        QTest::newRow("read whole by Qt (nested deeper than the quick reading goes)")
+            << QByteArray("[" + QByteArray(70, '[') + QByteArray(70, ']') + R"(,{"entity_id":"light.a"}])") << false;
+    }
+
+    void copiesKeepTheirBuffer()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, lazily);
+        std::optional<HAStateList> copy;
+        {
+            QJsonParseError error;
+            std::optional<HAStateList> states = HAStateList::fromJson(bufferOf(text), &error);
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QVERIFY(states);
+            QCOMPARE(states->readsLazily(), lazily);
+            copy = *states;
+        }
+        QCOMPARE(objectsOf(*copy), objectsOf(readWhole(text).elements));
+    }
+
     // The answers users have: a real installation's and a large synthetic
     // home's, read lazily, map to exactly what the whole tree maps to.
     void mapsAsTheWholeTreeDoes_data()
@@ -210,8 +247,10 @@ private Q_SLOTS:
         const HAEntityMapper::Areas areas =
             HAEntityMapper::parseAreasResponse(QJsonDocument::fromJson(areasJson).array());
         const HATimestamp now = *HATimestamp::parse(u"2026-12-18T05:00:00+00:00"_s);
+        // Read from a buffer of its own, as the client reads a compressed
+        // answer, which users' servers send.
         QJsonParseError error;
-        const std::optional<HAStateList> lazy = HAStateList::fromJson(statesJson, &error);
+        const std::optional<HAStateList> lazy = HAStateList::fromJson(bufferOf(statesJson), &error);
         QVERIFY(lazy);
         QVERIFY(lazy->readsLazily());
         const QJsonArray whole = QJsonDocument::fromJson(statesJson).array();
