@@ -216,13 +216,14 @@ void benchSnapshot(QTextStream &out, int size, const SyntheticHome::Installation
         bench.client->answerSync(states, areas);
         states = {};
         bench.scheduler.runDue();
-        // The first background task maps, the second compares with the
-        // published lists; the next one frees the old lists.
+        // The first background task reads the areas, the second maps, the
+        // third compares with the published lists; the next one frees the
+        // old lists.
         const TimingScheduler &tasks = bench.scheduler;
-        map.push_back(tasks.workMs.at(0) + tasks.workMs.at(1));
-        publish.push_back(tasks.finishMs.at(0) + tasks.finishMs.at(1));
+        map.push_back(tasks.workMs.at(0) + tasks.workMs.at(1) + tasks.workMs.at(2));
+        publish.push_back(tasks.finishMs.at(0) + tasks.finishMs.at(1) + tasks.finishMs.at(2));
         total.push_back(parse.back() + map.back() + publish.back());
-        totalCpu.push_back(parseCpu + tasks.cpuMs.at(0) + tasks.cpuMs.at(1));
+        totalCpu.push_back(parseCpu + tasks.cpuMs.at(0) + tasks.cpuMs.at(1) + tasks.cpuMs.at(2));
     }
     out << "snapshot parse n=" << size << ": " << median(parse) << " ms\n";
     out << "snapshot map n=" << size << ": " << median(map) << " ms\n";
@@ -336,9 +337,17 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
     struct Costs {
         std::vector<double> wallMs, cpuMs, pageFaults;
     };
-    // From the compressed bytes in hand to the models published.
+    // From the compressed bytes in hand to the models published. A sync's
+    // unit and areas, small, have come and been read while the states
+    // travelled.
     const auto deliver = [&](Costs &costs, bool sync) {
         waitFor([&] { return client->waiting(Op::States) > 0; });
+        if (sync) {
+            client->answerTemperatureUnit();
+            client->answerAreas(areas);
+            onWorker([] { return true; });
+            QCoreApplication::processEvents();
+        }
         const int before = applied;
         const double cpuBefore = processCpuMs();
         const long faultsBefore = processPageFaults();
@@ -350,10 +359,7 @@ void benchConnectionSnapshot(QTextStream &out, int size, const SyntheticHome::In
             QJsonParseError error;
             return text ? HAStateList::fromJson(std::move(*text), &error).value_or(HAStateList()) : HAStateList();
         });
-        if (sync)
-            client->answerSync(states, areas);
-        else
-            client->answerStates(states);
+        client->answerStates(states);
         waitFor([&] { return applied > before; });
         costs.wallMs.push_back(elapsedMs(timer));
         costs.cpuMs.push_back(processCpuMs() - cpuBefore);

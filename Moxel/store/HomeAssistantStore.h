@@ -377,10 +377,10 @@ private:
     [[nodiscard]] StateMapping::Inputs mappingInputs() const;
     // The published devices and reported states a snapshot is compared with.
     [[nodiscard]] Snapshot::Base snapshotBase() const;
-    // Maps a states list (and the areas, when given) and compares it with
-    // the published lists on a worker, then hands it to `apply` on this
+    // Maps a states list (with the areas' rooms, when given) and compares it
+    // with the published lists on a worker, then hands it to `apply` on this
     // thread.
-    void prepareSnapshot(HAStateList states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
+    void prepareSnapshot(HAStateList states, std::optional<HAEntityMapper::Areas> areas, StateMapping::Inputs inputs,
                          std::function<void(Snapshot)> apply);
 
     // Publication helpers.

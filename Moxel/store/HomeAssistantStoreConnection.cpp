@@ -20,7 +20,8 @@
 
 using namespace std::chrono_literals;
 
-// One connection attempt's sync: its three requests and what they answered.
+// One connection attempt's sync: its three requests and what they answered,
+// the areas read as soon as they came.
 // Cancelled by the next connect, a refusal of access or a save of settings;
 // a cancelled or stale run ends without touching the store.
 struct HomeAssistantStore::SyncRun {
@@ -32,7 +33,7 @@ struct HomeAssistantStore::SyncRun {
     HARequestHandle statesRequest;
     int waiting = 3;
     std::optional<HAResult<QString>> unit;
-    std::optional<HAResult<QJsonArray>> areas;
+    std::optional<HAEntityMapper::Areas> areas; // when they came and could be read
     std::optional<HAResult<HAStateList>> states;
     QString baseURL;
     QString token;
@@ -119,9 +120,20 @@ void HomeAssistantStore::performSync(const std::shared_ptr<SyncRun> &run, const 
         run->unit = std::move(unit);
         arrived();
     });
-    run->areasRequest = requestAreas(baseURL, token, [run, arrived](HAResult<QJsonArray> areas) {
-        run->areas = std::move(areas);
-        arrived();
+    run->areasRequest = requestAreas(baseURL, token, [this, run, arrived](HAResult<QJsonArray> areas) {
+        if (!areas.ok() || run->cancelled)
+            return arrived();
+        // Read on the worker while the states, far larger, still travel:
+        // the mapping needs the rooms before it starts.
+        m_scheduler->runInBackground(
+            this, [run, arrived, areas = std::move(areas).value()]() mutable -> Scheduler::Finish {
+                auto read = std::make_shared<HAEntityMapper::Areas>(StateMapping::parseAreas(areas));
+                areas = {};
+                return [run, arrived, read] {
+                    run->areas = std::move(*read);
+                    arrived();
+                };
+            });
     });
     run->statesRequest = requestStates(baseURL, token, [run, arrived](HAResult<HAStateList> states) {
         const bool failed = !states.ok();
@@ -151,16 +163,13 @@ void HomeAssistantStore::finishSync(const std::shared_ptr<SyncRun> &run)
         return;
     }
 
-    // Parsing the areas and mapping the states run on a worker, on copies;
-    // the store's fields are written afterwards, in one go on this thread.
+    // Mapping the states runs on a worker, on copies; the store's fields
+    // are written afterwards, in one go on this thread.
     const QString unit = run->unit->value();
     StateMapping::Inputs inputs = mappingInputs();
     inputs.temperatureUnit = unit;
-    std::optional<QJsonArray> areas;
-    if (run->areas->ok())
-        areas = std::move(*run->areas).value();
+    std::optional<HAEntityMapper::Areas> areas = std::exchange(run->areas, std::nullopt);
     HAStateList states = std::move(*run->states).value();
-    run->areas.reset();
     run->states.reset();
     prepareSnapshot(std::move(states), std::move(areas), std::move(inputs),
                     [this, run, unit](Snapshot snapshot) { applySync(run, unit, std::move(snapshot)); });

@@ -35,7 +35,7 @@ Snapshot::Base HomeAssistantStore::snapshotBase() const
     return Snapshot::Base{devices(), m_devices->version(), m_confirmedDevices.copies(), m_confirmedDevices.version()};
 }
 
-void HomeAssistantStore::prepareSnapshot(HAStateList states, std::optional<QJsonArray> areas,
+void HomeAssistantStore::prepareSnapshot(HAStateList states, std::optional<HAEntityMapper::Areas> areas,
                                          StateMapping::Inputs inputs, std::function<void(Snapshot)> apply)
 {
     // Two steps on a worker. Mapping takes long, and while the worker held

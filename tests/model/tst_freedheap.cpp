@@ -172,7 +172,8 @@ private Q_SLOTS:
             HomeWorker::returnFreedHeap();
         });
         const double after = privateDirtyMB();
-        QVERIFY2(beforeHandBack - after > 20, qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(beforeHandBack).arg(after)));
+        QVERIFY2(beforeHandBack - after > 20,
+                 qPrintable(QStringLiteral("%1 MB before, %2 MB after").arg(beforeHandBack).arg(after)));
 #endif
     }
 
@@ -191,7 +192,8 @@ private Q_SLOTS:
             });
         }
         const size_t after = mallinfo2().uordblks;
-        QVERIFY2(after < before + 512 * 1024, qPrintable(QStringLiteral("%1 bytes in use, then %2").arg(before).arg(after)));
+        QVERIFY2(after < before + 512 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes in use, then %2").arg(before).arg(after)));
 #endif
     }
 };

@@ -51,14 +51,14 @@ private Q_SLOTS:
         QTest::newRow("a few bytes") << qsizetype(4096) << qsizetype(10) << qsizetype(10);
         QTest::newRow("nothing written") << qsizetype(4096) << qsizetype(0) << qsizetype(0);
         QTest::newRow("odd sizes") << qsizetype(100001) << qsizetype(77777) << qsizetype(99999);
-        QTest::newRow("large, as expected") << qsizetype(64) * 1024 * 1024 << qsizetype(5) * 1024 * 1024 + 3
-                                            << qsizetype(5) * 1024 * 1024 + 3;
+        QTest::newRow("large, as expected")
+            << qsizetype(64) * 1024 * 1024 << qsizetype(5) * 1024 * 1024 + 3 << qsizetype(5) * 1024 * 1024 + 3;
         QTest::newRow("large, more than expected")
             << qsizetype(64) * 1024 * 1024 << qsizetype(2) * 1024 * 1024 << qsizetype(9) * 1024 * 1024 + 1;
         QTest::newRow("large, far less than expected")
             << qsizetype(64) * 1024 * 1024 << qsizetype(40) * 1024 * 1024 << qsizetype(3000);
-        QTest::newRow("filled to capacity") << qsizetype(3) * 1024 * 1024 << qsizetype(3) * 1024 * 1024
-                                            << qsizetype(3) * 1024 * 1024;
+        QTest::newRow("filled to capacity")
+            << qsizetype(3) * 1024 * 1024 << qsizetype(3) * 1024 * 1024 << qsizetype(3) * 1024 * 1024;
     }
 
     void keepsWhatWasWritten()

@@ -117,6 +117,58 @@ private Q_SLOTS:
         QCOMPARE(store.device(u"climate.sala"_s)->climate->temperatureUnit, u"°F"_s);
     }
 
+    // The areas are read as soon as they come, while the states travel;
+    // whichever comes first, the devices land in the areas' rooms, and a
+    // reading the next connection overtook is let go.
+    void theAreasAreReadAsSoonAsTheyCome_data()
+    {
+        QTest::addColumn<bool>("areasFirst");
+        QTest::addColumn<bool>("reconnectWhileReading");
+        QTest::newRow("areas before the states") << true << false;
+        QTest::newRow("areas after the states") << false << false;
+        QTest::newRow("a new connection while the areas are read") << true << true;
+    }
+
+    void theAreasAreReadAsSoonAsTheyCome()
+    {
+        QFETCH(bool, areasFirst);
+        QFETCH(bool, reconnectWhileReading);
+        StoreFixture fx;
+        startConnecting(fx);
+        HomeAssistantStore &store = *fx.store;
+        QSignalSpy synced(&store, &HomeAssistantStore::lastSyncAtChanged);
+        const QJsonArray sala{StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.sala"_s})};
+        const QJsonArray cozinha{StoreFixture::area(u"cozinha"_s, u"Cozinha"_s, {u"light.sala"_s})};
+
+        fx.client->answerTemperatureUnit();
+        if (areasFirst) {
+            fx.client->answerAreas(sala);
+            if (reconnectWhileReading) {
+                // The old run's reading finishes after the new run began.
+                store.connectToHomeAssistant();
+                fx.runDue();
+                QCOMPARE(fx.client->waiting(Op::Areas), 1);
+                fx.client->answerTemperatureUnit();
+                fx.client->answerAreas(cozinha);
+            }
+            fx.runDue();
+            QVERIFY(store.devices().isEmpty()); // read, waiting for the states
+            fx.client->answerStates(someStates());
+        } else {
+            fx.client->answerStates(someStates());
+            fx.client->answerAreas(sala);
+        }
+        fx.runDue();
+
+        QCOMPARE(synced.count(), 1);
+        const std::optional<HADeviceItem> light = store.device(u"light.sala"_s);
+        QVERIFY(light);
+        QCOMPARE(light->room.id, reconnectWhileReading ? u"cozinha"_s : u"sala"_s);
+        QCOMPARE(
+            idsOf(store.rooms()),
+            (QStringList{u"__favorites__"_s, reconnectWhileReading ? u"cozinha"_s : u"sala"_s, u"__unassigned__"_s}));
+    }
+
     void statusTransitions_data()
     {
         QTest::addColumn<QString>("event");

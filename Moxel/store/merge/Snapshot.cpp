@@ -10,14 +10,13 @@ constexpr qsizetype kLargeSnapshot = 2000;
 
 } // namespace
 
-Snapshot Snapshot::prepare(HAStateList states, std::optional<QJsonArray> areas, StateMapping::Inputs inputs,
+Snapshot Snapshot::prepare(HAStateList states, std::optional<HAEntityMapper::Areas> areas, StateMapping::Inputs inputs,
                            QHash<QString, bool> favorites, std::optional<Base> base)
 {
     Snapshot snapshot;
     if (areas) {
-        snapshot.areas = StateMapping::parseAreas(*areas);
-        inputs.areas = *snapshot.areas;
-        areas.reset();
+        inputs.areas = *areas;
+        snapshot.areas = std::move(areas);
     }
     snapshot.isLarge = states.size() >= kLargeSnapshot;
     HAEntityMapper::MappedStates mapped = StateMapping::map(states, inputs);

@@ -18,8 +18,8 @@
 #include <optional>
 #include <utility>
 
-// One full states list made ready on a worker thread: the areas parsed, the
-// states mapped, the user's favourite choices applied, the devices a live
+// One full states list made ready on a worker thread: the states mapped
+// (with the areas' rooms, when they came), the user's favourite choices applied, the devices a live
 // update had already moved past kept at their newer state, and the new
 // device list compared with the published one, so that the main thread only
 // swaps the lists in and announces the rows that changed. Whatever changed on
@@ -58,7 +58,7 @@ struct Snapshot {
     // Runs on a worker, on copies. Without areas the devices are mapped with
     // the rooms in `inputs`; without a base, the newer reported states and
     // the comparison are left to the main thread.
-    [[nodiscard]] static Snapshot prepare(HAStateList states, std::optional<QJsonArray> areas,
+    [[nodiscard]] static Snapshot prepare(HAStateList states, std::optional<HAEntityMapper::Areas> areas,
                                           StateMapping::Inputs inputs, QHash<QString, bool> favorites,
                                           std::optional<Base> base);
 
