@@ -96,9 +96,9 @@ bool holdsMappedPages(void *block, size_t size)
 
 // Marks the whole pages inside a block as free for the system to take back
 // whenever it needs memory. Until it does they stay mapped but no longer
-// count as the process's own (dirty) memory, and writing one again costs a
-// third of mapping in a fresh page. False where the system has no such
-// advice.
+// count as the process's own (dirty) memory, and writing one again costs
+// less than mapping in a fresh page (a third, on a virtual machine). False
+// where the system has no such advice.
 bool lendToSystem(void *block, size_t size)
 {
     const auto [begin, end] = wholePages(block, size);

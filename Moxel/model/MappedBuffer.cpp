@@ -48,7 +48,7 @@ MappedBuffer::MappedBuffer(qsizetype capacity, qsizetype expected)
     m_largePages = wanted >= kLargePage && madvise(m_data, m_mapped, MADV_HUGEPAGE) == 0;
 #endif
 #if defined(MADV_POPULATE_WRITE)
-    // One call maps in what will surely be written, rather than one page
+    // One call maps in what is expected to be written, rather than one page
     // fault per page as writing reaches it (Linux 5.14 and later).
     const uintptr_t ahead = std::min(roundUp(wanted, page), uintptr_t(m_mapped));
     if (ahead > 0)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <type_traits>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -66,6 +65,7 @@ public:
         m_bytes.resize(std::min<qint64>(capacity, std::max<qint64>(4096, expected)));
         prefault(m_bytes.data(), m_bytes.data() + m_bytes.size());
     }
+    [[nodiscard]] bool isNull() const { return false; }
     char *data() { return m_bytes.data(); }
     [[nodiscard]] qint64 room() const { return m_bytes.size(); }
     // Room for more, up to `capacity` in all; false when that is reached.
@@ -164,10 +164,8 @@ template <typename Output>
 auto inflate(const QByteArray &body, int windowBits, qint64 maxSize) -> std::optional<decltype(Output(0, 0).finish(0))>
 {
     Output out(expectedSize(body, windowBits), maxSize + 1);
-    if constexpr (std::is_same_v<Output, MappedOutput>) {
-        if (out.isNull())
-            return std::nullopt;
-    }
+    if (out.isNull())
+        return std::nullopt; // no memory for it
     const std::optional<qint64> produced = inflateInto(out, body, windowBits, maxSize);
     if (!produced)
         return std::nullopt;
