@@ -4,6 +4,7 @@
 #include "model/HomeWorker.h"
 
 #include "model/GlibcMalloc.h"
+#include "model/MemoryPages.h"
 
 #include <QSemaphore>
 #include <QThreadPool>
@@ -72,24 +73,17 @@ constexpr size_t kMostBlocks = 4096;
 // Blocks in a row with nothing mapped in: the arena's room to grow reached.
 constexpr int kEnoughUntouched = 4;
 
-// The whole pages inside a block.
-std::pair<uintptr_t, uintptr_t> wholePages(void *block, size_t size)
-{
-    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    return {(uintptr_t(block) + page - 1) & ~(page - 1), (uintptr_t(block) + size) & ~(page - 1)};
-}
-
-// Whether any whole page inside the block is mapped in: memory used and
-// freed. Pages never written (the arena's room to grow), or handed back
-// before, have nothing to lend.
+// Whether any whole page inside the block is mapped in (of its first 64):
+// memory used and freed. Pages never written (the arena's room to grow), or
+// handed back before, have nothing to lend.
 bool holdsMappedPages(void *block, size_t size)
 {
-    const auto [begin, end] = wholePages(block, size);
-    if (end <= begin)
+    const MemoryPages::Range whole = MemoryPages::inside(block, size);
+    if (whole.size == 0)
         return false;
     std::array<unsigned char, 64> resident{};
-    const size_t pages = std::min(resident.size(), (end - begin) / size_t(sysconf(_SC_PAGESIZE)));
-    if (mincore(reinterpret_cast<void *>(begin), end - begin, resident.data()) != 0)
+    const size_t pages = std::min(resident.size(), whole.size / size_t(sysconf(_SC_PAGESIZE)));
+    if (mincore(whole.begin, pages * size_t(sysconf(_SC_PAGESIZE)), resident.data()) != 0)
         return true; // not known: lending does no harm
     return std::any_of(resident.begin(), resident.begin() + qsizetype(pages), [](unsigned char r) { return r & 1; });
 }
@@ -101,8 +95,8 @@ bool holdsMappedPages(void *block, size_t size)
 // where the system has no such advice.
 bool lendToSystem(void *block, size_t size)
 {
-    const auto [begin, end] = wholePages(block, size);
-    return end <= begin || madvise(reinterpret_cast<void *>(begin), end - begin, MADV_FREE) == 0;
+    const MemoryPages::Range whole = MemoryPages::inside(block, size);
+    return whole.size == 0 || madvise(whole.begin, whole.size, MADV_FREE) == 0;
 }
 
 using Blocks = std::vector<void *>;

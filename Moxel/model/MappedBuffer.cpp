@@ -3,6 +3,8 @@
 
 #include "model/MappedBuffer.h"
 
+#include "model/MemoryPages.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -47,13 +49,8 @@ MappedBuffer::MappedBuffer(qsizetype capacity, qsizetype expected)
 #if defined(MADV_HUGEPAGE)
     m_largePages = wanted >= kLargePage && madvise(m_data, m_mapped, MADV_HUGEPAGE) == 0;
 #endif
-#if defined(MADV_POPULATE_WRITE)
-    // One call maps in what is expected to be written, rather than one page
-    // fault per page as writing reaches it (Linux 5.14 and later).
-    const uintptr_t ahead = std::min(roundUp(wanted, page), uintptr_t(m_mapped));
-    if (ahead > 0)
-        madvise(m_data, ahead, MADV_POPULATE_WRITE);
-#endif
+    // What is expected to be written is mapped in at once.
+    MemoryPages::populateForWriting(m_data, std::min(roundUp(wanted, page), uintptr_t(m_mapped)));
 }
 
 MappedBuffer::MappedBuffer(MappedBuffer &&other) noexcept

@@ -3,39 +3,24 @@
 
 #include "connection/client/HAContentDecoder.h"
 
+#include "model/MemoryPages.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 // Below this, a buffer's pages are few enough to fault in one by one.
 constexpr qint64 kPrefaultFrom = 256 * 1024;
 
-// Asks the system to map the whole pages of [begin, end) ready for writing
-// in one call, rather than one page fault per page as inflating reaches
-// each; the content is left as it is. Only a hint: without the call (before
-// Linux 5.14) nothing happens.
+// Maps [begin, end) in ready for writing when it is large enough to be
+// worth the call (see MemoryPages::populateForWriting).
 void prefault(char *begin, char *end)
 {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    if (end - begin < kPrefaultFrom)
-        return;
-    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (uintptr_t(begin) + page - 1) & ~(page - 1);
-    const uintptr_t last = uintptr_t(end) & ~(page - 1);
-    if (first < last)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(begin);
-    Q_UNUSED(end);
-#endif
+    if (end - begin >= kPrefaultFrom)
+        MemoryPages::populateForWriting(begin, std::size_t(end - begin));
 }
 
 // How large a body will be once inflated, to size the output ahead, plus

@@ -88,9 +88,8 @@ HAResult<QByteArray> inflated(const HAContentDecoder::Body &body)
 }
 
 // Turns the body into R with `decode` and hands it to `finish` on `owner`'s
-// thread. Inflating and decoding run on
-// the home's worker (HomeWorker) for a body that is large (`large`) or
-// compressed, otherwise at once.
+// thread. Inflating and decoding run on the home's worker (HomeWorker) for a
+// body that is large (`large`) or compressed, otherwise at once.
 template <typename R, typename Decode>
 void decodeBody(QObject *owner, HAContentDecoder::Body body, bool large, Decode decode, std::function<void(R)> finish)
 {

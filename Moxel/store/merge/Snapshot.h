@@ -19,12 +19,12 @@
 #include <utility>
 
 // One full states list made ready on a worker thread: the states mapped
-// (with the areas' rooms, when they came), the user's favourite choices applied, the devices a live
-// update had already moved past kept at their newer state, and the new
-// device list compared with the published one, so that the main thread only
-// swaps the lists in and announces the rows that changed. Whatever changed on
-// the main thread meanwhile is done again there. The parsed JSON is gone once
-// it has been mapped.
+// (with the areas' rooms, when they came), the user's favourite choices
+// applied, the devices a live update had already moved past kept at their
+// newer state, and the new device list compared with the published one, so
+// that the main thread only swaps the lists in and announces the rows that
+// changed. Whatever changed on the main thread meanwhile is done again there.
+// The parsed JSON is gone once it has been mapped.
 struct Snapshot {
     // What the main thread had published when the snapshot was started.
     // Both are implicitly shared copies: taking them costs nothing, and they
