@@ -5,9 +5,10 @@
 // home in both themes and both languages, a large home, the search with its
 // commands, the transient pieces (toast, update banner, a failed command,
 // the confirmation dialog), the update banner over each status, and the
-// popups open in both themes (the room
-// menu, a card's menu, tooltips, a tooltip over a very long name, a room of
-// a name ten thousand letters long with its tooltip):
+// popups open in both themes (the room menu, also over a room of a long
+// Portuguese name and over a room of a very long name, a card's menu,
+// tooltips, a tooltip over a very long name, a room of a name ten thousand
+// letters long with its tooltip):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 popover_gallery OUTPUT_FOLDER
 //
@@ -319,6 +320,15 @@ int main(int argc, char **argv)
             QMetaObject::invokeMethod(button, "clicked");
         waitForFrames(view);
     };
+    // The room menu over another room: one of a long Portuguese name, the
+    // one of the very long name.
+    const auto roomMenuOf = [roomMenu](const QString &roomId) {
+        return [=](StoreFixture &fixture, QQuickView &view) {
+            fixture.store->view()->selectRoomById(roomId);
+            waitForFrames(view);
+            roomMenu(fixture, view);
+        };
+    };
     const auto cardMenu = [](StoreFixture &fixture, QQuickView &view) {
         fixture.store->view()->selectRoomById(u"escritorio"_s);
         waitForFrames(view);
@@ -397,6 +407,10 @@ int main(int argc, char **argv)
         {u"popover-confirm-light"_s, false, false, demoHome, confirmation},
         {u"popover-roommenu-dark"_s, true, false, demoHome, roomMenu},
         {u"popover-roommenu-light"_s, false, false, demoHome, roomMenu},
+        {u"popover-roommenu-service-dark-pt"_s, true, true, demoHome, roomMenuOf(u"area_de_servico"_s)},
+        {u"popover-roommenu-service-light-pt"_s, false, true, demoHome, roomMenuOf(u"area_de_servico"_s)},
+        {u"popover-roommenu-longname-dark"_s, true, false, longRoomNameHome, roomMenuOf(u"room_1"_s)},
+        {u"popover-roommenu-longname-light-pt"_s, false, true, longRoomNameHome, roomMenuOf(u"room_1"_s)},
         {u"popover-cardmenu-dark"_s, true, false, demoHome, cardMenu},
         {u"popover-cardmenu-light-pt"_s, false, true, demoHome, cardMenu},
         {u"popover-tooltips-dark"_s, true, false, demoHome, toolTips},

@@ -24,8 +24,16 @@ MenuItem {
     // of screen readers.
     height: visible ? implicitHeight : 0
 
-    contentItem: Row {
-        spacing: item.spacing
+    // The label, with the icon in its left padding: its implicit width is
+    // the icon's and the whole text's, so the menu can be as wide as its
+    // widest entry, and the text is cut only when the menu is narrower.
+    contentItem: PlainLabel {
+        leftPadding: item.hasIcon ? item.icon.width + item.spacing : 0
+        text: item.text
+        font: item.font
+        verticalAlignment: Text.AlignVCenter
+        color: item.enabled ? AppTheme.textPrimary : AppTheme.textTertiary
+        Accessible.ignored: true
 
         Image {
             objectName: "plainMenuItemIcon"
@@ -36,15 +44,6 @@ MenuItem {
             sourceSize.width: item.icon.width * 2
             sourceSize.height: item.icon.height * 2
             source: item.icon.source
-            Accessible.ignored: true
-        }
-
-        PlainLabel {
-            width: parent.width - x
-            anchors.verticalCenter: parent.verticalCenter
-            text: item.text
-            font: item.font
-            color: item.enabled ? AppTheme.textPrimary : AppTheme.textTertiary
             Accessible.ignored: true
         }
     }

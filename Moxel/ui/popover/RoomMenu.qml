@@ -16,10 +16,14 @@ PlainMenu {
 
     objectName: "roomMenu"
 
-    // It opens as it is made and goes when it closes.
+    // It opens as it is made and goes when it closes. Its right edge stays
+    // on the button's as it takes the width of its entries (the popover
+    // keeps it inside).
     Component.onCompleted: {
-        if (menu.opener)
+        if (menu.opener) {
             menu.popup(menu.opener, menu.opener.width - menu.width, menu.opener.height)
+            menu.x = Qt.binding(() => menu.opener.width - menu.width)
+        }
     }
     onClosed: menu.destroy()
 

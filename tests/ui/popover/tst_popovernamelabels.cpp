@@ -136,6 +136,61 @@ QStringList checkNameLabels(QQuickWindow *window)
     return names;
 }
 
+// The first text under `item`: a menu entry's label.
+QQuickItem *labelOf(QQuickItem *item)
+{
+    if (!item)
+        return nullptr;
+    for (QQuickItem *child : item->childItems()) {
+        if (child->property("truncated").isValid())
+            return child;
+        if (QQuickItem *label = labelOf(child))
+            return label;
+    }
+    return nullptr;
+}
+
+// The room menu as it opens: where it stands in the popover and whether
+// each entry's label is cut.
+struct RoomMenuFit {
+    QRectF area;
+    qreal buttonRight = 0; // the right edge of the button it opens under
+    QList<bool> cut;
+    QStringList texts;
+};
+
+RoomMenuFit openRoomMenu(PopoverHarness &popover)
+{
+    RoomMenuFit fit;
+    popover.click(u"roomMenuButton"_s);
+    QObject *menu = popover.root()->findChild<QObject *>(u"roomMenu"_s);
+    if (!menu || !menu->property("visible").toBool())
+        return fit;
+    popover.settle();
+    QQuickItem *button = popover.item(u"roomMenuButton"_s);
+    fit.buttonRight = button->mapToScene(QPointF(button->width(), 0)).x();
+    auto *background = menu->property("background").value<QQuickItem *>();
+    fit.area = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+    for (const QString &name : {u"roomTurnOnItem"_s, u"roomTurnOffItem"_s}) {
+        QQuickItem *label = labelOf(UiTestSupport::findItem(popover.view->contentItem(), name));
+        if (!label)
+            return {};
+        fit.cut.append(label->property("truncated").toBool());
+        fit.texts.append(label->property("text").toString());
+    }
+    QMetaObject::invokeMethod(menu, "close");
+    popover.settle();
+    return fit;
+}
+
+QString describe(const RoomMenuFit &fit)
+{
+    return u"menu at %1..%2 under a button ending at %3: %4"_s.arg(fit.area.left())
+        .arg(fit.area.right())
+        .arg(fit.buttonRight)
+        .arg(fit.texts.join(u" | "_s));
+}
+
 } // namespace
 
 class PopoverNameLabelsTest : public QObject
@@ -207,6 +262,66 @@ private Q_SLOTS:
         popover.settle();
         const QStringList checked = checkNameLabels(popover.view.get());
         QVERIFY2(checked.size() >= 3, qPrintable(checked.join(u", "_s)));
+    }
+
+    // The room menu is as wide as its widest entry, inside the popover and
+    // right-aligned with its button: the entries for every room of the
+    // sample home show whole in both languages ("Ligar dispositivos: Sem
+    // cômodo" among them).
+    void roomMenuFitsItsEntries_data() { languages_data(); }
+    void roomMenuFitsItsEntries()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        QFETCH(AppLanguage, language);
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(arrayOf(TestData::readSample(u"states-real.json"_s)),
+                                    arrayOf(TestData::readSample(u"areas-real.json"_s))),
+                 qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(language);
+        popover.settle();
+        const qreal popoverWidth = popover.root()->width();
+        QStringList rooms;
+        for (const HARoom &room : popover.store().rooms()) {
+            popover.store().view()->selectRoomById(room.id);
+            popover.settle();
+            const RoomMenuFit fit = openRoomMenu(popover);
+            QCOMPARE(fit.cut.size(), 2);
+            QVERIFY2(fit.area.left() >= -0.5 && fit.area.right() <= popoverWidth + 0.5, qPrintable(describe(fit)));
+            if (fit.area.width() <= fit.buttonRight)
+                QVERIFY2(std::abs(fit.area.right() - fit.buttonRight) < 0.5, qPrintable(describe(fit)));
+            QVERIFY2(!fit.cut.contains(true), qPrintable(describe(fit)));
+            rooms.append(room.id);
+        }
+        QVERIFY2(rooms.contains(HARoom::unassignedId), qPrintable(rooms.join(u", "_s)));
+    }
+
+    // A room's name far wider than the popover: the menu is as wide as the
+    // popover and no wider, and its entries are cut with an ellipsis.
+    void roomMenuOfALongNameIsThePopoversWidth_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("longName");
+        QTest::newRow("words, English") << AppLanguage::En << QString(u"Wide hall "_s).repeated(40);
+        QTest::newRow("words, Portuguese") << AppLanguage::Pt << QString(u"Sala de estar "_s).repeated(30);
+        QTest::newRow("one word") << AppLanguage::Pt << QString(2000, u'W');
+    }
+    void roomMenuOfALongNameIsThePopoversWidth()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, longName);
+        const QJsonArray states{StoreFixture::state(u"light.a"_s, u"off"_s, {{u"friendly_name"_s, u"Lamp A"_s}})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, {StoreFixture::area(u"wide"_s, longName, {u"light.a"_s})}),
+                 qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(language);
+        popover.store().view()->selectRoomById(u"wide"_s);
+        popover.settle();
+        const RoomMenuFit fit = openRoomMenu(popover);
+        QCOMPARE(fit.cut, (QList<bool>{true, true}));
+        QVERIFY2(std::abs(fit.area.left()) < 0.5, qPrintable(describe(fit)));
+        QVERIFY2(std::abs(fit.area.right() - popover.root()->width()) < 0.5, qPrintable(describe(fit)));
+        // Still the menu's whole text, cut only where it is drawn.
+        QVERIFY(fit.texts.at(0).contains(longName.trimmed()));
     }
 
     // The search's rows name the devices and scenes they act on.
