@@ -4,10 +4,10 @@
 // Renders the settings window to PNG files for a person to look at: the whole
 // form and the window as it opens, in both themes and both languages, with a
 // server found on the network, a test's outcome and a long history; the
-// failures (a refused save, no discovery, an http address, a desktop without
-// global shortcuts); a picker's list open, a tooltip, and the updates
-// section over each status of the update (on a build with and without the
-// update keys):
+// keyboard on the history's last button; the failures (a refused save, no
+// discovery, an http address, a desktop without global shortcuts); a
+// picker's list open, a tooltip, and the updates section over each status
+// of the update (on a build with and without the update keys):
 //
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 settings_gallery OUTPUT_FOLDER
 //
@@ -239,6 +239,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "settings_gallery: the tooltip did not show\n");
     };
 
+    // The keyboard on "Clear history", the form's last control, at the foot
+    // and edge of the open history: its focus ring is drawn whole.
+    const auto clearHistoryFocused = [](SettingsHarness &h) {
+        h.settle();
+        QQuickItem *scroller = h.item(u"settingsScroller"_s);
+        scroller->setProperty("contentY",
+                              scroller->property("contentHeight").toReal() - scroller->property("height").toReal());
+        h.item(u"clearHistoryButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+        h.settle();
+    };
+
     QList<Shot> shots{
         {u"settings-dark-en"_s, true, false, true, {}},
         {u"settings-light-en"_s, false, false, true, {}},
@@ -258,6 +269,8 @@ int main(int argc, char **argv)
         {u"settings-language-switched-light"_s, false, false, false, languageSwitched},
         {u"settings-tooltip-dark"_s, true, false, false, toolTip},
         {u"settings-tooltip-light-pt"_s, false, true, false, toolTip},
+        {u"settings-clear-history-focus-dark"_s, true, false, false, clearHistoryFocused},
+        {u"settings-clear-history-focus-light-pt"_s, false, true, false, clearHistoryFocused},
     };
     const QList<std::pair<QString, AppUpdateStatus::Kind>> statuses{
         {u"idle"_s, AppUpdateStatus::Kind::Idle},

@@ -90,6 +90,7 @@ class AppTheme : public QObject
     Q_PROPERTY(qreal smallCardCornerRadius READ smallCardCornerRadius CONSTANT)
     Q_PROPERTY(qreal buttonCornerRadius READ buttonCornerRadius CONSTANT)
     Q_PROPERTY(qreal labelCornerRadius READ labelCornerRadius CONSTANT)
+    Q_PROPERTY(qreal focusRingOutset READ focusRingOutset CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY reduceMotionChanged)
@@ -196,6 +197,9 @@ public:
     [[nodiscard]] static constexpr qreal smallCardCornerRadius() { return 8; }
     [[nodiscard]] static constexpr qreal buttonCornerRadius() { return 6; }
     [[nodiscard]] static constexpr qreal labelCornerRadius() { return 4; }
+    // How far the focus ring reaches past its control on every side: what an
+    // item that clips must leave around a control for its ring.
+    [[nodiscard]] static constexpr qreal focusRingOutset() { return 3; }
     [[nodiscard]] static QString fontFamily();
 
     // True when the desktop turned animations off, or a caller (the

@@ -5,14 +5,17 @@ import Moxel.UI
 
 // The ring around a control that has keyboard focus, so someone working
 // with the keyboard sees where they are. Put it inside the control and bind
-// `shown` to the control's visualFocus.
+// `shown` to the control's visualFocus. It reaches AppTheme.focusRingOutset
+// past the control: an item that clips leaves that room around it.
 Rectangle {
     property bool shown: false
     property real cornerRadius: 0
 
+    objectName: "focusRing"
+
     anchors.fill: parent
-    anchors.margins: -3
-    radius: cornerRadius + 3
+    anchors.margins: -AppTheme.focusRingOutset
+    radius: cornerRadius + AppTheme.focusRingOutset
     color: "transparent"
     border.width: 2
     border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.9)

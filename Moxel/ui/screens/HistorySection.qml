@@ -86,82 +86,96 @@ SettingsSection {
         }
     }
 
+    // The drawer keeps the list's height in the section; the list opens
+    // and closes inside a clip that reaches the focus ring's width past it
+    // on every side, so the ring of "Clear history" at the list's foot and
+    // edge is drawn whole.
     Item {
         id: drawer
         objectName: "historyDrawer"
         width: parent.width
         height: section.history.expanded ? list.implicitHeight : 0
         visible: height > 0
-        clip: true
 
         Behavior on height {
             enabled: AppTheme.animationsEnabled
             NumberAnimation { duration: AppTheme.duration(0.2); easing.type: Easing.OutCubic }
         }
 
-        Column {
-            id: list
-            width: parent.width
-            spacing: AppTheme.spacingL
+        Item {
+            objectName: "historyReveal"
+            x: -AppTheme.focusRingOutset
+            y: -AppTheme.focusRingOutset
+            width: drawer.width + 2 * AppTheme.focusRingOutset
+            height: drawer.height + 2 * AppTheme.focusRingOutset
+            clip: true
 
-            PlainLabel {
-                objectName: "historyEmpty"
-                visible: section.history.count === 0
-                text: L10n.isPortuguese ? "Nenhuma ação registrada" : "No recorded actions"
-            }
+            Column {
+                id: list
+                x: AppTheme.focusRingOutset
+                y: AppTheme.focusRingOutset
+                width: drawer.width
+                spacing: AppTheme.spacingL
 
-            Repeater {
-                objectName: "historyRows"
-                model: section.history.entries
+                PlainLabel {
+                    objectName: "historyEmpty"
+                    visible: section.history.count === 0
+                    text: L10n.isPortuguese ? "Nenhuma ação registrada" : "No recorded actions"
+                }
 
-                Column {
-                    id: entry
+                Repeater {
+                    objectName: "historyRows"
+                    model: section.history.entries
 
-                    required property string formattedTime
-                    required property string entityName
-                    required property string action
-                    required property string outcomeLabel
-                    required property var authenticated
+                    Column {
+                        id: entry
 
-                    width: list.width
-                    spacing: AppTheme.spacingXXS
+                        required property string formattedTime
+                        required property string entityName
+                        required property string action
+                        required property string outcomeLabel
+                        required property var authenticated
 
-                    Accessible.role: Accessible.ListItem
-                    Accessible.name: first.text + ", " + second.text
-                                     + (third.visible ? ", " + third.text : "")
+                        width: list.width
+                        spacing: AppTheme.spacingXXS
 
-                    PlainLabel {
-                        id: first
-                        width: parent.width
-                        text: entry.formattedTime + " · " + entry.entityName
-                        Accessible.ignored: true
-                    }
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: first.text + ", " + second.text
+                                         + (third.visible ? ", " + third.text : "")
 
-                    PlainLabel {
-                        id: second
-                        width: parent.width
-                        text: entry.action + " · " + entry.outcomeLabel
-                        font.pixelSize: AppTheme.fontSizeCallout
-                        color: AppTheme.textTertiary
-                        Accessible.ignored: true
-                    }
+                        PlainLabel {
+                            id: first
+                            width: parent.width
+                            text: entry.formattedTime + " · " + entry.entityName
+                            Accessible.ignored: true
+                        }
 
-                    PlainLabel {
-                        id: third
-                        objectName: "authenticatedLine"
-                        visible: entry.authenticated === true
-                        text: L10n.isPortuguese ? "Autenticado pelo sistema" : "Authenticated by the system"
-                        font.pixelSize: AppTheme.fontSizeCallout
-                        Accessible.ignored: true
+                        PlainLabel {
+                            id: second
+                            width: parent.width
+                            text: entry.action + " · " + entry.outcomeLabel
+                            font.pixelSize: AppTheme.fontSizeCallout
+                            color: AppTheme.textTertiary
+                            Accessible.ignored: true
+                        }
+
+                        PlainLabel {
+                            id: third
+                            objectName: "authenticatedLine"
+                            visible: entry.authenticated === true
+                            text: L10n.isPortuguese ? "Autenticado pelo sistema" : "Authenticated by the system"
+                            font.pixelSize: AppTheme.fontSizeCallout
+                            Accessible.ignored: true
+                        }
                     }
                 }
-            }
 
-            SettingsButton {
-                objectName: "clearHistoryButton"
-                destructive: true
-                text: L10n.isPortuguese ? "Limpar histórico" : "Clear history"
-                onClicked: section.history.clear()
+                SettingsButton {
+                    objectName: "clearHistoryButton"
+                    destructive: true
+                    text: L10n.isPortuguese ? "Limpar histórico" : "Clear history"
+                    onClicked: section.history.clear()
+                }
             }
         }
     }

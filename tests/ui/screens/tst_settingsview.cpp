@@ -58,6 +58,35 @@ AuditRecord record(const QString &name, std::optional<QString> outcome, std::opt
     return r;
 }
 
+// The focus rings shown under `control` that an item clipping its children
+// cuts: a ring must lie inside every clipping item that holds it.
+QStringList cutFocusRings(QQuickItem *control, QQuickItem *item = nullptr)
+{
+    item = item ? item : control;
+    QStringList cut;
+    if (item->objectName() == u"focusRing"_s && item->isVisible()) {
+        for (QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
+            if (!holder->clip())
+                continue;
+            const QRectF ring = item->mapRectToItem(holder, QRectF(0, 0, item->width(), item->height()));
+            const QRectF room = QRectF(0, 0, holder->width(), holder->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
+            if (!room.contains(ring)) {
+                cut.append(u"%1 by %2 (ring %3,%4 %5x%6 in %7x%8)"_s.arg(control->objectName(), holder->objectName())
+                               .arg(ring.x())
+                               .arg(ring.y())
+                               .arg(ring.width())
+                               .arg(ring.height())
+                               .arg(holder->width())
+                               .arg(holder->height()));
+            }
+        }
+    }
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        cut.append(cutFocusRings(control, child));
+    return cut;
+}
+
 QString accessibleText(QQuickItem *item, QAccessible::Text kind)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
@@ -240,6 +269,37 @@ private Q_SLOTS:
             lastY = y;
         }
         QCOMPARE(visited.last()->objectName(), u"doneButton"_s);
+    }
+
+    // Every control's focus ring is drawn whole when Tab reaches it: no
+    // item that clips (the history's drawer as it opens, the scrolling
+    // form) cuts it. With the history open over a few entries, so "Clear
+    // history", the form's last control at the drawer's edge, is reached
+    // too.
+    void focusRingsAreWhole()
+    {
+        AppTheme::instance()->setReduceMotionOverride(true);
+        SettingsHarness h;
+        h.fixture.credentials.stored.token = u"t"_s;
+        h.fixture.start(false);
+        for (int i = 0; i < 3; ++i)
+            h.audit->log(record(u"Lock %1"_s.arg(i), u"confirmed"_s));
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        h.history()->setExpanded(true);
+        h.settle();
+        h.item(u"urlField"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QList<QQuickItem *> visited;
+        QStringList cut;
+        for (int i = 0; i < 60; ++i) {
+            QQuickItem *focus = h.view->activeFocusItem();
+            if (!focus || visited.contains(focus))
+                break;
+            visited.append(focus);
+            cut.append(cutFocusRings(focus));
+            h.press(Qt::Key_Tab);
+        }
+        QVERIFY(visited.contains(h.item(u"clearHistoryButton"_s)));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
     }
 
     // "Português (Brasil)" turns every text of the window at once, the
