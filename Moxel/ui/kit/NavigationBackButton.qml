@@ -43,6 +43,9 @@ T.AbstractButton {
             font.pixelSize: AppTheme.fontSizeBody
             font.weight: Font.Medium
             color: AppTheme.textSecondary
+            // The button is read out, by its label; the text is not a
+            // node of its own.
+            Accessible.ignored: true
         }
     }
 

@@ -4,6 +4,10 @@
 #include "ui/kit/QuickItemAccessible.h"
 
 #include <QQuickItem>
+#include <QVariant>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -16,6 +20,28 @@ bool g_buildingQtInterface = false;
 bool takesInput(const QQuickItem *item)
 {
     return item && item->isEnabled();
+}
+
+// The item's property as a finite number, if it is one.
+std::optional<double> numberProperty(const QQuickItem *item, const char *name)
+{
+    const QVariant value = item->property(name);
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// A value, a minimum and a maximum (Qt's value interface reads these
+// names), the minimum not above the maximum.
+bool givesValueAndRange(const QQuickItem *item)
+{
+    if (!item)
+        return false;
+    const std::optional<double> minimum = numberProperty(item, "minimumValue");
+    const std::optional<double> maximum = numberProperty(item, "maximumValue");
+    return numberProperty(item, "value") && minimum && maximum && *minimum <= *maximum;
 }
 
 } // namespace
@@ -155,5 +181,7 @@ QColor QuickItemAccessible::backgroundColor() const
 
 void *QuickItemAccessible::interface_cast(QAccessible::InterfaceType type)
 {
+    if (type == QAccessible::ValueInterface && !givesValueAndRange(m_item))
+        return nullptr;
     return m_qt->interface_cast(type);
 }

@@ -17,6 +17,12 @@ class QQuickItem;
 //   edit, so a screen reader announces an unnamed field. The name is the
 //   item's `accessibleName` (what the kit's fields are titled by), never its
 //   text.
+// - A value only with its range: Qt offers a value to every slider and spin
+//   box, read from the item's `value`, `minimumValue` and `maximumValue`, so
+//   an item that gives no number for one of them (a control that holds two
+//   values at once, one whose device reports none, a T.Slider with its
+//   `from` and `to`) is read out as a value between 0 and 0. Such an item
+//   offers no value at all.
 // Everything else is Qt's own interface, unchanged. Main thread only.
 class QuickItemAccessible final : public QAccessibleInterface
 {

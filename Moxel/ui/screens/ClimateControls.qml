@@ -100,7 +100,12 @@ ColumnLayout {
                 implicitHeight: readout.implicitHeight
                 activeFocusOnTab: true
 
-                readonly property string value: block.climate.targetText
+                // The value, range and step assistive technology reads, in
+                // the device's unit.
+                readonly property real value: block.climate.target
+                readonly property real minimumValue: block.climate.targetMinimum
+                readonly property real maximumValue: block.climate.targetMaximum
+                readonly property real stepSize: block.climate.targetStep
 
                 Accessible.role: Accessible.SpinBox
                 Accessible.name: block.climate.targetCaption
@@ -175,64 +180,76 @@ ColumnLayout {
             Accessible.role: Accessible.Heading
         }
 
+        // One group of radio buttons for assistive technology, named after
+        // the section; the selected mode is the checked one.
         GridLayout {
+            objectName: "detailModeGroup"
             Layout.fillWidth: true
             columns: 3
             columnSpacing: AppTheme.spacingM
             rowSpacing: AppTheme.spacingM
 
+            Accessible.role: Accessible.Grouping
+            Accessible.name: block.climate.modesTitle
+
             Repeater {
                 model: block.climate.modes.length
 
+                // A plain rounded box, not a control template: Qt 6.4's
+                // buttons put their own role (a push button) back over the
+                // one given here once assistive technology is on, and check
+                // themselves when clicked, apart from the store. Its checked
+                // state is the store's selected mode alone. The pointer and
+                // Space, Return and Enter choose it; only the keyboard gives
+                // it the focus.
+                //
                 // Qt 6.4 cannot build a component bound to this file (pragma
                 // ComponentBehavior: Bound) from a Repeater, so the buttons
                 // reach the ids here unqualified.
                 // qmllint disable unqualified
-                T.AbstractButton {
+                Rectangle {
                     id: mode
 
                     required property int index
                     readonly property var entry: block.climate.modes[index]
                     readonly property bool selected: entry.selected
 
+                    signal clicked
+
                     objectName: "modeButton" + index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
                     Layout.minimumWidth: 10
-                    implicitHeight: implicitContentHeight + AppTheme.spacingXXL
-                    focusPolicy: Qt.StrongFocus
-
-                    // The button and assistive technology both hold the
-                    // selected mode as checked; a screen reader announces
-                    // it as selected too.
-                    checked: mode.selected
+                    implicitHeight: title.implicitHeight + AppTheme.spacingXXL
+                    activeFocusOnTab: true
+                    radius: height / 2
+                    color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.28)
+                                         : AppTheme.withOpacity(AppTheme.surface, 0.06)
+                    border.width: block.hairline
+                    border.color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.75)
+                                                : AppTheme.withOpacity(AppTheme.surface, 0.12)
 
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: entry.title
                     Accessible.checkable: true
                     Accessible.checked: mode.selected
                     Accessible.selected: mode.selected
+                    Accessible.focusable: true
                     Accessible.onPressAction: mode.clicked()
+                    Accessible.onToggleAction: mode.clicked()
+                    Keys.onSpacePressed: mode.clicked()
                     Keys.onReturnPressed: mode.clicked()
                     Keys.onEnterPressed: mode.clicked()
 
                     onClicked: block.detailController.chooseMode(index)
 
-                    background: Rectangle {
-                        radius: height / 2
-                        color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.28)
-                                             : AppTheme.withOpacity(AppTheme.surface, 0.06)
-                        border.width: block.hairline
-                        border.color: mode.selected ? AppTheme.withOpacity(AppTheme.cyanClimate, 0.75)
-                                                    : AppTheme.withOpacity(AppTheme.surface, 0.12)
-
-                        FocusRing {
-                            shown: mode.visualFocus
-                            cornerRadius: height / 2
-                        }
+                    TapHandler {
+                        onTapped: mode.clicked()
                     }
 
-                    contentItem: PlainLabel {
+                    PlainLabel {
+                        id: title
+                        anchors.fill: parent
                         text: mode.entry.title
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -240,6 +257,11 @@ ColumnLayout {
                         font.weight: mode.selected ? Font.DemiBold : Font.Medium
                         color: mode.selected ? AppTheme.textPrimary : AppTheme.textSecondary
                         Accessible.ignored: true
+                    }
+
+                    FocusRing {
+                        shown: mode.activeFocus
+                        cornerRadius: mode.height / 2
                     }
                 }
             }

@@ -15,6 +15,10 @@ ClimateDetail ClimateDetail::forDevice(const HADeviceItem &device)
         detail.showsTarget = true;
         detail.targetText = device.temperatureLabel();
         detail.targetCaption = DetailTexts::targetTemperature();
+        detail.target = *device.climate->targetTemperature;
+        detail.targetMinimum = device.climate->minTemperature;
+        detail.targetMaximum = device.climate->maxTemperature;
+        detail.targetStep = device.climate->temperatureStep;
         detail.canDecrease = DetailRules::canDecreaseTarget(device);
         detail.canIncrease = DetailRules::canIncreaseTarget(device);
         detail.decreaseText = DetailTexts::decreaseTemperature();

@@ -31,6 +31,10 @@ struct ClimateDetail {
     Q_PROPERTY(bool showsTarget MEMBER showsTarget CONSTANT)
     Q_PROPERTY(QString targetText MEMBER targetText CONSTANT)
     Q_PROPERTY(QString targetCaption MEMBER targetCaption CONSTANT)
+    Q_PROPERTY(double target MEMBER target CONSTANT)
+    Q_PROPERTY(double targetMinimum MEMBER targetMinimum CONSTANT)
+    Q_PROPERTY(double targetMaximum MEMBER targetMaximum CONSTANT)
+    Q_PROPERTY(double targetStep MEMBER targetStep CONSTANT)
     Q_PROPERTY(bool canDecrease MEMBER canDecrease CONSTANT)
     Q_PROPERTY(bool canIncrease MEMBER canIncrease CONSTANT)
     Q_PROPERTY(QString decreaseText MEMBER decreaseText CONSTANT)
@@ -47,6 +51,12 @@ public:
     bool showsTarget = false;
     QString targetText{}; // the target with its unit
     QString targetCaption{};
+    // The target as a number in the device's unit, with its range and step:
+    // what assistive technology reads as the target control's value.
+    double target = 0;
+    double targetMinimum = 0;
+    double targetMaximum = 0;
+    double targetStep = 0;
     bool canDecrease = false; // the range's own limit; the page adds its rule
     bool canIncrease = false;
     QString decreaseText{};

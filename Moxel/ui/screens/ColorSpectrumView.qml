@@ -80,7 +80,9 @@ Item {
         }
 
         // Saturation from left to right over white to the pure hue, and
-        // brightness from top to bottom over a fade to black.
+        // brightness from top to bottom over a fade to black. Two values in
+        // one, so assistive technology reads no single value of it: its
+        // description says the colour.
         Item {
             id: square
             objectName: "colorSquare"
@@ -174,10 +176,12 @@ Item {
             implicitHeight: spectrum.hueBarHeight
             activeFocusOnTab: true
 
-            // Read by assistive technology as the slider's value and range.
+            // Read by assistive technology as the slider's value and range,
+            // only while the colour is the light's: an unavailable light's
+            // hue is not read out.
             readonly property real value: spectrum.detailController.hueDegrees
-            readonly property real minimumValue: 0
-            readonly property real maximumValue: 360
+            readonly property var minimumValue: spectrum.light.reportsColor ? 0 : undefined
+            readonly property var maximumValue: spectrum.light.reportsColor ? 360 : undefined
             readonly property real stepSize: spectrum.detailController.hueStepDegrees
 
             Accessible.role: Accessible.Slider

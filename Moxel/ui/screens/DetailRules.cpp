@@ -95,6 +95,11 @@ qint64 shownKelvin(const HADeviceItem &device)
     return device.lightExtras->colorTempKelvin.value_or(device.lightExtras->minKelvin);
 }
 
+bool reportsKelvin(const HADeviceItem &device)
+{
+    return device.availability == HAAvailability::Available && device.lightExtras->colorTempKelvin.has_value();
+}
+
 qint64 kelvinFromSlider(double value)
 {
     return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
@@ -136,6 +141,11 @@ QList<HAColorPreset> colorPresets(const QList<HAColorPreset> &presets)
 bool isPresetSelected(const HAColorPreset &preset, const RGBColor &current)
 {
     return preset.rgb == current;
+}
+
+bool reportsColor(const HADeviceItem &device)
+{
+    return device.availability == HAAvailability::Available;
 }
 
 std::optional<RGBColor> rgbFromPickedColor(const QColor &picked)

@@ -73,6 +73,10 @@ struct KelvinRange {
 [[nodiscard]] KelvinRange kelvinRange(const HADeviceItem &device);
 // The light's colour temperature, or its minimum when it reports none.
 [[nodiscard]] qint64 shownKelvin(const HADeviceItem &device);
+// Whether the light reports its white temperature: available, with a
+// temperature. Otherwise the slider stands at its minimum, a stand-in that
+// assistive technology must not read out as the light's value.
+[[nodiscard]] bool reportsKelvin(const HADeviceItem &device);
 // A slider position as whole kelvin, truncated toward zero.
 [[nodiscard]] qint64 kelvinFromSlider(double value);
 // An arrow key moves the white temperature by 50 K; the pointer moves it
@@ -94,6 +98,9 @@ inline constexpr qint64 kelvinKeyStep = 50;
 // A swatch is marked when its colour equals the light's in all three
 // channels; the preset the light reports as active plays no part.
 [[nodiscard]] bool isPresetSelected(const HAColorPreset &preset, const RGBColor &current);
+// Whether the colour the page shows is one the light reports: not while it
+// is unavailable (the page then shows the colour it last had, or none).
+[[nodiscard]] bool reportsColor(const HADeviceItem &device);
 // A picked colour as the light's channels: converted to sRGB, each component
 // times 255 rounded half away from zero and kept in 0...255. Absent when
 // the colour cannot be converted (an invalid colour).

@@ -173,6 +173,13 @@ ColumnLayout {
                 live: true
                 focusPolicy: Qt.StrongFocus
 
+                // The range assistive technology reads with the value (Qt
+                // reads these names, not from and to), only while the light
+                // reports its temperature: else the slider stands at its
+                // minimum, and no value is read out rather than that one.
+                readonly property var minimumValue: block.light.reportsKelvin ? from : undefined
+                readonly property var maximumValue: block.light.reportsKelvin ? to : undefined
+
                 Accessible.name: block.light.whiteTitle
                 Accessible.description: block.light.kelvinText
                 Accessible.onIncreaseAction: block.detailController.stepKelvin(1)

@@ -32,6 +32,7 @@ void addColor(LightDetail &detail, const HADeviceItem &device, const QList<HACol
     detail.color = DetailColors::qColor(device.rgbColor);
     detail.colorValueText =
         DetailTexts::colorValue(device.rgbColor.red(), device.rgbColor.green(), device.rgbColor.blue());
+    detail.reportsColor = DetailRules::reportsColor(device);
     detail.hueText = DetailTexts::hue();
     detail.spectrumText = DetailTexts::saturationAndBrightness();
     for (const HAColorPreset &preset : DetailRules::colorPresets(presets)) {
@@ -52,6 +53,7 @@ void addWhite(LightDetail &detail, const HADeviceItem &device, const QList<HACol
     detail.kelvinMaximum = range.maximum;
     const qint64 kelvin = DetailRules::shownKelvin(device);
     detail.kelvin = double(kelvin);
+    detail.reportsKelvin = DetailRules::reportsKelvin(device);
     detail.kelvinText = DetailTexts::kelvin(kelvin);
     for (const HAColorPreset &preset : DetailRules::whitePresets(device, presets)) {
         detail.whitePresets.append(QVariant::fromValue(PresetButton{

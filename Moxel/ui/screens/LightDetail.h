@@ -59,6 +59,7 @@ struct LightDetail {
     Q_PROPERTY(QString pickerTitle MEMBER pickerTitle CONSTANT)
     Q_PROPERTY(QColor color MEMBER color CONSTANT)
     Q_PROPERTY(QString colorValueText MEMBER colorValueText CONSTANT)
+    Q_PROPERTY(bool reportsColor MEMBER reportsColor CONSTANT)
     Q_PROPERTY(QString hueText MEMBER hueText CONSTANT)
     Q_PROPERTY(QString spectrumText MEMBER spectrumText CONSTANT)
     Q_PROPERTY(QVariantList swatches MEMBER swatches CONSTANT)
@@ -67,6 +68,7 @@ struct LightDetail {
     Q_PROPERTY(double kelvinMinimum MEMBER kelvinMinimum CONSTANT)
     Q_PROPERTY(double kelvinMaximum MEMBER kelvinMaximum CONSTANT)
     Q_PROPERTY(double kelvin MEMBER kelvin CONSTANT)
+    Q_PROPERTY(bool reportsKelvin MEMBER reportsKelvin CONSTANT)
     Q_PROPERTY(QString kelvinText MEMBER kelvinText CONSTANT)
     Q_PROPERTY(QVariantList whitePresets MEMBER whitePresets CONSTANT)
     Q_PROPERTY(bool showsEffects MEMBER showsEffects CONSTANT)
@@ -85,6 +87,7 @@ public:
     QString pickerTitle{};
     QColor color{};
     QString colorValueText{};
+    bool reportsColor = false; // the colour shown is the light's, not a stand-in
     QString hueText{};
     QString spectrumText{};
     QVariantList swatches{}; // PresetButton, the colour presets
@@ -93,6 +96,7 @@ public:
     double kelvinMinimum = 0;
     double kelvinMaximum = 1;
     double kelvin = 0;
+    bool reportsKelvin = false; // `kelvin` is the light's, not the slider's minimum
     QString kelvinText{};
     QVariantList whitePresets{}; // PresetButton, the white presets in range
     bool showsEffects = false;

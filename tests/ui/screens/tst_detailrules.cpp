@@ -17,6 +17,7 @@ using Kind = DetailRules::PowerAction::Kind;
 
 Q_DECLARE_METATYPE(PowerAction)
 Q_DECLARE_METATYPE(std::optional<RGBColor>)
+Q_DECLARE_METATYPE(HAAvailability)
 
 namespace {
 
@@ -218,6 +219,41 @@ private Q_SLOTS:
         QCOMPARE(DetailRules::kelvinFromSlider(value), kelvin);
     }
 
+    // The white temperature and the colour are the light's own only while
+    // it is available and reports them; else the page shows stand-ins that
+    // assistive technology does not read out as values.
+    void reportedValues_data()
+    {
+        QTest::addColumn<HAAvailability>("availability");
+        QTest::addColumn<std::optional<qint64>>("kelvin");
+        QTest::addColumn<bool>("reportsKelvin");
+        QTest::addColumn<bool>("reportsColor");
+        QTest::newRow("available with a temperature")
+            << HAAvailability::Available << std::optional<qint64>(2700) << true << true;
+        QTest::newRow("available without a temperature")
+            << HAAvailability::Available << std::optional<qint64>() << false << true;
+        QTest::newRow("unavailable with a temperature it last had")
+            << HAAvailability::Unavailable << std::optional<qint64>(2700) << false << false;
+        QTest::newRow("unknown without a temperature")
+            << HAAvailability::Unknown << std::optional<qint64>() << false << false;
+    }
+
+    void reportedValues()
+    {
+        QFETCH(HAAvailability, availability);
+        QFETCH(std::optional<qint64>, kelvin);
+        QFETCH(bool, reportsKelvin);
+        QFETCH(bool, reportsColor);
+        HADeviceItem light = lightDevice();
+        light.supportsRGB = true;
+        light.supportsColorTemperature = true;
+        light.availability = availability;
+        light.lightExtras.edit().colorTempKelvin = kelvin;
+        const LightDetail detail = LightDetail::forDevice(light, HAColorPreset::defaultPresets());
+        QCOMPARE(detail.reportsKelvin, reportsKelvin);
+        QCOMPARE(detail.reportsColor, reportsColor);
+    }
+
     void effects_data()
     {
         QTest::addColumn<QString>("language");
@@ -300,6 +336,10 @@ private Q_SLOTS:
         QVERIFY(detail.showsTarget);
         QCOMPARE(detail.canDecrease, canDecrease);
         QCOMPARE(detail.canIncrease, canIncrease);
+        QCOMPARE(detail.target, target);
+        QCOMPARE(detail.targetMinimum, minimum);
+        QCOMPARE(detail.targetMaximum, maximum);
+        QCOMPARE(detail.targetStep, step);
         QCOMPARE(*DetailRules::steppedTarget(climate, -1), down);
         QCOMPARE(*DetailRules::steppedTarget(climate, 1), up);
     }

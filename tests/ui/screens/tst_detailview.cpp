@@ -6,12 +6,15 @@
 // the pickers, the thermostat and colour controls, and the keyboard.
 
 #include "PopoverHarness.h"
+#include "TestData.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/L10nBinding.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
@@ -69,6 +72,31 @@ bool showPage(PopoverHarness &popover, const QJsonArray &states, const QString &
     popover.store().view()->showDetailForDevice(id);
     popover.settle();
     return popover.isShown(u"detailBackButton"_s);
+}
+
+// The popover on the real sample home with the page of `id` open.
+bool showSamplePage(PopoverHarness &popover, const QString &id)
+{
+    const QJsonArray states = QJsonDocument::fromJson(TestData::readSample(u"states-real.json"_s)).array();
+    const QJsonArray areas = QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s)).array();
+    if (!popover.showSynced(states, areas))
+        return false;
+    popover.store().view()->showDetailForDevice(id);
+    popover.settle();
+    return popover.isShown(u"detailBackButton"_s);
+}
+
+// Every node of the accessibility tree under `parent`.
+void collectAccessible(QAccessibleInterface *parent, QList<QAccessibleInterface *> &all, int depth = 0)
+{
+    if (!parent || depth > 60)
+        return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (QAccessibleInterface *node = parent->child(i)) {
+            all.append(node);
+            collectAccessible(node, all, depth + 1);
+        }
+    }
 }
 
 QQuickItem *child(QQuickItem *parent, const QString &name)
@@ -841,6 +869,170 @@ private Q_SLOTS:
         QVERIFY2(std::abs(hue->currentValue().toDouble() - (shown + 5)) < 0.5,
                  qPrintable(hue->currentValue().toString()));
         QAccessible::setActive(false);
+    }
+
+    // Assistive technology hears a control's value and range only where
+    // the device reports them: never a range of 0 to 0, and never what the
+    // page shows in place of a value the device does not report (the
+    // slider's minimum for a temperature it does not report, a colour for
+    // a light that is unavailable). The pages of the sample home's devices
+    // as the program builds them, and an unavailable colour light; an empty
+    // list is no value at all.
+    void screenReadersHearOnlyReportedValues_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QVariantList>("valueAndRange");
+        const double pendantHue = QColor::fromRgb(255, 169, 102).hueF() * 360;
+        QTest::newRow("a light's white temperature, in the light's range")
+            << u"light.floor_lamp"_s << u"detailKelvinSlider"_s << QVariantList{2583, 2000, 6535};
+        QTest::newRow("an unavailable light's white temperature: none")
+            << u"light.walk_in_closet_lights"_s << u"detailKelvinSlider"_s << QVariantList{};
+        QTest::newRow("a light that reports no white temperature: none")
+            << u"light.bar_lamp"_s << u"detailKelvinSlider"_s << QVariantList{};
+        QTest::newRow("a light's hue, in degrees")
+            << u"light.kitchen_pendant"_s << u"hueBar"_s << QVariantList{pendantHue, 0, 360};
+        QTest::newRow("the colour square, two values in one: none")
+            << u"light.kitchen_pendant"_s << u"colorSquare"_s << QVariantList{};
+        QTest::newRow("an unavailable light's hue: none") << u"light.strip"_s << u"hueBar"_s << QVariantList{};
+        QTest::newRow("an unavailable light's colour square: none")
+            << u"light.strip"_s << u"colorSquare"_s << QVariantList{};
+        QTest::newRow("a thermostat's target, in its range")
+            << u"climate.lounge_heat_pump"_s << u"detailTargetControl"_s << QVariantList{21.5, 16, 30};
+    }
+
+    void screenReadersHearOnlyReportedValues()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, control);
+        QFETCH(QVariantList, valueAndRange);
+        const bool fromSamples = device != u"light.strip"_s;
+        if (fromSamples)
+            MOXEL_REQUIRE_HA_SAMPLES();
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        PopoverHarness popover;
+        const bool shown =
+            fromSamples ? showSamplePage(popover, device) : showPage(popover, {colorLightThatIs(false)}, device);
+        QVERIFY2(shown, qPrintable(popover.error()));
+        QAccessibleInterface *node = accessible(popover.item(control));
+        QVERIFY(node);
+        QVERIFY(!node->text(QAccessible::Name).isEmpty());
+        QAccessibleValueInterface *value = node->valueInterface();
+        if (valueAndRange.isEmpty()) {
+            if (value) {
+                QFAIL(qPrintable(u"value %1 in %2 to %3"_s.arg(value->currentValue().toString(),
+                                                               value->minimumValue().toString(),
+                                                               value->maximumValue().toString())));
+            }
+            return;
+        }
+        QVERIFY(value);
+        const QVariantList reported{value->currentValue(), value->minimumValue(), value->maximumValue()};
+        for (qsizetype i = 0; i < reported.size(); ++i) {
+            bool number = false;
+            const double got = reported.at(i).toDouble(&number);
+            QVERIFY2(number && std::abs(got - valueAndRange.at(i).toDouble()) < 0.5,
+                     qPrintable(u"%1 of value, minimum, maximum: %2"_s.arg(i).arg(reported.at(i).toString())));
+        }
+    }
+
+    // The operating modes are one group of radio buttons named after the
+    // section: the selected mode is the checked one, and a screen reader's
+    // press checks another. The sample home's heat pump (heating, six
+    // modes), in both languages.
+    void theModesAreAGroupOfRadioButtons_data()
+    {
+        QTest::addColumn<bool>("portuguese");
+        QTest::addColumn<QString>("groupName");
+        QTest::newRow("English") << false << u"Operating mode"_s;
+        QTest::newRow("Portuguese") << true << u"Modo de Operação"_s;
+    }
+
+    void theModesAreAGroupOfRadioButtons()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        QFETCH(bool, portuguese);
+        QFETCH(QString, groupName);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        PopoverHarness popover;
+        QVERIFY2(showSamplePage(popover, u"climate.lounge_heat_pump"_s), qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(portuguese ? AppLanguage::Pt : AppLanguage::En);
+        popover.settle();
+        const QStringList modes = popover.store().device(u"climate.lounge_heat_pump"_s)->climate->hvacModes;
+        QCOMPARE(modes.size(), 6);
+
+        const auto checkedModes = [&] {
+            QList<int> checked;
+            for (int index = 0; index < modes.size(); ++index) {
+                QAccessibleInterface *mode = accessible(popover.item(u"modeButton%1"_s.arg(index)));
+                if (mode && mode->state().checked)
+                    checked.append(index);
+            }
+            return checked;
+        };
+        QAccessibleInterface *group = nullptr;
+        for (int index = 0; index < modes.size(); ++index) {
+            QAccessibleInterface *mode = accessible(popover.item(u"modeButton%1"_s.arg(index)));
+            QVERIFY(mode);
+            QCOMPARE(mode->role(), QAccessible::RadioButton);
+            QVERIFY(mode->state().checkable);
+            QCOMPARE(mode->text(QAccessible::Name), HADeviceItem::modeTitle(modes.at(index)));
+            QVERIFY(mode->parent());
+            if (!group)
+                group = mode->parent();
+            QCOMPARE(mode->parent(), group);
+        }
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), groupName);
+        QCOMPARE(checkedModes(), QList<int>{1});
+
+        reveal(popover, u"modeButton3"_s);
+        QAccessibleActionInterface *press = accessible(popover.item(u"modeButton3"_s))->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        popover.settle();
+        QCOMPARE(popover.store().device(u"climate.lounge_heat_pump"_s)->climate->hvacMode,
+                 std::optional<QString>(modes.at(3)));
+        QCOMPARE(checkedModes(), QList<int>{3});
+    }
+
+    // The back button is one node, named by its text: neither its label
+    // nor its chevron is read out or reached on its own.
+    void theBackButtonIsOneNode_data()
+    {
+        QTest::addColumn<bool>("portuguese");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << false << u"Back"_s;
+        QTest::newRow("Portuguese") << true << u"Voltar"_s;
+    }
+
+    void theBackButtonIsOneNode()
+    {
+        QFETCH(bool, portuguese);
+        QFETCH(QString, name);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
+        popover.store().settings()->setLanguage(portuguese ? AppLanguage::Pt : AppLanguage::En);
+        popover.settle();
+        QAccessibleInterface *back = accessible(popover.item(u"detailBackButton"_s));
+        QVERIFY(back);
+        QCOMPARE(back->role(), QAccessible::Button);
+        QCOMPARE(back->text(QAccessible::Name), name);
+        QCOMPARE(back->childCount(), 0);
+
+        QList<QAccessibleInterface *> all;
+        collectAccessible(QAccessible::queryAccessibleInterface(popover.view.get()), all);
+        QVERIFY(all.contains(back));
+        QStringList named;
+        for (QAccessibleInterface *node : std::as_const(all)) {
+            if (node->text(QAccessible::Name) == name)
+                named.append(QString::fromLatin1(node->object()->metaObject()->className()));
+        }
+        QVERIFY2(named.size() == 1, qPrintable(named.join(u", "_s)));
     }
 };
 
