@@ -9,10 +9,12 @@
 #include <QTimer>
 
 ProgramRun ProgramRun::of(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                          const QString &workingDirectory, int timeoutMs)
+                          const QString &workingDirectory, int timeoutMs, const std::function<void()> &childSetup)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (childSetup)
+        process.setChildProcessModifier(childSetup);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);

@@ -24,11 +24,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
+FileOutput::Outcome writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
 {
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size() && file.setPermissions(permissions);
+    if (FileOutput::Outcome folder = FileOutput::makeFolders(QFileInfo(path).path()); !folder)
+        return folder;
+    return FileOutput::writeFile(path, content, permissions);
+}
+
+FileOutput::Outcome noLinks(const QString &path)
+{
+    return {u"%1 is a link; a bundle holds no links"_s.arg(path)};
 }
 
 quint32 permissionsOf(const QString &path)
@@ -40,7 +45,7 @@ quint32 permissionsOf(const QString &path)
     return info.st_mode & 07777;
 }
 
-bool writeZip(const QString &bundle, ZipWriter &writer)
+FileOutput::Outcome writeZip(const QString &bundle, ZipWriter &writer)
 {
     // Walked from its absolute path: QDir::relativeFilePath() gives a
     // relative path back unchanged.
@@ -53,19 +58,21 @@ bool writeZip(const QString &bundle, ZipWriter &writer)
     std::sort(paths.begin(), paths.end());
 
     if (!writer.open() || !writer.addFolder(u"Moxel.app/"_s, permissionsOf(root.path())))
-        return false;
+        return {writer.errorString()};
     for (const QString &relative : std::as_const(paths)) {
         const QString path = root.filePath(relative);
         const QFileInfo info(path);
         const QString name = u"Moxel.app/"_s + relative;
         if (info.isSymLink())
-            return false;
+            return noLinks(path);
         const bool added = info.isDir() ? writer.addFolder(name, permissionsOf(path))
                                         : writer.addFile(name, path, permissionsOf(path));
         if (!added)
-            return false;
+            return {writer.errorString()};
     }
-    return writer.close();
+    if (!writer.close())
+        return {writer.errorString()};
+    return {};
 }
 
 } // namespace
@@ -77,10 +84,12 @@ Manifest manifest(const QString &version)
     return {QString::fromLatin1(AppUpdater::bundleIdentifier), version, u"bin/moxel"_s, u"2.36"_s};
 }
 
-bool create(const QString &bundle, const Manifest &manifest, const QByteArray &program)
+FileOutput::Outcome create(const QString &bundle, const Manifest &manifest, const QByteArray &program)
 {
-    if (QFileInfo::exists(bundle) || !QDir().mkpath(bundle))
-        return false;
+    if (QFileInfo::exists(bundle) || QFileInfo(bundle).isSymLink())
+        return {u"%1 already exists (it must not exist yet)"_s.arg(bundle)};
+    if (FileOutput::Outcome made = FileOutput::makeFolders(bundle); !made)
+        return made;
     QJsonObject object{
         {u"identifier"_s, manifest.identifier},
         {u"version"_s, manifest.version},
@@ -90,12 +99,14 @@ bool create(const QString &bundle, const Manifest &manifest, const QByteArray &p
         object.insert(u"minimumGlibc"_s, manifest.minimumGlibc);
     const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions executable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    return writeFile(QDir(bundle).filePath(QString::fromLatin1(BundleManifest::fileName)),
-                     QJsonDocument(object).toJson(), readable) &&
-           writeFile(QDir(bundle).filePath(manifest.executable), program, executable);
+    if (FileOutput::Outcome written = writeFile(QDir(bundle).filePath(QString::fromLatin1(BundleManifest::fileName)),
+                                                QJsonDocument(object).toJson(), readable);
+        !written)
+        return written;
+    return writeFile(QDir(bundle).filePath(manifest.executable), program, executable);
 }
 
-bool addFolder(const QString &bundle, const QString &relative, const QString &source)
+FileOutput::Outcome addFolder(const QString &bundle, const QString &relative, const QString &source)
 {
     // Walked from its absolute path: QDir::relativeFilePath() gives a
     // relative path back unchanged.
@@ -107,42 +118,35 @@ bool addFolder(const QString &bundle, const QString &relative, const QString &so
         const QFileInfo info = it.fileInfo();
         const QString target = QDir(bundle).filePath(relative + u'/' + from.relativeFilePath(path));
         if (info.isSymLink())
-            return false; // a bundle holds no links
-        if (info.isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
+            return noLinks(path);
+        if (FileOutput::Outcome made = FileOutput::makeFolders(info.isDir() ? target : QFileInfo(target).path()); !made)
+            return made;
+        if (info.isDir())
             continue;
-        }
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(path, target))
-            return false;
+        if (FileOutput::Outcome copied = FileOutput::copyFile(path, target); !copied)
+            return copied;
     }
-    return true;
+    return {};
 }
 
-bool sign(const QString &bundle, const SigningKey &publisher)
+FileOutput::Outcome sign(const QString &bundle, const SigningKey &publisher)
 {
     const std::optional<BundleManifest> manifest = BundleManifest::read(bundle);
     const UpdateResult<QByteArray> tree = BundleTree::digest(bundle, QString::fromLatin1(CodeSignature::fileName));
     if (!manifest || !tree)
-        return false;
+        return {u"cannot read the bundle %1 to sign it"_s.arg(bundle)};
     const QByteArray message = CodeSignature::message(manifest->identifier, manifest->version, tree.value());
     const CodeSignature signature{publisher.publicKey(), publisher.sign(message)};
     return writeFile(QDir(bundle).filePath(QString::fromLatin1(CodeSignature::fileName)), signature.toJson(),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
-bool zip(const QString &bundle, const QString &archivePath)
+FileOutput::Outcome zip(const QString &bundle, const QString &archivePath)
 {
-    bool written = false;
-    {
-        ZipWriter writer(archivePath);
-        written = writeZip(bundle, writer);
-    }
-    // Half an archive is no archive.
-    if (!written)
-        QFile::remove(archivePath);
-    return written;
+    // Half an archive is no archive: the writer puts it in place only once
+    // it is whole.
+    ZipWriter writer(archivePath);
+    return writeZip(bundle, writer);
 }
 
 QByteArray elfProgram(quint16 machine)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "FileOutput.h"
 #include "SigningKey.h"
 
 #include <QJsonValue>
@@ -10,7 +11,8 @@
 
 // Makes a release bundle: the "Moxel.app" folder with its manifest, program
 // and files, its code signature by the publisher's key, and the zip archive
-// that carries it.
+// that carries it. Each step says what failed, naming the file and the
+// system's reason.
 namespace BundleMaker {
 
 struct Manifest {
@@ -25,17 +27,17 @@ struct Manifest {
 
 // Makes `bundle` (a folder that must not exist yet) holding bundle.json and
 // the program at the manifest's executable path (mode 0755).
-[[nodiscard]] bool create(const QString &bundle, const Manifest &manifest, const QByteArray &program);
+[[nodiscard]] FileOutput::Outcome create(const QString &bundle, const Manifest &manifest, const QByteArray &program);
 
 // Copies a folder's files (e.g. lib/, share/) into the bundle at `relative`.
-[[nodiscard]] bool addFolder(const QString &bundle, const QString &relative, const QString &source);
+[[nodiscard]] FileOutput::Outcome addFolder(const QString &bundle, const QString &relative, const QString &source);
 
 // Writes the bundle's "CodeSignature" over its current content.
-[[nodiscard]] bool sign(const QString &bundle, const SigningKey &publisher);
+[[nodiscard]] FileOutput::Outcome sign(const QString &bundle, const SigningKey &publisher);
 
 // Zips the bundle with "Moxel.app/" at the top, every folder and file with
-// its mode, in path order.
-[[nodiscard]] bool zip(const QString &bundle, const QString &archivePath);
+// its mode, in path order. The archive appears only when it is whole.
+[[nodiscard]] FileOutput::Outcome zip(const QString &bundle, const QString &archivePath);
 
 // The first bytes of an x86-64 Linux program (enough for the header checks).
 [[nodiscard]] QByteArray elfProgram(quint16 machine = 62);

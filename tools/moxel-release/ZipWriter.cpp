@@ -3,6 +3,9 @@
 
 #include "ZipWriter.h"
 
+#include "FileOutput.h"
+
+#include <QFile>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -31,15 +34,36 @@ void put32(QByteArray &out, quint32 value)
 
 } // namespace
 
-ZipWriter::ZipWriter(const QString &path) : m_file(path) { }
+using namespace Qt::StringLiterals;
+
+ZipWriter::ZipWriter(const QString &path) : m_path(path), m_file(path) { }
 
 bool ZipWriter::open()
 {
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(FileOutput::failure(u"cannot write"_s, m_path, m_file.errorString()).error);
+    return true;
+}
+
+bool ZipWriter::fail(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+    return false;
+}
+
+bool ZipWriter::write(const char *data, qint64 size)
+{
+    if (!m_error.isEmpty())
+        return false;
+    const FileOutput::Outcome written = FileOutput::writeAll(m_file, m_path, data, size);
+    return written || fail(written.error);
 }
 
 bool ZipWriter::add(const QString &name, quint32 mode, const Source &source, const Options &options)
 {
+    if (!m_error.isEmpty())
+        return false;
     const QByteArray encodedName = name.toUtf8();
     const quint32 offset = quint32(m_file.pos());
     const quint16 method = options.deflate ? 8 : 0;
@@ -57,7 +81,7 @@ bool ZipWriter::add(const QString &name, quint32 mode, const Source &source, con
     put16(header, quint16(encodedName.size()));
     put16(header, 0);
     header.append(encodedName);
-    m_ok = m_ok && m_file.write(header) == header.size();
+    write(header);
 
     quint32 crc = quint32(crc32(0, nullptr, 0));
     quint64 size = 0;
@@ -67,10 +91,10 @@ bool ZipWriter::add(const QString &name, quint32 mode, const Source &source, con
         deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     // Only a deflated entry needs room for its output.
     QByteArray out(options.deflate ? 256 * 1024 : 0, Qt::Uninitialized);
-    auto write = [&](QByteArray piece, bool last) {
+    auto store = [&](QByteArray piece, bool last) {
         if (!options.deflate) {
             compressed += quint64(piece.size());
-            m_ok = m_ok && m_file.write(piece) == piece.size();
+            write(piece);
             return;
         }
         stream.next_in = reinterpret_cast<Bytef *>(piece.data());
@@ -81,18 +105,18 @@ bool ZipWriter::add(const QString &name, quint32 mode, const Source &source, con
             deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
             const qint64 produced = out.size() - qint64(stream.avail_out);
             compressed += quint64(produced);
-            m_ok = m_ok && m_file.write(out.constData(), produced) == produced;
+            write(out.constData(), produced);
         } while (stream.avail_out == 0);
     };
     if (source) {
-        for (QByteArray piece = source(); !piece.isEmpty(); piece = source()) {
+        for (QByteArray piece = source(); !piece.isEmpty() && m_error.isEmpty(); piece = source()) {
             crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(piece.constData()), uInt(piece.size())));
             size += quint64(piece.size());
-            write(piece, false);
+            store(piece, false);
         }
     }
     if (options.deflate) {
-        write({}, true);
+        store({}, true);
         deflateEnd(&stream);
     }
 
@@ -102,9 +126,13 @@ bool ZipWriter::add(const QString &name, quint32 mode, const Source &source, con
     put32(sizes, crc);
     put32(sizes, quint32(compressed));
     put32(sizes, declared);
-    m_ok = m_ok && m_file.seek(offset + 14) && m_file.write(sizes) == sizes.size() && m_file.seek(end);
+    if (m_error.isEmpty() && !m_file.seek(offset + 14))
+        fail(FileOutput::failure(u"cannot write"_s, m_path, m_file.errorString()).error);
+    write(sizes);
+    if (m_error.isEmpty() && !m_file.seek(end))
+        fail(FileOutput::failure(u"cannot write"_s, m_path, m_file.errorString()).error);
     m_entries.append({encodedName, mode, method, crc, quint32(compressed), declared, offset});
-    return m_ok;
+    return m_error.isEmpty();
 }
 
 bool ZipWriter::addFolder(const QString &name, quint32 permissions)
@@ -130,8 +158,12 @@ bool ZipWriter::addFile(const QString &name, const QString &sourcePath, quint32 
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
-        return m_ok = false;
-    return add(name, S_IFREG | permissions, [&source] { return source.read(1 << 20); }, {});
+        return fail(FileOutput::failure(u"cannot read"_s, sourcePath, source.errorString()).error);
+    // A failed read ends the content like its end would: told apart after.
+    const bool added = add(name, S_IFREG | permissions, [&source] { return source.read(1 << 20); }, {});
+    if (source.error() != QFileDevice::NoError)
+        return fail(FileOutput::failure(u"cannot read"_s, sourcePath, source.errorString()).error);
+    return added;
 }
 
 bool ZipWriter::addSymlink(const QString &name, const QByteArray &target)
@@ -149,6 +181,8 @@ bool ZipWriter::addSymlink(const QString &name, const QByteArray &target)
 
 bool ZipWriter::close()
 {
+    if (!m_error.isEmpty())
+        return false; // the save file, never committed, leaves nothing
     const quint32 start = quint32(m_file.pos());
     QByteArray directory;
     for (const Central &entry : std::as_const(m_entries)) {
@@ -180,9 +214,10 @@ bool ZipWriter::close()
     put32(directory, directorySize);
     put32(directory, start);
     put16(directory, 0);
-    m_ok = m_ok && m_file.write(directory) == directory.size();
-    m_file.close();
-    return m_ok;
+    if (!write(directory))
+        return false;
+    const FileOutput::Outcome committed = FileOutput::commit(m_file, m_path);
+    return committed || fail(committed.error);
 }
 
 ZipWriter::Source ZipWriter::zeros(qint64 count)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 
 #include <functional>
@@ -22,6 +22,11 @@ struct ZipEntryOptions {
 // deflate, with Unix modes in the entries. It writes exactly what it is told,
 // so the tests also make archives no honest tool would: links, special
 // files, setuid bits, hostile names and sizes that lie.
+//
+// The archive appears at its path only when close() has written all of it;
+// until then (and for good after a failure) an earlier file there stays.
+// After the first failure nothing more is written, every call fails and
+// errorString() says what failed.
 class ZipWriter
 {
 public:
@@ -42,8 +47,12 @@ public:
     bool addFile(const QString &name, const QString &sourcePath, quint32 permissions);
     bool addSymlink(const QString &name, const QByteArray &target);
 
-    // Writes the central directory; the archive is complete after this.
+    // Writes the central directory and puts the archive in place.
     [[nodiscard]] bool close();
+
+    // The first failure, with the file it met and the system's reason;
+    // empty while all is well.
+    [[nodiscard]] const QString &errorString() const { return m_error; }
 
     // A source of `count` zero bytes, made a megabyte at a time.
     [[nodiscard]] static Source zeros(qint64 count);
@@ -58,7 +67,12 @@ private:
         quint32 declaredSize;
         quint32 offset;
     };
-    QFile m_file;
+    bool write(const char *data, qint64 size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    bool fail(const QString &error);
+
+    QString m_path;
+    QSaveFile m_file;
     QList<Central> m_entries;
-    bool m_ok = true;
+    QString m_error;
 };

@@ -10,10 +10,12 @@
 //                      --feed-key F.pem --base-url URL --out DIR
 //                      [--lib DIR] [--share DIR] [--notes TEXT] [--minimum-glibc V]
 //       makes DIR/Moxel.app (signed by the publisher key), DIR/<version>/Moxel.zip
-//       and DIR/latest.json (the archive signed by the feed key), ready to be
-//       served under URL.
+//       (neither may exist yet) and DIR/latest.json (the archive signed by the
+//       feed key), ready to be served under URL. A run that fails says which
+//       file and why, and takes away what it made.
 
 #include "BundleMaker.h"
+#include "FileOutput.h"
 #include "ReleaseFeed.h"
 #include "SigningKey.h"
 #include "update/AppUpdater.h"
@@ -25,8 +27,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,6 +43,11 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "moxel-release: %s\n", qPrintable(message));
     return 1;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 std::optional<SigningKey> readKey(const QString &path)
@@ -52,16 +62,36 @@ int keygen(const QStringList &arguments)
 {
     if (arguments.size() != 1)
         return fail(u"usage: moxel-release keygen KEY.pem"_s);
+    const QString path = arguments.first();
     const SigningKey key = SigningKey::generate();
     const QByteArray pem = key.toPem();
-    const int fd = open(QFile::encodeName(arguments.first()).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(u"cannot create %1 (it must not exist yet)"_s.arg(arguments.first()));
-    const bool written = write(fd, pem.constData(), size_t(pem.size())) == pem.size();
-    close(fd);
-    if (!written)
-        return fail(u"cannot write %1"_s.arg(arguments.first()));
+    const QByteArray encodedPath = QFile::encodeName(path);
+    const int fd = open(encodedPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        return fail(error == EEXIST ? u"cannot create %1: it exists already (a key is never written over)"_s.arg(path)
+                                    : u"cannot create %1: %2"_s.arg(path, systemReason(error)));
+    }
+    // The key is of no use unless all of it reached the disk.
+    int error = 0;
+    for (qsizetype done = 0; done < pem.size();) {
+        const ssize_t written = write(fd, pem.constData() + done, size_t(pem.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            error = written < 0 ? errno : EIO;
+            break;
+        }
+        done += written;
+    }
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        unlink(encodedPath.constData());
+        return fail(u"cannot write %1: %2"_s.arg(path, systemReason(error)));
+    }
     std::printf("%s\n", qPrintable(key.publicKeyBase64()));
     return 0;
 }
@@ -101,23 +131,56 @@ int make(const QStringList &arguments)
         return fail(u"the publisher key and the feed key must differ"_s);
     QFile executable(parser.value(program));
     if (!executable.open(QIODevice::ReadOnly))
-        return fail(u"cannot read the program %1"_s.arg(parser.value(program)));
+        return fail(u"cannot read the program %1: %2"_s.arg(parser.value(program), executable.errorString()));
+    const QByteArray programBytes = executable.readAll();
+    if (executable.error() != QFileDevice::NoError)
+        return fail(u"cannot read the program %1: %2"_s.arg(parser.value(program), executable.errorString()));
 
     const QDir folder(parser.value(out));
     const QString bundle = folder.filePath(u"Moxel.app"_s);
+    const QString archive = folder.filePath(releaseVersion + u"/Moxel.zip"_s);
+    // Nothing of an earlier release is written over or taken away.
+    for (const QString &path : {bundle, archive}) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            return fail(u"%1 already exists (it must not exist yet)"_s.arg(path));
+    }
+
+    // A failed run takes away what it made, so that no half-made bundle,
+    // archive or feed is left to be published; the folders it made go too
+    // when nothing else is in them.
+    QStringList madeFolders;
+    bool madeBundle = false;
+    bool madeArchive = false;
+    auto undo = qScopeGuard([&] {
+        if (madeArchive)
+            QFile::remove(archive);
+        if (madeBundle && !QDir(bundle).removeRecursively())
+            fail(u"could not take away the half-made %1"_s.arg(bundle));
+        for (auto made = madeFolders.crbegin(); made != madeFolders.crend(); ++made)
+            QDir().rmdir(*made);
+    });
+
+    if (FileOutput::Outcome made = FileOutput::makeFolders(folder.path(), &madeFolders); !made)
+        return fail(made.error);
     BundleMaker::Manifest manifest = BundleMaker::manifest(releaseVersion);
     manifest.minimumGlibc = parser.isSet(glibc) ? parser.value(glibc) : AppUpdater::runningGlibcVersion();
-    if (!QDir().mkpath(folder.path()) || !BundleMaker::create(bundle, manifest, executable.readAll()))
-        return fail(u"cannot make %1 (it must not exist yet)"_s.arg(bundle));
-    if ((parser.isSet(lib) && !BundleMaker::addFolder(bundle, u"lib"_s, parser.value(lib))) ||
-        (parser.isSet(share) && !BundleMaker::addFolder(bundle, u"share"_s, parser.value(share))))
-        return fail(u"cannot copy the extra folders (links are not allowed in a bundle)"_s);
-    if (!BundleMaker::sign(bundle, *publisher))
-        return fail(u"cannot sign the bundle"_s);
+    madeBundle = true;
+    if (FileOutput::Outcome made = BundleMaker::create(bundle, manifest, programBytes); !made)
+        return fail(made.error);
+    for (const auto &[option, relative] : {std::pair{lib, u"lib"_s}, std::pair{share, u"share"_s}}) {
+        if (!parser.isSet(option))
+            continue;
+        if (FileOutput::Outcome added = BundleMaker::addFolder(bundle, relative, parser.value(option)); !added)
+            return fail(added.error);
+    }
+    if (FileOutput::Outcome signedBundle = BundleMaker::sign(bundle, *publisher); !signedBundle)
+        return fail(signedBundle.error);
 
-    const QString archive = folder.filePath(releaseVersion + u"/Moxel.zip"_s);
-    if (!QDir().mkpath(QFileInfo(archive).path()) || !BundleMaker::zip(bundle, archive))
-        return fail(u"cannot write %1"_s.arg(archive));
+    if (FileOutput::Outcome made = FileOutput::makeFolders(QFileInfo(archive).path(), &madeFolders); !made)
+        return fail(made.error);
+    if (FileOutput::Outcome zipped = BundleMaker::zip(bundle, archive); !zipped)
+        return fail(zipped.error);
+    madeArchive = true;
 
     ReleaseFeed::Entry entry;
     entry.version = releaseVersion;
@@ -126,12 +189,16 @@ int make(const QStringList &arguments)
     entry.notes = parser.value(notes);
     entry.size = QFileInfo(archive).size();
     entry.sha256 = ReleaseFeed::fileDigest(archive);
+    if (entry.sha256.isEmpty())
+        return fail(u"cannot read back %1"_s.arg(archive));
     entry.signature = ReleaseFeed::sign(*feed, releaseVersion, entry.sha256, entry.size);
     if (entry.size > AppUpdater::maxArchiveBytes)
         return fail(u"the archive is larger than an update may be (200 MiB)"_s);
-    QFile latest(folder.filePath(u"latest.json"_s));
-    if (!latest.open(QIODevice::WriteOnly | QIODevice::Truncate) || latest.write(ReleaseFeed::document(entry)) < 0)
-        return fail(u"cannot write latest.json"_s);
+    if (FileOutput::Outcome written =
+            FileOutput::replaceFile(folder.filePath(u"latest.json"_s), ReleaseFeed::document(entry));
+        !written)
+        return fail(written.error);
+    undo.dismiss();
     std::printf("%s %lld bytes sha256 %s\n", qPrintable(archive), static_cast<long long>(entry.size),
                 qPrintable(entry.sha256));
     return 0;
