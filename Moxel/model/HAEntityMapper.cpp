@@ -3,6 +3,7 @@
 
 #include "model/HAEntityMapper.h"
 
+#include "model/DisplayName.h"
 #include "model/HAJson.h"
 #include "model/LocalizedOrder.h"
 #include "model/mapping/DeviceBuilder.h"
@@ -62,7 +63,7 @@ HASceneItem makeScene(const QString &entityId, const QString &state, const QJson
         scene.isActive = age >= 0 && age < kSceneActiveMicroseconds;
         scene.lastActivated = *activated;
     }
-    const QString friendly = HAJson::text(attrs, Keys::friendlyName).value_or(entityId).trimmed();
+    const QString friendly = DisplayName::oneLine(HAJson::text(attrs, Keys::friendlyName).value_or(entityId)).trimmed();
     scene.name = withoutPrefix(friendly, stripScenePrefixes);
     scene.iconSystemName = HAEntityIcons::iconForScene(entityId, friendly);
     scene.memberEntityIds = HAJson::textList(attrs, Keys::entityId).value_or(QStringList());
@@ -183,7 +184,7 @@ Areas parseAreasResponse(const QJsonArray &areas)
         const std::optional<QString> name = HAJson::text(area, u"name");
         if (!id || !name)
             continue;
-        const HARoom room{*id, *name};
+        const HARoom room{*id, DisplayName::oneLine(*name)};
         result.rooms.append(room);
         if (const auto entities = HAJson::textList(area, u"entities")) {
             for (const QString &entityId : *entities)

@@ -59,6 +59,7 @@ struct UserLists {
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and
 // the map from entity id to room. Areas without a text id and name are left
 // out; an entity listed under several areas belongs to the last of them.
+// Room names are shown on one line (DisplayName).
 [[nodiscard]] Areas parseAreasResponse(const QJsonArray &areas);
 
 // Applies one live state to the device held for that entity. Refused (the
