@@ -3,6 +3,7 @@
 
 #include "model/HAEntityMapper.h"
 
+#include "model/DisplayName.h"
 #include "model/HAJson.h"
 #include "model/LocalizedOrder.h"
 #include "model/mapping/DeviceBuilder.h"
@@ -13,6 +14,8 @@
 #include "model/mapping/StableSort.h"
 #include "model/mapping/StateChunks.h"
 #include "model/mapping/StateKeys.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -62,7 +65,7 @@ HASceneItem makeScene(const QString &entityId, const QString &state, const QJson
         scene.isActive = age >= 0 && age < kSceneActiveMicroseconds;
         scene.lastActivated = *activated;
     }
-    const QString friendly = HAJson::text(attrs, Keys::friendlyName).value_or(entityId).trimmed();
+    const QString friendly = DisplayName::oneLine(HAJson::text(attrs, Keys::friendlyName).value_or(entityId)).trimmed();
     scene.name = withoutPrefix(friendly, stripScenePrefixes);
     scene.iconSystemName = HAEntityIcons::iconForScene(entityId, friendly);
     scene.memberEntityIds = HAJson::textList(attrs, Keys::entityId).value_or(QStringList());
@@ -177,14 +180,25 @@ Areas parseAreasResponse(const QJsonArray &areas)
     Areas result;
     HAEntityRooms::Builder entityRooms;
     result.rooms.append(HARoom::favorites());
+    QHash<QString, qsizetype> roomOfId; // into result.rooms
     for (const QJsonValue &entry : areas) {
         const QJsonObject area = entry.toObject();
         const std::optional<QString> id = HAJson::text(area, u"id");
         const std::optional<QString> name = HAJson::text(area, u"name");
-        if (!id || !name)
+        // The pseudo-rooms' ids are no area's: an area that claims one would
+        // hide its devices behind the favourites or duplicate "No room".
+        if (!id || !name || HARoom{*id, {}}.isPseudoRoom())
             continue;
-        const HARoom room{*id, *name};
-        result.rooms.append(room);
+        // A broken answer may repeat an area id: the first area of the id is
+        // the room, and the entities listed under a later one go to it too,
+        // so that one tab shows all of them.
+        qsizetype index = roomOfId.value(*id, -1);
+        if (index < 0) {
+            index = result.rooms.size();
+            roomOfId.insert(*id, index);
+            result.rooms.append(HARoom{*id, DisplayName::oneLine(*name)});
+        }
+        const HARoom room = result.rooms.at(index);
         if (const auto entities = HAJson::textList(area, u"entities")) {
             for (const QString &entityId : *entities)
                 entityRooms.add(entityId, room);

@@ -57,8 +57,11 @@ struct UserLists {
                                      HATimestamp now, const QString &temperatureUnit);
 
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and
-// the map from entity id to room. Areas without a text id and name are left
-// out; an entity listed under several areas belongs to the last of them.
+// the map from entity id to room. Areas without a text id and name, and
+// areas with a pseudo-room's id, are left out; an entity listed under
+// several areas belongs to the last of them. An id that comes again names
+// the first area of that id: no second room, and the entities listed under
+// it go to the first. Room names are shown on one line (DisplayName).
 [[nodiscard]] Areas parseAreasResponse(const QJsonArray &areas);
 
 // Applies one live state to the device held for that entity. Refused (the

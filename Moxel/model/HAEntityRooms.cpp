@@ -23,9 +23,11 @@ void HAEntityRooms::Builder::add(const QString &entityId, const HARoom &room)
 {
     // An area's entities come one after another with the same room.
     auto index = qsizetype(m_rooms.size()) - 1;
-    if (index < 0 || m_rooms.at(index) != room) {
-        index = m_rooms.indexOf(room);
-        if (index < 0) {
+    if (index < 0 || !m_rooms.at(index).sameRoom(room)) {
+        const auto known =
+            std::find_if(m_rooms.cbegin(), m_rooms.cend(), [&](const HARoom &given) { return given.sameRoom(room); });
+        index = known - m_rooms.cbegin();
+        if (known == m_rooms.cend()) {
             index = m_rooms.size();
             m_rooms.append(room);
         }

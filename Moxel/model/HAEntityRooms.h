@@ -24,7 +24,9 @@ class HAEntityRooms
 {
 public:
     // Gathers the pairs; an entity given twice belongs to the last room given
-    // for it.
+    // for it. Rooms are told apart by id: the first room given with an id
+    // stands for every later one with that id (a broken areas list may
+    // repeat an id under another name), so an id is never two rooms.
     class Builder
     {
     public:
@@ -50,7 +52,7 @@ public:
     [[nodiscard]] bool contains(QStringView entityId) const { return find(entityId) != nullptr; }
     [[nodiscard]] qsizetype size() const { return m_entries.size() + m_malformedIds.size(); }
     [[nodiscard]] bool isEmpty() const { return size() == 0; }
-    // The rooms that hold an entity, each once, in the order first given.
+    // The rooms that hold an entity, each id once, in the order first given.
     [[nodiscard]] const QList<HARoom> &rooms() const { return m_rooms; }
     // Every entity with its room, in no particular order.
     [[nodiscard]] QList<std::pair<QString, HARoom>> pairs() const;

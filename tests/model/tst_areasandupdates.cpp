@@ -69,10 +69,17 @@ private Q_SLOTS:
             << TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                          {"id": "cozinha", "name": "Cozinha", "entities": ["light.x"]}])")
             << QStringList{"__favorites__", "sala", "cozinha"} << QStringList{"light.x=cozinha"};
-        QTest::newRow("an area id that comes twice gives two rooms; its entities go to the later one")
+        QTest::newRow("an area id that comes again is one room that holds the entities of both")
             << TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
-                         {"id": "sala", "name": "Sala nova", "entities": ["light.y"]}])")
-            << QStringList{"__favorites__", "sala", "sala"} << QStringList{"light.x=sala", "light.y=sala"};
+                         {"id": "quarto", "name": "Quarto", "entities": ["light.z"]},
+                         {"id": "sala", "name": "Sala nova", "entities": ["light.y", "light.z"]}])")
+            << QStringList{"__favorites__", "sala", "quarto"}
+            << QStringList{"light.x=sala", "light.y=sala", "light.z=sala"};
+        QTest::newRow("an area with a pseudo-room's id is left out with its entities")
+            << TestData::jsonArray(R"([{"id": "__favorites__", "name": "F", "entities": ["light.x"]},
+                         {"id": "__unassigned__", "name": "U", "entities": ["light.y"]},
+                         {"id": "sala", "name": "Sala", "entities": ["light.z"]}])")
+            << QStringList{"__favorites__", "sala"} << QStringList{"light.z=sala"};
     }
 
     void areas()
@@ -93,13 +100,19 @@ private Q_SLOTS:
         QCOMPARE(pairs, entityRooms);
     }
 
-    void aRepeatedAreaIdKeepsEachName()
+    // The first area of a repeated id names the room, for the entities of
+    // the later one too: one tab, whose devices are all its own.
+    void aRepeatedAreaIdKeepsTheFirstName()
     {
         const Areas result =
             parseAreasResponse(TestData::jsonArray(R"([{"id": "sala", "name": "Sala", "entities": ["light.x"]},
                                                           {"id": "sala", "name": "Sala nova", "entities": ["light.y"]}])"));
-        QCOMPARE(result.entityToRoom.value(u"light.x").name, u"Sala"_s);
-        QCOMPARE(result.entityToRoom.value(u"light.y").name, u"Sala nova"_s);
+        const HARoom sala{u"sala"_s, u"Sala"_s};
+        QCOMPARE(result.rooms.size(), 2);
+        QCOMPARE(result.rooms.at(1), sala);
+        QCOMPARE(result.entityToRoom.value(u"light.x"), sala);
+        QCOMPARE(result.entityToRoom.value(u"light.y"), sala);
+        QCOMPARE(result.entityToRoom.rooms(), QList<HARoom>{sala});
     }
 
     void theFavouritesRoomIsNamedInTheLanguageOfTheMoment()

@@ -41,6 +41,19 @@ private Q_SLOTS:
         QCOMPARE(roomIds(rooms.rooms()), (QStringList{u"cozinha"_s, u"quarto"_s}));
     }
 
+    // Rooms are told apart by id: the first room given with an id stands for
+    // a later one with the same id and another name.
+    void aRoomIdGivenUnderTwoNamesIsTheFirstRoom()
+    {
+        const HARoom salaRenamed{u"sala"_s, u"Sala nova"_s};
+        const HAEntityRooms rooms{
+            {u"light.a"_s, kSala}, {u"light.b"_s, kCozinha}, {u"light.c"_s, salaRenamed}, {u"light.b"_s, salaRenamed}};
+        QCOMPARE(rooms.value(u"light.a"), kSala);
+        QCOMPARE(rooms.value(u"light.b"), kSala);
+        QCOMPARE(rooms.value(u"light.c"), kSala);
+        QCOMPARE(rooms.rooms(), QList<HARoom>{kSala});
+    }
+
     void idsMatchExactly_data()
     {
         QTest::addColumn<QString>("entityId");

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +252,89 @@ private Q_SLOTS:
                     QCOMPARE(device, before);
             }
         }
+    }
+    // Names as the server may send them: every device, scene and room name
+    // is shown on one line without control characters, whichever way it
+    // comes (full mapping, live update, areas, a script's own name); ids keep
+    // the server's text.
+    void namesAreShownOnOneLine_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("a plain name is kept") << u"Sala de Estar"_s << u"Sala de Estar"_s;
+        QTest::newRow("CR LF between words is one space") << u"Sala\r\nEstar"_s << u"Sala Estar"_s;
+        QTest::newRow("a lone LF is one space") << u"Sala\nEstar"_s << u"Sala Estar"_s;
+        QTest::newRow("a lone CR is one space") << u"Sala\rEstar"_s << u"Sala Estar"_s;
+        QTest::newRow("a tab is one space") << u"Luz\tMesa"_s << u"Luz Mesa"_s;
+        QTest::newRow("a run of breaks and tabs is one space") << u"Luz\r\n\t\n\vMesa"_s << u"Luz Mesa"_s;
+        QTest::newRow("a NUL or BEL inside a run does not split it") << u"Luz\r\0\a\nMesa"_s << u"Luz Mesa"_s;
+        QTest::newRow("NUL, BEL and escape go") << u"L\0uz\a M\x1b"
+                                                   "esa"_s
+                                                << u"Luz Mesa"_s;
+        QTest::newRow("DEL and C1 controls go") << u"Luz\x7f\x80\x9b Mesa"_s << u"Luz Mesa"_s;
+        QTest::newRow("NEL, line and paragraph separators are spaces") << u"A\u0085B\u2028C\u2029D"_s << u"A B C D"_s;
+        QTest::newRow("breaks and controls at either end go") << u"\r\n\aLuz\n\0"_s << u"Luz"_s;
+        QTest::newRow("directional isolates and marks stay")
+            << u"\u2067שלום\u2069\u200e Luz \u202eA"_s << u"\u2067שלום\u2069\u200e Luz \u202eA"_s;
+        QTest::newRow("emoji and accented letters stay") << u"Cozinha 🍳 é"_s << u"Cozinha 🍳 é"_s;
+        QTest::newRow("a name of controls only is empty") << u"\a\0\x01"_s << QString();
+    }
+
+    void namesAreShownOnOneLine()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        const QString areaId = u"area\a\n1"_s; // an id is kept as sent, controls and all
+        const QJsonArray areaList{QJsonObject{
+            {u"id"_s, areaId}, {u"name"_s, sent}, {u"entities"_s, QJsonArray{u"light.luz"_s, u"script.rotina"_s}}}};
+        const Areas areas = parseAreasResponse(areaList);
+        QCOMPARE(areas.rooms.size(), 2);
+        QCOMPARE(areas.rooms.at(1).id, areaId);
+        QCOMPARE(areas.rooms.at(1).name, shown);
+
+        const QJsonObject named{{u"friendly_name"_s, sent}};
+        const QJsonArray states{
+            QJsonObject{{u"entity_id"_s, u"light.luz"_s}, {u"state"_s, u"on"_s}, {u"attributes"_s, named}},
+            QJsonObject{{u"entity_id"_s, u"scene.noite"_s}, {u"state"_s, u"unknown"_s}, {u"attributes"_s, named}},
+            QJsonObject{{u"entity_id"_s, u"script.rotina"_s}, {u"state"_s, u"off"_s}},
+        };
+        UserLists lists;
+        lists.scriptCommands.append(ScriptCommand{
+            .entityId = u"script.rotina"_s, .name = sent, .icon = u"play.fill"_s, .roomId = std::nullopt});
+        const MappedStates mapped = mapStates(states, areas, lists, HATimestamp::now(), u"°C"_s);
+        QCOMPARE(mapped.devices.size(), 2);
+        QCOMPARE(mapped.scenes.size(), 1);
+        for (const HADeviceItem &device : mapped.devices) {
+            QCOMPARE(device.name, shown);
+            QCOMPARE(device.room.id, areaId);
+            QCOMPARE(device.room.name, shown);
+        }
+        QCOMPARE(mapped.scenes.front().id, u"scene.noite"_s);
+        QCOMPARE(mapped.scenes.front().name, shown);
+        // What the server sent stays among the attributes as it came.
+        const auto light = std::find_if(mapped.devices.cbegin(), mapped.devices.cend(),
+                                        [](const HADeviceItem &device) { return device.id == u"light.luz"_s; });
+        QVERIFY(light != mapped.devices.cend());
+        QCOMPARE(light->mediaAttributes.value(u"friendly_name"), sent);
+
+        // A live update names the device the same way.
+        HADeviceItem updated = *makeDevice(u"light.luz"_s, u"off"_s, QJsonObject(), areas.rooms.at(1));
+        applyStateUpdate(QJsonObject{{u"state"_s, u"on"_s}, {u"attributes"_s, named}}, updated);
+        QCOMPARE(updated.name, shown);
+        QCOMPARE(updated.id, u"light.luz"_s);
+    }
+
+    // Without a friendly name a device is named by its id: the name is shown
+    // on one line, the id (which every command sends) stays as it came.
+    void anIdWithControlsIsKeptAndItsNameCleaned()
+    {
+        const QString id = u"switch.a\r\nb\a"_s;
+        const MappedStates mapped = mapStates(QJsonArray{QJsonObject{{u"entity_id"_s, id}, {u"state"_s, u"on"_s}}}, {},
+                                              {}, HATimestamp::now(), u"°C"_s);
+        QCOMPARE(mapped.devices.size(), 1);
+        QCOMPARE(mapped.devices.front().id, id);
+        QCOMPARE(mapped.devices.front().name, u"switch.a b"_s);
     }
 };
 

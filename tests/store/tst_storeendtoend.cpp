@@ -9,6 +9,7 @@
 #include "FakeHomeAssistant.h"
 #include "Ids.h"
 #include "PatientClientTimings.h"
+#include "StoreFixture.h"
 #include "StoreModelTesters.h"
 #include "TestData.h"
 #include "connection/client/HomeAssistantClient.h"
@@ -21,9 +22,11 @@
 #include "store/models/FilteredDeviceModel.h"
 #include "store/models/RoomListModel.h"
 #include "store/models/SceneListModel.h"
+#include "store/state/ViewState.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -124,6 +127,72 @@ private Q_SLOTS:
         // The server drops the socket: the store waits to reconnect.
         server.closeSocket();
         QTRY_COMPARE(store.connectionStatus(), HAConnectionStatus::reconnecting(u"127.0.0.1"_s));
+    }
+    // A broken areas answer that repeats area ids (one under the favourites'
+    // id too) hides no device: each id is one tab, the first area's, and
+    // every device is in the grid of some tab.
+    void repeatedAreaIdsHideNoDevice()
+    {
+        FakeHomeAssistant server;
+        const QStringList ids{u"light.a"_s,  u"switch.b"_s, u"light.c"_s, u"light.d"_s,
+                              u"switch.e"_s, u"light.f"_s,  u"switch.g"_s};
+        QList<QJsonObject> states;
+        for (const QString &id : ids)
+            states.append(StoreFixture::state(id, u"off"_s, {{u"friendly_name"_s, id.section(u'.', 1).toUpper()}}));
+        server.setStates(states);
+        server.setAreas({StoreFixture::area(u"sala"_s, u"Sala"_s, {u"light.a"_s, u"switch.b"_s}),
+                         StoreFixture::area(u"quarto"_s, u"Quarto"_s, {u"light.d"_s}),
+                         StoreFixture::area(u"sala"_s, u"Sala de novo"_s, {u"light.c"_s}),
+                         StoreFixture::area(u"quarto"_s, u"Quarto 2"_s, {u"switch.e"_s}),
+                         StoreFixture::area(HARoom::favoritesId, u"Not the favourites"_s, {u"light.f"_s})});
+        QVERIFY(server.listen());
+
+        EventLoopScheduler scheduler;
+        InMemoryPreferenceStore defaults;
+        FakeCredentialStorage credentials(&scheduler);
+        credentials.stored.serverURL = server.baseURL();
+        credentials.stored.token = server.token();
+        HomeAssistantStore store(
+            {new HomeAssistantClient(patientClientTimings()), &defaults, &credentials, &scheduler, nullptr}, true);
+        const StoreModelTesters testers(store);
+        QSignalSpy synced(&store, &HomeAssistantStore::lastSyncAtChanged);
+        QTRY_VERIFY(server.isSubscribed());
+        QTRY_COMPARE(synced.count(), 2);
+        QCOMPARE(store.devices().size(), ids.size());
+
+        QStringList roomIds;
+        QStringList roomNames;
+        for (const HARoom &room : store.rooms()) {
+            roomIds << room.id;
+            roomNames << room.displayName();
+        }
+        QCOMPARE(roomIds, (QStringList{HARoom::favoritesId, u"sala"_s, u"quarto"_s, HARoom::unassignedId}));
+        QCOMPARE(roomNames, (QStringList{u"Favorites"_s, u"Sala"_s, u"Quarto"_s, u"No room"_s}));
+
+        // Each tab in turn, as a click selects it: the one tab of its id is
+        // selected, and its grid lists its devices.
+        const QHash<QString, QStringList> expected{
+            {u"sala"_s, {u"light.a"_s, u"light.c"_s, u"switch.b"_s}},
+            {u"quarto"_s, {u"light.d"_s, u"switch.e"_s}},
+            // A plain light is no favourite: only "No room" can show it.
+            {HARoom::unassignedId, {u"light.f"_s, u"switch.g"_s}},
+        };
+        QSet<QString> reached;
+        for (const HARoom &room : store.rooms()) {
+            store.view()->selectRoomById(room.id);
+            QCOMPARE(store.view()->selectedRoom(), room);
+            QStringList shown;
+            for (const HADeviceItem &device : store.filteredDevices()) {
+                shown << device.id;
+                reached.insert(device.id);
+                if (!room.isFavorites())
+                    QCOMPARE(device.room, room);
+            }
+            shown.sort();
+            if (!room.isFavorites())
+                QCOMPARE(shown, expected.value(room.id));
+        }
+        QCOMPARE(reached, QSet<QString>(ids.cbegin(), ids.cend()));
     }
 };
 

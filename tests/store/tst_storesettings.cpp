@@ -19,9 +19,9 @@ private Q_SLOTS:
     void init() { L10n::setForcedLanguage(std::nullopt); }
     void cleanupTestCase() { L10n::setForcedLanguage(std::nullopt); }
 
-    // Nothing is written at start: a key is stored only when its setting is
-    // picked.
-    void emptySettingsGiveTheDefaultsAndWriteNothing()
+    // At start only the two sensor choices are written, as empty texts
+    // (automatic); every other key is stored only when its setting is picked.
+    void emptySettingsGiveTheDefaultsAndWriteOnlyTheSensors()
     {
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
@@ -37,7 +37,48 @@ private Q_SLOTS:
         QVERIFY(s.settings()->temperatureSensorId().isEmpty());
         QVERIFY(s.settings()->powerSensorId().isEmpty());
         QVERIFY(s.settings()->favoriteOverrides().isEmpty());
-        QCOMPARE(fx.defaults.values(), QJsonObject());
+        QCOMPARE(fx.defaults.values(), (QJsonObject{{Keys::temperatureSensor, u""_s}, {Keys::powerSensor, u""_s}}));
+    }
+
+    // What is stored stays as it was: a chosen sensor is written back
+    // unchanged, an absent one as an empty text, and no other key is added.
+    void theSensorChoicesAreWrittenBackAsStored_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QJsonObject>("afterStart");
+
+        QTest::newRow("both sensors chosen, among other settings")
+            << QJsonObject{{Keys::temperatureSensor, u"sensor.t"_s},
+                           {Keys::powerSensor, u"sensor.p"_s},
+                           {Keys::themeMode, u"light"_s},
+                           {Keys::hotKeyEnabled, false}}
+            << QJsonObject{{Keys::temperatureSensor, u"sensor.t"_s},
+                           {Keys::powerSensor, u"sensor.p"_s},
+                           {Keys::themeMode, u"light"_s},
+                           {Keys::hotKeyEnabled, false}};
+        QTest::newRow("only the power sensor chosen")
+            << QJsonObject{{Keys::powerSensor, u"sensor.p"_s}, {Keys::language, u"pt"_s}}
+            << QJsonObject{
+                   {Keys::powerSensor, u"sensor.p"_s}, {Keys::temperatureSensor, u""_s}, {Keys::language, u"pt"_s}};
+        QTest::newRow("only the temperature sensor chosen")
+            << QJsonObject{{Keys::temperatureSensor, u"sensor.t"_s}}
+            << QJsonObject{{Keys::temperatureSensor, u"sensor.t"_s}, {Keys::powerSensor, u""_s}};
+        QTest::newRow("both automatic, stored as empty texts")
+            << QJsonObject{{Keys::temperatureSensor, u""_s}, {Keys::powerSensor, u""_s}}
+            << QJsonObject{{Keys::temperatureSensor, u""_s}, {Keys::powerSensor, u""_s}};
+    }
+
+    void theSensorChoicesAreWrittenBackAsStored()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QJsonObject, afterStart);
+        StoreFixture fx;
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            fx.defaults.setValue(it.key(), it.value());
+        HomeAssistantStore &s = fx.start();
+        QCOMPARE(fx.defaults.values(), afterStart);
+        QCOMPARE(s.settings()->temperatureSensorId(), afterStart.value(Keys::temperatureSensor).toString());
+        QCOMPARE(s.settings()->powerSensorId(), afterStart.value(Keys::powerSensor).toString());
     }
 
     void storedValuesAreReadByTheirRules_data()

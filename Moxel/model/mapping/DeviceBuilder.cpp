@@ -3,6 +3,7 @@
 
 #include "model/mapping/DeviceBuilder.h"
 
+#include "model/DisplayName.h"
 #include "model/HAJson.h"
 #include "model/HAStatusText.h"
 #include "model/Numbers.h"
@@ -206,9 +207,9 @@ HADeviceItem makeBinarySensor(const ShownEntity &entity, const HARoom &room)
 
 HADeviceItem makeScript(const ShownEntity &entity, const HARoom &room, const ScriptCommand *scriptCommand)
 {
-    HADeviceItem device =
-        HADeviceItem::baseRecord(entity.id, scriptCommand ? scriptCommand->name : entity.name, HADomain::Script, room,
-                                 scriptCommand ? scriptCommand->icon : u"play.fill"_s, entity.state == "on"_L1);
+    HADeviceItem device = HADeviceItem::baseRecord(
+        entity.id, scriptCommand ? DisplayName::oneLine(scriptCommand->name) : entity.name, HADomain::Script, room,
+        scriptCommand ? scriptCommand->icon : u"play.fill"_s, entity.state == "on"_L1);
     device.isFavorite = false;
     return device;
 }

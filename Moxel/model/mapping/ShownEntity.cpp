@@ -3,6 +3,7 @@
 
 #include "model/mapping/ShownEntity.h"
 
+#include "model/DisplayName.h"
 #include "model/HAJson.h"
 #include "model/mapping/StateKeys.h"
 
@@ -67,7 +68,8 @@ std::optional<ShownEntity> ShownEntity::read(const QString &id, const QString &s
 
 ShownEntity::ShownEntity(HADomain domain, const QString &id, const QString &state, const QJsonObject &attrs)
     : domain(domain), id(id), state(state), json(attrs), attributes(attrs),
-      name(attributes.text(Keys::friendlyName).value_or(id).trimmed()), deviceClass(attributes.text(Keys::deviceClass)),
+      name(DisplayName::oneLine(attributes.text(Keys::friendlyName).value_or(id)).trimmed()),
+      deviceClass(attributes.text(Keys::deviceClass)),
       members(HAJson::textList(attributes.value(EntityAttribute::EntityId)))
 { }
 

@@ -31,7 +31,7 @@ struct ShownEntity {
     const QString &state;
     const QJsonObject &json; // the attributes as sent
     const EntityAttributes attributes;
-    const QString name; // "friendly_name" when it is a text, else the id; trimmed
+    const QString name; // "friendly_name" when it is a text, else the id; on one line, trimmed
     const std::optional<QString> deviceClass; // "device_class"
     const std::optional<QStringList> members; // "entity_id", a group's members
 };

@@ -3,16 +3,25 @@
 
 #include "store/merge/RoomListRule.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace RoomListRule {
 
 QList<HARoom> withPseudoRooms(const QList<HARoom> &rooms, const QList<HADeviceItem> &devices)
 {
     QList<HARoom> result;
     result.reserve(rooms.size() + 2);
+    QSet<QString> ids;
+    ids.reserve(rooms.size());
     bool hasFavorites = false;
     for (const HARoom &room : rooms) {
-        if (room.isUnassigned())
+        // A repeated id (a broken areas list) would be two tabs that are
+        // selected as one: the first room of an id is its only tab.
+        if (room.isUnassigned() || ids.contains(room.id))
             continue;
+        ids.insert(room.id);
         hasFavorites = hasFavorites || room.isFavorites();
         result.append(room);
     }

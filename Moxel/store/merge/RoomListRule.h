@@ -9,7 +9,8 @@
 #include <QList>
 
 // The room tabs around the areas: the favourites room always first, the
-// "No room" room last and only while some device has no room.
+// "No room" room last and only while some device has no room, and each room
+// id once (the first room of an id is kept).
 namespace RoomListRule {
 
 [[nodiscard]] QList<HARoom> withPseudoRooms(const QList<HARoom> &rooms, const QList<HADeviceItem> &devices);

@@ -39,6 +39,11 @@ PersistedSettings::PersistedSettings(PreferenceStore &defaults, bool isScreensho
 {
     MOXEL_PERSISTED_SETTINGS(MOXEL_SETTING_READ)
     L10n::setForcedLanguage(forcedLanguage(m_language));
+    // The two sensor choices are written back at once, as they were read (an
+    // empty text, "automatic", when absent), so the file always names them;
+    // no other key is written before its setting is assigned.
+    write(Keys::temperatureSensor, SettingRule::Text::write(m_temperatureSensorId));
+    write(Keys::powerSensor, SettingRule::Text::write(m_powerSensorId));
 }
 
 #undef MOXEL_SETTING_READ

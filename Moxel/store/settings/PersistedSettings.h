@@ -85,9 +85,10 @@ public:
     };
 
     // Reads every key and sets the text language from the language setting.
-    // Nothing is written: a key gets into the file only when its setting is
-    // assigned (the user picks it). In the screenshot preview the theme and
-    // the language are never written.
+    // The two sensor choices are written back at once (as empty texts when
+    // they were missing, a stored value unchanged); every other key gets
+    // into the file only when its setting is assigned (the user picks it).
+    // In the screenshot preview the theme and the language are never written.
     PersistedSettings(PreferenceStore &defaults, bool isScreenshotPreview, QObject *parent = nullptr);
 
     MOXEL_PERSISTED_SETTINGS(MOXEL_SETTING_ACCESSORS)

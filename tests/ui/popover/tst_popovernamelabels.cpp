@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -189,6 +190,25 @@ QString describe(const RoomMenuFit &fit)
         .arg(fit.area.right())
         .arg(fit.buttonRight)
         .arg(fit.texts.join(u" | "_s));
+}
+
+// A character a font draws as a box or a label breaks a line at.
+bool isControlOrBreak(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The visible texts under `item` (the directional controls around names
+// allowed) that hold such a character.
+void collectTextsWithControls(QQuickItem *item, QStringList *found)
+{
+    if (!item->isVisible())
+        return;
+    const QString text = item->property("text").toString();
+    if (item->property("lineCount").isValid() && std::any_of(text.cbegin(), text.cend(), isControlOrBreak))
+        found->append(item->objectName() + u": "_s + text.toHtmlEscaped());
+    for (QQuickItem *child : item->childItems())
+        collectTextsWithControls(child, found);
 }
 
 } // namespace
@@ -365,6 +385,49 @@ private Q_SLOTS:
         QVERIFY(title->property("truncated").toBool());
         const QStringList checked = checkNameLabels(popover.view.get());
         QVERIFY2(checked.contains(popover.text(u"devicesTitle"_s)), qPrintable(checked.join(u", "_s)));
+    }
+    // Names the server sends with line breaks and other control characters:
+    // the room's tab, the title, the room menu's entries and the device's
+    // card show them on one line, with no character drawn as a box.
+    void namesWithControlCharactersStayOnOneLine()
+    {
+        const QJsonArray states{
+            StoreFixture::state(u"light.a"_s, u"on"_s, {{u"friendly_name"_s, u"Lamp\r\nby\tthe\u2028door\a"_s}})};
+        PopoverHarness popover;
+        QVERIFY2(popover.showSynced(states, {StoreFixture::area(u"sala"_s, u"Sala\r\nde\0 Estar\n"_s, {u"light.a"_s})}),
+                 qPrintable(popover.error()));
+        popover.store().view()->selectRoomById(u"sala"_s);
+        popover.settle();
+
+        QQuickItem *tab = popover.item(u"roomTab:sala"_s);
+        QVERIFY(tab && tab->isVisible());
+        QCOMPARE(tab->property("name").toString(), u"Sala de Estar"_s);
+        QCOMPARE(tab->property("selected").toBool(), true);
+        const QList<QQuickItem *> children = tab->childItems();
+        // The name's label is the tab's one text that may wrap (its icon is
+        // a text too).
+        const auto label = std::find_if(children.cbegin(), children.cend(), [](QQuickItem *child) {
+            return child->property("lineCount").isValid() && child->property("wrapMode").toInt() != textNoWrap;
+        });
+        QVERIFY(label != children.cend());
+        QCOMPARE((*label)->property("text").toString(), u"Sala de Estar"_s);
+        QCOMPARE((*label)->property("lineCount").toInt(), 1);
+
+        QVERIFY(popover.card(u"light.a"_s));
+        QCOMPARE(popover.store().device(u"light.a"_s)->name, u"Lamp by the door"_s);
+        const QStringList checked = checkNameLabels(popover.view.get());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(checked.contains(popover.text(u"devicesTitle"_s)), qPrintable(checked.join(u", "_s)));
+        QStringList withControls;
+        collectTextsWithControls(popover.view->contentItem(), &withControls);
+        QVERIFY2(withControls.isEmpty(), qPrintable(withControls.join(u"; "_s)));
+
+        popover.click(u"roomMenuButton"_s);
+        popover.settle();
+        QVERIFY(!checkNameLabels(popover.view.get()).isEmpty());
+        collectTextsWithControls(popover.view->contentItem(), &withControls);
+        QVERIFY2(withControls.isEmpty(), qPrintable(withControls.join(u"; "_s)));
     }
 };
 
