@@ -11,10 +11,10 @@ Rectangle {
     property real cornerRadius: 0
 
     anchors.fill: parent
-    anchors.margins: -3
-    radius: cornerRadius + 3
+    anchors.margins: -AppTheme.focusRingGap
+    radius: cornerRadius + AppTheme.focusRingGap
     color: "transparent"
-    border.width: 2
+    border.width: AppTheme.focusRingWidth
     border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.9)
     visible: shown
 }
