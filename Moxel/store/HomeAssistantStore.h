@@ -71,14 +71,12 @@ class UrlOpener;
 class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
 {
     Q_OBJECT
-    Q_MOC_INCLUDE("store/models/DeviceListModel.h")
     Q_MOC_INCLUDE("store/models/FilteredDeviceModel.h")
     Q_MOC_INCLUDE("store/models/RoomListModel.h")
     Q_MOC_INCLUDE("store/models/SceneListModel.h")
 
     // Lists. The filtered devices are the grid of the selected room or search.
     Q_PROPERTY(RoomListModel *rooms READ roomModel CONSTANT)
-    Q_PROPERTY(DeviceListModel *devices READ deviceModel CONSTANT)
     Q_PROPERTY(SceneListModel *scenes READ sceneModel CONSTANT)
     Q_PROPERTY(FilteredDeviceModel *filteredDevices READ filteredDeviceModel CONSTANT)
 
@@ -89,11 +87,6 @@ class HomeAssistantStore : public QObject, public HomeAssistantClientDelegate
     // Published state.
     Q_PROPERTY(HAConnectionStatus connectionStatus READ connectionStatus NOTIFY connectionStatusChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QDateTime lastSyncAt READ lastSyncAtValue NOTIFY lastSyncAtChanged)
-    Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY hasCredentialsChanged)
-    Q_PROPERTY(bool hasLoadedCredentials READ hasLoadedCredentials NOTIFY hasLoadedCredentialsChanged)
-    Q_PROPERTY(QString storedConnectionProblem READ storedConnectionProblem NOTIFY storedConnectionProblemChanged)
-    Q_PROPERTY(bool isSavingConnection READ isSavingConnection NOTIFY isSavingConnectionChanged)
     Q_PROPERTY(bool isScreenshotPreview READ isScreenshotPreview CONSTANT)
 
     // The user's settings, persisted on every assignment.
@@ -176,6 +169,8 @@ public:
     // --- Published state ---
     [[nodiscard]] HAConnectionStatus connectionStatus() const { return m_connectionStatus; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    // The rest are for C++ alone (the popover's controller, the connection
+    // form, tests and benchmarks), which follow them through their signals.
     [[nodiscard]] const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
     [[nodiscard]] bool hasCredentials() const { return !m_accessToken.isEmpty(); }
     [[nodiscard]] bool hasLoadedCredentials() const { return m_credentialsLoaded; }
@@ -404,8 +399,6 @@ private:
     void sensorChosen();
     void updateFilter();
     [[nodiscard]] HATimestamp now() const;
-
-    [[nodiscard]] QDateTime lastSyncAtValue() const { return m_lastSyncAt.value_or(QDateTime()); }
 
     // Services. The preview's own storage comes first: the members below
     // borrow it.

@@ -184,7 +184,8 @@ private Q_SLOTS:
         StoreFixture fx;
         HomeAssistantStore &s = fx.start();
         QCOMPARE(s.property("connectionStatus").value<HAConnectionStatus>().kind(), Kind::DemoMode);
-        QVERIFY(s.property("devices").value<QObject *>());
+        QVERIFY(s.property("rooms").value<QObject *>());
+        QVERIFY(s.property("scenes").value<QObject *>());
         QVERIFY(s.property("filteredDevices").value<QObject *>());
         QVERIFY(s.property("view").value<QObject *>());
         QVERIFY(s.property("settings").value<QObject *>());

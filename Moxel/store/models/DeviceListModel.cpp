@@ -3,126 +3,30 @@
 
 #include "store/models/DeviceListModel.h"
 
-namespace {
-
-using R = DeviceListModel::Role;
-
-// One row of the role table: the role, its name in QML, how its value is
-// read from a device, and when two devices of one id differ in it. Status
-// roles read the store's command status instead of the device.
-struct RoleRow {
-    R role;
-    const char *name;
-    QVariant (*value)(const HADeviceItem &device);
-    bool (*differs)(const HADeviceItem &a, const HADeviceItem &b);
-    bool followsLanguage = false;
-};
-
-template <auto Field> QVariant fieldValue(const HADeviceItem &device)
-{
-    return QVariant::fromValue(device.*Field);
-}
-
-template <auto Field> bool fieldDiffers(const HADeviceItem &a, const HADeviceItem &b)
-{
-    return a.*Field != b.*Field;
-}
-
-// A role that is one field of the device.
-template <auto Field> constexpr RoleRow field(R role, const char *name)
-{
-    return {role, name, &fieldValue<Field>, &fieldDiffers<Field>};
-}
-
-// A role of the device's command status, not of the device.
-constexpr RoleRow statusRole(R role, const char *name, bool followsLanguage = false)
-{
-    return {role, name, nullptr, nullptr, followsLanguage};
-}
-
-QVariant wholeDevice(const HADeviceItem &d)
-{
-    return QVariant::fromValue(d);
-}
-// The same rule as the list's own comparison, which decides which rows
-// changed: a card reads every field of its device.
-bool deviceDiffers(const HADeviceItem &a, const HADeviceItem &b)
-{
-    return a != b;
-}
-
-using Item = HADeviceItem;
-constexpr bool kFollowsLanguage = true;
-
-// Every role, in the order of the enumeration.
-constexpr RoleRow kRoles[] = {
-    field<&Item::id>(R::IdRole, "entityId"),
-    statusRole(R::CommandStatusRole, "commandStatus", kFollowsLanguage),
-    {R::DeviceRole, "device", &wholeDevice, &deviceDiffers, kFollowsLanguage},
-};
-
-constexpr int kFirstRole = R::IdRole;
-
-constexpr bool inEnumerationOrder()
-{
-    for (int at = 0; at < int(std::size(kRoles)); ++at) {
-        if (kRoles[at].role != kFirstRole + at)
-            return false;
-    }
-    return kRoles[std::size(kRoles) - 1].role == R::DeviceRole;
-}
-static_assert(inEnumerationOrder(), "the role table lists every role once, in the order of the enumeration");
-
-// The row of a role, or none for a role outside the table.
-const RoleRow *roleRow(int role)
-{
-    const int at = role - kFirstRole;
-    if (at < 0 || at >= int(std::size(kRoles)))
-        return nullptr;
-    return &kRoles[at];
-}
-
-QList<int> rolesWhere(bool (*test)(const RoleRow &row))
-{
-    QList<int> roles;
-    for (const RoleRow &row : kRoles) {
-        if (test(row))
-            roles.append(row.role);
-    }
-    return roles;
-}
-
-} // namespace
-
 DeviceListModel::DeviceListModel(QObject *parent) : KeyedListModel(parent) { }
 
 QVariant DeviceListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    return roleValue(items().at(index.row()), role);
-}
-
-QVariant DeviceListModel::roleValue(const HADeviceItem &d, int role) const
-{
-    const RoleRow *row = roleRow(role);
-    if (!row)
+    const HADeviceItem &device = items().at(index.row());
+    switch (role) {
+    case IdRole:
+        return device.id;
+    case CommandStatusRole: {
+        const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(device.id) : nullptr;
+        return status ? QVariant::fromValue(*status) : QVariant();
+    }
+    case DeviceRole:
+        return QVariant::fromValue(device);
+    default:
         return {};
-    if (row->value)
-        return row->value(d);
-    const DeviceCommandStatus *status = m_statusLookup ? m_statusLookup(d.id) : nullptr;
-    return status ? QVariant::fromValue(*status) : QVariant();
+    }
 }
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const
 {
-    static const QHash<int, QByteArray> names = [] {
-        QHash<int, QByteArray> all;
-        for (const RoleRow &row : kRoles)
-            all.insert(row.role, row.name);
-        return all;
-    }();
-    return names;
+    return {{IdRole, "entityId"}, {CommandStatusRole, "commandStatus"}, {DeviceRole, "device"}};
 }
 
 int DeviceListModel::rowOfDevice(const QString &id) const
@@ -151,13 +55,8 @@ void DeviceListModel::commandStatusChanged(const QString &id)
 
 void DeviceListModel::languageChanged()
 {
-    touchAllRows(textRoles());
-}
-
-QList<int> DeviceListModel::textRoles()
-{
-    static const QList<int> roles = rolesWhere([](const RoleRow &row) { return row.followsLanguage; });
-    return roles;
+    // The status's label and the card's texts are written in the language.
+    touchAllRows({CommandStatusRole, DeviceRole});
 }
 
 QList<int> DeviceListModel::changedRoles(const HADeviceItem &before, const HADeviceItem &after) const
@@ -168,9 +67,11 @@ QList<int> DeviceListModel::changedRoles(const HADeviceItem &before, const HADev
 QList<int> DeviceListModel::rolesThatDiffer(const HADeviceItem &a, const HADeviceItem &b)
 {
     QList<int> roles;
-    for (const RoleRow &row : kRoles) {
-        if (row.differs && row.differs(a, b))
-            roles.append(row.role);
-    }
+    if (a.id != b.id)
+        roles.append(IdRole);
+    // The same rule as the list's own comparison, which decides which rows
+    // changed: a card reads every field of its device.
+    if (a != b)
+        roles.append(DeviceRole);
     return roles;
 }

@@ -11,9 +11,8 @@
 
 // The store's devices in display order, one row per device, with the roles
 // the device grid reads: the entity id, the whole device (a card works out
-// what it shows from it) and the device's command status. One table in the
-// source gives each role its name, its value and when it changes. The store
-// is its only writer.
+// what it shows from it) and the device's command status. The store is its
+// only writer.
 class DeviceListModel : public KeyedListModel<HADeviceItem>
 {
     Q_OBJECT
@@ -39,9 +38,6 @@ public:
     // The row of a device, or -1.
     [[nodiscard]] int rowOfDevice(const QString &id) const;
 
-    // The value of one role for a device, as data() gives it.
-    [[nodiscard]] QVariant roleValue(const HADeviceItem &device, int role) const;
-
     // --- Writing (the store) ---
     using KeyedListModel::appendItems;
     using KeyedListModel::publish;
@@ -54,9 +50,6 @@ public:
     void commandStatusChanged(const QString &id);
     // The language changed: every role that holds texts is read again.
     void languageChanged();
-
-    // Roles whose texts follow the current language.
-    [[nodiscard]] static QList<int> textRoles();
 
     // The roles whose data differ between two devices of the same id. Reads
     // nothing but the two devices (and the language), so any thread may ask.

@@ -31,7 +31,8 @@ class QQmlEngine;
 // Views take their sizes from the tokens below, never from numbers of their
 // own: the type scale (font pixel sizes), the symbol sizes, the spacing steps
 // (paddings, gaps and margins; a gap that is not a step is the sum of two),
-// the corner radii and the control sizes.
+// the corner radii, the control sizes, the focus ring and scroll bars, and
+// the boxes drawn over the views.
 //
 // The appearance is dark, light, or the system's: the desktop portal's
 // colour-scheme setting, else the lightness of the desktop's palette as it was
@@ -70,6 +71,10 @@ class AppTheme : public QObject
     Q_PROPERTY(qreal iconSizeLarge READ iconSizeLarge CONSTANT)
     Q_PROPERTY(qreal iconSizeHero READ iconSizeHero CONSTANT)
     Q_PROPERTY(qreal roundButtonSize READ roundButtonSize CONSTANT)
+    Q_PROPERTY(qreal symbolSlotWidth READ symbolSlotWidth CONSTANT)
+    Q_PROPERTY(qreal applicationIconSize READ applicationIconSize CONSTANT)
+    Q_PROPERTY(qreal statusDotSize READ statusDotSize CONSTANT)
+    Q_PROPERTY(qreal badgeSize READ badgeSize CONSTANT)
     Q_PROPERTY(qreal controlHeightXS READ controlHeightXS CONSTANT)
     Q_PROPERTY(qreal controlHeightS READ controlHeightS CONSTANT)
     Q_PROPERTY(qreal controlHeightM READ controlHeightM CONSTANT)
@@ -77,6 +82,15 @@ class AppTheme : public QObject
     Q_PROPERTY(qreal controlHeightXL READ controlHeightXL CONSTANT)
     Q_PROPERTY(qreal controlHeightXXL READ controlHeightXXL CONSTANT)
     Q_PROPERTY(qreal controlWidth READ controlWidth CONSTANT)
+    Q_PROPERTY(qreal switchWidth READ switchWidth CONSTANT)
+    Q_PROPERTY(qreal switchRowWidth READ switchRowWidth CONSTANT)
+    Q_PROPERTY(qreal menuButtonWidth READ menuButtonWidth CONSTANT)
+    Q_PROPERTY(qreal roomTabMinimumHeight READ roomTabMinimumHeight CONSTANT)
+    Q_PROPERTY(qreal dialogButtonMinimumWidth READ dialogButtonMinimumWidth CONSTANT)
+    Q_PROPERTY(qreal symbolButtonPadding READ symbolButtonPadding CONSTANT)
+    Q_PROPERTY(qreal pickerMaximumWidth READ pickerMaximumWidth CONSTANT)
+    Q_PROPERTY(qreal pickerEntryInset READ pickerEntryInset CONSTANT)
+    Q_PROPERTY(qreal busyIndicatorSize READ busyIndicatorSize CONSTANT)
     Q_PROPERTY(qreal spacingXXS READ spacingXXS CONSTANT)
     Q_PROPERTY(qreal spacingXS READ spacingXS CONSTANT)
     Q_PROPERTY(qreal spacingS READ spacingS CONSTANT)
@@ -91,6 +105,19 @@ class AppTheme : public QObject
     Q_PROPERTY(qreal buttonCornerRadius READ buttonCornerRadius CONSTANT)
     Q_PROPERTY(qreal labelCornerRadius READ labelCornerRadius CONSTANT)
     Q_PROPERTY(qreal focusRingOutset READ focusRingOutset CONSTANT)
+    Q_PROPERTY(qreal focusRingWidth READ focusRingWidth CONSTANT)
+    Q_PROPERTY(qreal scrollBarWidth READ scrollBarWidth CONSTANT)
+    Q_PROPERTY(qreal scrollIndicatorWidth READ scrollIndicatorWidth CONSTANT)
+    Q_PROPERTY(qreal toastWidth READ toastWidth CONSTANT)
+    Q_PROPERTY(qreal confirmationWidth READ confirmationWidth CONSTANT)
+    Q_PROPERTY(qreal passwordPromptWidth READ passwordPromptWidth CONSTANT)
+    Q_PROPERTY(qreal settingsWindowWidth READ settingsWindowWidth CONSTANT)
+    Q_PROPERTY(qreal settingsWindowHeight READ settingsWindowHeight CONSTANT)
+    Q_PROPERTY(qreal bubbleArrowWidth READ bubbleArrowWidth CONSTANT)
+    Q_PROPERTY(qreal bubbleArrowHeight READ bubbleArrowHeight CONSTANT)
+    Q_PROPERTY(qreal hoverBubbleRise READ hoverBubbleRise CONSTANT)
+    Q_PROPERTY(qreal spotlightListMaximumHeight READ spotlightListMaximumHeight CONSTANT)
+    Q_PROPERTY(qreal serverNameInset READ serverNameInset CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool animationsEnabled READ animationsEnabled NOTIFY reduceMotionChanged)
@@ -163,6 +190,14 @@ public:
     [[nodiscard]] static constexpr qreal iconSizeHero() { return 18; }
     // The diameter of a round button (and of a card's symbol circle).
     [[nodiscard]] static constexpr qreal roundButtonSize() { return 32; }
+    // The width kept for the symbol before a room tab's name, so the names
+    // line up whatever their symbols.
+    [[nodiscard]] static constexpr qreal symbolSlotWidth() { return 16; }
+    // The application's icon in the popover's header, the connection's
+    // status dot beside it, and the round badge that holds a dialog's symbol.
+    [[nodiscard]] static constexpr qreal applicationIconSize() { return 36; }
+    [[nodiscard]] static constexpr qreal statusDotSize() { return 8; }
+    [[nodiscard]] static constexpr qreal badgeSize() { return 40; }
 
     // Control heights: a switch's track, a slider on a card and a busy
     // indicator; the popover's push buttons, the tactile slider and a small
@@ -178,6 +213,27 @@ public:
     // The width a slider, field, combo box or menu takes when its layout
     // gives it none.
     [[nodiscard]] static constexpr qreal controlWidth() { return 200; }
+    // The width of a switch's track (its height is controlHeightXS), and of
+    // a settings switch's row, its title and switch, when its layout gives
+    // it none.
+    [[nodiscard]] static constexpr qreal switchWidth() { return 36; }
+    [[nodiscard]] static constexpr qreal switchRowWidth() { return 300; }
+    // The width of the rooms' menu button (its height is controlHeightS).
+    [[nodiscard]] static constexpr qreal menuButtonWidth() { return 28; }
+    // The least height of a room tab, whose name may take two lines.
+    [[nodiscard]] static constexpr qreal roomTabMinimumHeight() { return 44; }
+    // The least width of a dialog's push button, so a short title ("OK")
+    // still makes a button of a size to hit.
+    [[nodiscard]] static constexpr qreal dialogButtonMinimumWidth() { return 84; }
+    // The padding either side of a push button that shows a symbol and no
+    // title.
+    [[nodiscard]] static constexpr qreal symbolButtonPadding() { return 7; }
+    // The widest a settings picker grows beside its title, and how much
+    // shorter an open picker's entries are than its closed box.
+    [[nodiscard]] static constexpr qreal pickerMaximumWidth() { return 280; }
+    [[nodiscard]] static constexpr qreal pickerEntryInset() { return 2; }
+    // The diameter of the busy indicator.
+    [[nodiscard]] static constexpr qreal busyIndicatorSize() { return 16; }
 
     // The spacing steps.
     [[nodiscard]] static constexpr qreal spacingXXS() { return 2; }
@@ -200,6 +256,34 @@ public:
     // How far the focus ring reaches past its control on every side: what an
     // item that clips must leave around a control for its ring.
     [[nodiscard]] static constexpr qreal focusRingOutset() { return 3; }
+
+    // The width of the keyboard focus ring around a focused control (and of
+    // a focused text field's border).
+    [[nodiscard]] static constexpr qreal focusRingWidth() { return 2; }
+    // The thickness of a scroll bar's handle, and of the thin indicator a
+    // list shows while it scrolls.
+    [[nodiscard]] static constexpr qreal scrollBarWidth() { return 6; }
+    [[nodiscard]] static constexpr qreal scrollIndicatorWidth() { return 2; }
+
+    // Boxes over the views and windows of their own: a toast's width, the
+    // widest a confirmation grows, the password prompt's width, and the
+    // settings window's size when it first opens.
+    [[nodiscard]] static constexpr qreal toastWidth() { return 300; }
+    [[nodiscard]] static constexpr qreal confirmationWidth() { return 300; }
+    [[nodiscard]] static constexpr qreal passwordPromptWidth() { return 380; }
+    [[nodiscard]] static constexpr qreal settingsWindowWidth() { return 560; }
+    [[nodiscard]] static constexpr qreal settingsWindowHeight() { return 700; }
+    // The bubble that shows a cut text whole: the arrow under it, and how
+    // far above the text's top edge the bubble's top stands.
+    [[nodiscard]] static constexpr qreal bubbleArrowWidth() { return 10; }
+    [[nodiscard]] static constexpr qreal bubbleArrowHeight() { return 5; }
+    [[nodiscard]] static constexpr qreal hoverBubbleRise() { return 34; }
+    // The tallest the search's list of commands grows before it scrolls.
+    [[nodiscard]] static constexpr qreal spotlightListMaximumHeight() { return 176; }
+    // How far short of the connection section's width a found server's name
+    // ends, so its button keeps room for its symbol and paddings.
+    [[nodiscard]] static constexpr qreal serverNameInset() { return 80; }
+
     [[nodiscard]] static QString fontFamily();
 
     // True when the desktop turned animations off, or a caller (the

@@ -17,7 +17,7 @@ Rectangle {
     anchors.margins: -AppTheme.focusRingOutset
     radius: cornerRadius + AppTheme.focusRingOutset
     color: "transparent"
-    border.width: 2
+    border.width: AppTheme.focusRingWidth
     border.color: AppTheme.withOpacity(AppTheme.amberAccent, 0.9)
     visible: shown
 }

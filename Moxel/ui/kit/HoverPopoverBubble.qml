@@ -56,8 +56,8 @@ Item {
 
     PopoverArrowTriangle {
         id: arrow
-        width: 10
-        height: 5
+        width: AppTheme.bubbleArrowWidth
+        height: AppTheme.bubbleArrowHeight
         anchors.top: box.bottom
         anchors.horizontalCenter: box.horizontalCenter
         color: AppTheme.solidBackground

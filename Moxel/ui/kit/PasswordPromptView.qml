@@ -22,7 +22,7 @@ Rectangle {
 
     readonly property string title: L10n.isPortuguese ? "Autenticação necessária" : "Authentication required"
 
-    implicitWidth: 380
+    implicitWidth: AppTheme.passwordPromptWidth
     implicitHeight: content.implicitHeight + 2 * content.y
     color: AppTheme.solidBackground
 
@@ -43,7 +43,7 @@ Rectangle {
         topPadding: AppTheme.spacingXS
         bottomPadding: AppTheme.spacingXS
         focusPolicy: Qt.StrongFocus
-        implicitWidth: Math.max(84, implicitContentWidth + leftPadding + rightPadding)
+        implicitWidth: Math.max(AppTheme.dialogButtonMinimumWidth, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(AppTheme.controlHeightL, implicitContentHeight + topPadding + bottomPadding)
 
         Accessible.role: Accessible.Button
@@ -94,8 +94,8 @@ Rectangle {
 
             Rectangle {
                 id: badge
-                width: 40
-                height: 40
+                width: AppTheme.badgeSize
+                height: AppTheme.badgeSize
                 radius: width / 2
                 color: AppTheme.withOpacity(AppTheme.amberAccent, AppTheme.isDark ? 0.18 : 0.28)
 
@@ -186,7 +186,7 @@ Rectangle {
                 background: Rectangle {
                     radius: AppTheme.controlCornerRadius
                     color: AppTheme.withOpacity(AppTheme.surface, AppTheme.isDark ? 0.07 : 0.04)
-                    border.width: field.activeFocus ? 2 : 1
+                    border.width: field.activeFocus ? AppTheme.focusRingWidth : 1
                     border.color: field.activeFocus ? AppTheme.withOpacity(AppTheme.amberAccent, 0.9)
                                                     : AppTheme.withOpacity(AppTheme.surface, 0.22)
                 }

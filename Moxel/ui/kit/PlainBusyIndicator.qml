@@ -14,8 +14,8 @@ Item {
     property color color: AppTheme.textTertiary
     readonly property int dots: 8
 
-    implicitWidth: 16
-    implicitHeight: 16
+    implicitWidth: AppTheme.busyIndicatorSize
+    implicitHeight: AppTheme.busyIndicatorSize
     Accessible.ignored: true
 
     Item {

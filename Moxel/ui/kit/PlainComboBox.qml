@@ -95,7 +95,7 @@ T.ComboBox {
 
         objectName: "pickerEntry" + index
         width: ListView.view ? ListView.view.width : implicitWidth
-        implicitHeight: control.implicitHeight - 2
+        implicitHeight: control.implicitHeight - AppTheme.pickerEntryInset
         leftPadding: AppTheme.spacingM
         rightPadding: AppTheme.spacingM
         highlighted: control.highlightedIndex === index

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Templates as T
+import Moxel.UI
 
 // A thin scroll bar shown while its view moves and for a moment after it
-// stops: a rounded handle of 6 (2 where it cannot be dragged) in the
-// palette's mid grey, darker while held. Only where there is more to see
-// than fits (or always, with policy AlwaysOn).
+// stops: a rounded handle of the theme's scroll bar width (the thinner
+// indicator's where it cannot be dragged) in the palette's mid grey, darker
+// while held. Only where there is more to see than fits (or always, with
+// policy AlwaysOn).
 //
 //   ScrollBar.vertical: PlainScrollBar {}
 T.ScrollBar {
@@ -17,15 +19,15 @@ T.ScrollBar {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
 
-    padding: 2
+    padding: AppTheme.spacingXXS
     policy: T.ScrollBar.AsNeeded
     visible: control.policy !== T.ScrollBar.AlwaysOff
     minimumSize: orientation === Qt.Horizontal ? height / width : width / height
 
     contentItem: Rectangle {
         objectName: "plainScrollBarHandle"
-        implicitWidth: control.interactive ? 6 : 2
-        implicitHeight: control.interactive ? 6 : 2
+        implicitWidth: control.interactive ? AppTheme.scrollBarWidth : AppTheme.scrollIndicatorWidth
+        implicitHeight: control.interactive ? AppTheme.scrollBarWidth : AppTheme.scrollIndicatorWidth
         radius: width / 2
         color: control.pressed ? control.palette.dark : control.palette.mid
         opacity: 0

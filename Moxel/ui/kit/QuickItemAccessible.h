@@ -10,19 +10,30 @@
 class QQuickItem;
 
 // A Qt Quick item as assistive technology sees it: the interface Qt Quick
-// builds for the item, with the two things Qt 6.4 leaves out of it.
+// builds for the item, with three things Qt 6.4 (Debian 12's) gets wrong
+// mended. Each part can go once the Qt Moxel builds on does it itself: the
+// tests that hear controls as disabled (tst_settingsview, tst_detailview),
+// the masked token field by its name (tst_settingsview) and the values of
+// the detail page's controls (tst_detailview) then pass without it.
 // - An item that takes no input (not enabled, itself or through a parent) is
-//   announced disabled and not focusable; Qt reports every item enabled.
-// - A masked text field keeps its name: Qt drops the name of every password
-//   edit, so a screen reader announces an unnamed field. The name is the
-//   item's `accessibleName` (what the kit's fields are titled by), never its
-//   text.
+//   announced disabled and not focusable. Qt 6.4's
+//   QAccessibleQuickItem::state() never asks QQuickItem::isEnabled(), so
+//   every item is reported enabled, and focusable when it takes Tab. Later
+//   Qt releases check it there themselves; no Qt bug report was found for it.
+// - A masked text field keeps its name. QQuickAccessibleAttached::name()
+//   answers an empty name for any item whose state says passwordEdit,
+//   whatever `Accessible.name` was given (qquickaccessibleattached_p.h, in
+//   Qt 6.4 and still in later releases), so a screen reader announces an
+//   unnamed field. No Qt bug report was found for it either. The name given
+//   here is the item's `accessibleName` (what the kit's fields are titled
+//   by), never its text.
 // - A value only with its range: Qt offers a value to every slider and spin
 //   box, read from the item's `value`, `minimumValue` and `maximumValue`, so
 //   an item that gives no number for one of them (a control that holds two
 //   values at once, one whose device reports none, a T.Slider with its
 //   `from` and `to`) is read out as a value between 0 and 0. Such an item
-//   offers no value at all.
+//   offers no value at all. Qt 6.4's QAccessibleQuickItem::valueInterface()
+//   answers for every item of a value role, whatever its properties hold.
 // Everything else is Qt's own interface, unchanged. Main thread only.
 class QuickItemAccessible final : public QAccessibleInterface
 {

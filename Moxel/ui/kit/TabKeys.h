@@ -16,10 +16,27 @@ class QQuickWindow;
 // Hands Tab and Shift+Tab pressed in the window of `item` to QML while
 // `enabled`, before the focused item moves the keyboard along Qt's own
 // chain: a view that builds its rows lazily decides the next control
-// itself. The keys reach it as the window system delivers them, whichever
-// key combinations the keyboard map reports for them, and never through
-// shortcuts (two shortcuts matching one key press take neither). Ctrl+Tab
-// and Alt+Tab are left alone.
+// itself. Ctrl+Tab and Alt+Tab are left alone.
+//
+// It works around two things Qt Quick does (seen on Qt 6.4, Debian 12's):
+// - The focus chain holds only the items that exist, in the order of their
+//   parents' children: a ListView's rows outside its cache are not built,
+//   and the rows it builds while scrolling join the chain in the order they
+//   were made. And an item that takes Tab (activeFocusOnTab) moves the
+//   focus along that chain itself, in its own key handling, before the key
+//   reaches its parents, so no handler on the list sees it. This is how Qt
+//   Quick is made rather than a reported fault; this filter can go only if
+//   every row is always built (no longer lazy), or a Qt lets a view answer
+//   for its unbuilt rows in the focus chain.
+// - The keys are caught here, as the window system delivers them, rather
+//   than through Shortcut: X11 reports Shift+Tab as Backtab with Shift held,
+//   and the shortcut map tries that one press as every key combination the
+//   keyboard map gives for it (Shift+Backtab, Backtab, Shift+Tab), so the
+//   shortcuts for Tab and for Shift+Tab can both match one press, and an
+//   ambiguous match activates neither. The same X11 reporting is behind Qt's
+//   long-open QTBUG-15746 (Ctrl+Shift+Tab arrives as Ctrl+Shift+Backtab, so
+//   QKeySequence::PreviousChild never matches). A filter needs no change
+//   when that is fixed; direction() reads both forms.
 class TabKeys : public QObject
 {
     Q_OBJECT

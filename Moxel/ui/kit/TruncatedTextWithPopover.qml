@@ -4,7 +4,7 @@ import QtQuick
 import Moxel.UI
 
 // A one-line label that ends a long text with an ellipsis and, while its
-// parent is hovered, shows the whole text in a bubble 34 above its top edge,
+// parent is hovered, shows the whole text in a bubble above its top edge,
 // left edges aligned. The bubble appears only when something is hidden: the
 // caller passed a shortened `displayText`, or the text does not fit. The label
 // does not watch the pointer; its parent passes `isParentHovered`. The bubble
@@ -53,7 +53,7 @@ Item {
     Loader {
         objectName: "hoverBubble"
         x: 0
-        y: -34
+        y: -AppTheme.hoverBubbleRise
         z: 999
         active: root.bubbleProgress > 0
         // Qt 6.4 cannot build a component bound to this file (pragma

@@ -70,7 +70,7 @@ FocusScope {
         id: box
         objectName: "confirmationBox"
         anchors.centerIn: parent
-        width: Math.min(300, dialog.width - 3 * AppTheme.spacingXXL)
+        width: Math.min(AppTheme.confirmationWidth, dialog.width - 3 * AppTheme.spacingXXL)
         height: content.implicitHeight + 2 * content.y
 
         Accessible.role: Accessible.AlertMessage

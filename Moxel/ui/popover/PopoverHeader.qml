@@ -22,8 +22,8 @@ RowLayout {
     Item {
         objectName: "applicationIcon"
         visible: String(header.applicationIcon).length > 0
-        Layout.preferredWidth: 36
-        Layout.preferredHeight: 36
+        Layout.preferredWidth: AppTheme.applicationIconSize
+        Layout.preferredHeight: AppTheme.applicationIconSize
 
         RoundedShadow {
             anchors.fill: parent
@@ -56,8 +56,8 @@ RowLayout {
             spacing: AppTheme.spacingS
 
             Item {
-                width: 8
-                height: 8
+                width: AppTheme.statusDotSize
+                height: AppTheme.statusDotSize
                 anchors.verticalCenter: parent.verticalCenter
 
                 RoundedShadow {

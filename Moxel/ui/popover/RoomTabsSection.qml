@@ -98,7 +98,7 @@ Column {
             objectName: "roomMenuButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 28
+            implicitWidth: AppTheme.menuButtonWidth
             implicitHeight: AppTheme.controlHeightS
             focusPolicy: Qt.StrongFocus
             hoverEnabled: true
@@ -149,7 +149,7 @@ Column {
         signal clicked
 
         objectName: "roomTab:" + roomId
-        implicitHeight: Math.max(44, label.implicitHeight + 2 * AppTheme.spacingS)
+        implicitHeight: Math.max(AppTheme.roomTabMinimumHeight, label.implicitHeight + 2 * AppTheme.spacingS)
         height: implicitHeight
         activeFocusOnTab: true
         radius: AppTheme.controlCornerRadius
@@ -168,7 +168,7 @@ Column {
 
         SymbolIcon {
             x: AppTheme.spacingL
-            width: 16
+            width: AppTheme.symbolSlotWidth
             anchors.verticalCenter: parent.verticalCenter
             name: tab.iconSystemName
             size: AppTheme.iconSizeMedium
@@ -176,7 +176,7 @@ Column {
 
         PlainLabel {
             id: label
-            x: AppTheme.spacingL + 16 + AppTheme.spacingS
+            x: AppTheme.spacingL + AppTheme.symbolSlotWidth + AppTheme.spacingS
             width: parent.width - x - AppTheme.spacingL
             anchors.verticalCenter: parent.verticalCenter
             text: tab.name

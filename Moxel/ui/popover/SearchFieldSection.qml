@@ -108,7 +108,7 @@ Column {
         id: rows
         objectName: "spotlightRows"
         width: parent.width
-        height: Math.min(contentHeight, 176)
+        height: Math.min(contentHeight, AppTheme.spotlightListMaximumHeight)
         visible: count > 0
         spacing: AppTheme.spacingS
         clip: true

@@ -14,7 +14,7 @@ Item {
 
     readonly property color accent: isError ? AppTheme.dangerRed : AppTheme.greenOnline
 
-    implicitWidth: 300
+    implicitWidth: AppTheme.toastWidth
     implicitHeight: body.implicitHeight + 2 * body.y
 
     Accessible.role: Accessible.AlertMessage

@@ -58,6 +58,7 @@ SettingsSection {
         visible: section.form.warnsOfHttp
 
         SymbolIcon {
+            id: httpSymbol
             name: "lock.open"
             size: AppTheme.iconSizeMedium
             color: httpText.color
@@ -65,7 +66,7 @@ SettingsSection {
 
         Caption {
             id: httpText
-            width: parent.width - 20
+            width: parent.width - httpSymbol.width - parent.spacing
             text: L10n.isPortuguese ? "HTTP não criptografa seu token. Use HTTPS para acesso remoto."
                                     : "HTTP doesn't encrypt your token. Use HTTPS for remote access."
             color: AppTheme.amberText
@@ -88,7 +89,7 @@ SettingsSection {
             objectName: "discoveredServer"
             systemName: "network"
             text: modelData
-            maximumLabelWidth: section.width - 80
+            maximumLabelWidth: section.width - AppTheme.serverNameInset
             onClicked: section.form.chooseServerAt(index)
         }
     }

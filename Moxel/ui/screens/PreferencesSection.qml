@@ -43,7 +43,7 @@ SettingsSection {
             id: combo
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(280, row.width * 0.58)
+            width: Math.min(AppTheme.pickerMaximumWidth, row.width * 0.58)
             implicitHeight: AppTheme.controlHeightXL
             accessibleName: row.title
             accentHighlight: true

@@ -21,8 +21,8 @@ T.Button {
     // The widest the label may grow before it is cut with an ellipsis.
     property real maximumLabelWidth: 10000
 
-    leftPadding: text.length > 0 ? AppTheme.spacingXL : 7
-    rightPadding: text.length > 0 ? AppTheme.spacingXL : 7
+    leftPadding: text.length > 0 ? AppTheme.spacingXL : AppTheme.symbolButtonPadding
+    rightPadding: text.length > 0 ? AppTheme.spacingXL : AppTheme.symbolButtonPadding
     topPadding: AppTheme.spacingXS
     bottomPadding: AppTheme.spacingXS
     spacing: AppTheme.spacingS

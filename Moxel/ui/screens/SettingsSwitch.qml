@@ -18,7 +18,7 @@ T.Switch {
     padding: 0
     spacing: AppTheme.spacingXL
     focusPolicy: Qt.StrongFocus
-    implicitWidth: 300
+    implicitWidth: AppTheme.switchRowWidth
     implicitHeight: Math.max(AppTheme.controlHeightM, implicitContentHeight)
 
     Accessible.role: Accessible.CheckBox
@@ -36,7 +36,7 @@ T.Switch {
     indicator: Rectangle {
         x: control.width - width
         y: (control.height - height) / 2
-        implicitWidth: 36
+        implicitWidth: AppTheme.switchWidth
         implicitHeight: AppTheme.controlHeightXS
         radius: height / 2
         color: control.checked ? AppTheme.amberAccent : AppTheme.withOpacity(AppTheme.surface, 0.22)

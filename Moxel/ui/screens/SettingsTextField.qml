@@ -43,7 +43,7 @@ T.TextField {
     background: Rectangle {
         radius: AppTheme.buttonCornerRadius
         color: AppTheme.withOpacity(AppTheme.surface, AppTheme.isDark ? 0.07 : 0.04)
-        border.width: field.activeFocus ? 2 : 1
+        border.width: field.activeFocus ? AppTheme.focusRingWidth : 1
         border.color: field.activeFocus ? AppTheme.withOpacity(AppTheme.amberAccent, 0.9)
                                         : AppTheme.withOpacity(AppTheme.surface, 0.22)
     }

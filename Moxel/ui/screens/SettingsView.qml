@@ -35,8 +35,8 @@ FocusScope {
         logger: root.auditLogger
     }
 
-    implicitWidth: 560
-    implicitHeight: 700
+    implicitWidth: AppTheme.settingsWindowWidth
+    implicitHeight: AppTheme.settingsWindowHeight
     focus: true
 
     Accessible.role: Accessible.Window
@@ -87,7 +87,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {
             id: scrollBar
             contentItem: Rectangle {
-                implicitWidth: 6
+                implicitWidth: AppTheme.scrollBarWidth
                 radius: AppTheme.labelCornerRadius
                 color: AppTheme.withOpacity(AppTheme.surface, scrollBar.pressed ? 0.45 : 0.28)
                 opacity: scrollBar.active ? 1 : 0.6
