@@ -16,6 +16,7 @@
 #include "model/HASceneItem.h"
 #include "store/Scheduler.h"
 #include "store/commands/CommandRoad.h"
+#include "store/commands/OutstandingEdits.h"
 #include "store/merge/ConfirmedDevices.h"
 #include "store/merge/LiveUpdateBuffer.h"
 #include "store/merge/Snapshot.h"
@@ -338,6 +339,11 @@ private:
     void setUpCommandRoad(const Services &services);
     void enqueue(const QString &id, const QString &domain, const QString &service, QVariantMap payload, bool debounce,
                  bool authenticated);
+    // Edits the device ahead of the server, so the screens follow at once,
+    // and hands its call over. The edit stays over every state the server
+    // reports of the device until its commands have settled.
+    void editAndEnqueue(const QString &id, OutstandingEdits::Edit edit, const QString &domain, const QString &service,
+                        QVariantMap payload, bool debounce, bool authenticated = false);
     void commandStatusChanged(const QString &id);
     void markSceneActivated(const QString &sceneId, bool locally);
 

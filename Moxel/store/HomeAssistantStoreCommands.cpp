@@ -91,6 +91,13 @@ void HomeAssistantStore::enqueue(const QString &id, const QString &domain, const
     m_commands->submit(id, domain, service, std::move(payload), debounce, authenticated);
 }
 
+void HomeAssistantStore::editAndEnqueue(const QString &id, OutstandingEdits::Edit edit, const QString &domain,
+                                        const QString &service, QVariantMap payload, bool debounce, bool authenticated)
+{
+    mutateDevice(id, edit.apply);
+    m_commands->submit(id, domain, service, std::move(payload), debounce, authenticated, std::move(edit));
+}
+
 void HomeAssistantStore::retryCommand(const QString &id)
 {
     m_commands->retry(id);

@@ -4,9 +4,12 @@
 // The device intents: what every tap, slider and menu command asks of the
 // store. Each looks its device up afresh, ends silently when a guard fails,
 // edits the device optimistically so the screens follow at once, and hands
-// the service call to the command road. Payloads keep integers and reals
-// apart ("brightness_pct" and "color_temp_kelvin" integers, "temperature" a
-// real), as the server's reports are compared with them by type.
+// the service call to the command road with that edit, which stays over the
+// server's reports until the device's commands have settled: so the next
+// click of a control steps from the value the user set last. Payloads keep
+// integers and reals apart ("brightness_pct" and "color_temp_kelvin"
+// integers, "temperature" a real), as the server's reports are compared with
+// them by type.
 
 #include "store/HomeAssistantStore.h"
 
@@ -28,6 +31,8 @@ const QString kClimate = u"climate"_s;
 const QString kTurnOn = u"turn_on"_s;
 const QString kTurnOff = u"turn_off"_s;
 const QString kOffMode = u"off"_s;
+
+using Control = OutstandingEdits::Control;
 
 QVariantMap entityPayload(const QString &id)
 {
@@ -137,8 +142,10 @@ void HomeAssistantStore::setPower(const QString &id, bool on, bool authenticated
     }
 
     if (editsPower)
-        mutateDevice(id, [on](HADeviceItem &d) { d.isOn = on; });
-    enqueue(id, domain, service, entityPayload(id), false, authenticated);
+        editAndEnqueue(id, {Control::Power, [on](HADeviceItem &d) { d.isOn = on; }}, domain, service, entityPayload(id),
+                       false, authenticated);
+    else
+        enqueue(id, domain, service, entityPayload(id), false, authenticated);
 }
 
 // --- Lights ---
@@ -149,14 +156,15 @@ void HomeAssistantStore::setBrightness(const QString &id, double percentage)
     if (!device || !device->supportsBrightness || !std::isfinite(percentage))
         return;
     const int value = brightnessPercent(percentage);
-    mutateDevice(id, [value](HADeviceItem &d) {
+    const auto edit = [value](HADeviceItem &d) {
         d.brightnessPct = value;
         d.isOn = value > 0;
-    });
+    };
     if (value == 0)
-        enqueue(id, kLight, kTurnOff, entityPayload(id), false, false);
+        editAndEnqueue(id, {Control::Brightness, edit}, kLight, kTurnOff, entityPayload(id), false);
     else
-        enqueue(id, kLight, kTurnOn, entityPayload(id, u"brightness_pct"_s, value), true, false);
+        editAndEnqueue(id, {Control::Brightness, edit}, kLight, kTurnOn, entityPayload(id, u"brightness_pct"_s, value),
+                       true);
 }
 
 void HomeAssistantStore::setColorTemperature(const QString &id, qint64 kelvin)
@@ -167,13 +175,14 @@ void HomeAssistantStore::setColorTemperature(const QString &id, qint64 kelvin)
     // Raised to the minimum first, so the maximum wins in an inverted range.
     qint64 clamped = std::max(kelvin, device->lightExtras->minKelvin);
     clamped = std::min(clamped, device->lightExtras->maxKelvin);
-    mutateDevice(id, [clamped](HADeviceItem &d) {
+    const auto edit = [clamped](HADeviceItem &d) {
         HALightExtras &extras = d.lightExtras.edit();
         extras.colorTempKelvin = clamped;
         extras.activePresetId.reset();
         d.isOn = true;
-    });
-    enqueue(id, kLight, kTurnOn, entityPayload(id, u"color_temp_kelvin"_s, clamped), true, false);
+    };
+    editAndEnqueue(id, {Control::WhiteTemperature, edit}, kLight, kTurnOn,
+                   entityPayload(id, u"color_temp_kelvin"_s, clamped), true);
 }
 
 void HomeAssistantStore::setCustomRGB(const QString &id, const RGBColor &color)
@@ -181,15 +190,15 @@ void HomeAssistantStore::setCustomRGB(const QString &id, const RGBColor &color)
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->supportsRGB)
         return;
-    mutateDevice(id, [&color](HADeviceItem &d) {
+    const auto edit = [color](HADeviceItem &d) {
         d.rgbColor = color;
         HALightExtras &extras = d.lightExtras.edit();
         extras.colorTempKelvin.reset();
         extras.activePresetId.reset();
         d.isOn = true;
-    });
+    };
     const QVariantList rgb{int(color.red()), int(color.green()), int(color.blue())};
-    enqueue(id, kLight, kTurnOn, entityPayload(id, u"rgb_color"_s, rgb), true, false);
+    editAndEnqueue(id, {Control::Color, edit}, kLight, kTurnOn, entityPayload(id, u"rgb_color"_s, rgb), true);
 }
 
 void HomeAssistantStore::applyColorPreset(const QString &id, const HAColorPreset &preset)
@@ -205,11 +214,11 @@ void HomeAssistantStore::setEffect(const QString &id, const QString &effect)
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->lightExtras->availableEffects.contains(effect))
         return;
-    mutateDevice(id, [&effect](HADeviceItem &d) {
+    const auto edit = [effect](HADeviceItem &d) {
         d.lightExtras.edit().activeEffect = effect;
         d.isOn = true;
-    });
-    enqueue(id, kLight, kTurnOn, entityPayload(id, u"effect"_s, effect), false, false);
+    };
+    editAndEnqueue(id, {Control::Effect, edit}, kLight, kTurnOn, entityPayload(id, u"effect"_s, effect), false);
 }
 
 // --- Climate ---
@@ -219,11 +228,12 @@ void HomeAssistantStore::setClimateMode(const QString &id, const QString &mode)
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->climate->hvacModes.contains(mode))
         return;
-    mutateDevice(id, [&mode](HADeviceItem &d) {
+    const auto edit = [mode](HADeviceItem &d) {
         d.climate.edit().hvacMode = mode;
         d.isOn = mode != kOffMode;
-    });
-    enqueue(id, kClimate, u"set_hvac_mode"_s, entityPayload(id, u"hvac_mode"_s, mode), false, false);
+    };
+    editAndEnqueue(id, {Control::ClimateMode, edit}, kClimate, u"set_hvac_mode"_s,
+                   entityPayload(id, u"hvac_mode"_s, mode), false);
 }
 
 void HomeAssistantStore::setClimateFan(const QString &id, const QString &fanMode)
@@ -231,8 +241,9 @@ void HomeAssistantStore::setClimateFan(const QString &id, const QString &fanMode
     const std::optional<HADeviceItem> device = controllable(id);
     if (!device || !device->climate->fanModes.contains(fanMode))
         return;
-    mutateDevice(id, [&fanMode](HADeviceItem &d) { d.climate.edit().fanMode = fanMode; });
-    enqueue(id, kClimate, u"set_fan_mode"_s, entityPayload(id, u"fan_mode"_s, fanMode), false, false);
+    const auto edit = [fanMode](HADeviceItem &d) { d.climate.edit().fanMode = fanMode; };
+    editAndEnqueue(id, {Control::ClimateFan, edit}, kClimate, u"set_fan_mode"_s,
+                   entityPayload(id, u"fan_mode"_s, fanMode), false);
 }
 
 void HomeAssistantStore::setClimateTemperature(const QString &id, double value)
@@ -245,8 +256,9 @@ void HomeAssistantStore::setClimateTemperature(const QString &id, double value)
     // is the same number (21.5, never 21.500000000000004).
     const double target = ClimateTargetTemperature::computed(
         value, device->climate->temperatureStep, device->climate->minTemperature, device->climate->maxTemperature);
-    mutateDevice(id, [target](HADeviceItem &d) { d.climate.edit().targetTemperature = target; });
-    enqueue(id, kClimate, u"set_temperature"_s, entityPayload(id, u"temperature"_s, target), true, false);
+    const auto edit = [target](HADeviceItem &d) { d.climate.edit().targetTemperature = target; };
+    editAndEnqueue(id, {Control::ClimateTarget, edit}, kClimate, u"set_temperature"_s,
+                   entityPayload(id, u"temperature"_s, target), true);
 }
 
 // --- Scenes ---

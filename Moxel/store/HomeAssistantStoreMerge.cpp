@@ -83,18 +83,19 @@ void HomeAssistantStore::flushPendingStateUpdates()
     for (const auto &[id, state] : std::as_const(batch.scenes))
         handleSceneStateUpdate(id, state);
 
-    // Every known device is rebuilt from its state; its row changes only
-    // when the device did.
+    // Every known device's reported state is rebuilt from its state, and the
+    // device shows it, with the user's edits over it while a command of it is
+    // outstanding; its row changes only when the device did.
     const quint64 before = m_devices->version();
     const qsizetype countBefore = m_devices->size();
     QList<HADeviceItem> reported;
     QList<HADeviceItem> added;
     for (const auto &[id, state] : std::as_const(batch.devices)) {
         if (const std::optional<qsizetype> row = m_devices->rowOf(id)) {
-            HADeviceItem device = m_devices->items().at(*row);
+            HADeviceItem device = *m_confirmedDevices.find(id);
             HAEntityMapper::applyStateUpdate(state, device);
-            m_devices->replaceAt(*row, device);
-            m_confirmedDevices.reported(id);
+            m_devices->replaceAt(*row, m_commands->shown(id, device));
+            m_confirmedDevices.reported(id, device);
             reported.append(std::move(device));
             continue;
         }
@@ -186,15 +187,38 @@ void HomeAssistantStore::applyStates(Snapshot snapshot)
             altered.append(row);
     }
 
+    // A device with a command outstanding shows the user's edits over its
+    // new reported state, which is kept for the confirmation and a rollback.
+    QList<HADeviceItem> reportedUnderEdits;
+    if (m_commands->hasOutstandingEdits()) {
+        for (qsizetype row = 0; row < snapshot.devices.size(); ++row) {
+            if (!m_commands->hasOutstandingEdits(snapshot.devices.at(row).id))
+                continue;
+            HADeviceItem &device = snapshot.devices[row];
+            HADeviceItem shown = m_commands->shown(device.id, device);
+            if (shown == device)
+                continue;
+            reportedUnderEdits.append(std::exchange(device, std::move(shown)));
+            altered.append(row);
+        }
+    }
+
     QList<HADeviceItem> replaced;
     if (favoritesChanged || !snapshot.compared)
         publishDevices(std::move(snapshot.devices), &replaced);
     else
         publishDevices(std::move(snapshot.devices), std::move(snapshot.changes), altered, &replaced);
-    m_confirmedDevices.clear(); // every device is as the server reported it
+    m_confirmedDevices.clear(); // every other device is as the server reported it
+    for (const HADeviceItem &device : std::as_const(reportedUnderEdits))
+        m_confirmedDevices.reported(device.id, device);
     disposeLater(std::move(replaced), snapshot.isLarge || m_reconnecting);
-    for (const HADeviceItem &device : devices())
-        m_commands->recheck(device.id, device);
+    // On copies: a confirmation may show its device anew.
+    const QList<HADeviceItem> published = devices();
+    const ConfirmedDevices::Copies copies = m_confirmedDevices.copies();
+    for (const HADeviceItem &device : published) {
+        const auto copy = copies.constFind(device.id);
+        m_commands->recheck(device.id, copy == copies.cend() ? device : copy.value());
+    }
 
     setLastSyncAt(m_scheduler->wallClock());
     applyScenes(std::move(snapshot.scenes));

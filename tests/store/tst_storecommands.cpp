@@ -321,7 +321,8 @@ private Q_SLOTS:
 
     // Only a device edited ahead of the server keeps a second copy, its
     // last reported state; a live state moves that state on, for the edited
-    // device and for any other, and a rollback restores the newest one.
+    // device (which goes on showing the edit while its command is
+    // outstanding) and for any other, and a rollback restores the newest one.
     void aRollbackRestoresTheNewestReportedState_data()
     {
         QTest::addColumn<QString>("reported"); // the device a live state arrives for, if any
@@ -348,12 +349,14 @@ private Q_SLOTS:
 
         if (!reported.isEmpty()) {
             c.report(reported, {{u"state"_s, u"on"_s}, {u"brightness"_s, 51}});
-            QCOMPARE(*confirmed.find(reported), *s.device(reported));
-            QCOMPARE(s.device(reported)->brightnessPct, 20.0);
+            QCOMPARE(confirmed.find(reported)->brightnessPct, 20.0);
             if (reported == u"light.sala"_s) {
-                expected = *s.device(reported);
-                QVERIFY(confirmed.copies().isEmpty());
+                QCOMPARE(s.device(reported)->brightnessPct, 80.0);
+                expected = *confirmed.find(reported);
+                QCOMPARE(confirmed.copies().keys(), QStringList{u"light.sala"_s});
             } else {
+                QCOMPARE(*confirmed.find(reported), *s.device(reported));
+                QCOMPARE(s.device(reported)->brightnessPct, 20.0);
                 QCOMPARE(confirmed.copies().keys(), QStringList{u"light.sala"_s});
                 QCOMPARE(*confirmed.find(u"light.sala"_s), expected);
             }
@@ -417,8 +420,10 @@ private Q_SLOTS:
     }
 
     // A snapshot older than the edited device's last reported state keeps
-    // that state, not the edit, whether it was prepared on a worker against
-    // the published list or finished on the main thread.
+    // that state as the reported one, not the snapshot's nor the edit,
+    // whether it was prepared on a worker against the published list or
+    // finished on the main thread; the device goes on showing the edit over
+    // it while its command is outstanding, and a rollback restores it.
     void aSnapshotOlderThanTheReportedStateOfAnEditedDeviceKeepsThatState_data()
     {
         QTest::addColumn<bool>("silent");
@@ -439,8 +444,15 @@ private Q_SLOTS:
         s.connectToHomeAssistant(silent);
         c.fx.completeSync(CommandHome::states(), CommandHome::areas()); // as of before the live state
 
-        QCOMPARE(*s.device(u"light.sala"_s), reported);
+        HADeviceItem edited = reported;
+        edited.brightnessPct = 80;
+        QCOMPARE(*s.device(u"light.sala"_s), edited);
         QCOMPARE(*s.commands().confirmed().find(u"light.sala"_s), reported);
+        QCOMPARE(s.commands().confirmed().copies().keys(), QStringList{u"light.sala"_s});
+
+        c.fx.scheduler.advance(CommandCoordinator::debounceDelay);
+        QVERIFY(c.fx.client->fail(Op::Service, HAAPIError::http(500)));
+        QCOMPARE(*s.device(u"light.sala"_s), reported);
         QVERIFY(s.commands().confirmed().copies().isEmpty());
     }
 

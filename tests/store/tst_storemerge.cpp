@@ -306,10 +306,10 @@ private Q_SLOTS:
         fx.runDue();
 
         QVERIFY(s.device(u"light.varanda"_s)->isOn);
+        // The states the server sent are the light's reported state; it
+        // goes on showing the optimistic edit while the command goes on.
         QVERIFY(!s.commands().confirmed().find(u"light.quarto"_s)->isOn);
-        // The states the server sent win over the optimistic edit until it
-        // reports the change; the command goes on.
-        QVERIFY(!s.device(u"light.quarto"_s)->isOn);
+        QVERIFY(s.device(u"light.quarto"_s)->isOn);
         QCOMPARE(fx.client->callCount(FakeHomeAssistantAPI::Operation::Service), 1);
         QVERIFY(s.commandStatuses().contains(u"light.quarto"_s));
     }

@@ -32,8 +32,9 @@ HARequestHandle FakeHomeAssistantAPI::enqueue(Call call, QObject *context,
     pending->fail = std::move(fail);
     pending->succeed = std::move(succeed);
     pending->succeedWithStates = std::move(succeedWithStates);
-    m_calls.append(std::move(call));
+    m_calls.append(call);
     m_pending.push_back(pending);
+    Q_EMIT requested(call);
     return HARequestHandle([this, weak = std::weak_ptr<Pending>(pending)] {
         if (const std::shared_ptr<Pending> p = weak.lock())
             cancelPending(p);

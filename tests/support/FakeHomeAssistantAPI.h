@@ -16,6 +16,8 @@
 // the test answers, fails or cancels it, oldest first per kind of request.
 // What the store asked, the socket calls and the session resets are recorded.
 // A request cancelled through its handle is answered `cancelled` at once.
+// Each request is announced as it arrives, so a scripted server can answer
+// it on its own clock.
 class FakeHomeAssistantAPI final : public HomeAssistantAPI
 {
     Q_OBJECT
@@ -73,6 +75,10 @@ public:
     [[nodiscard]] int sessionResets() const { return m_sessionResets; }
     [[nodiscard]] bool isSocketOpen() const { return m_socketOpen; }
     [[nodiscard]] QString socketToken() const { return m_socketToken; }
+
+Q_SIGNALS:
+    // A request arrived and waits for its answer (recorded in calls()).
+    void requested(const FakeHomeAssistantAPI::Call &call);
 
 private:
     struct Pending;

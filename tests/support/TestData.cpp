@@ -68,6 +68,32 @@ QByteArray readSample(const QString &name)
     return readWhole(samplePath(name));
 }
 
+QJsonArray sampleStates(const QHash<QString, QJsonObject> &changes)
+{
+    QJsonArray states;
+    for (const QJsonValue &value : QJsonDocument::fromJson(readSample(u"states-real.json"_s)).array()) {
+        QJsonObject state = value.toObject();
+        const auto change = changes.constFind(state.value(u"entity_id"_s).toString());
+        if (change != changes.cend()) {
+            QJsonObject attributes = state.value(u"attributes"_s).toObject();
+            for (auto it = change->begin(); it != change->end(); ++it) {
+                if (it.key() == u"state"_s)
+                    state.insert(it.key(), it.value());
+                else
+                    attributes.insert(it.key(), it.value());
+            }
+            state.insert(u"attributes"_s, attributes);
+        }
+        states.append(state);
+    }
+    return states;
+}
+
+QJsonArray sampleAreas()
+{
+    return QJsonDocument::fromJson(readSample(u"areas-real.json"_s)).array();
+}
+
 std::optional<QString> samplesMissing()
 {
     for (const char *name : kSampleFiles) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -28,6 +29,12 @@ namespace TestData {
 // The whole sample file; empty when it cannot be read (a test that needs the
 // samples starts with MOXEL_REQUIRE_HA_SAMPLES()).
 [[nodiscard]] QByteArray readSample(const QString &name);
+// The samples' states, with `changes` (by entity id) written over the state
+// objects they name: "state" over the state, every other key over the
+// attributes. Empty when the samples cannot be read.
+[[nodiscard]] QJsonArray sampleStates(const QHash<QString, QJsonObject> &changes = {});
+// The samples' areas; empty when they cannot be read.
+[[nodiscard]] QJsonArray sampleAreas();
 // Why the samples cannot be used, naming the folder; absent when they can.
 [[nodiscard]] std::optional<QString> samplesMissing();
 // True under CI (the environment holds CI=true), where missing samples fail

@@ -14,6 +14,8 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 void PopoverHarness::prepareTestCase()
@@ -145,6 +147,20 @@ void PopoverHarness::type(const QString &text)
     for (const QChar c : text)
         QTest::keyClick(view.get(), c.toLatin1());
     settle();
+}
+
+QQuickItem *PopoverHarness::reveal(const QString &objectName)
+{
+    QQuickItem *found = item(objectName);
+    QQuickItem *scroll = item(u"detailScroll"_s);
+    if (!found || !scroll)
+        return found;
+    auto *content = scroll->property("contentItem").value<QQuickItem *>();
+    const double top = found->mapToItem(content, QPointF(0, 0)).y();
+    const double maximum = std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    scroll->setProperty("contentY", std::clamp(top - 40, 0.0, maximum));
+    settle();
+    return found;
 }
 
 void PopoverHarness::click(QQuickItem *item)

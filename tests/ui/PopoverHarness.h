@@ -67,6 +67,9 @@ public:
     [[nodiscard]] QStringList notReachedByTab(QSet<QQuickItem *> items, int presses);
     // Types Latin-1 text into whatever has the keyboard focus.
     void type(const QString &text);
+    // Scrolls the detail page until the item with that objectName is in view;
+    // returns the item, or null.
+    QQuickItem *reveal(const QString &objectName);
     // A left click at the middle of the item (which must be in view).
     void click(QQuickItem *item);
     void click(const QString &objectName) { click(item(objectName)); }

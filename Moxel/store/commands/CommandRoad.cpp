@@ -44,6 +44,9 @@ CommandRoad::CommandRoad(const Parts &parts, Hooks hooks, QObject *parent)
 
 void CommandRoad::setStatus(const QString &id, const std::optional<DeviceCommandStatus> &status)
 {
+    // Settled, failed or gone: the device follows its reports from now on.
+    if (!status || status->kind() == DeviceCommandStatus::Kind::Failed)
+        m_edits.drop(id);
     const auto it = m_statuses.constFind(id);
     const bool present = it != m_statuses.cend();
     if (status ? (present && it.value() == *status) : !present)
@@ -66,7 +69,7 @@ std::optional<CommandRoad::Command> CommandRoad::lastCommand(const QString &id) 
 // --- Hand-over ---
 
 void CommandRoad::submit(const QString &id, const QString &domain, const QString &service, QVariantMap payload,
-                         bool debounce, bool authenticated)
+                         bool debounce, bool authenticated, std::optional<OutstandingEdits::Edit> edit)
 {
     if (const std::optional<HAAPIError::Kind> refusal = m_hooks.refusal()) {
         // Nothing can reach the server until new settings are saved.
@@ -76,6 +79,10 @@ void CommandRoad::submit(const QString &id, const QString &domain, const QString
     }
     cancelWatchdog(id);
     setStatus(id, DeviceCommandStatus::sending());
+    if (edit)
+        m_edits.add(id, std::move(*edit));
+    else
+        m_edits.drop(id);
     // Recorded before the coordinator's worker gets its turn: by the time any
     // command of this entity runs, this id names the newest one.
     m_commandIds.insert(id, m_coordinator->submit(id, domain, service, std::move(payload), debounce, authenticated));
@@ -160,20 +167,36 @@ void CommandRoad::serviceCallFinished(const Command &command, qint64 epoch, cons
 
 // --- Confirmation ---
 
-void CommandRoad::recheck(const QString &id, const HADeviceItem &reported)
+bool CommandRoad::confirmsNewest(const QString &id, const HADeviceItem &reported) const
 {
     const auto last = m_lastCommands.constFind(id);
     if (last == m_lastCommands.cend() || !isNewest(last.value()))
-        return;
+        return false;
     const auto status = m_statuses.constFind(id);
     if (status == m_statuses.cend() || status->kind() != DeviceCommandStatus::Kind::AwaitingConfirmation)
+        return false;
+    return CommandConfirmation::confirms(*last, reported);
+}
+
+void CommandRoad::recheck(const QString &id, const HADeviceItem &reported)
+{
+    if (!confirmsNewest(id, reported))
         return;
-    if (!CommandConfirmation::confirms(*last, reported))
-        return;
-    const Command command = last.value();
+    const Command command = m_lastCommands.value(id);
+    const std::optional<HADeviceItem> settled =
+        m_edits.contains(id) ? std::optional(m_edits.newestOver(id, reported)) : std::nullopt;
     setStatus(id, std::nullopt);
     cancelWatchdog(id);
     audit(command, AuditOutcome::Confirmed);
+    if (settled)
+        m_hooks.restore(id, *settled);
+}
+
+HADeviceItem CommandRoad::shown(const QString &id, const HADeviceItem &reported) const
+{
+    if (!m_edits.contains(id))
+        return reported;
+    return confirmsNewest(id, reported) ? m_edits.newestOver(id, reported) : m_edits.over(id, reported);
 }
 
 void CommandRoad::startWatchdog(const Command &command)

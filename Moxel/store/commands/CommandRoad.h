@@ -10,6 +10,7 @@
 #include "store/Scheduler.h"
 #include "store/audit/AuditOutcome.h"
 #include "store/commands/CommandCoordinator.h"
+#include "store/commands/OutstandingEdits.h"
 #include "store/state/DeviceCommandStatus.h"
 
 #include <QHash>
@@ -35,10 +36,12 @@ class ViewState;
 //
 // It keeps each entity's command status (absent means idle), the id of its
 // newest command and its last command that reached the server (what a retry
-// sends; kept when the entity goes). Late results are recognised by three
-// checks: the session epoch they started under, the entity's newest command
-// id, and the coordinator's cancellation of the worker they ran in.
-// Main thread only.
+// sends; kept when the entity goes), and, while a command of a device is
+// outstanding (sending or awaiting confirmation), the user's edits of that
+// device, which what it shows keeps over every reported state. Late results
+// are recognised by three checks: the session epoch they started under, the
+// entity's newest command id, and the coordinator's cancellation of the
+// worker they ran in. Main thread only.
 class CommandRoad : public QObject
 {
     Q_OBJECT
@@ -65,8 +68,9 @@ public:
         std::function<QString()> token;
         // While the server refuses access (401 or 403), which refusal.
         std::function<std::optional<HAAPIError::Kind>()> refusal;
-        // Puts a device back to its reported state.
-        std::function<void(const QString &id, const HADeviceItem &reported)> restore;
+        // Shows the device as given: its reported state (a rollback), or that
+        // state with the user's newest value once its command is confirmed.
+        std::function<void(const QString &id, const HADeviceItem &shown)> restore;
         // The user's scene ran: `locally` in demo mode, else the server
         // accepted it.
         std::function<void(const QString &sceneId, bool locally)> sceneActivated;
@@ -89,13 +93,28 @@ public:
     // command rolls back to.
     [[nodiscard]] const ConfirmedDevices &confirmed() const { return m_parts.confirmed; }
 
-    // Hands one service call over. While access is refused the device goes
-    // back to its reported state with an error toast instead.
+    // Hands one service call over, with the edit the intent made of its
+    // device ahead of the server (none for a call that edits nothing, which
+    // leaves the device to the server's reports). While access is refused
+    // the device goes back to its reported state with an error toast instead.
     void submit(const QString &id, const QString &domain, const QString &service, QVariantMap payload, bool debounce,
-                bool authenticated);
+                bool authenticated, std::optional<OutstandingEdits::Edit> edit = std::nullopt);
     // A reported state of the entity: confirms its command awaiting
-    // confirmation when the state matches it.
+    // confirmation when the state matches it. The device then shows that
+    // state with only the confirmed command's own value over it: a report
+    // that the confirmation rule counts as matching (a white temperature
+    // within 50 K, a brightness within 1 %) may still be that of an earlier
+    // step, and never takes the user's last value back.
     void recheck(const QString &id, const HADeviceItem &reported);
+    // What the device is to show for this reported state: while a command of
+    // it is outstanding, the state with the user's edits made over it again;
+    // the state itself otherwise. A state that confirms the newest command
+    // keeps only that command's own value, as recheck() then does.
+    [[nodiscard]] HADeviceItem shown(const QString &id, const HADeviceItem &reported) const;
+    // Whether any device, or this one, has edits its commands have not
+    // settled.
+    [[nodiscard]] bool hasOutstandingEdits() const { return !m_edits.isEmpty(); }
+    [[nodiscard]] bool hasOutstandingEdits(const QString &id) const { return m_edits.contains(id); }
     // Offers to send the entity's last command again. Locks and covers are
     // never resent this way: their control asks anew.
     void retry(const QString &id);
@@ -125,6 +144,9 @@ private:
     void cancelWatchdog(const QString &id);
     void resetPipeline();
     void audit(const Command &command, AuditOutcome outcome);
+    // The entity's newest command awaits confirmation, and this state
+    // confirms it.
+    [[nodiscard]] bool confirmsNewest(const QString &id, const HADeviceItem &reported) const;
     [[nodiscard]] bool isNewest(const Command &command) const
     {
         return m_commandIds.value(command.entityId) == command.id;
@@ -137,4 +159,5 @@ private:
     QHash<QString, QUuid> m_commandIds; // each entity's newest command
     QHash<QString, Command> m_lastCommands; // what a retry resends; survives removal
     QHash<QString, Scheduler::TaskId> m_watchdogs;
+    OutstandingEdits m_edits; // of the devices with a command sending or awaiting confirmation
 };

@@ -38,6 +38,16 @@ void ConfirmedDevices::reported(const QString &id)
     ++m_version;
 }
 
+void ConfirmedDevices::reported(const QString &id, const HADeviceItem &state)
+{
+    const HADeviceItem *published = m_published.find(id);
+    if (published && !(*published == state))
+        m_copies.insert(id, state);
+    else
+        m_copies.remove(id);
+    ++m_version;
+}
+
 void ConfirmedDevices::editReported(const QString &id, const std::function<void(HADeviceItem &)> &edit)
 {
     if (const auto it = m_copies.find(id); it != m_copies.end()) {

@@ -16,10 +16,12 @@ class DeviceListModel;
 // a failed command rolls back to and what confirms a command. A published
 // device is its own reported state until it is edited ahead of the server
 // (an optimistic edit); only from then on is a copy of its reported state
-// kept here, until the published device is that state again (the server
-// reports the device, a rollback, a new snapshot). A version that grows with
-// every change of a reported state lets work done on a copy elsewhere (a
-// snapshot prepared on a worker) tell whether the copy is still current.
+// kept here, until the published device is that state again (a report once
+// the user's commands of it have settled, a rollback, a new snapshot). While
+// they have not, reports move the copy on and the published device keeps the
+// user's edits over it. A version that grows with every change of a reported
+// state lets work done on a copy elsewhere (a snapshot prepared on a worker)
+// tell whether the copy is still current.
 class ConfirmedDevices
 {
 public:
@@ -39,9 +41,12 @@ public:
     // The published device was edited: when it is its reported state again
     // (a rollback), the copy goes.
     void afterEdit(const QString &id);
-    // The published device is what the server reported (a live update, or in
-    // demo mode a command's edit).
+    // The published device is what the server reported (in demo mode, a
+    // command's edit).
     void reported(const QString &id);
+    // The server reported `state` of the device; the published device may
+    // show it with the user's outstanding edits over it.
+    void reported(const QString &id, const HADeviceItem &state);
     // A change that holds for the reported state too, e.g. the user's
     // favourite choice: applied to the kept copy, if any.
     void editReported(const QString &id, const std::function<void(HADeviceItem &)> &edit);

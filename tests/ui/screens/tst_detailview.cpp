@@ -114,16 +114,7 @@ QQuickItem *popupItem(PopoverHarness &popover, const QString &name)
 // Scrolls the page until the item is in view.
 QQuickItem *reveal(PopoverHarness &popover, const QString &name)
 {
-    QQuickItem *item = popover.item(name);
-    QQuickItem *scroll = popover.item(u"detailScroll"_s);
-    if (!item || !scroll)
-        return item;
-    auto *content = scroll->property("contentItem").value<QQuickItem *>();
-    const double top = item->mapToItem(content, QPointF(0, 0)).y();
-    const double maximum = std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
-    scroll->setProperty("contentY", std::clamp(top - 40, 0.0, maximum));
-    popover.settle();
-    return item;
+    return popover.reveal(name);
 }
 
 void clickInView(PopoverHarness &popover, const QString &name)
