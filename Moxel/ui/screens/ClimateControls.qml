@@ -188,7 +188,7 @@ ColumnLayout {
                 // ComponentBehavior: Bound) from a Repeater, so the buttons
                 // reach the ids here unqualified.
                 // qmllint disable unqualified
-                T.AbstractButton {
+                StateToggle {
                     id: mode
 
                     required property int index
@@ -200,23 +200,18 @@ ColumnLayout {
                     Layout.preferredWidth: 10
                     Layout.minimumWidth: 10
                     implicitHeight: implicitContentHeight + AppTheme.spacingXXL
-                    focusPolicy: Qt.StrongFocus
 
                     // The button and assistive technology both hold the
                     // selected mode as checked; a screen reader announces
                     // it as selected too.
-                    checked: mode.selected
+                    value: mode.selected
 
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: entry.title
-                    Accessible.checkable: true
-                    Accessible.checked: mode.selected
                     Accessible.selected: mode.selected
-                    Accessible.onPressAction: mode.clicked()
-                    Keys.onReturnPressed: mode.clicked()
-                    Keys.onEnterPressed: mode.clicked()
 
-                    onClicked: block.detailController.chooseMode(index)
+                    // Any use chooses the mode, the chosen one too.
+                    onSwitched: block.detailController.chooseMode(index)
 
                     background: Rectangle {
                         radius: height / 2

@@ -12,8 +12,10 @@
 #include "ui/kit/L10nBinding.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -819,6 +821,67 @@ private Q_SLOTS:
         QVERIFY(!announcedSelected(0));
         QVERIFY(announcedSelected(1));
         QAccessible::setActive(false);
+    }
+
+    // A screen reader's press or toggle action on each of the page's
+    // buttons that show a state does what a click does: one command, the
+    // same as a click's.
+    void screenReaderActionsSendWhatAClickSends_data()
+    {
+        QTest::addColumn<QJsonObject>("state");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("service");
+        const QJsonObject heating = thermostat(u"heat"_s, {u"off"_s, u"heat"_s, u"cool"_s}, {{u"temperature"_s, 21}});
+        for (const QString &action :
+             {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+            const QByteArray how = action.toUtf8();
+            QTest::addRow("the power button, %s", how.constData())
+                << colorLight() << u"detailPowerButton"_s << action << u"light.turn_off"_s;
+            QTest::addRow("a quick brightness, %s", how.constData())
+                << colorLight() << u"quickBrightness50"_s << action << u"light.turn_on"_s;
+            QTest::addRow("a colour swatch, %s", how.constData())
+                << colorLight() << u"colorSwatch2"_s << action << u"light.turn_on"_s;
+            QTest::addRow("a thermostat's mode, %s", how.constData())
+                << heating << u"modeButton2"_s << action << u"climate.set_hvac_mode"_s;
+        }
+    }
+
+    void screenReaderActionsSendWhatAClickSends()
+    {
+        QFETCH(QJsonObject, state);
+        QFETCH(QString, control);
+        QFETCH(QString, action);
+        QFETCH(QString, service);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        const QString id = state[u"entity_id"_s].toString();
+        // What a click sends.
+        QJsonObject clicked;
+        {
+            PopoverHarness popover;
+            QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+            clickInView(popover, control);
+            sendDebounced(popover);
+            QCOMPARE(popover.fixture.client->callCount(Operation::Service), 1);
+            clicked = lastService(popover).payload;
+        }
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+        QQuickItem *item = reveal(popover, control);
+        QAccessibleInterface *reader = accessible(item);
+        QVERIFY(reader && reader->actionInterface());
+        QVERIFY2(reader->actionInterface()->actionNames().contains(action),
+                 qPrintable(reader->actionInterface()->actionNames().join(u", "_s)));
+        reader->actionInterface()->doAction(action);
+        popover.settle();
+        sendDebounced(popover);
+        QCOMPARE(popover.fixture.client->callCount(Operation::Service), 1);
+        const auto call = lastService(popover);
+        QCOMPARE(call.domain + u'.' + call.service, service);
+        QCOMPARE(call.payload, clicked);
+        // The button and assistive technology agree on what it shows.
+        QCOMPARE(bool(reader->state().checked), item->property("checked").toBool());
     }
 
     // The hue bar reports the hue it shows, in degrees, and the arrow keys'
