@@ -6,6 +6,7 @@
 // the pickers, the thermostat and colour controls, and the keyboard.
 
 #include "PopoverHarness.h"
+#include "TestData.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
 #include "ui/kit/AppTheme.h"
@@ -13,6 +14,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -71,6 +73,44 @@ bool showPage(PopoverHarness &popover, const QJsonArray &states, const QString &
     popover.store().view()->showDetailForDevice(id);
     popover.settle();
     return popover.isShown(u"detailBackButton"_s);
+}
+
+// The real sample home, synced, with the page of `id` open.
+bool showSamplePage(PopoverHarness &popover, const QString &id)
+{
+    const QJsonArray states = QJsonDocument::fromJson(TestData::readSample(u"states-real.json"_s)).array();
+    const QJsonArray areas = QJsonDocument::fromJson(TestData::readSample(u"areas-real.json"_s)).array();
+    if (!popover.showSynced(states, areas))
+        return false;
+    popover.store().view()->showDetailForDevice(id);
+    popover.settle();
+    return popover.isShown(u"detailBackButton"_s);
+}
+
+// A left click at `spot` of the window, and what it did: asked to send a
+// failed command again (the question is then cancelled), sent a service
+// call, left the detail page, or nothing.
+QString whatAClickDid(PopoverHarness &popover, QPoint spot)
+{
+    const int sent = popover.fixture.client->callCount(Operation::Service);
+    const QString page = popover.store().view()->selectedDeviceForDetailId();
+    QTest::mouseClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, spot);
+    popover.settle();
+    if (popover.store().view()->pendingConfirmation()) {
+        popover.store().view()->answerConfirmation(false);
+        popover.settle();
+        return u"asked to send it again"_s;
+    }
+    if (popover.fixture.client->callCount(Operation::Service) > sent) {
+        const FakeHomeAssistantAPI::Call call = popover.fixture.client->lastCall(Operation::Service);
+        QJsonObject payload = call.payload;
+        payload.remove(u"entity_id"_s);
+        return u"sent %1/%2 %3"_s.arg(call.domain, call.service,
+                                      QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+    }
+    if (popover.store().view()->selectedDeviceForDetailId() != page)
+        return u"left the page"_s;
+    return u"nothing"_s;
 }
 
 QQuickItem *child(QQuickItem *parent, const QString &name)
@@ -579,8 +619,9 @@ private Q_SLOTS:
     }
 
     // A failure's toast over a page scrolled so far that the retry sits at
-    // its top: the retry stays in view, outside the toast.
-    void aToastLeavesTheRetryInView()
+    // its top: the toast lies over the page, which stays where it was while
+    // the toast comes and goes, the retry in view.
+    void aToastLeavesThePageWhereItIs()
     {
         PopoverHarness popover;
         QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
@@ -593,18 +634,77 @@ private Q_SLOTS:
         auto *content = scroll->property("contentItem").value<QQuickItem *>();
         scroll->setProperty("contentY", retry->mapToItem(content, QPointF(0, 0)).y() - 20);
         popover.settle();
-        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
-                                          true);
-        popover.settle();
-
         const auto sceneRect = [](const QQuickItem *item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
+        const QRectF before = sceneRect(retry);
+        QVERIFY(sceneRect(scroll).contains(before));
+
+        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
+                                          true);
+        popover.settle();
         QQuickItem *toast = popover.item(u"toast"_s);
         QVERIFY(toast && toast->isVisible());
-        const QRectF retryRect = sceneRect(retry);
-        QVERIFY2(!sceneRect(toast).intersects(retryRect), "the toast lies over the retry");
-        QVERIFY(sceneRect(scroll).contains(retryRect));
+        QCOMPARE(sceneRect(retry), before);
+        QCOMPARE(sceneRect(scroll), QRectF(QPointF(0, 0), QSizeF(popover.root()->size())));
+
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(3500));
+        popover.settle();
+        QVERIFY(!toast->isVisible());
+        QCOMPARE(sceneRect(retry), before);
+    }
+
+    // The sample home's Kitchen Pendant fails to turn off, and the pointer
+    // rests on "Review and retry" while the failure's toast comes and goes,
+    // and another after it: a click there before, during and after each
+    // toast asks to send the command again, and nothing is sent. A click on
+    // the toast itself presses nothing under it.
+    void clicksUnderARestingPointerLandWhereTheyAimWhileToastsComeAndGo()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        PopoverHarness popover;
+        const QString id = u"light.kitchen_pendant"_s;
+        QVERIFY2(showSamplePage(popover, id), qPrintable(popover.error()));
+        QVERIFY(popover.store().device(id)->isOn);
+        popover.click(u"detailPowerButton"_s);
+        QCOMPARE(lastService(popover).service, u"turn_off"_s);
+        QVERIFY(popover.fixture.client->fail(Operation::Service, HAAPIError::http(500)));
+        popover.settle();
+        QVERIFY(popover.isShown(u"toast"_s));
+        QQuickItem *retry = popover.item(u"detailRetryButton"_s);
+        QVERIFY(retry && retry->isVisible());
+        const QPoint spot = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint();
+        QTest::mouseMove(popover.view.get(), spot);
+        popover.settle();
+
+        const int sent = popover.fixture.client->callCount(Operation::Service);
+        const auto waitOutTheToast = [&] {
+            popover.fixture.scheduler.advance(std::chrono::milliseconds(4500));
+            popover.settle();
+            return !popover.isShown(u"toast"_s);
+        };
+        const QString retried = u"asked to send it again"_s;
+
+        QCOMPARE(whatAClickDid(popover, spot), retried); // the failure's toast shows
+        QVERIFY(waitOutTheToast());
+        QCOMPARE(whatAClickDid(popover, spot), retried);
+        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
+                                          true);
+        popover.settle();
+        QVERIFY(popover.isShown(u"toast"_s));
+        QCOMPARE(whatAClickDid(popover, spot), retried);
+        QVERIFY(waitOutTheToast());
+        QCOMPARE(whatAClickDid(popover, spot), retried);
+
+        // On the toast itself: the back button under it is not pressed.
+        popover.store().view()->showToast(u"Saved"_s, false);
+        popover.settle();
+        QQuickItem *toast = popover.item(u"toast"_s);
+        QQuickItem *back = popover.item(u"detailBackButton"_s);
+        const QPointF backCentre = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
+        QVERIFY(toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height())).contains(backCentre));
+        QCOMPARE(whatAClickDid(popover, backCentre.toPoint()), u"nothing"_s);
+        QCOMPARE(popover.fixture.client->callCount(Operation::Service), sent);
     }
 
     // Clicks on plus at one spot, as a hand does, while the server confirms
