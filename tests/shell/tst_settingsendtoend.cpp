@@ -12,18 +12,25 @@
 #include "StandInViews.h"
 #include "TempHome.h"
 #include "TestWait.h"
+#include "connection/storage/ConfigLocation.h"
 #include "connection/storage/KeychainHelper.h"
 #include "connection/storage/LibsecretSecretStore.h"
 #include "model/L10n.h"
 #include "shell/AppDelegate.h"
 #include "shell/HomeAssistantShellStore.h"
+#include "shell/login/LaunchAtLoginManager.h"
+#include "shell/login/XdgAutostartService.h"
 #include "shell/windows/SettingsWindow.h"
 #include "store/HomeAssistantStore.h"
+#include "store/settings/PersistedSettings.h"
 #include "store/update/InAppUpdate.h"
 #include "ui/kit/KitSetup.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -58,6 +65,18 @@ void click(SettingsWindow *window, QQuickItem *item)
     QVERIFY(item->isEnabled());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// Scrolls the settings form until the item is in view, as a person would.
+void scrollIntoView(SettingsWindow *window, QQuickItem *item)
+{
+    QQuickItem *scroller = find(window, u"settingsScroller"_s);
+    QVERIFY(scroller);
+    const QRectF area = item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+    if (area.top() < 0 || area.bottom() > scroller->height()) {
+        const qreal contentY = scroller->property("contentY").toReal() + area.top() - 20;
+        scroller->setProperty("contentY", qMax<qreal>(0, contentY));
+    }
 }
 
 void typeInto(SettingsWindow *window, QQuickItem *field, const QString &text)
@@ -157,6 +176,99 @@ private Q_SLOTS:
         QVERIFY(!tokenField->property("text").toString().contains(server.token()));
         if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tokenField))
             QVERIFY(!iface->text(QAccessible::Value).contains(server.token()));
+    }
+
+    // The five switches of the real window, turned by the mouse, by Space
+    // and by a screen reader's toggle action: each writes its setting to
+    // settings.json (start with the system, the autostart entry), and the
+    // switch shows what is stored, to the eye and to assistive technology,
+    // also after the window is closed and opened again.
+    void everySwitchWritesItsSetting_data()
+    {
+        QTest::addColumn<QString>("switchName");
+        QTest::addColumn<QString>("key"); // empty: the autostart entry
+        QTest::addColumn<bool>("fallback"); // the value while the key is absent
+        QTest::addColumn<QString>("way");
+        using Keys = PersistedSettings::Keys;
+        const QList<std::tuple<QString, QString, QString, bool>> switches{
+            {u"Global shortcut"_s, u"hotKeySwitch"_s, Keys::hotKeyEnabled, true},
+            {u"Start with the system"_s, u"launchAtLoginSwitch"_s, QString(), false},
+            {u"Require authentication"_s, u"authenticationSwitch"_s, Keys::requireBiometrics, true},
+            {u"Confirm before turning off all lights"_s, u"confirmTurnOffAllSwitch"_s, Keys::confirmTurnOffAll, false},
+            {u"Check for updates on launch"_s, u"autoCheckUpdatesSwitch"_s, Keys::autoCheckUpdates, true},
+        };
+        for (const QString &way : {u"mouse"_s, u"Space"_s, u"toggle action"_s}) {
+            for (const auto &[title, name, key, fallback] : switches)
+                QTest::addRow("%s, %s", qPrintable(title), qPrintable(way)) << name << key << fallback << way;
+        }
+    }
+
+    void everySwitchWritesItsSetting()
+    {
+        QFETCH(QString, switchName);
+        QFETCH(QString, key);
+        QFETCH(bool, fallback);
+        QFETCH(QString, way);
+        LaunchAtLoginManager launchAtLogin(std::make_unique<XdgAutostartService>(
+            XdgAutostartService::defaultEntryPath(), QCoreApplication::applicationFilePath()));
+        AppDelegate::Services services = withRealSettings(StandInViews::services());
+        services.launchAtLogin = &launchAtLogin;
+        AppDelegate delegate(std::make_unique<HomeAssistantShellStore>(), std::move(services));
+        delegate.applicationDidFinishLaunching();
+        delegate.performMenuAction(ContextMenuEntry::Action::OpenSettings);
+        QTRY_VERIFY(delegate.settingsWindow() && delegate.settingsWindow()->isVisible());
+        SettingsWindow *window = delegate.settingsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window, TestWait::ms()));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window, TestWait::ms()));
+        QQuickItem *control = find(window, switchName);
+        QVERIFY(control && control->isVisible());
+
+        // What is stored, read afresh: settings.json, or the autostart entry.
+        const auto stored = [&]() -> bool {
+            if (key.isEmpty()) {
+                LaunchAtLoginManager reader(std::make_unique<XdgAutostartService>(
+                    XdgAutostartService::defaultEntryPath(), QCoreApplication::applicationFilePath()));
+                reader.refreshStatus();
+                return reader.isEnabled();
+            }
+            QFile file(ConfigLocation::settingsFile());
+            if (!file.open(QIODevice::ReadOnly))
+                return fallback;
+            const QJsonValue value = QJsonDocument::fromJson(file.readAll()).object().value(key);
+            return value.isBool() ? value.toBool() : fallback;
+        };
+        const auto shows = [&](bool on) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            return control->property("checked").toBool() == on && control->property("value").toBool() == on &&
+                   accessible && bool(accessible->state().checked) == on;
+        };
+
+        const bool before = stored();
+        QVERIFY(shows(before));
+        if (way == u"mouse"_s) {
+            scrollIntoView(window, control);
+            click(window, control);
+        } else if (way == u"Space"_s) {
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(control)->actionInterface();
+            QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        }
+        QTRY_COMPARE(stored(), !before);
+        QVERIFY(shows(!before));
+
+        // Closed with Escape and opened again from the menu.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        delegate.performMenuAction(ContextMenuEntry::Action::OpenSettings);
+        QTRY_VERIFY(window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window, TestWait::ms()));
+        QCOMPARE(stored(), !before);
+        QVERIFY(shows(!before));
+        delegate.applicationWillTerminate();
     }
 
     // A config.json that is a link into another user's folder holds an

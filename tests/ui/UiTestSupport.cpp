@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -179,9 +180,10 @@ void settle(QQuickView &view)
 {
     bool swapped = false;
     const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&swapped] { swapped = true; });
+    // Let go also when no frame came: a later one must not reach `swapped`.
+    const auto disconnect = qScopeGuard([&connection] { QObject::disconnect(connection); });
     view.update();
     QTRY_VERIFY(swapped);
-    QObject::disconnect(connection);
 }
 
 } // namespace UiTestSupport

@@ -25,6 +25,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QtTest>
@@ -632,6 +633,99 @@ Item {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(back);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), u"Back to every device in the living room"_s);
+    }
+
+    // The kit's button that shows a state held elsewhere: a click, Space,
+    // Return and a screen reader's press or toggle action each ask the owner
+    // once for the other state, and what the button shows, to the eye and
+    // to assistive technology, is the owner's state whether the owner takes
+    // the change, refuses it, or changes the state later on its own. A
+    // button that takes no input asks nothing, whatever a screen reader does.
+    void stateToggleAsksOnceAndShowsTheOwnersState_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("ownerTakesIt");
+        for (const QString &way : {u"mouse"_s, u"Space"_s, u"Return"_s, u"press action"_s, u"toggle action"_s}) {
+            QTest::addRow("%s, taken", qPrintable(way)) << way << true;
+            QTest::addRow("%s, refused", qPrintable(way)) << way << false;
+        }
+    }
+
+    void stateToggleAsksOnceAndShowsTheOwnersState()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, ownerTakesIt);
+        const QByteArray qml = R"(
+import QtQuick
+import Moxel.UI
+Item {
+    property bool stored: false
+    property bool takesIt: true
+    property var asked: []
+    StateToggle {
+        objectName: "toggle"
+        width: 120
+        height: 40
+        value: parent.stored
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: "Lamp"
+        onSwitched: (on) => {
+            parent.asked = parent.asked.concat([on])
+            if (parent.takesIt)
+                parent.stored = on
+        }
+    }
+})";
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QString error;
+        auto view = UiTestSupport::show(qml, QSize(200, 100), &error);
+        QVERIFY2(view, qPrintable(error));
+        QQuickItem *root = view->rootObject();
+        root->setProperty("takesIt", ownerTakesIt);
+        QQuickItem *toggle = findItem(root, u"toggle"_s);
+        QVERIFY(toggle);
+        const auto use = [&] {
+            if (way == u"mouse"_s) {
+                UiTestSupport::click(*view, toggle);
+            } else if (way == u"Space"_s || way == u"Return"_s) {
+                toggle->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(view.get(), way == u"Space"_s ? Qt::Key_Space : Qt::Key_Return);
+            } else {
+                QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(toggle)->actionInterface();
+                const QString action = way == u"press action"_s ? QAccessibleActionInterface::pressAction()
+                                                                : QAccessibleActionInterface::toggleAction();
+                QVERIFY(actions && actions->actionNames().contains(action));
+                actions->doAction(action);
+            }
+            UiTestSupport::settle(*view);
+        };
+        const auto shows = [&](bool on) {
+            return toggle->property("checked").toBool() == on &&
+                   bool(QAccessible::queryAccessibleInterface(toggle)->state().checked) == on;
+        };
+
+        use();
+        QCOMPARE(root->property("asked").toList(), QVariantList{true});
+        QCOMPARE(root->property("stored").toBool(), ownerTakesIt);
+        QVERIFY(shows(ownerTakesIt));
+        // The owner changes it on its own, both ways: the button follows.
+        root->setProperty("stored", !ownerTakesIt);
+        QVERIFY(shows(!ownerTakesIt));
+        root->setProperty("stored", ownerTakesIt);
+        QVERIFY(shows(ownerTakesIt));
+        // Used again: it asks for the other state than the owner's.
+        use();
+        QCOMPARE(root->property("asked").toList(), (QVariantList{true, !ownerTakesIt}));
+        QVERIFY(shows(root->property("stored").toBool()));
+
+        // Taking no input, it asks nothing.
+        toggle->setEnabled(false);
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(toggle)->actionInterface();
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(root->property("asked").toList().size(), 2);
+        QVERIFY(shows(root->property("stored").toBool()));
     }
 
     // A language change re-renders texts at once, and a refresh that changes

@@ -51,6 +51,14 @@ ListView {
 
     T.ScrollBar.vertical: PlainScrollBar {}
 
+    // The pointer over the list while the popover shows it: what lies under
+    // it must stay where it is (the banners' room above holds still).
+    readonly property bool pointerRests: pointerOver.hovered && visible && Window.visibility !== Window.Hidden
+
+    HoverHandler {
+        id: pointerOver
+    }
+
     // The blocks above the grid grow upwards when they change (a banner
     // appears, the rooms arrive): a list shown from its top stays at its top.
     property real previousOriginY: 0
@@ -212,26 +220,76 @@ ListView {
             spacing: AppTheme.spacingXL
             bottomPadding: grid.deviceCount > 0 ? AppTheme.spacingM : 0
 
-            DemoCard {
-                objectName: "demoCard"
-                visible: dashboard.controller.sections.demoCard
+            // The banners come and go on their own: the connection drops
+            // and returns, an update is found, downloaded and staged. While
+            // the pointer rests over the list the room they take holds
+            // still, so that nothing below them moves under it: a banner
+            // that comes shows once the pointer leaves, and one that goes
+            // leaves its room empty until then.
+            Item {
+                id: bannerSlot
+                objectName: "bannerSlot"
                 width: parent.width
-                controller: dashboard.controller
-            }
+                height: steadyHeight
+                visible: height > 0
+                clip: true
 
-            ConnectionBanner {
-                objectName: "connectionBanner"
-                visible: dashboard.controller.sections.connectionBanner
-                width: parent.width
-                store: dashboard.store
-                controller: dashboard.controller
-            }
+                property real steadyHeight: 0
+                // What the banners due take, from each banner's own height:
+                // the column does not lay them out while the slot is hidden.
+                readonly property real wantedHeight: {
+                    const sections = dashboard.controller.sections
+                    const heights = []
+                    if (sections.demoCard)
+                        heights.push(demoCard.implicitHeight)
+                    if (sections.connectionBanner)
+                        heights.push(connectionBanner.implicitHeight)
+                    if (sections.updateBanner)
+                        heights.push(updateBanner.implicitHeight)
+                    let total = Math.max(0, heights.length - 1) * banners.spacing
+                    for (const height of heights)
+                        total += height
+                    return total
+                }
 
-            UpdateBannerView {
-                objectName: "updateBanner"
-                visible: dashboard.controller.sections.updateBanner
-                width: parent.width
-                controller: dashboard.controller
+                Binding {
+                    target: bannerSlot
+                    property: "steadyHeight"
+                    when: !dashboard.pointerRests
+                    value: bannerSlot.wantedHeight
+                    restoreMode: Binding.RestoreNone
+                }
+
+                Column {
+                    id: banners
+                    width: parent.width
+                    spacing: AppTheme.spacingXL
+
+                    DemoCard {
+                        id: demoCard
+                        objectName: "demoCard"
+                        visible: dashboard.controller.sections.demoCard
+                        width: parent.width
+                        controller: dashboard.controller
+                    }
+
+                    ConnectionBanner {
+                        id: connectionBanner
+                        objectName: "connectionBanner"
+                        visible: dashboard.controller.sections.connectionBanner
+                        width: parent.width
+                        store: dashboard.store
+                        controller: dashboard.controller
+                    }
+
+                    UpdateBannerView {
+                        id: updateBanner
+                        objectName: "updateBanner"
+                        visible: dashboard.controller.sections.updateBanner
+                        width: parent.width
+                        controller: dashboard.controller
+                    }
+                }
             }
 
             Loader {

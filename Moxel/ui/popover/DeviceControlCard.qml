@@ -121,35 +121,23 @@ GlassCard {
                 width: parent.width
                 spacing: AppTheme.spacingM
 
-                T.AbstractButton {
+                StateToggle {
                     id: iconButton
                     objectName: "toggleButton"
                     implicitWidth: AppTheme.roundButtonSize
                     implicitHeight: AppTheme.roundButtonSize
                     enabled: card.cell.canToggle
-                    focusPolicy: Qt.StrongFocus
-                    // A switch: screen readers say whether the device is on.
-                    // The button's own state too: it hands that to assistive
-                    // technology whenever that starts, over what Accessible
-                    // says.
-                    // A switch that cannot be used (read-only, unavailable)
-                    // still tells whether the device is on.
-                    checkable: true
-                    checked: card.isOn
+                    // A switch: screen readers say whether the device is on,
+                    // also when it cannot be used (read-only, unavailable).
                     // A click asks the store, which may ask for confirmation
                     // first: the switch shows the device, not the click.
-                    onToggled: checked = Qt.binding(() => card.isOn)
+                    value: card.isOn
 
                     Accessible.role: Accessible.Button
                     Accessible.name: card.cell.toggleLabel
-                    Accessible.checkable: true
-                    Accessible.checked: card.isOn
                     Accessible.ignored: !visible
-                    Accessible.onPressAction: iconButton.clicked()
-                    Keys.onReturnPressed: iconButton.clicked()
-                    Keys.onEnterPressed: iconButton.clicked()
 
-                    onClicked: card.toggleRequested()
+                    onSwitched: card.toggleRequested()
 
                     background: Rectangle {
                         radius: width / 2

@@ -206,9 +206,6 @@ FocusScope {
         id: detailLoader
         objectName: "detailPage"
         anchors.fill: parent
-        // A toast takes its own band above the page rather than lying over
-        // its rows (the retry of a failed command among them).
-        anchors.topMargin: toastLayer.coveredHeight
         readonly property bool shown: root.store.view.selectedDeviceForDetailId.length > 0
         focus: shown
 
@@ -224,7 +221,8 @@ FocusScope {
     }
 
     // The toast, at the top above everything; it slides in from the top edge
-    // and leaves the same way.
+    // and leaves the same way. It lies over the page and takes no room of
+    // its own: nothing under a resting pointer moves as it comes and goes.
     Item {
         id: toastLayer
         objectName: "toastLayer"
@@ -233,8 +231,6 @@ FocusScope {
 
         readonly property var toast: root.store.view.toast
         readonly property bool shown: toast !== undefined
-        // How far down from the top the card reaches, while it is seen.
-        readonly property real coveredHeight: toastCard.visible ? Math.max(0, toastCard.y + toastCard.height) : 0
         property string text: ""
         property bool isError: false
 

@@ -5,7 +5,8 @@ import Moxel.UI
 
 // The store's transient message: a check mark and a green rim for a success,
 // a warning triangle and a red rim for an error, on the solid background with
-// a shadow. The text is shown as given and wraps; it never takes the pointer.
+// a shadow. The text is shown as given and wraps. It has no action, but the
+// pointer over it is its own: a click on it presses nothing that it hides.
 Item {
     id: toast
 
@@ -21,6 +22,13 @@ Item {
     Accessible.name: text
     // A toast that has gone keeps its last text: it is not read out.
     Accessible.ignored: !visible
+
+    MouseArea {
+        objectName: "toastPointerStop"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+    }
 
     RoundedShadow {
         anchors.fill: parent

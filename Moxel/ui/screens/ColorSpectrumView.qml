@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Moxel.UI
 
 // The colour block of a light's page: a picker for any colour (a square of
@@ -262,7 +261,7 @@ Item {
                 // ComponentBehavior: Bound) from a Repeater, so the swatches
                 // reach the ids here unqualified.
                 // qmllint disable unqualified
-                T.AbstractButton {
+                StateToggle {
                     id: swatch
 
                     required property int index
@@ -273,20 +272,14 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
                     implicitHeight: implicitContentHeight
-                    focusPolicy: Qt.StrongFocus
 
-                    checked: swatch.selected
+                    value: swatch.selected
 
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.title
-                    Accessible.checkable: true
-                    Accessible.checked: swatch.selected
                     Accessible.selected: swatch.selected
-                    Accessible.onPressAction: swatch.clicked()
-                    Keys.onReturnPressed: swatch.clicked()
-                    Keys.onEnterPressed: swatch.clicked()
 
-                    onClicked: spectrum.detailController.applyColorPreset(index)
+                    onSwitched: spectrum.detailController.applyColorPreset(index)
 
                     contentItem: Column {
                         spacing: AppTheme.spacingXS

@@ -3,7 +3,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Templates as T
 import Moxel.UI
 
 // The local history section: the history's storage error, then the last 50
@@ -26,33 +25,19 @@ SettingsSection {
         color: AppTheme.dangerRed
     }
 
-    T.AbstractButton {
+    StateToggle {
         id: disclosure
         objectName: "historyDisclosure"
         width: parent.width
         implicitHeight: AppTheme.controlHeightM
-        focusPolicy: Qt.StrongFocus
         text: L10n.isPortuguese ? "Últimos 50 registros" : "Last 50 entries"
-        checkable: true
-        checked: section.history.expanded
-        onToggled: section.history.expanded = checked
-
-        // Opens or closes the list. toggle() alone would only flip the
-        // button's own state, without telling the history.
-        function flip() {
-            section.history.expanded = !section.history.expanded
-        }
+        // Qt names no expanded state for assistive technology; the list's
+        // open state is the button's checked state.
+        value: section.history.expanded
+        onSwitched: (on) => section.history.expanded = on
 
         Accessible.role: Accessible.Button
         Accessible.name: text
-        // Qt names no expanded state for assistive technology; the list's
-        // open state is the button's checked state.
-        Accessible.checkable: true
-        Accessible.checked: section.history.expanded
-        Accessible.onPressAction: disclosure.flip()
-
-        Keys.onReturnPressed: disclosure.flip()
-        Keys.onEnterPressed: disclosure.flip()
 
         contentItem: Row {
             spacing: AppTheme.spacingM

@@ -58,7 +58,7 @@ ColumnLayout {
             // ComponentBehavior: Bound) from a Repeater, so the buttons reach
             // the ids here unqualified.
             // qmllint disable unqualified
-            T.AbstractButton {
+            StateToggle {
                 id: quick
 
                 required property int index
@@ -68,19 +68,13 @@ ColumnLayout {
                 objectName: "quickBrightness" + entry.level
                 Layout.fillWidth: true
                 implicitHeight: implicitContentHeight + AppTheme.spacingL
-                focusPolicy: Qt.StrongFocus
 
-                checked: quick.active
+                value: quick.active
 
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.accessibleName
-                Accessible.checkable: true
-                Accessible.checked: quick.active
-                Accessible.onPressAction: quick.clicked()
-                Keys.onReturnPressed: quick.clicked()
-                Keys.onEnterPressed: quick.clicked()
 
-                onClicked: block.detailController.setBrightness(entry.level)
+                onSwitched: block.detailController.setBrightness(entry.level)
 
                 background: Rectangle {
                     radius: AppTheme.buttonCornerRadius

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Moxel.UI
 
 // The detail page of one device, for every domain: the back button, the
@@ -89,29 +88,23 @@ FocusScope {
                 }
             }
 
-            T.AbstractButton {
+            StateToggle {
                 id: powerButton
                 objectName: "detailPowerButton"
                 Layout.alignment: Qt.AlignVCenter
                 implicitWidth: view.powerButtonSize
                 implicitHeight: view.powerButtonSize
                 enabled: view.detail.canToggle
-                focusPolicy: Qt.StrongFocus
 
                 readonly property bool isOn: view.detail.isOn
                 readonly property color accent: view.detail.accent
 
-                checked: powerButton.isOn
+                value: powerButton.isOn
 
                 Accessible.role: Accessible.Button
                 Accessible.name: view.detail.toggleName
-                Accessible.checkable: true
-                Accessible.checked: powerButton.isOn
-                Accessible.onPressAction: powerButton.clicked()
-                Keys.onReturnPressed: powerButton.clicked()
-                Keys.onEnterPressed: powerButton.clicked()
 
-                onClicked: view.detailController.togglePower()
+                onSwitched: view.detailController.togglePower()
 
                 background: Item {
                     RoundedShadow {

@@ -1,37 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Templates as T
 import Moxel.UI
 
 // A switch row: its title on the left, the switch on the right. It shows
 // `value` and reports the user's move through `switched`; it then shows
-// `value` again, so a change the owner refuses springs back.
-T.Switch {
+// `value` again, so a change the owner refuses springs back (StateToggle).
+StateToggle {
     id: control
 
-    property bool value: false
-
-    signal switched(bool on)
-
-    checked: value
     padding: 0
     spacing: AppTheme.spacingXL
-    focusPolicy: Qt.StrongFocus
     implicitWidth: AppTheme.switchRowWidth
     implicitHeight: Math.max(AppTheme.controlHeightM, implicitContentHeight)
 
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
-    Accessible.checkable: true
-    Accessible.checked: checked
-    Accessible.onToggleAction: control.toggle()
-
-    onToggled: {
-        const on = checked
-        control.switched(on)
-        checked = Qt.binding(() => control.value)
-    }
 
     indicator: Rectangle {
         x: control.width - width
@@ -39,11 +23,11 @@ T.Switch {
         implicitWidth: AppTheme.switchWidth
         implicitHeight: AppTheme.controlHeightXS
         radius: height / 2
-        color: control.checked ? AppTheme.amberAccent : AppTheme.withOpacity(AppTheme.surface, 0.22)
+        color: control.value ? AppTheme.amberAccent : AppTheme.withOpacity(AppTheme.surface, 0.22)
         opacity: control.enabled ? 1 : 0.5
 
         Rectangle {
-            x: control.checked ? parent.width - width - AppTheme.spacingXXS : AppTheme.spacingXXS
+            x: control.value ? parent.width - width - AppTheme.spacingXXS : AppTheme.spacingXXS
             y: AppTheme.spacingXXS
             width: parent.height - 2 * AppTheme.spacingXXS
             height: width

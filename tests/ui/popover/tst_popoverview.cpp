@@ -4,10 +4,12 @@
 // The popover's frame on the real store: keys, toast, confirmation dialog,
 // header and banners, search button, scenes and room tabs.
 
+#include "InAppUpdateDriver.h"
 #include "PopoverHarness.h"
 #include "UiTestSupport.h"
 #include "model/L10n.h"
 #include "store/models/RoomListModel.h"
+#include "store/update/InAppUpdate.h"
 #include "ui/kit/AppTheme.h"
 #include "ui/kit/L10nBinding.h"
 #include "ui/popover/PopoverController.h"
@@ -41,6 +43,42 @@ QJsonObject light(const QString &id, const QString &name, bool on)
                                {{u"friendly_name"_s, name},
                                 {u"supported_color_modes"_s, QJsonArray{u"brightness"_s}},
                                 {u"brightness"_s, on ? 128 : 0}});
+}
+
+// Twelve lights in the Hall, every other one on.
+QJsonArray twelveLights()
+{
+    QJsonArray states;
+    for (int n = 0; n < 12; ++n)
+        states.append(light(u"light.l%1"_s.arg(n), u"Lamp %1"_s.arg(n), n % 2 == 0));
+    return states;
+}
+
+// A left click at `spot` of the window and what it did: the device whose
+// switch it turned ("light.l4 off"), the page it opened, or nothing. A
+// command it sent is answered and confirmed, as the server does.
+QString whatAClickDid(PopoverHarness &popover, QPoint spot)
+{
+    using Operation = FakeHomeAssistantAPI::Operation;
+    const int sent = popover.fixture.client->callCount(Operation::Service);
+    QTest::mouseClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, spot);
+    popover.settle();
+    if (popover.fixture.client->callCount(Operation::Service) > sent) {
+        const FakeHomeAssistantAPI::Call call = popover.fixture.client->lastCall(Operation::Service);
+        const QString id = call.payload[u"entity_id"_s].toString();
+        const bool on = call.service == u"turn_on"_s;
+        popover.fixture.client->answerService();
+        popover.store().clientDidReceiveStateUpdate(light(id, u"Lamp "_s + id.mid(7), on));
+        popover.settle();
+        return id + (on ? u" on"_s : u" off"_s);
+    }
+    const QString page = popover.store().view()->selectedDeviceForDetailId();
+    if (!page.isEmpty()) {
+        popover.store().view()->showDetailForDevice({});
+        popover.settle();
+        return u"opened "_s + page;
+    }
+    return u"nothing"_s;
 }
 
 // Ninety rooms of one light each, "Area 00" to "Area 89".
@@ -124,6 +162,104 @@ private Q_SLOTS:
     {
         L10n::setForcedLanguage(u"en"_s);
         L10nBinding::instance()->refresh();
+    }
+
+    // The banners come and go on their own while the pointer rests on a
+    // lamp's switch: every click there turns that lamp, before, while and
+    // after each comes or goes. Once the pointer leaves the list, the
+    // banner that is due shows.
+    void bannersLeaveTheSwitchUnderARestingPointer_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("connectionBannerAtLast");
+        QTest::addColumn<bool>("updateBannerAtLast");
+        QTest::newRow("the connection drops and comes back") << QStringList{u"drop"_s, u"back"_s} << false << false;
+        QTest::newRow("the connection drops") << QStringList{u"drop"_s} << true << false;
+        QTest::newRow("a refresh connects afresh") << QStringList{u"refresh"_s, u"back"_s} << false << false;
+        QTest::newRow("an update is found, downloaded, staged and installed")
+            << QStringList{u"found"_s, u"downloading"_s, u"staged"_s, u"installing"_s} << false << false;
+        QTest::newRow("an update is found and its download fails")
+            << QStringList{u"found"_s, u"downloading"_s, u"failed"_s} << false << true;
+    }
+
+    void bannersLeaveTheSwitchUnderARestingPointer()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(bool, connectionBannerAtLast);
+        QFETCH(bool, updateBannerAtLast);
+        PopoverHarness popover;
+        const QJsonArray states = twelveLights();
+        QVERIFY2(popover.showHall(states), qPrintable(popover.error()));
+        popover.store().clientDidAuthenticate(u"hall.local"_s);
+        popover.settle();
+        InAppUpdate &update = *popover.store().inAppUpdate();
+        const std::unique_ptr<AppUpdater> updater = InAppUpdateDriver::updater(true);
+        update.setUpdater(updater.get());
+        const auto noUpdater = qScopeGuard([&update] { update.setUpdater(nullptr); });
+        QVERIFY(!popover.isShown(u"connectionBanner"_s));
+
+        // The pointer comes to rest on the fifth lamp's switch.
+        QQuickItem *card = popover.card(u"light.l4"_s);
+        QVERIFY(card && inView(card, popover.view.get()));
+        QQuickItem *toggle = UiTestSupport::findItem(card, u"toggleButton"_s);
+        const QRectF place = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
+        const QPoint spot = place.center().toPoint();
+        QTest::mouseMove(popover.view.get(), spot);
+        popover.settle();
+        const auto turned = [&popover] {
+            return popover.store().device(u"light.l4"_s)->isOn ? u"light.l4 off"_s : u"light.l4 on"_s;
+        };
+        QCOMPARE(whatAClickDid(popover, spot), turned());
+
+        AppUpdater::Completion finishDownload;
+        const ReleaseInfo release = InAppUpdateDriver::release(u"2.0.0"_s);
+        for (const QString &event : std::as_const(events)) {
+            if (event == u"drop") {
+                popover.store().clientDidDisconnect();
+            } else if (event == u"refresh") {
+                popover.store().connectToHomeAssistant(false);
+            } else if (event == u"back") {
+                if (popover.fixture.client->waiting(FakeHomeAssistantAPI::Operation::States) == 0)
+                    popover.store().connectToHomeAssistant(true);
+                popover.fixture.completeSync(states, PopoverHarness::hallOf(states));
+                popover.store().clientDidAuthenticate(u"hall.local"_s);
+            } else if (event == u"found") {
+                update.checkForUpdates(
+                    false,
+                    [&release](QObject *, std::function<void(std::optional<ReleaseInfo>)> done) { done(release); });
+            } else if (event == u"downloading") {
+                update.startInAppUpdate(
+                    [&](const ReleaseInfo &, AppUpdater::ProgressHandler report, AppUpdater::Completion completion) {
+                        report(0.4, 4, 10);
+                        finishDownload = std::move(completion);
+                    });
+            } else if (event == u"staged") {
+                finishDownload(u"/tmp/moxel-update-preview/Staged/Moxel.app"_s);
+            } else if (event == u"failed") {
+                finishDownload(AppUpdaterError::downloadFailed(u"Package checksum mismatch."_s));
+            } else if (event == u"installing") {
+                update.applyUpdateAndRestart([](const QString &) -> UpdateResult<void> { return {}; });
+            }
+            QCoreApplication::processEvents();
+            popover.settle();
+            QCOMPARE(whatAClickDid(popover, spot), turned());
+            QCOMPARE(toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height())), place);
+        }
+
+        // The pointer leaves the list for the footer: the banner due shows.
+        QQuickItem *footer = popover.item(u"footer"_s);
+        QTest::mouseMove(popover.view.get(), footer->mapToScene(QPointF(2, footer->height() / 2)).toPoint());
+        popover.settle();
+        QCOMPARE(popover.isShown(u"connectionBanner"_s), connectionBannerAtLast);
+        QCOMPARE(popover.isShown(u"updateBanner"_s), updateBannerAtLast);
+        // Whole, in the room it takes.
+        QQuickItem *slot = popover.item(u"bannerSlot"_s);
+        for (const QString &name : {u"connectionBanner"_s, u"updateBanner"_s}) {
+            QQuickItem *banner = popover.item(name);
+            if (banner->isVisible())
+                QVERIFY(QRectF(0, 0, slot->width(), slot->height())
+                            .contains(banner->mapRectToItem(slot, QRectF(0, 0, banner->width(), banner->height()))));
+        }
     }
 
     // The whole popover loads on the demo store without a single warning.

@@ -14,9 +14,11 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QAccessibleActionInterface>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtTest>
 
@@ -97,6 +99,32 @@ void collectAccessible(QAccessibleInterface *parent, QList<QAccessibleInterface 
             collectAccessible(node, all, depth + 1);
         }
     }
+}
+
+// A left click at `spot` of the window, and what it did: asked to send a
+// failed command again (the question is then cancelled), sent a service
+// call, left the detail page, or nothing.
+QString whatAClickDid(PopoverHarness &popover, QPoint spot)
+{
+    const int sent = popover.fixture.client->callCount(Operation::Service);
+    const QString page = popover.store().view()->selectedDeviceForDetailId();
+    QTest::mouseClick(popover.view.get(), Qt::LeftButton, Qt::NoModifier, spot);
+    popover.settle();
+    if (popover.store().view()->pendingConfirmation()) {
+        popover.store().view()->answerConfirmation(false);
+        popover.settle();
+        return u"asked to send it again"_s;
+    }
+    if (popover.fixture.client->callCount(Operation::Service) > sent) {
+        const FakeHomeAssistantAPI::Call call = popover.fixture.client->lastCall(Operation::Service);
+        QJsonObject payload = call.payload;
+        payload.remove(u"entity_id"_s);
+        return u"sent %1/%2 %3"_s.arg(call.domain, call.service,
+                                      QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+    }
+    if (popover.store().view()->selectedDeviceForDetailId() != page)
+        return u"left the page"_s;
+    return u"nothing"_s;
 }
 
 QQuickItem *child(QQuickItem *parent, const QString &name)
@@ -596,8 +624,9 @@ private Q_SLOTS:
     }
 
     // A failure's toast over a page scrolled so far that the retry sits at
-    // its top: the retry stays in view, outside the toast.
-    void aToastLeavesTheRetryInView()
+    // its top: the toast lies over the page, which stays where it was while
+    // the toast comes and goes, the retry in view.
+    void aToastLeavesThePageWhereItIs()
     {
         PopoverHarness popover;
         QVERIFY2(showPage(popover, {colorLight()}, u"light.strip"_s), qPrintable(popover.error()));
@@ -610,18 +639,77 @@ private Q_SLOTS:
         auto *content = scroll->property("contentItem").value<QQuickItem *>();
         scroll->setProperty("contentY", retry->mapToItem(content, QPointF(0, 0)).y() - 20);
         popover.settle();
-        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
-                                          true);
-        popover.settle();
-
         const auto sceneRect = [](const QQuickItem *item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
+        const QRectF before = sceneRect(retry);
+        QVERIFY(sceneRect(scroll).contains(before));
+
+        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
+                                          true);
+        popover.settle();
         QQuickItem *toast = popover.item(u"toast"_s);
         QVERIFY(toast && toast->isVisible());
-        const QRectF retryRect = sceneRect(retry);
-        QVERIFY2(!sceneRect(toast).intersects(retryRect), "the toast lies over the retry");
-        QVERIFY(sceneRect(scroll).contains(retryRect));
+        QCOMPARE(sceneRect(retry), before);
+        QCOMPARE(sceneRect(scroll), QRectF(QPointF(0, 0), QSizeF(popover.root()->size())));
+
+        popover.fixture.scheduler.advance(std::chrono::milliseconds(3500));
+        popover.settle();
+        QVERIFY(!toast->isVisible());
+        QCOMPARE(sceneRect(retry), before);
+    }
+
+    // The sample home's Kitchen Pendant fails to turn off, and the pointer
+    // rests on "Review and retry" while the failure's toast comes and goes,
+    // and another after it: a click there before, during and after each
+    // toast asks to send the command again, and nothing is sent. A click on
+    // the toast itself presses nothing under it.
+    void clicksUnderARestingPointerLandWhereTheyAimWhileToastsComeAndGo()
+    {
+        MOXEL_REQUIRE_HA_SAMPLES();
+        PopoverHarness popover;
+        const QString id = u"light.kitchen_pendant"_s;
+        QVERIFY2(showSamplePage(popover, id), qPrintable(popover.error()));
+        QVERIFY(popover.store().device(id)->isOn);
+        popover.click(u"detailPowerButton"_s);
+        QCOMPARE(lastService(popover).service, u"turn_off"_s);
+        QVERIFY(popover.fixture.client->fail(Operation::Service, HAAPIError::http(500)));
+        popover.settle();
+        QVERIFY(popover.isShown(u"toast"_s));
+        QQuickItem *retry = popover.item(u"detailRetryButton"_s);
+        QVERIFY(retry && retry->isVisible());
+        const QPoint spot = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint();
+        QTest::mouseMove(popover.view.get(), spot);
+        popover.settle();
+
+        const int sent = popover.fixture.client->callCount(Operation::Service);
+        const auto waitOutTheToast = [&] {
+            popover.fixture.scheduler.advance(std::chrono::milliseconds(4500));
+            popover.settle();
+            return !popover.isShown(u"toast"_s);
+        };
+        const QString retried = u"asked to send it again"_s;
+
+        QCOMPARE(whatAClickDid(popover, spot), retried); // the failure's toast shows
+        QVERIFY(waitOutTheToast());
+        QCOMPARE(whatAClickDid(popover, spot), retried);
+        popover.store().view()->showToast(u"Couldn't reach the server: the connection timed out after 10 seconds."_s,
+                                          true);
+        popover.settle();
+        QVERIFY(popover.isShown(u"toast"_s));
+        QCOMPARE(whatAClickDid(popover, spot), retried);
+        QVERIFY(waitOutTheToast());
+        QCOMPARE(whatAClickDid(popover, spot), retried);
+
+        // On the toast itself: the back button under it is not pressed.
+        popover.store().view()->showToast(u"Saved"_s, false);
+        popover.settle();
+        QQuickItem *toast = popover.item(u"toast"_s);
+        QQuickItem *back = popover.item(u"detailBackButton"_s);
+        const QPointF backCentre = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
+        QVERIFY(toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height())).contains(backCentre));
+        QCOMPARE(whatAClickDid(popover, backCentre.toPoint()), u"nothing"_s);
+        QCOMPARE(popover.fixture.client->callCount(Operation::Service), sent);
     }
 
     // Clicks on plus at one spot, as a hand does, while the server confirms
@@ -838,6 +926,67 @@ private Q_SLOTS:
         QVERIFY(!announcedSelected(0));
         QVERIFY(announcedSelected(1));
         QAccessible::setActive(false);
+    }
+
+    // A screen reader's press or toggle action on each of the page's
+    // buttons that show a state does what a click does: one command, the
+    // same as a click's.
+    void screenReaderActionsSendWhatAClickSends_data()
+    {
+        QTest::addColumn<QJsonObject>("state");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("service");
+        const QJsonObject heating = thermostat(u"heat"_s, {u"off"_s, u"heat"_s, u"cool"_s}, {{u"temperature"_s, 21}});
+        for (const QString &action :
+             {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+            const QByteArray how = action.toUtf8();
+            QTest::addRow("the power button, %s", how.constData())
+                << colorLight() << u"detailPowerButton"_s << action << u"light.turn_off"_s;
+            QTest::addRow("a quick brightness, %s", how.constData())
+                << colorLight() << u"quickBrightness50"_s << action << u"light.turn_on"_s;
+            QTest::addRow("a colour swatch, %s", how.constData())
+                << colorLight() << u"colorSwatch2"_s << action << u"light.turn_on"_s;
+            QTest::addRow("a thermostat's mode, %s", how.constData())
+                << heating << u"modeButton2"_s << action << u"climate.set_hvac_mode"_s;
+        }
+    }
+
+    void screenReaderActionsSendWhatAClickSends()
+    {
+        QFETCH(QJsonObject, state);
+        QFETCH(QString, control);
+        QFETCH(QString, action);
+        QFETCH(QString, service);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        const QString id = state[u"entity_id"_s].toString();
+        // What a click sends.
+        QJsonObject clicked;
+        {
+            PopoverHarness popover;
+            QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+            clickInView(popover, control);
+            sendDebounced(popover);
+            QCOMPARE(popover.fixture.client->callCount(Operation::Service), 1);
+            clicked = lastService(popover).payload;
+        }
+        PopoverHarness popover;
+        QVERIFY2(showPage(popover, {state}, id), qPrintable(popover.error()));
+        QQuickItem *item = reveal(popover, control);
+        QAccessibleInterface *reader = accessible(item);
+        QVERIFY(reader && reader->actionInterface());
+        QVERIFY2(reader->actionInterface()->actionNames().contains(action),
+                 qPrintable(reader->actionInterface()->actionNames().join(u", "_s)));
+        reader->actionInterface()->doAction(action);
+        popover.settle();
+        sendDebounced(popover);
+        QCOMPARE(popover.fixture.client->callCount(Operation::Service), 1);
+        const auto call = lastService(popover);
+        QCOMPARE(call.domain + u'.' + call.service, service);
+        QCOMPARE(call.payload, clicked);
+        // The button and assistive technology agree on what it shows.
+        QCOMPARE(bool(reader->state().checked), item->property("checked").toBool());
     }
 
     // The hue bar reports the hue it shows, in degrees, and the arrow keys'

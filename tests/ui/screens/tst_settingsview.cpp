@@ -21,6 +21,7 @@
 #include "ui/screens/HistoryList.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -539,6 +540,119 @@ private Q_SLOTS:
         QCOMPARE(h.isShown(u"hotKeyNote"_s), !note.isEmpty());
         if (!note.isEmpty())
             QVERIFY(h.item(u"hotKeyNote"_s)->property("text").toString().startsWith(note));
+    }
+
+    // The five switches, each turned by the mouse, by Space and by a screen
+    // reader's toggle or press action: the setting is written, and the
+    // switch shows what is stored, to the eye and to assistive technology,
+    // at once and after the window is closed and opened again. It goes on
+    // following the stored value when that changes elsewhere, and turns
+    // again the same way. A refusal (start with the system) leaves both as
+    // they were.
+    void everyWayOfTurningASwitchWritesTheSetting_data()
+    {
+        QTest::addColumn<QString>("switchName");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("refused");
+        const QList<std::pair<QString, QString>> switches{
+            {u"Global shortcut"_s, u"hotKeySwitch"_s},
+            {u"Start with the system"_s, u"launchAtLoginSwitch"_s},
+            {u"Require authentication"_s, u"authenticationSwitch"_s},
+            {u"Confirm before turning off all lights"_s, u"confirmTurnOffAllSwitch"_s},
+            {u"Check for updates on launch"_s, u"autoCheckUpdatesSwitch"_s},
+        };
+        for (const QString &way : {u"mouse"_s, u"Space"_s, u"toggle action"_s, u"press action"_s}) {
+            for (const auto &[title, name] : switches)
+                QTest::addRow("%s, %s", qPrintable(title), qPrintable(way)) << name << way << false;
+            QTest::addRow("Start with the system refused, %s", qPrintable(way))
+                << u"launchAtLoginSwitch"_s << way << true;
+        }
+    }
+
+    void everyWayOfTurningASwitchWritesTheSetting()
+    {
+        QFETCH(QString, switchName);
+        QFETCH(QString, way);
+        QFETCH(bool, refused);
+        SettingsHarness h;
+        h.fixture.start(false);
+        if (refused)
+            h.desktop.refusal = u"Cannot write the autostart entry."_s;
+        h.store().view()->setShowingSettings(true);
+        QVERIFY2(h.show(), qPrintable(h.error()));
+        PersistedSettings *settings = h.store().settings();
+        const QHash<QString, const char *> settingOf{
+            {u"hotKeySwitch"_s, "hotKeyEnabled"},
+            {u"authenticationSwitch"_s, "requireBiometricsForSensitiveActions"},
+            {u"confirmTurnOffAllSwitch"_s, "confirmTurnOffAll"},
+            {u"autoCheckUpdatesSwitch"_s, "autoCheckUpdates"},
+        };
+        const auto stored = [&]() -> bool {
+            if (switchName == u"launchAtLoginSwitch"_s)
+                return h.desktop.enabled;
+            return settings->property(settingOf.value(switchName)).toBool();
+        };
+        const auto store = [&](bool on) {
+            if (switchName == u"launchAtLoginSwitch"_s) {
+                h.desktop.enabled = on;
+                Q_EMIT h.desktop.launchAtLoginChanged();
+            } else {
+                settings->setProperty(settingOf.value(switchName), on);
+            }
+        };
+        QQuickItem *control = h.item(switchName);
+        QVERIFY(control && control->isVisible());
+        // What the switch shows: its own state, what it draws, and what
+        // assistive technology reads.
+        const auto shows = [&](bool on) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            return control->property("checked").toBool() == on && control->property("value").toBool() == on &&
+                   bool(accessible->state().checked) == on;
+        };
+        const auto turn = [&] {
+            if (way == u"mouse"_s) {
+                h.click(control);
+            } else if (way == u"Space"_s) {
+                control->forceActiveFocus(Qt::TabFocusReason);
+                h.press(Qt::Key_Space);
+            } else {
+                QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(control)->actionInterface();
+                const QString action = way == u"toggle action"_s ? QAccessibleActionInterface::toggleAction()
+                                                                 : QAccessibleActionInterface::pressAction();
+                QVERIFY(actions && actions->actionNames().contains(action));
+                actions->doAction(action);
+                h.settle();
+            }
+        };
+        const auto closeAndOpen = [&] {
+            h.store().view()->setShowingSettings(false);
+            h.view->hide();
+            h.fixture.runDue();
+            QCoreApplication::processEvents();
+            h.store().view()->setShowingSettings(true);
+            h.view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(h.view.get(), TestWait::ms()));
+            h.settle();
+        };
+
+        const bool before = stored();
+        QVERIFY(shows(before));
+        turn();
+        QCOMPARE(stored(), refused ? before : !before);
+        QVERIFY(shows(stored()));
+        closeAndOpen();
+        QVERIFY(shows(stored()));
+
+        // Changed elsewhere, and turned once more.
+        h.desktop.refusal.clear();
+        store(before);
+        h.settle();
+        QVERIFY(shows(before));
+        turn();
+        QCOMPARE(stored(), !before);
+        QVERIFY(shows(!before));
+        closeAndOpen();
+        QVERIFY(shows(!before));
     }
 
     // Start with the system: a refusal springs back and shows the message.
