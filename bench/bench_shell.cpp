@@ -23,7 +23,9 @@
 // - the longest main-thread stall after start (to a while after the popover
 //   was built) and on a reconnect to the unchanged home, which the program
 //   reports when MOXEL_STALL_LOG names a file, with the main thread's CPU
-//   time in that stall and the whole process's CPU time over the phase.
+//   time in that stall and the whole process's CPU time over the phase;
+// - the longest main-thread stall of the popover's first opening, from the
+//   click on the tray item to a second after it.
 // Everything runs on a private D-Bus bus and the offscreen platform: the
 // benchmark restarts itself inside tests/shell/run-with-desktop.sh when it is
 // not already there.
@@ -318,8 +320,12 @@ int shippedChild(int argc, char **argv, int entities)
 
     // One click on the tray item opens the popover, one more closes it; the
     // heap goes back a while after.
+    const double clicked = monotonicMs();
     watcher.callItem(u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {500, 12});
     wait(1000);
+    // The first opening: the turns from the click to the popover's first
+    // frame and after it.
+    const Stall opening = longestStall(log, clicked, clicked + 1000);
     watcher.callItem(u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {500, 12});
     wait(int(AppDelegate::defaultHeapTrimDelay.count()) + 1500);
     const Memory memory = processMemory(pid);
@@ -340,7 +346,8 @@ int shippedChild(int argc, char **argv, int entities)
     QTextStream out(stdout);
     out << "figures " << start.milliseconds << ' ' << start.cpuMilliseconds << ' ' << memory.privateDirtyMB << ' '
         << memory.residentMB << ' ' << memory.proportionalMB << ' ' << reconnect.milliseconds << ' '
-        << reconnect.cpuMilliseconds << ' ' << startCpu << ' ' << reconnectCpu << '\n';
+        << reconnect.cpuMilliseconds << ' ' << startCpu << ' ' << reconnectCpu << ' ' << opening.milliseconds << ' '
+        << opening.cpuMilliseconds << '\n';
     return 0;
 }
 
@@ -361,7 +368,7 @@ void collectFigures(QProcess &child, std::vector<std::vector<double>> &figures)
 // The shipped program's figures, medians of a few processes of their own.
 void measureShippedProgram(QTextStream &out)
 {
-    constexpr int kFigures = 9;
+    constexpr int kFigures = 11;
     constexpr int kShippedRuns = 3;
     for (const int entities : {5000, 10000, 1000}) {
         std::vector<std::vector<double>> figures(kFigures);
@@ -384,6 +391,8 @@ void measureShippedProgram(QTextStream &out)
                 << " MB (resident " << figure(3) << " MB, PSS " << figure(4) << " MB)\n";
             out << "longest main-thread stall n=5000 (shipped program, start): " << figure(0) << " ms (main-thread CPU "
                 << figure(1) << " ms; process CPU to then " << figure(7) << " ms)\n";
+            out << "longest main-thread stall n=5000 (shipped program, first opening): " << figure(9)
+                << " ms (main-thread CPU " << figure(10) << " ms)\n";
         } else {
             out << "longest main-thread stall n=" << n << " (shipped program, reconnect): " << figure(5)
                 << " ms (main-thread CPU " << figure(6) << " ms; process CPU over the reconnect " << figure(8)

@@ -3,6 +3,9 @@
 
 #include "shell/StallProbe.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
 #include <ctime>
 
 namespace {
@@ -37,26 +40,35 @@ StallProbe::StallProbe(const QString &path) : m_file(path)
         qWarning("moxel: cannot write the stall log %s", qPrintable(path));
         return;
     }
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (!dispatcher) {
+        qWarning("moxel: no event loop to measure for the stall log");
+        return;
+    }
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { passEnded(monotonicNs(), threadCpuMs()); });
+    // Only wakes the loop: a pass waits at most this long for something to
+    // handle, so a span between two passes is their work.
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1);
-    connect(&m_timer, &QTimer::timeout, this, &StallProbe::tick);
     m_timer.start();
 }
 
-void StallProbe::tick()
+void StallProbe::passEnded(qint64 nowNs, double cpuMs)
 {
-    const qint64 now = monotonicNs();
-    const double cpu = threadCpuMs();
-    const double gapMs = double(now - m_lastNs) / 1e6;
-    // Gaps count from the event loop's first turn: the start before it is
-    // not a turn that holds anything up.
-    if (m_lastNs != 0 && gapMs > reportedMs) {
-        const QByteArray line = QByteArray::number(double(m_lastNs) / 1e6, 'f', 3) + ' ' +
-                                QByteArray::number(gapMs, 'f', 3) + ' ' +
-                                QByteArray::number(cpu - m_lastCpuMs, 'f', 3) + '\n';
-        m_file.write(line);
+    // Spans count from the loop's first pass: the start before it (building
+    // the application before the loop runs) holds up no event.
+    if (m_lastNs != 0) {
+        const double spanMs = double(nowNs - m_lastNs) / 1e6;
+        if (spanMs > reportedMs) {
+            const QByteArray line = QByteArray::number(double(m_lastNs) / 1e6, 'f', 3) + ' ' +
+                                    QByteArray::number(spanMs, 'f', 3) + ' ' +
+                                    QByteArray::number(cpuMs - m_lastCpuMs, 'f', 3) + '\n';
+            m_file.write(line);
+        }
     }
-    // The writing is not the program's own work: the next gap starts after it.
-    m_lastNs = monotonicNs();
-    m_lastCpuMs = threadCpuMs();
+    // The next span starts here: the writing above, and any wait for a
+    // processor during it, belong to it.
+    m_lastNs = nowNs;
+    m_lastCpuMs = cpuMs;
 }
