@@ -213,6 +213,8 @@ ColumnLayout {
                     required property int index
                     readonly property var entry: block.climate.modes[index]
                     readonly property bool selected: entry.selected
+                    // Drawn as chosen, as assistive technology hears it.
+                    readonly property bool checked: selected
 
                     signal clicked
 
