@@ -76,7 +76,8 @@ private Q_SLOTS:
                 // Six pieces of 10 ms handled in one pass: queued calls and
                 // due timers, between which the probe's own timer falls due.
                 for (int i = 0; i < 3; ++i)
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { busyFor(10); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [] { busyFor(10); }, Qt::QueuedConnection);
                 for (int i = 0; i < 3; ++i)
                     QTimer::singleShot(0, QCoreApplication::instance(), [] { busyFor(10); });
                 QTimer::singleShot(200, &loop, &QEventLoop::quit);

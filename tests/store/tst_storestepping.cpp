@@ -130,7 +130,10 @@ struct Home {
     }
     HomeAssistantStore &store() { return *fx.store; }
     [[nodiscard]] bool idle(const QString &id) const { return !fx.store->commandStatuses().contains(id); }
-    [[nodiscard]] QString toast() const { return fx.store->view()->toast() ? fx.store->view()->toast()->text : QString(); }
+    [[nodiscard]] QString toast() const
+    {
+        return fx.store->view()->toast() ? fx.store->view()->toast()->text : QString();
+    }
 };
 
 } // namespace

@@ -13,8 +13,8 @@
 #include "ui/kit/L10nBinding.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
