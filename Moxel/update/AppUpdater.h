@@ -128,8 +128,10 @@ public:
     // Proves the staged bundle unchanged since staging, places a verified
     // copy beside the target, starts the install script, then calls
     // `terminator` (default: quit the application, queued). Any failure
-    // before the script starts leaves everything as it was. A build without
-    // a publisher key or a feed key refuses.
+    // before the script starts leaves everything as it was. However the
+    // script ends (installed, rolled back, or the old process never ended),
+    // it removes the copy it did not install, the staging folder and itself.
+    // A build without a publisher key or a feed key refuses.
     [[nodiscard]] UpdateResult<void> installAndRelaunch(const QString &stagedBundlePath,
                                                         const QString &targetBundlePath, Terminator terminator = {},
                                                         qint64 processToWaitFor = 0);

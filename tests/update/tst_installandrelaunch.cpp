@@ -122,13 +122,16 @@ private Q_SLOTS:
             << u"changed"_s << int(AppUpdaterError::Kind::StagedBundleMismatch);
         QTest::newRow("a folder that may not be written")
             << u"read-only"_s << int(AppUpdaterError::Kind::NoWritePermission);
+        // The copy beside the installed bundle is made by then: it goes.
+        QTest::newRow("a temporary folder where the script may not be written")
+            << u"read-only temporary folder"_s << int(AppUpdaterError::Kind::System);
     }
 
     void refusesBeforeTouchingAnything()
     {
         QFETCH(QString, what);
         QFETCH(int, kind);
-        if (what == u"read-only"_s && geteuid() == 0)
+        if (what.startsWith(u"read-only"_s) && geteuid() == 0)
             QSKIP("every folder is writable for root");
         Setup s = setUp();
         QVERIFY(!s.staged.isEmpty());
@@ -156,6 +159,8 @@ private Q_SLOTS:
             QVERIFY(extra.open(QIODevice::WriteOnly));
         } else if (what == u"read-only"_s) {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (what == u"read-only temporary folder"_s) {
+            QVERIFY(QFile::setPermissions(settings.stagingParent, QFile::ReadOwner | QFile::ExeOwner));
         }
         const QStringList before = entries(folder);
         const QStringList stagingBefore = s.fixture->stagingEntries();
@@ -163,7 +168,8 @@ private Q_SLOTS:
         int terminated = 0;
         const UpdateResult<void> result = updater->installAndRelaunch(
             s.staged, target, [&] { ++terminated; }, 999'999'999);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &made : {folder, settings.stagingParent})
+            QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result);
         QCOMPARE(int(result.error().kind), kind);
         if (what == u"read-only"_s)
