@@ -108,6 +108,31 @@ private Q_SLOTS:
         QCOMPARE(AppUpdater::validateBundle(s.installed, s.fixture->publisherKey.publicKey(), u"1.5.0"_s).ok(), true);
     }
 
+    // The new program fails as it starts: the old bundle is back in its
+    // place, and neither the failed bundle nor the staging folder nor the
+    // script is left anywhere.
+    void aNewProgramThatFailsIsRolledBackAndLeavesNothing()
+    {
+        Setup s = setUp();
+        QVERIFY(!s.staged.isEmpty());
+        const QString folder = QFileInfo(s.installed).path();
+        const QStringList before = entries(folder);
+        // The probe fails when it cannot write its marker.
+        qputenv("MOXEL_TEST_RELAUNCH_MARKER", QFile::encodeName(m_markers.filePath(u"missing/failed"_s)));
+
+        qint64 old = 0;
+        QVERIFY(QProcess::startDetached(u"/bin/sleep"_s, {u"30"_s}, {}, &old));
+        const UpdateResult<void> result = s.updater->installAndRelaunch(
+            s.staged, s.installed, [&] { kill(pid_t(old), SIGTERM); }, old);
+        QVERIFY2(result, result ? "" : qPrintable(result.error().description()));
+
+        // The script's last act is removing its own folder and the staging
+        // folder beside it.
+        QTRY_COMPARE(s.fixture->stagingEntries(), QStringList());
+        QCOMPARE(versionOf(s.installed), u"1.0.0"_s);
+        QCOMPARE(entries(folder), before);
+    }
+
     void refusesBeforeTouchingAnything_data()
     {
         QTest::addColumn<QString>("what");
