@@ -72,8 +72,18 @@ public:
     // the staged bundle's path ("<staging>/Staged/Moxel.app") or the error;
     // a failed or cancelled run leaves no staging folder behind. Progress and
     // completion come on this object's thread. The job is deleted after its
-    // completion; hold it in a QPointer to cancel it.
+    // completion; hold it in a QPointer to cancel it. A cancelled job calls
+    // neither handler again.
     StagingJob *downloadAndStageUpdate(const ReleaseInfo &release, ProgressHandler progress, Completion completion);
+
+    // The checks a run makes off this object's thread, in this order.
+    enum class Check { Digest, Archive, Fingerprint };
+    using CheckObserver = std::function<void(Check)>;
+    // Called on the worker thread as each check of a run started after this
+    // call begins; it may block the run there (tests act on a run mid-check
+    // this way). None by default.
+    void setCheckObserver(CheckObserver observer) { m_checkObserver = std::move(observer); }
+    [[nodiscard]] const CheckObserver &checkObserver() const { return m_checkObserver; }
 
     struct VerifiedBundle {
         QByteArray fingerprint;
@@ -118,8 +128,10 @@ public:
     // Proves the staged bundle unchanged since staging, places a verified
     // copy beside the target, starts the install script, then calls
     // `terminator` (default: quit the application, queued). Any failure
-    // before the script starts leaves everything as it was. A build without
-    // a publisher key or a feed key refuses.
+    // before the script starts leaves everything as it was. However the
+    // script ends (installed, rolled back, or the old process never ended),
+    // it removes the copy it did not install, the staging folder and itself.
+    // A build without a publisher key or a feed key refuses.
     [[nodiscard]] UpdateResult<void> installAndRelaunch(const QString &stagedBundlePath,
                                                         const QString &targetBundlePath, Terminator terminator = {},
                                                         qint64 processToWaitFor = 0);
@@ -133,6 +145,7 @@ private:
     void recordVerifiedBundle(const QString &bundlePath, const VerifiedBundle &record);
 
     UpdateSettings m_settings;
+    CheckObserver m_checkObserver;
     mutable QMutex m_verificationLock;
     QHash<QString, VerifiedBundle> m_verifiedBundles;
 };

@@ -184,8 +184,10 @@ UpdateResult<void> AppUpdater::installAndRelaunch(const QString &stagedBundlePat
     }
 
     const UpdateResult<QString> script = InstallScript::write(m_settings.stagingParent);
-    if (!script)
+    if (!script) {
+        removeCopy(copy);
         return script.error();
+    }
     InstallScript::Arguments arguments;
     arguments.pid = processToWaitFor > 0 ? processToWaitFor : QCoreApplication::applicationPid();
     arguments.staged = copy;
@@ -194,6 +196,7 @@ UpdateResult<void> AppUpdater::installAndRelaunch(const QString &stagedBundlePat
     arguments.stagingRoot = StagingFolder::folderOfStagedBundle(staged, m_settings.stagingParent);
     if (auto started = InstallScript::start(script.value(), arguments); !started) {
         removeCopy(copy);
+        InstallScript::remove(script.value());
         return started.error();
     }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
 
@@ -80,6 +81,15 @@ UpdateResult<QString> write(const QString &parent)
     }
     close(dir);
     return QDir(folder).filePath(QString::fromLatin1(fileName));
+}
+
+void remove(const QString &script)
+{
+    const QFileInfo file(script);
+    if (file.fileName() != QLatin1String(fileName) || !file.dir().dirName().startsWith(QLatin1String(folderPrefix)))
+        return;
+    QFile::remove(script);
+    (void)QDir().rmdir(file.path());
 }
 
 QProcessEnvironment cleanEnvironment(const QProcessEnvironment &environment)

@@ -40,6 +40,9 @@ struct Arguments {
 // script's path.
 [[nodiscard]] UpdateResult<QString> write(const QString &parent);
 
+// Removes a script write() made, and its folder.
+void remove(const QString &script);
+
 // `environment` without what shapes bash: BASH_ENV, ENV, exported functions,
 // SHELLOPTS, BASHOPTS, PS4 and the like.
 [[nodiscard]] QProcessEnvironment cleanEnvironment(const QProcessEnvironment &environment);

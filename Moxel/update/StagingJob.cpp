@@ -42,8 +42,8 @@ AppUpdaterError noPublisherKey()
 
 StagingJob::StagingJob(AppUpdater *updater, ReleaseInfo release, AppUpdater::ProgressHandler progress,
                        AppUpdater::Completion completion)
-    : QObject(updater), m_updater(updater), m_settings(updater->settings()), m_release(std::move(release)),
-      m_progress(std::move(progress)), m_completion(std::move(completion))
+    : QObject(updater), m_updater(updater), m_settings(updater->settings()), m_checkObserver(updater->checkObserver()),
+      m_release(std::move(release)), m_progress(std::move(progress)), m_completion(std::move(completion))
 {
     connect(&m_checks, &QFutureWatcher<Checked>::finished, this, &StagingJob::checksFinished);
 }
@@ -102,7 +102,11 @@ void StagingJob::cancel()
     if (m_done)
         return;
     m_cancelled->store(true);
-    // A running check reports the cancellation itself once its stage ends.
+    // The caller may be gone as soon as this returns: nothing of it is
+    // called or kept from here on.
+    m_progress = {};
+    m_completion = {};
+    // A running check ends its stage first; checksFinished() then cleans up.
     if (!m_checks.isRunning())
         fail(AppUpdaterError::of(AppUpdaterError::Kind::Cancelled));
 }
@@ -157,8 +161,7 @@ void StagingJob::readBody()
             left -= written;
         }
         m_written += chunk.size();
-        if (m_progress)
-            m_progress(m_expected > 0 ? double(m_written) / double(m_expected) : 0.0, m_written, m_expected);
+        report(m_expected > 0 ? double(m_written) / double(m_expected) : 0.0, m_written, m_expected);
     }
 }
 
@@ -199,22 +202,31 @@ void StagingJob::downloadFinished()
         fail(AppUpdaterError::fileSizeDiffers());
         return;
     }
-    m_checks.setFuture(QtConcurrent::run(&StagingJob::check, m_folder, m_release, m_settings, m_cancelled));
+    m_checks.setFuture(
+        QtConcurrent::run(&StagingJob::check, m_folder, m_release, m_settings, m_checkObserver, m_cancelled));
 }
 
 StagingJob::Checked StagingJob::check(const QString &folder, const ReleaseInfo &release, const UpdateSettings &settings,
+                                      const AppUpdater::CheckObserver &observer,
                                       const std::shared_ptr<std::atomic<bool>> &cancelled)
 {
+    const auto starting = [&observer](AppUpdater::Check check) {
+        if (observer)
+            observer(check);
+    };
     const QString archive = QDir(folder).filePath(QString::fromLatin1(StagingFolder::archiveName));
+    starting(AppUpdater::Check::Digest);
     if (auto digest = AppUpdater::verifyDigest(archive, release.sha256); !digest)
         return {digest.error(), {}, {}};
     if (cancelled->load())
         return {AppUpdaterError::of(AppUpdaterError::Kind::Cancelled), {}, {}};
+    starting(AppUpdater::Check::Archive);
     UpdateResult<QString> bundle = AppUpdater::unpackAndValidate(folder, release, settings);
     if (!bundle)
         return {bundle.error(), {}, {}};
     if (cancelled->load())
         return {AppUpdaterError::of(AppUpdaterError::Kind::Cancelled), {}, {}};
+    starting(AppUpdater::Check::Fingerprint);
     UpdateResult<QByteArray> fingerprint = AppUpdater::bundleFingerprint(bundle.value());
     if (!fingerprint)
         return {fingerprint.error(), {}, {}};
@@ -225,6 +237,12 @@ void StagingJob::checksFinished()
 {
     if (m_done)
         return;
+    // Cancelled while the last check ran: nothing is recorded or reported,
+    // and the folder goes.
+    if (m_cancelled->load()) {
+        fail(AppUpdaterError::of(AppUpdaterError::Kind::Cancelled));
+        return;
+    }
     const Checked checked = m_checks.result();
     if (checked.error) {
         fail(*checked.error);
@@ -236,8 +254,7 @@ void StagingJob::checksFinished()
         fail(AppUpdaterError::system(u"The downloaded archive could not be removed."_s));
         return;
     }
-    if (m_progress)
-        m_progress(1.0, m_limit, m_limit);
+    report(1.0, m_limit, m_limit);
     complete(checked.bundle);
 }
 
@@ -256,10 +273,19 @@ void StagingJob::fail(const AppUpdaterError &error)
     complete(error);
 }
 
+void StagingJob::report(double fraction, qint64 received, qint64 expected)
+{
+    // Called through a copy: the handler may cancel the job, which lets go
+    // of the job's own copy.
+    if (const AppUpdater::ProgressHandler progress = m_progress)
+        progress(fraction, received, expected);
+}
+
 void StagingJob::complete(UpdateResult<QString> result)
 {
     m_done = true;
     auto completion = std::move(m_completion);
+    m_completion = {};
     m_progress = {};
     deleteLater();
     // Always after the call that started the run has returned, and only

@@ -18,10 +18,13 @@ class QNetworkReply;
 // One download-and-stage run of the updater. Lives on the thread of the
 // updater that made it; the download streams into the staging folder on
 // that thread, the digest, the archive and the bundle checks run on a worker
-// thread. Cancelling during the download stops it at once; during the
-// digest or the archive stage the running stage ends first and the
-// cancellation is reported after it; once the fingerprint is being taken the
-// run completes.
+// thread.
+//
+// cancel() lets go of both handlers at once, so neither is called after it
+// returns and the caller may go away: a cancelled run reports nothing.
+// During the download the run stops at once; during a check the running
+// check ends first, and then the run records nothing and removes its
+// staging folder.
 class StagingJob : public QObject
 {
     Q_OBJECT
@@ -44,7 +47,7 @@ private:
         QByteArray fingerprint;
     };
     [[nodiscard]] static Checked check(const QString &folder, const ReleaseInfo &release,
-                                       const UpdateSettings &settings,
+                                       const UpdateSettings &settings, const AppUpdater::CheckObserver &observer,
                                        const std::shared_ptr<std::atomic<bool>> &cancelled);
 
     bool acceptMetaData();
@@ -52,11 +55,13 @@ private:
     void downloadFinished();
     void checksFinished();
     void fail(const AppUpdaterError &error);
+    void report(double fraction, qint64 received, qint64 expected);
     void complete(UpdateResult<QString> result);
     void closeFile();
 
     QPointer<AppUpdater> m_updater;
     UpdateSettings m_settings;
+    AppUpdater::CheckObserver m_checkObserver;
     ReleaseInfo m_release;
     AppUpdater::ProgressHandler m_progress;
     AppUpdater::Completion m_completion;

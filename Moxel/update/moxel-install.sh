@@ -11,24 +11,49 @@
 # installed bundle; BACKUP: where the old bundle is kept (must not exist);
 # TEMP_ROOT: the staging folder, removed only when named exactly as one;
 # WAIT_CHECKS: how many times to look for the old process, 0.15 s apart.
+# However it ends, it leaves only the installed bundle and the backup: the
+# update copy that was not installed, the staging folder and the script
+# itself go.
 set -eu
 PID="$1"; STAGED="$2"; TARGET="$3"; BACKUP="$4"; TEMP_ROOT="$5"; WAIT_CHECKS="$6"
-STAGING_NAME='^/(.*/)?moxel-update-[0123456789ABCDEF]{8}-[0123456789ABCDEF]{4}-[0123456789ABCDEF]{4}-[0123456789ABCDEF]{4}-[0123456789ABCDEF]{12}$'
+UUID='[0123456789ABCDEF]{8}-[0123456789ABCDEF]{4}-[0123456789ABCDEF]{4}-[0123456789ABCDEF]{4}-[0123456789ABCDEF]{12}'
+STAGING_NAME="^/(.*/)?moxel-update-$UUID\$"
+COPY_NAME="^/(.*/)?\\.Moxel-update-$UUID\\.app\$"
+
+# The script and its private folder go whatever happens; the rest only once
+# the arguments have been checked.
+CHECKED=no
+clean_up() {
+    local status=$?
+    set +e
+    if [ "$CHECKED" = yes ]; then
+        # The update copy, when it is still there, was not installed (after
+        # a rollback it holds the new bundle that failed).
+        if [[ $STAGED =~ $COPY_NAME ]]; then /bin/rm -rf -- "$STAGED"; fi
+        if [[ $TEMP_ROOT =~ $STAGING_NAME ]]; then /bin/rm -rf -- "$TEMP_ROOT"; fi
+    fi
+    /bin/rm -f -- "$0"
+    /bin/rmdir -- "${0%/*}" 2>/dev/null
+    exit "$status"
+}
+trap clean_up EXIT
 
 case "$PID" in '' | *[!0123456789]*) exit 2 ;; esac
 case "$WAIT_CHECKS" in '' | *[!0123456789]*) exit 2 ;; esac
 case "$STAGED$TARGET$BACKUP" in /*) ;; *) exit 2 ;; esac
+CHECKED=yes
 
-# Puts the old bundle back whatever failed, and starts it again. Each step
-# is tried even when the one before failed.
+# Puts the old bundle back, by the moves that were made, and starts it
+# again. Nothing is started while the old bundle is not in its place.
+OLD_MOVED=no
+NEW_MOVED=no
 rollback() {
     trap - ERR
     set +e
-    if [ -d "$BACKUP" ]; then
-        if [ -e "$TARGET" ]; then /bin/mv -T -- "$TARGET" "$STAGED"; fi
-        /bin/mv -T -- "$BACKUP" "$TARGET"
-        /usr/bin/setsid -f -- "$TARGET/bin/moxel" </dev/null
-    fi
+    local restored=yes
+    if [ "$NEW_MOVED" = yes ]; then /bin/mv -T -- "$TARGET" "$STAGED" || restored=no; fi
+    if [ "$restored" = yes ] && [ "$OLD_MOVED" = yes ]; then /bin/mv -T -- "$BACKUP" "$TARGET" || restored=no; fi
+    if [ "$restored" = yes ]; then /usr/bin/setsid -f -- "$TARGET/bin/moxel" </dev/null; fi
     exit 1
 }
 
@@ -36,12 +61,14 @@ for ((i = 0; i < WAIT_CHECKS; i++)); do
     if ! kill -0 "$PID" 2>/dev/null; then break; fi
     /bin/sleep 0.15
 done
-# The old program still runs: change nothing.
+# The old program still runs: nothing is installed.
 if kill -0 "$PID" 2>/dev/null; then exit 1; fi
 
 trap rollback ERR
 /bin/mv -T -- "$TARGET" "$BACKUP"
+OLD_MOVED=yes
 /bin/mv -T -- "$STAGED" "$TARGET"
+NEW_MOVED=yes
 
 # The new program must start: one that ends with a failure within about two
 # seconds is rolled back.
@@ -55,9 +82,4 @@ for ((i = 0; i < 20; i++)); do
     /bin/sleep 0.1
 done
 trap - ERR
-
-# The previous bundle stays as the backup; only the private staging folder
-# is removed, and only when it is named exactly as one.
-if [[ $TEMP_ROOT =~ $STAGING_NAME ]]; then /bin/rm -rf -- "$TEMP_ROOT"; fi
-/bin/rm -f -- "$0"
-/bin/rmdir -- "${0%/*}" 2>/dev/null || true
+# The previous bundle stays as the backup.

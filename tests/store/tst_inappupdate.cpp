@@ -5,6 +5,7 @@
 // table of events, then the same road on the real updater against a release
 // feed on 127.0.0.1 where the I/O is what matters.
 
+#include "StagingCheckHold.h"
 #include "StoreFixture.h"
 #include "UpdateFixture.h"
 #include "model/AppInfo.h"
@@ -563,6 +564,53 @@ private Q_SLOTS:
         // memory).
         letTheLoopTurn(updater);
         QCOMPARE(feed.stagingEntries(), QStringList());
+    }
+
+    // The store goes while its download is being checked, or once the
+    // checks are done and their answer is still on its way: nothing of the
+    // run reaches the update that is gone (under the sanitizers a report
+    // that did would be a read of freed memory), nothing is recorded, and
+    // the staging folder goes.
+    void goingAwayMidCheckLeavesNothing_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<bool>("checksDone");
+        QTest::newRow("while the digest is checked") << int(AppUpdater::Check::Digest) << false;
+        QTest::newRow("while the archive is checked and unpacked") << int(AppUpdater::Check::Archive) << false;
+        QTest::newRow("while the bundle's fingerprint is taken") << int(AppUpdater::Check::Fingerprint) << false;
+        QTest::newRow("once the checks are done, before their answer is delivered")
+            << int(AppUpdater::Check::Fingerprint) << true;
+    }
+
+    void goingAwayMidCheckLeavesNothing()
+    {
+        QFETCH(int, check);
+        QFETCH(bool, checksDone);
+        UpdateFixture feed;
+        feed.publish(u"1.5.0"_s);
+        AppUpdater updater(feed.settings());
+        StagingCheckHold hold(updater, AppUpdater::Check(check));
+        QString bundle;
+        {
+            StoreFixture fixture;
+            InAppUpdate &update = *fixture.start(false).inAppUpdate();
+            update.setUpdater(&updater);
+            update.checkForUpdates(true);
+            QVERIFY(QTest::qWaitFor([&] { return update.status().kind == Kind::Available; }, TestWait::ms()));
+            update.startInAppUpdate();
+            QVERIFY(hold.waitUntilHeld());
+            QCOMPARE(feed.stagingEntries().size(), 1);
+            bundle = QDir(feed.staging.path()).filePath(feed.stagingEntries().first()) + u"/Staged/Moxel.app"_s;
+            if (checksDone) {
+                hold.release();
+                QVERIFY(QThreadPool::globalInstance()->waitForDone(TestWait::ms()));
+            }
+        }
+        hold.release();
+        QTRY_COMPARE(feed.stagingEntries(), QStringList());
+        TestWait::nothingArrivesWithin();
+        letTheLoopTurn(updater);
+        QVERIFY(!updater.verifiedBundle(bundle));
     }
 
     void theTestBuildsFeedIsOnTheLoopback()

@@ -108,6 +108,31 @@ private Q_SLOTS:
         QCOMPARE(AppUpdater::validateBundle(s.installed, s.fixture->publisherKey.publicKey(), u"1.5.0"_s).ok(), true);
     }
 
+    // The new program fails as it starts: the old bundle is back in its
+    // place, and neither the failed bundle nor the staging folder nor the
+    // script is left anywhere.
+    void aNewProgramThatFailsIsRolledBackAndLeavesNothing()
+    {
+        Setup s = setUp();
+        QVERIFY(!s.staged.isEmpty());
+        const QString folder = QFileInfo(s.installed).path();
+        const QStringList before = entries(folder);
+        // The probe fails when it cannot write its marker.
+        qputenv("MOXEL_TEST_RELAUNCH_MARKER", QFile::encodeName(m_markers.filePath(u"missing/failed"_s)));
+
+        qint64 old = 0;
+        QVERIFY(QProcess::startDetached(u"/bin/sleep"_s, {u"30"_s}, {}, &old));
+        const UpdateResult<void> result = s.updater->installAndRelaunch(
+            s.staged, s.installed, [&] { kill(pid_t(old), SIGTERM); }, old);
+        QVERIFY2(result, result ? "" : qPrintable(result.error().description()));
+
+        // The script's last act is removing its own folder and the staging
+        // folder beside it.
+        QTRY_COMPARE(s.fixture->stagingEntries(), QStringList());
+        QCOMPARE(versionOf(s.installed), u"1.0.0"_s);
+        QCOMPARE(entries(folder), before);
+    }
+
     void refusesBeforeTouchingAnything_data()
     {
         QTest::addColumn<QString>("what");
@@ -122,13 +147,16 @@ private Q_SLOTS:
             << u"changed"_s << int(AppUpdaterError::Kind::StagedBundleMismatch);
         QTest::newRow("a folder that may not be written")
             << u"read-only"_s << int(AppUpdaterError::Kind::NoWritePermission);
+        // The copy beside the installed bundle is made by then: it goes.
+        QTest::newRow("a temporary folder where the script may not be written")
+            << u"read-only temporary folder"_s << int(AppUpdaterError::Kind::System);
     }
 
     void refusesBeforeTouchingAnything()
     {
         QFETCH(QString, what);
         QFETCH(int, kind);
-        if (what == u"read-only"_s && geteuid() == 0)
+        if (what.startsWith(u"read-only"_s) && geteuid() == 0)
             QSKIP("every folder is writable for root");
         Setup s = setUp();
         QVERIFY(!s.staged.isEmpty());
@@ -156,6 +184,8 @@ private Q_SLOTS:
             QVERIFY(extra.open(QIODevice::WriteOnly));
         } else if (what == u"read-only"_s) {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (what == u"read-only temporary folder"_s) {
+            QVERIFY(QFile::setPermissions(settings.stagingParent, QFile::ReadOwner | QFile::ExeOwner));
         }
         const QStringList before = entries(folder);
         const QStringList stagingBefore = s.fixture->stagingEntries();
@@ -163,7 +193,8 @@ private Q_SLOTS:
         int terminated = 0;
         const UpdateResult<void> result = updater->installAndRelaunch(
             s.staged, target, [&] { ++terminated; }, 999'999'999);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &made : {folder, settings.stagingParent})
+            QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result);
         QCOMPARE(int(result.error().kind), kind);
         if (what == u"read-only"_s)

@@ -67,6 +67,7 @@ struct Layout {
     QString target; // the installed bundle, "old"
     QString staged; // the update copy beside it, "new"
     QString backup; // not there yet
+    QString tmp; // the temporary folder: the script's and the staging folder's
     QString root; // a staging folder in the temporary folder
     QString marker; // what the programs write
     QString scratch; // the script's working folder: must stay empty
@@ -94,7 +95,8 @@ class TestInstallScript : public QObject
         l.target = l.apps + u"/Moxel.app"_s;
         l.staged = l.apps + u"/.Moxel-update-"_s + uuid() + u".app"_s;
         l.backup = l.apps + u"/.Moxel-backup-"_s + uuid() + u".app"_s;
-        l.root = base + u"/tmp/moxel-update-"_s + uuid();
+        l.tmp = base + u"/tmp"_s;
+        l.root = l.tmp + u"/moxel-update-"_s + uuid();
         l.marker = base + u"/marker"_s;
         l.scratch = base + u"/scratch"_s;
         const bool made = QDir().mkpath(l.apps) && QDir().mkpath(l.root + u"/Staged/Moxel.app"_s) &&
@@ -111,7 +113,7 @@ class TestInstallScript : public QObject
     Run runScript(const Layout &l, qint64 pid, int checks = fewChecks,
                   const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
-        const UpdateResult<QString> script = InstallScript::write(m_dir.path());
+        const UpdateResult<QString> script = InstallScript::write(l.tmp);
         if (!script)
             return {};
         InstallScript::Arguments arguments{pid, l.staged, l.target, l.backup, l.root, checks};
@@ -141,6 +143,16 @@ class TestInstallScript : public QObject
     static QStringList entries(const QString &folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    // Beside the installed bundle: its name, then the backup's when one was
+    // made.
+    static QStringList beside(const Layout &l, bool backup)
+    {
+        QStringList expected{u"Moxel.app"_s};
+        if (backup)
+            expected.prepend(QFileInfo(l.backup).fileName());
+        return expected;
     }
 
 private Q_SLOTS:
@@ -177,6 +189,8 @@ private Q_SLOTS:
         QVERIFY(markerHolds(l.marker, "new\n"));
         // The script and its folder are gone.
         QVERIFY(!QFileInfo::exists(QFileInfo(run.script).path()));
+        QCOMPARE(entries(l.tmp), QStringList());
+        QCOMPARE(entries(l.apps), beside(l, true));
     }
 
     void waitsForTheOldProcessToEnd()
@@ -192,7 +206,9 @@ private Q_SLOTS:
         QVERIFY(markerHolds(l.marker, "new\n"));
     }
 
-    void anOldProcessThatNeverEndsChangesNothing()
+    // The installed bundle stays as it is, and what was made for the
+    // install goes.
+    void anOldProcessThatNeverEndsInstallsNothing()
     {
         const Layout l = layout();
         QProcess old;
@@ -203,9 +219,8 @@ private Q_SLOTS:
         old.waitForFinished(TestWait::ms());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
-        QCOMPARE(bundleName(l.staged), QByteArray("{\"name\": \"new\"}"));
-        QVERIFY(!QFileInfo::exists(l.backup));
-        QVERIFY(QFileInfo::exists(l.root));
+        QCOMPARE(entries(l.apps), beside(l, false));
+        QCOMPARE(entries(l.tmp), QStringList());
         TestWait::nothingArrivesWithin();
         QVERIFY(!QFileInfo::exists(l.marker));
     }
@@ -237,9 +252,11 @@ private Q_SLOTS:
         const Run run = runScript(l, endedProcess());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
-        QCOMPARE(bundleName(l.staged), QByteArray("{\"name\": \"new\"}"));
-        QVERIFY(!QFileInfo::exists(l.backup));
         QVERIFY(markerHolds(l.marker, "old\n"));
+        // The new bundle that failed, the staging folder and the script go:
+        // only the old bundle is left.
+        QCOMPARE(entries(l.apps), beside(l, false));
+        QCOMPARE(entries(l.tmp), QStringList());
     }
 
     void aFailedSwapRestoresTheOldBundle()
@@ -250,8 +267,9 @@ private Q_SLOTS:
         const Run run = runScript(l, endedProcess());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
-        QVERIFY(!QFileInfo::exists(l.backup));
         QVERIFY(markerHolds(l.marker, "old\n"));
+        QCOMPARE(entries(l.apps), beside(l, false));
+        QCOMPARE(entries(l.tmp), QStringList());
     }
 
     void aTargetNameTakenByAFolderIsNotNestedInto()
@@ -263,8 +281,12 @@ private Q_SLOTS:
         const Run run = runScript(l, endedProcess());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(bundleName(l.target), QByteArray("{\"name\": \"old\"}"));
-        QCOMPARE(bundleName(l.staged), QByteArray("{\"name\": \"new\"}"));
         QCOMPARE(entries(l.backup), QStringList{u"someone-else"_s});
+        // Nothing was moved: the old program starts again, and the copy
+        // that was not installed goes.
+        QVERIFY(markerHolds(l.marker, "old\n"));
+        QCOMPARE(entries(l.apps), beside(l, true));
+        QCOMPARE(entries(l.tmp), QStringList());
     }
 
     void onlyAStagingFolderIsRemoved_data()

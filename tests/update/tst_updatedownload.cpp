@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "StagingCheckHold.h"
 #include "UpdateFixture.h"
 #include "model/L10n.h"
 #include "update/AppUpdater.h"
@@ -26,17 +27,14 @@ struct Staged {
     QList<Progress> progress;
 };
 
-// Runs one download-and-stage to its end; `onProgress` may act on the job.
-Staged stage(AppUpdater &updater, const ReleaseInfo &release, const std::function<void(StagingJob *)> &onProgress = {})
+// Runs one download-and-stage to its end.
+Staged stage(AppUpdater &updater, const ReleaseInfo &release)
 {
     auto staged = std::make_shared<Staged>();
-    auto job = std::make_shared<QPointer<StagingJob>>();
-    *job = updater.downloadAndStageUpdate(
+    updater.downloadAndStageUpdate(
         release,
-        [staged, job, onProgress](double fraction, qint64 received, qint64 expected) {
+        [staged](double fraction, qint64 received, qint64 expected) {
             staged->progress.append({fraction, received, expected});
-            if (onProgress && *job)
-                onProgress(*job);
         },
         [staged](UpdateResult<QString> result) { staged->result = std::move(result); });
     if (!QTest::qWaitFor([&] { return staged->result.has_value(); }, TestWait::ms()))
@@ -70,6 +68,9 @@ UpdateFeedServer::Response served(const QByteArray &body)
     response.body = body;
     return response;
 }
+
+// A stage of a staging run after its last check.
+constexpr int checksDone = 100;
 
 AppUpdaterError sizeError()
 {
@@ -140,7 +141,6 @@ private Q_SLOTS:
         QTest::newRow("a redirect on the same host") << 6 << http;
         QTest::newRow("the connection drops midway") << 7 << AppUpdaterError::system({});
         QTest::newRow("a certificate nobody vouches for") << 8 << AppUpdaterError::system({});
-        QTest::newRow("cancelled during the download") << 9 << AppUpdaterError::of(AppUpdaterError::Kind::Cancelled);
         QTest::newRow("a build without the publisher's key downloads nothing")
             << 10
             << AppUpdaterError::downloadFailed(
@@ -210,10 +210,7 @@ private Q_SLOTS:
         if (fault != 11)
             fixture.server.setResponse(release.archiveURLPath, response);
         AppUpdater updater(settings);
-        const Staged staged = stage(updater, release.info, [fault](StagingJob *job) {
-            if (fault == 9)
-                job->cancel();
-        });
+        const Staged staged = stage(updater, release.info);
         QVERIFY(staged.result);
         QVERIFY(!staged.result->ok());
         if (error.kind == AppUpdaterError::Kind::System)
@@ -226,6 +223,75 @@ private Q_SLOTS:
         QCOMPARE(other.requests(), QStringList());
         if (fault >= 10)
             QCOMPARE(fixture.server.requests(), QStringList());
+    }
+
+    // Cancelled at any stage, a run calls neither handler again, records
+    // nothing and leaves no staging folder, with the loop running on after
+    // it.
+    void aCancelledRunReportsNothingAndLeavesNothing_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("while the archive downloads") << -1;
+        QTest::newRow("while the digest is checked") << int(AppUpdater::Check::Digest);
+        QTest::newRow("while the archive is checked and unpacked") << int(AppUpdater::Check::Archive);
+        QTest::newRow("while the bundle's fingerprint is taken") << int(AppUpdater::Check::Fingerprint);
+        QTest::newRow("once the checks are done, before their answer is delivered") << checksDone;
+    }
+    void aCancelledRunReportsNothingAndLeavesNothing()
+    {
+        QFETCH(int, stage);
+        UpdateFixture fixture;
+        const UpdateFixture::Release release = fixture.publish(u"1.5.0"_s);
+        if (stage < 0) {
+            UpdateFeedServer::Response stalled;
+            stalled.file = release.archivePath;
+            stalled.closeAfter = 16;
+            stalled.holdOpen = true;
+            fixture.server.setResponse(release.archiveURLPath, stalled);
+        }
+        AppUpdater updater(fixture.settings());
+        const auto check = AppUpdater::Check(stage == checksDone ? int(AppUpdater::Check::Fingerprint) : stage);
+        StagingCheckHold hold(updater, check);
+
+        int progress = 0;
+        int completions = 0;
+        QPointer<StagingJob> job;
+        // During the download the first report cancels the run, from inside
+        // the progress handler.
+        job = updater.downloadAndStageUpdate(
+            release.info,
+            [&](double, qint64, qint64) {
+                ++progress;
+                if (stage < 0 && job)
+                    job->cancel();
+            },
+            [&](const UpdateResult<QString> &) { ++completions; });
+        QString bundle;
+        if (stage < 0) {
+            QVERIFY(QTest::qWaitFor([&] { return progress > 0; }, TestWait::ms()));
+        } else {
+            QVERIFY(hold.waitUntilHeld());
+            QCOMPARE(fixture.stagingEntries().size(), 1);
+            bundle = QDir(fixture.staging.path()).filePath(fixture.stagingEntries().first()) + u"/Staged/Moxel.app"_s;
+            if (stage == checksDone) {
+                // The checks end on the worker; their answer waits in this
+                // thread's queue while the run is cancelled.
+                hold.release();
+                QVERIFY(QThreadPool::globalInstance()->waitForDone(TestWait::ms()));
+            }
+            QVERIFY(job);
+            job->cancel();
+            hold.release();
+        }
+        const int progressBefore = progress;
+
+        QTRY_VERIFY(!job);
+        QCOMPARE(fixture.stagingEntries(), QStringList());
+        TestWait::nothingArrivesWithin();
+        QCOMPARE(progress, progressBefore);
+        QCOMPARE(completions, 0);
+        if (!bundle.isEmpty())
+            QVERIFY(!updater.verifiedBundle(bundle));
     }
 
     // Two runs at once each get their own folder and record.

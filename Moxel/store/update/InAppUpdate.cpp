@@ -12,6 +12,8 @@
 #include "update/UpdateChecker.h"
 #include "update/UpdateTrust.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 using Kind = AppUpdateStatus::Kind;
@@ -20,7 +22,8 @@ InAppUpdate::InAppUpdate(ViewState &view, QObject *parent) : QObject(parent), m_
 
 InAppUpdate::~InAppUpdate()
 {
-    // The job's completion must not reach a half-destroyed object.
+    // Nothing of the run may reach a half-destroyed object: a cancelled job
+    // calls neither of its handlers again.
     ++m_downloadRun;
     if (StagingJob *job = m_job.data()) {
         m_job.clear();
@@ -138,15 +141,22 @@ void InAppUpdate::startInAppUpdate(Downloader downloader)
     setStatus(AppUpdateStatus::downloading(0, 0, release.assetSize.value_or(0)));
     const quint64 run = ++m_downloadRun;
 
-    // Reports may come from any thread; each is handed to this object's
-    // thread and applied there only while this run still downloads.
-    AppUpdater::ProgressHandler progress = [this, run](double fraction, qint64 received, qint64 expected) {
+    // Reports may come from any thread, and after this object is gone: each
+    // is handed to the main thread (through the application, which outlives
+    // this object, never through this object itself) and applied there only
+    // while this object is still there and this run still downloads.
+    AppUpdater::ProgressHandler progress = [self = QPointer<InAppUpdate>(this), run](double fraction, qint64 received,
+                                                                                     qint64 expected) {
         QMetaObject::invokeMethod(
-            this, [this, run, fraction, received, expected] { progressReported(run, fraction, received, expected); },
+            QCoreApplication::instance(),
+            [self, run, fraction, received, expected] {
+                if (self)
+                    self->progressReported(run, fraction, received, expected);
+            },
             Qt::QueuedConnection);
     };
     // The completion comes on a later turn of the loop, by which time this
-    // object may be gone (destroying it cancels the run, which completes).
+    // object may be gone (a downloader given by a caller may not cancel).
     AppUpdater::Completion completion = [self = QPointer<InAppUpdate>(this), run,
                                          release](UpdateResult<QString> staged) {
         if (self)

@@ -78,90 +78,119 @@ QuickItemAccessible::QuickItemAccessible(QQuickItem *item, QAccessibleInterface 
 
 QuickItemAccessible::~QuickItemAccessible()
 {
-    // Qt keeps its own interface under its own id and would delete it only
-    // when the application ends: it goes with this one, unless Qt has already
-    // let it go.
-    if (QAccessible::accessibleInterface(m_qtId) == m_qt)
+    // Nothing but this one reaches Qt's interface, and the cache would delete
+    // it only with the item or at the application's end: it goes with this
+    // one, unless the cache has let it go first.
+    if (qt())
         QAccessible::deleteAccessibleInterface(m_qtId);
+}
+
+QAccessibleInterface *QuickItemAccessible::qt() const
+{
+    QAccessibleInterface *registered = QAccessible::accessibleInterface(m_qtId);
+    return registered == m_qt ? registered : nullptr;
 }
 
 bool QuickItemAccessible::isValid() const
 {
-    return m_item && m_qt->isValid();
+    const QAccessibleInterface *qt = this->qt();
+    return m_item && qt && qt->isValid();
 }
 
 QObject *QuickItemAccessible::object() const
 {
-    return m_qt->object();
+    // The item itself, never through Qt's interface: the cache asks for it
+    // while deleting this one, when Qt's may be gone already.
+    return m_item;
 }
 
 QWindow *QuickItemAccessible::window() const
 {
-    return m_qt->window();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->window() : nullptr;
 }
 
 QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
 QuickItemAccessible::relations(QAccessible::Relation match) const
 {
-    return m_qt->relations(match);
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->relations(match) : QList<QPair<QAccessibleInterface *, QAccessible::Relation>>();
 }
 
 QAccessibleInterface *QuickItemAccessible::focusChild() const
 {
-    return m_qt->focusChild();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->focusChild() : nullptr;
 }
 
 QAccessibleInterface *QuickItemAccessible::childAt(int x, int y) const
 {
-    return m_qt->childAt(x, y);
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->childAt(x, y) : nullptr;
 }
 
 QAccessibleInterface *QuickItemAccessible::parent() const
 {
-    return m_qt->parent();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->parent() : nullptr;
 }
 
 QAccessibleInterface *QuickItemAccessible::child(int index) const
 {
-    return m_qt->child(index);
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->child(index) : nullptr;
 }
 
 int QuickItemAccessible::childCount() const
 {
-    return m_qt->childCount();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->childCount() : 0;
 }
 
 int QuickItemAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    return m_qt->indexOfChild(child);
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->indexOfChild(child) : -1;
 }
 
 QString QuickItemAccessible::text(QAccessible::Text t) const
 {
-    QString text = m_qt->text(t);
-    if (t == QAccessible::Name && text.isEmpty() && m_item && m_qt->state().passwordEdit)
+    const QAccessibleInterface *qt = this->qt();
+    if (!qt)
+        return {};
+    QString text = qt->text(t);
+    if (t == QAccessible::Name && text.isEmpty() && m_item && qt->state().passwordEdit)
         text = m_item->property("accessibleName").toString();
     return text;
 }
 
 void QuickItemAccessible::setText(QAccessible::Text t, const QString &text)
 {
-    m_qt->setText(t, text);
+    if (QAccessibleInterface *qt = this->qt())
+        qt->setText(t, text);
 }
 
 QRect QuickItemAccessible::rect() const
 {
-    return m_qt->rect();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->rect() : QRect();
 }
 
 QAccessible::Role QuickItemAccessible::role() const
 {
-    return m_qt->role();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->role() : QAccessible::NoRole;
 }
 
 QAccessible::State QuickItemAccessible::state() const
 {
-    QAccessible::State state = m_qt->state();
+    const QAccessibleInterface *qt = this->qt();
+    if (!qt) {
+        QAccessible::State gone;
+        gone.invalid = true;
+        return gone;
+    }
+    QAccessible::State state = qt->state();
     if (!takesInput(m_item)) {
         state.disabled = true;
         state.focusable = false;
@@ -171,17 +200,20 @@ QAccessible::State QuickItemAccessible::state() const
 
 QColor QuickItemAccessible::foregroundColor() const
 {
-    return m_qt->foregroundColor();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->foregroundColor() : QColor();
 }
 
 QColor QuickItemAccessible::backgroundColor() const
 {
-    return m_qt->backgroundColor();
+    const QAccessibleInterface *qt = this->qt();
+    return qt ? qt->backgroundColor() : QColor();
 }
 
 void *QuickItemAccessible::interface_cast(QAccessible::InterfaceType type)
 {
-    if (type == QAccessible::ValueInterface && !givesValueAndRange(m_item))
+    QAccessibleInterface *qt = this->qt();
+    if (!qt || (type == QAccessible::ValueInterface && !givesValueAndRange(m_item)))
         return nullptr;
-    return m_qt->interface_cast(type);
+    return qt->interface_cast(type);
 }

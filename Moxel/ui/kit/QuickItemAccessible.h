@@ -35,6 +35,19 @@ class QQuickItem;
 //   offers no value at all. Qt 6.4's QAccessibleQuickItem::valueInterface()
 //   answers for every item of a value role, whatever its properties hold.
 // Everything else is Qt's own interface, unchanged. Main thread only.
+//
+// Both interfaces live in Qt's accessibility cache, which owns them: it
+// deletes each when the item goes, when asked to, and, at the application's
+// end, every one it still holds, one by one in the order of its hash,
+// asking each for its object() first (QAccessibleCache::~QAccessibleCache
+// and deleteInterface(), in Qt 6.4 and later releases alike). So Qt's may
+// be gone before this one is asked. This
+// one therefore never follows a pointer to Qt's: it looks Qt's up by id in
+// the cache at every use, as Qt's own interfaces reach the ones they own
+// (QAccessibleTabBar, QAccessibleTable), answers with nothing once it is
+// gone, and knows its item itself. This is how the cache owns interfaces,
+// not a fault of one release: it stays as long as this wrapper does
+// (tst_accessibleteardown fails without it).
 class QuickItemAccessible final : public QAccessibleInterface
 {
 public:
@@ -68,9 +81,13 @@ private:
     QuickItemAccessible(QQuickItem *item, QAccessibleInterface *qtInterface);
     static QAccessibleInterface *create(const QString &className, QObject *object);
 
+    // Qt's interface for the item while the cache still holds it, else null.
+    [[nodiscard]] QAccessibleInterface *qt() const;
+
     QPointer<QQuickItem> m_item;
-    // Qt's own interface for the item, kept in Qt's accessibility cache under
-    // its own id until this one goes.
-    QAccessibleInterface *m_qt;
+    // Qt's own interface for the item, registered in the cache under its own
+    // id, which this one deletes when it goes. Compared with what the cache
+    // holds under that id, never followed: the cache may have deleted it.
+    const QAccessibleInterface *m_qt;
     QAccessible::Id m_qtId;
 };
