@@ -4,8 +4,8 @@
 #include "shell/AppDelegate.h"
 
 #include "connection/discovery/BonjourDiscovery.h"
-#include "model/HomeWorker.h"
 #include "model/L10n.h"
+#include "reading/HomeWorker.h"
 #include "shell/ShellDesktopIntegration.h"
 #include "shell/ShellLogging.h"
 #include "shell/hooks/GlobalHotKey.h"
