@@ -40,6 +40,7 @@
 #include "shell/HomeAssistantShellStore.h"
 #include "shell/windows/PopoverWindow.h"
 #include "store/HomeAssistantStore.h"
+#include "store/merge/HeapHandBack.h"
 #include "ui/kit/KitSetup.h"
 
 #include <QApplication>
@@ -209,7 +210,9 @@ int rssChild(int argc, char **argv, int entities)
     };
     out << "figures " << openingMs << ' ' << openingCpuMs;
     print();
-    wait(int(AppDelegate::defaultHeapTrimDelay.count()) + 1000);
+    // The store's clock is the fixture's: its hand-back runs when it moves.
+    fixture.scheduler.advance(HeapHandBack::quietPeriod);
+    wait(1000);
     print();
     out << '\n';
     out.flush();
@@ -327,7 +330,7 @@ int shippedChild(int argc, char **argv, int entities)
     // frame and after it.
     const Stall opening = longestStall(log, clicked, clicked + 1000);
     watcher.callItem(u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {500, 12});
-    wait(int(AppDelegate::defaultHeapTrimDelay.count()) + 1500);
+    wait(int(HeapHandBack::quietPeriod.count()) + 1500);
     const Memory memory = processMemory(pid);
 
     // The server drops the connection; the client comes back to the same

@@ -24,6 +24,7 @@
 #include "model/L10n.h"
 #include "store/EventLoopScheduler.h"
 #include "store/HomeAssistantStore.h"
+#include "store/merge/HeapHandBack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ constexpr int kCommandIntervalMs = 5000;
 constexpr int kDropIntervalMs = 12000;
 constexpr int kWarmUpMs = 40000;
 // A reconnect's freed heap is handed back 5 s after its last snapshot.
-constexpr qint64 kRestAfterConnectMs = std::chrono::milliseconds(HomeAssistantStore::trimHeapDelay).count() + 2000;
+constexpr qint64 kRestAfterConnectMs = std::chrono::milliseconds(HeapHandBack::quietPeriod).count() + 2000;
 
 // The server side: the home, its events and its drops, until stdin closes.
 int runServer(bool drops)

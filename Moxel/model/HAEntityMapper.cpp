@@ -162,15 +162,31 @@ void keepWhatTheUpdateDoesNotSay(const HADeviceItem &held, HADeviceItem &next)
 
 namespace HAEntityMapper {
 
-MappedStates mapStates(const HAStateList &states, const Areas &areas, const UserLists &lists, HATimestamp now,
+MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists, HATimestamp now,
                        const QString &temperatureUnit)
 {
+    const auto inOneStretch = [](qsizetype count, const std::function<void(StateChunk &)> &mapStretch) {
+        std::vector<StateChunk> chunks;
+        chunks.push_back({.begin = 0, .end = count});
+        mapStretch(chunks.front());
+        return chunks;
+    };
+    return mapStates(
+        states.size(), [&states](qsizetype index) { return states.at(index).toObject(); }, inOneStretch, areas, lists,
+        now, temperatureUnit);
+}
+
+MappedStates mapStates(qsizetype count, const StateAt &stateAt, const InStretches &inStretches, const Areas &areas,
+                       const UserLists &lists, HATimestamp now, const QString &temperatureUnit)
+{
     const StatesMapping mapping(areas, lists, now, temperatureUnit);
-    std::vector<StateChunk> chunks = mapInChunks(states.size(), [&](StateChunk &chunk) {
+    std::vector<StateChunk> chunks = inStretches(count, [&](StateChunk &chunk) {
+        chunk.slots.reserve(std::size_t(chunk.end - chunk.begin));
+        chunk.devices.reserve(chunk.end - chunk.begin);
         for (qsizetype i = chunk.begin; i < chunk.end; ++i)
-            mapping.mapEntry(states.object(i), chunk);
+            mapping.mapEntry(stateAt(i), chunk);
     });
-    MappedStates result = firstOccurrences(chunks, states.size());
+    MappedStates result = firstOccurrences(chunks, count);
     sortForDisplay(result);
     return result;
 }

@@ -7,7 +7,6 @@
 #include "model/HAEntityRooms.h"
 #include "model/HARoom.h"
 #include "model/HASceneItem.h"
-#include "model/HAStateList.h"
 #include "model/HATimestamp.h"
 #include "model/ScriptCommand.h"
 
@@ -17,7 +16,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
+
+namespace HAMapping {
+struct StateChunk;
+}
 
 // Turns what the Home Assistant server reports (entity states and areas) into
 // the rooms, devices and scenes the store holds. Pure functions of their
@@ -53,8 +58,24 @@ struct UserLists {
 // or name; else it is unassigned. A scene counts as active for two minutes
 // after `now`'s view of its last activation. `temperatureUnit` is the
 // server's unit, given to climate devices that do not report their own.
-[[nodiscard]] MappedStates mapStates(const HAStateList &states, const Areas &areas, const UserLists &lists,
+[[nodiscard]] MappedStates mapStates(const QJsonArray &states, const Areas &areas, const UserLists &lists,
                                      HATimestamp now, const QString &temperatureUnit);
+
+// The element at a position of a states list; an empty object when it is
+// not an object.
+using StateAt = std::function<QJsonObject(qsizetype index)>;
+// Cuts positions 0 to count - 1 into stretches, calls `mapStretch` once for
+// each (on any thread, several at once if it likes) and returns them in list
+// order. `mapStretch` only reads what the stretches share.
+using InStretches = std::function<std::vector<HAMapping::StateChunk>(
+    qsizetype count, const std::function<void(HAMapping::StateChunk &)> &mapStretch)>;
+
+// The same for a list of `count` elements read through `stateAt`, mapped in
+// the stretches `inStretches` makes; `stateAt` is called from wherever the
+// stretches are mapped.
+[[nodiscard]] MappedStates mapStates(qsizetype count, const StateAt &stateAt, const InStretches &inStretches,
+                                     const Areas &areas, const UserLists &lists, HATimestamp now,
+                                     const QString &temperatureUnit);
 
 // The areas list ({"id", "name", "entities"} per area) to the room tabs and
 // the map from entity id to room. Areas without a text id and name, and

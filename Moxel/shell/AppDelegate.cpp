@@ -4,7 +4,6 @@
 #include "shell/AppDelegate.h"
 
 #include "connection/discovery/BonjourDiscovery.h"
-#include "model/HomeWorker.h"
 #include "model/L10n.h"
 #include "shell/ShellDesktopIntegration.h"
 #include "shell/ShellLogging.h"
@@ -105,9 +104,6 @@ AppDelegate::AppDelegate(std::unique_ptr<ShellStore> store, Services services, Q
         m_services.popoverRoot = mainPopover;
     if (m_services.settingsRoot.isEmpty())
         m_services.settingsRoot = settingsView;
-    m_heapTrim.setSingleShot(true);
-    m_heapTrim.setInterval(m_services.heapTrimDelay);
-    connect(&m_heapTrim, &QTimer::timeout, this, &AppDelegate::returnFreedHeap);
     m_preparationTurn.setSingleShot(true);
     connect(&m_preparationTurn, &QTimer::timeout, this, &AppDelegate::preparePopoverStep);
 }
@@ -273,12 +269,12 @@ void AppDelegate::popoverBuilt()
     m_preparedFaces.clear();
     connect(m_popover.get(), &PopoverWindow::presentedChanged, this, [this](bool presented) {
         m_store->setPopoverPresented(presented);
-        if (presented)
-            m_heapTrim.stop();
-        else
+        if (!presented)
             returnFreedHeapLater();
     });
-    returnFreedHeapLater();
+    // What building the content freed goes back with the rest; its script
+    // objects are collected when the popover first closes.
+    m_store->returnFreedHeapLater();
     applyPopoverTitles(
         StatusItemAppearance::make(m_store->connectionStatus(), m_store->menuBarDisplayMode(), m_store->trayFigures()));
 }
@@ -286,26 +282,14 @@ void AppDelegate::popoverBuilt()
 // Building the popover's content, and drawing it, leave much freed memory
 // behind (compiled components, text layouts, the frames' scratch buffers,
 // script objects no longer reachable) that glibc and the script engine
-// keep; a tray application hidden all day should not hold it.
-// Handed back a while after the popover (or Settings) closes, never while
-// one shows (the trim would hold up its drawing).
+// keep; a tray application hidden all day should not hold it. Once a window
+// closed, the script objects it left go at once (the window is off screen),
+// and the store hands the heap back with its own a while later.
 void AppDelegate::returnFreedHeapLater()
 {
-    m_heapTrim.start();
-}
-
-void AppDelegate::returnFreedHeap()
-{
-    if ((m_popover && m_popover->isVisible()) || (m_settingsWindow && m_settingsWindow->isVisible()))
-        return;
-    // The script objects the bindings left behind first: what they held
-    // goes back with the rest.
     if (m_engine)
         m_engine->collectGarbage();
-    if (m_services.returnFreedHeap)
-        m_services.returnFreedHeap();
-    else
-        HomeWorker::pool()->start([] { HomeWorker::returnFreedHeap(); });
+    m_store->returnFreedHeapLater();
 }
 
 void AppDelegate::applyPopoverTitles(const StatusItemAppearance &appearance)

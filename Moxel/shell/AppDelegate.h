@@ -42,10 +42,6 @@ class AppDelegate : public QObject
     Q_OBJECT
 
 public:
-    // How long after the popover (or Settings) closes the freed heap goes
-    // back, unless the services say otherwise.
-    static constexpr std::chrono::milliseconds defaultHeapTrimDelay{5000};
-
     // What the delegate runs on. Every part may be replaced by tests; the
     // defaults are the real ones of the running desktop.
     struct Services {
@@ -58,11 +54,6 @@ public:
         std::function<qint64()> monotonicMs; // the popover's re-open guard clock
         QUrl popoverRoot; // default mainPopoverRoot()
         QUrl settingsRoot; // default settingsViewRoot()
-        // Hands the freed heap back to the system; default: HomeWorker::returnFreedHeap on the home's worker.
-        std::function<void()> returnFreedHeap;
-        // How long the popover stays closed (or built and not yet opened)
-        // before the heap that building and drawing it freed goes back.
-        std::chrono::milliseconds heapTrimDelay = defaultHeapTrimDelay;
     };
 
     // The real services of this desktop: both buses, the platform hot key,
@@ -139,7 +130,6 @@ private:
     void onLanguageChanged();
     void scheduleStatusRedraw();
     void returnFreedHeapLater();
-    void returnFreedHeap();
     [[nodiscard]] ScreenAnchor hotKeyAnchor() const;
 
     std::unique_ptr<ShellStore> m_store;
@@ -151,7 +141,6 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<LogindWakeMonitor> m_wakeMonitor;
     std::unique_ptr<ShellDesktopIntegration> m_desktop;
-    QTimer m_heapTrim;
     // The popover's preparation: each step on a turn of the loop of its own
     // (a zero timer lets timers and input in between, where queued calls
     // could follow one another in one pass), `m_preparationStep` the next.

@@ -148,6 +148,11 @@ void HomeAssistantShellStore::setPopoverPresented(bool presented)
     m_store->view()->setPopoverPresented(presented);
 }
 
+void HomeAssistantShellStore::returnFreedHeapLater()
+{
+    m_store->returnFreedHeapLater();
+}
+
 void HomeAssistantShellStore::applyOpeningRoomPreference()
 {
     m_store->applyOpeningRoomPreference();

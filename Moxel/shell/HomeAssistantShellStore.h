@@ -46,6 +46,7 @@ public:
     void openHomeAssistantInBrowser() override;
     void showToast(const QString &text, bool isError) override;
     void resyncAfterWake() override;
+    void returnFreedHeapLater() override;
     void networkDidBecomeAvailable() override;
     void checkForUpdates(bool userInitiated) override;
     [[nodiscard]] QObject *qmlStore() override;

@@ -58,6 +58,10 @@ public:
     // connected; the store decides.
     virtual void networkDidBecomeAvailable() = 0;
     virtual void checkForUpdates(bool userInitiated) = 0;
+    // Building or closing a window freed much memory: the store hands it
+    // back to the system with the heap its snapshots free, once it has been
+    // quiet a while and no window shows.
+    virtual void returnFreedHeapLater() = 0;
 
     // The object handed to the popover's and the settings window's QML as
     // their "store" property.

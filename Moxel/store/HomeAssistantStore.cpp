@@ -9,11 +9,11 @@
 #include "connection/client/HomeAssistantClient.h"
 #include "connection/storage/KeychainHelper.h"
 #include "connection/storage/PreferenceStore.h"
-#include "model/HomeWorker.h"
 #include "model/L10n.h"
 #include "store/ServerAddress.h"
 #include "store/StoreLogging.h"
 #include "store/UrlOpener.h"
+#include "store/merge/HeapHandBack.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
 #include "store/models/RoomListModel.h"
@@ -76,7 +76,9 @@ HomeAssistantStore::HomeAssistantStore(const Services &services, bool autoConnec
       // state is built before the language setting is read.
       m_view(new ViewState(*services.scheduler, *m_rooms, *m_devices, this)),
       m_settings(new PersistedSettings(*services.defaults, isScreenshotPreview(), this)),
-      m_inAppUpdate(new InAppUpdate(*m_view, this))
+      m_inAppUpdate(new InAppUpdate(*m_view, this)),
+      m_heapHandBack(std::make_unique<HeapHandBack>(
+          *services.scheduler, this, [this] { return m_view->isPopoverPresented() || m_view->isShowingSettings(); }))
 {
     Q_ASSERT(m_client && m_defaults && m_credentials && m_scheduler);
     const auto statusOf = [this](const QString &id) -> const DeviceCommandStatus * {
@@ -282,24 +284,17 @@ void HomeAssistantStore::disposeLater(QList<HADeviceItem> devices, bool trimHeap
         devices = {};
         return {};
     });
-    // glibc keeps the freed JSON tree and lists of a large snapshot in its
-    // arenas; hand them back so a big home does not keep its peak, and so
-    // that reconnects, one after another, do not leave it growing. The trim
-    // holds each arena's lock while it walks it, and every allocation of the
-    // main thread waits for it meanwhile (tens of milliseconds for a large
-    // home): it waits until snapshots and refreshes have stopped coming, so
-    // any snapshot puts off one that waits.
-    if (trimHeap || m_trimHeapTask) {
-        if (m_trimHeapTask)
-            m_scheduler->cancel(std::exchange(m_trimHeapTask, 0));
-        m_trimHeapTask = m_scheduler->schedule(trimHeapDelay, this, [this] {
-            m_trimHeapTask = 0;
-            m_scheduler->runInBackground(this, []() -> Scheduler::Finish {
-                HomeWorker::returnFreedHeap();
-                return {};
-            });
-        });
-    }
+    // glibc keeps the freed lists of a large snapshot in its arenas; they
+    // go back so that a big home does not keep its peak, and so that
+    // reconnects, one after another, do not leave it growing. Any snapshot
+    // puts off a hand-back that waits.
+    if (trimHeap || m_heapHandBack->isWaiting())
+        m_heapHandBack->handBackLater();
+}
+
+void HomeAssistantStore::returnFreedHeapLater()
+{
+    m_heapHandBack->handBackLater();
 }
 
 void HomeAssistantStore::devicesPublished()

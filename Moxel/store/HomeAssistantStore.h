@@ -45,6 +45,7 @@
 class AuditLogger;
 class DeviceListModel;
 class FilteredDeviceModel;
+class HeapHandBack;
 class OwnerAuthenticator;
 class PreferenceStore;
 class RoomListModel;
@@ -224,9 +225,10 @@ public:
     void networkDidBecomeAvailable();
     // Back-off of the n-th reconnect in a row: 2, 4, 8, 16, then 30 seconds.
     [[nodiscard]] static int reconnectDelay(qint64 attempt);
-    // How long after the last large or reconnect's snapshot the freed heap
-    // is handed back.
-    static constexpr std::chrono::milliseconds trimHeapDelay{5000};
+    // Something outside the store freed much memory (a window was built or
+    // closed): it goes back to the system with the snapshots' freed heap,
+    // once the home has been quiet a while and no window shows (HeapHandBack).
+    void returnFreedHeapLater();
 
     // Selects the room chosen as the opening room, when it is listed.
     void applyOpeningRoomPreference();
@@ -395,7 +397,7 @@ private:
                         QList<HADeviceItem> *replaced);
     // Frees a snapshot's worth of old lists on a worker; when asked (after a
     // large snapshot or a reconnect's), the freed heap goes back to the
-    // system once the store has been quiet a while (see trimHeapDelay).
+    // system once the store has been quiet a while (see HeapHandBack).
     void disposeLater(QList<HADeviceItem> devices, bool trimHeap);
     void devicesPublished();
     void setConnectionStatus(const HAConnectionStatus &status);
@@ -447,7 +449,7 @@ private:
     HAEntityMapper::UserLists m_userLists; // read once, when the credentials load
     std::shared_ptr<SyncRun> m_sync;
     Scheduler::TaskId m_reconnectTask = 0;
-    Scheduler::TaskId m_trimHeapTask = 0;
+    std::unique_ptr<HeapHandBack> m_heapHandBack;
     Scheduler::TaskId m_flushTask = 0;
     qint64 m_reconnectAttempt = 0;
     bool m_hasLoadedOnce = false;

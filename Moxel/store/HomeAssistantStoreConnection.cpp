@@ -9,6 +9,7 @@
 #include "store/HomeAssistantStore.h"
 
 #include "connection/client/HomeAssistantURL.h"
+#include "reading/SnapshotTrace.h"
 #include "store/ServerAddress.h"
 #include "store/StoreLogging.h"
 #include "store/auth/SensitiveActionGate.h"
@@ -186,6 +187,7 @@ void HomeAssistantStore::applySync(const std::shared_ptr<SyncRun> &run, const QS
     if (snapshot.areas)
         m_entityToRoom = snapshot.areas->entityToRoom;
     applyStates(std::move(snapshot));
+    SnapshotTrace::note(SnapshotTrace::Event::FirstApplied);
     m_hasLoadedOnce = true;
     m_client->connectWebSocket(run->baseURL, run->token);
 }
@@ -224,8 +226,10 @@ void HomeAssistantStore::refreshStatesSnapshot(std::function<void()> done)
         }
         prepareSnapshot(std::move(states).value(), std::nullopt, mappingInputs(),
                         [this, epoch, token, done = std::move(done)](Snapshot snapshot) {
-                            if (epoch == m_sessionEpoch && token == m_accessToken)
+                            if (epoch == m_sessionEpoch && token == m_accessToken) {
                                 applyStates(std::move(snapshot));
+                                SnapshotTrace::note(SnapshotTrace::Event::RefreshApplied);
+                            }
                             if (done)
                                 done();
                         });

@@ -3,7 +3,7 @@
 
 #include "store/Scheduler.h"
 
-#include "model/HomeWorker.h"
+#include "reading/HomeWorker.h"
 
 #include <QFutureWatcher>
 #include <QObject>

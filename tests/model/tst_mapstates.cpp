@@ -410,51 +410,6 @@ private Q_SLOTS:
             QVERIFY(!HAMapping::deviceOrdering(result.devices[i + 1], result.devices[i], names));
     }
 
-    void longListsMapLikeShortOnes_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::newRow("a short list, mapped on the calling thread") << 100;
-        QTest::newRow("a long list, mapped in stretches on several threads") << 5000;
-    }
-
-    // Long lists are mapped in stretches at the same time; the result must
-    // not show it: repeated ids keep their first state object even across
-    // stretches, an id that gave no device still hides its later repeats,
-    // and the order is the single-pass order.
-    void longListsMapLikeShortOnes()
-    {
-        QFETCH(int, count);
-        QJsonArray states;
-        for (int i = 0; i < count; ++i) {
-            states.append(QJsonObject{{"entity_id", u"switch.outlet_%1"_s.arg(i)},
-                                      {"state", i % 2 ? "on" : "off"},
-                                      {"attributes", QJsonObject{{"friendly_name", u"Outlet %1"_s.arg(i)}}}});
-        }
-        states.append(QJsonObject{{"entity_id", "sensor.hall_battery"},
-                                  {"state", "80"},
-                                  {"attributes", QJsonObject{{"device_class", "battery"}}}});
-        // Repeats at the very end, far from the first objects.
-        states.append(QJsonObject{{"entity_id", "switch.outlet_0"}, {"state", "on"}});
-        states.append(QJsonObject{{"entity_id", "sensor.hall_battery"},
-                                  {"state", "21"},
-                                  {"attributes", QJsonObject{{"device_class", "temperature"}}}});
-        states.append(QJsonObject{{"entity_id", "scene.evening"}, {"state", "unknown"}});
-        states.append(QJsonObject{{"entity_id", "scene.evening"}, {"state", "unknown"}});
-
-        const MappedStates mapped = map(states);
-        QCOMPARE(mapped.devices.size(), count);
-        QCOMPARE(idsOf(mapped.scenes), QStringList{"scene.evening"});
-        const auto first = std::find_if(mapped.devices.cbegin(), mapped.devices.cend(),
-                                        [](const HADeviceItem &d) { return d.id == "switch.outlet_0"; });
-        QVERIFY(first != mapped.devices.cend());
-        QCOMPARE(first->rawState, u"off"_s);
-        QVERIFY(std::none_of(mapped.devices.cbegin(), mapped.devices.cend(),
-                             [](const HADeviceItem &d) { return d.id == "sensor.hall_battery"; }));
-        // Natural order of the names: Outlet 0, Outlet 1, Outlet 2, ... Outlet 10.
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(mapped.devices[i].name, u"Outlet %1"_s.arg(i));
-    }
-
     void orderFollowsTheLocale()
     {
         // In Swedish, å sorts after z; elsewhere beside a.

@@ -53,7 +53,6 @@ struct Fixture {
     RecordingDiscoveryBackend *discoveryBackend = nullptr;
     std::unique_ptr<BonjourDiscovery> discovery;
     qint64 now = 1000;
-    int heapReturns = 0;
     std::unique_ptr<AppDelegate> delegate;
 
     explicit Fixture(std::function<void(FakeShellStore &)> prepare = {}, const QUrl &popoverRoot = {})
@@ -77,15 +76,11 @@ struct Fixture {
         services.monotonicMs = [this] { return now; };
         if (!popoverRoot.isEmpty())
             services.popoverRoot = popoverRoot;
-        services.returnFreedHeap = [this] { ++heapReturns; };
-        services.heapTrimDelay = heapTrimDelay;
         delegate = std::make_unique<AppDelegate>(std::move(ownedStore), std::move(services));
         delegate->applicationDidFinishLaunching();
     }
 
     ~Fixture() { delegate.reset(); }
-
-    static constexpr std::chrono::milliseconds heapTrimDelay{40};
 
     PopoverWindow *popover() const { return delegate->popover(); }
     StatusItem *statusItem() const { return delegate->statusItem(); }
@@ -230,42 +225,29 @@ private Q_SLOTS:
         QCOMPARE(fixture.store->calls().last(), u"setPopoverPresented(false)"_s);
     }
 
-    // The heap goes back a while after the popover was built and after each
-    // time it (or Settings) closes, never while one of them shows, and
-    // opening again puts off a return that waits.
-    void freedHeapGoesBackOnlyWhileNothingShows()
+    // The shell asks the store to hand the freed heap back once the popover
+    // is built and each time it (or Settings) closes; opening asks nothing.
+    void freedHeapIsHandedBackAfterBuildingAndClosing()
     {
         Fixture fixture;
-        const auto quietWhile = [&](int expected) {
-            TestWait::nothingArrivesWithin(Fixture::heapTrimDelay * 4);
-            return fixture.heapReturns == expected;
-        };
-        QVERIFY(quietWhile(0)); // nothing built yet
+        const auto asked = [&] { return fixture.store->heapHandBacksAsked; };
+        QCOMPARE(asked(), 0); // nothing built yet
         PopoverWindow *popover = fixture.popover();
-        QTRY_COMPARE(fixture.heapReturns, 1);
+        QTRY_VERIFY(fixture.delegate->isPopoverBuilt());
+        QCOMPARE(asked(), 1);
 
         fixture.delegate->togglePopover({});
         QVERIFY(popover->isOpen());
-        QVERIFY(quietWhile(1));
+        settle();
+        QCOMPARE(asked(), 1);
         fixture.delegate->togglePopover({});
-        QTRY_COMPARE(fixture.heapReturns, 2);
+        QTRY_COMPARE(asked(), 2);
 
-        // Closed and opened again before the delay is over: nothing.
-        fixture.delegate->togglePopover({});
-        fixture.delegate->togglePopover({});
-        fixture.now += PopoverWindow::reopenGuardMs + 1;
-        fixture.delegate->togglePopover({});
-        QVERIFY(popover->isOpen());
-        QVERIFY(quietWhile(2));
-
-        // Settings open: the popover closing lets nothing go until Settings
-        // closes too.
         fixture.delegate->showSettingsWindow();
-        QVERIFY(!popover->isOpen());
-        QVERIFY(quietWhile(2));
+        settle();
+        QCOMPARE(asked(), 2);
         fixture.delegate->settingsWindow()->hide();
-        QTRY_COMPARE(fixture.heapReturns, 3);
-        QVERIFY(quietWhile(3));
+        QTRY_COMPARE(asked(), 3);
     }
 
     // The real popover on a real store: it has the keyboard as soon as it

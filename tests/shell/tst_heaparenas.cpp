@@ -1,18 +1,29 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "model/GlibcMalloc.h"
 #include "shell/HeapArenas.h"
 
 #include <QTest>
 
 #include <condition_variable>
+#include <cstddef> // defines __GLIBC__ where it applies
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+// Allocations go to glibc's own malloc, whose arenas this test counts: not
+// under a sanitizer, which puts an allocator of its own in its place.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define MOXEL_GLIBC_MALLOC 1
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#undef MOXEL_GLIBC_MALLOC
+#endif
+#endif
+#endif
 
 #if defined(MOXEL_GLIBC_MALLOC)
 #include <malloc.h>

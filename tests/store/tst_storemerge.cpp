@@ -4,6 +4,7 @@
 #include "Ids.h"
 #include "StoreFixture.h"
 #include "model/L10n.h"
+#include "store/merge/HeapHandBack.h"
 #include "store/merge/LiveUpdateBuffer.h"
 #include "store/models/DeviceListModel.h"
 #include "store/models/FilteredDeviceModel.h"
@@ -329,14 +330,14 @@ private Q_SLOTS:
 
         s.connectToHomeAssistant(true);
         fx.completeSync(home(), areas());
-        QCOMPARE(fx.scheduler.nextDueInMs(), qint64(HomeAssistantStore::trimHeapDelay.count()));
+        QCOMPARE(fx.scheduler.nextDueInMs(), qint64(HeapHandBack::quietPeriod.count()));
         fx.scheduler.advance(1s);
         s.clientDidAuthenticate(u"casa.local"_s);
         fx.runDue();
         QVERIFY(fx.client->answerStates(home()));
         fx.runDue(); // the refresh puts it off again
-        QCOMPARE(fx.scheduler.nextDueInMs(), qint64(HomeAssistantStore::trimHeapDelay.count()));
-        fx.scheduler.advance(HomeAssistantStore::trimHeapDelay);
+        QCOMPARE(fx.scheduler.nextDueInMs(), qint64(HeapHandBack::quietPeriod.count()));
+        fx.scheduler.advance(HeapHandBack::quietPeriod);
         QCOMPARE(fx.scheduler.pendingCount(), 0);
     }
 

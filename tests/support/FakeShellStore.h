@@ -36,6 +36,8 @@ public:
     void openHomeAssistantInBrowser() override { m_calls << QStringLiteral("openHomeAssistantInBrowser"); }
     void showToast(const QString &text, bool isError) override;
     void resyncAfterWake() override { m_calls << QStringLiteral("resyncAfterWake"); }
+    // Counted apart from the calls: the shell asks after each window closes.
+    void returnFreedHeapLater() override { ++heapHandBacksAsked; }
     void networkDidBecomeAvailable() override { m_calls << QStringLiteral("networkDidBecomeAvailable"); }
     void checkForUpdates(bool userInitiated) override;
     [[nodiscard]] QObject *qmlStore() override { return viewStore ? viewStore : this; }
@@ -55,6 +57,7 @@ public:
     bool hasDetailSelection = false;
     bool hasPendingConfirmation = false;
     bool isPopoverPresented = false;
+    int heapHandBacksAsked = 0;
     // What the windows' QML is given as its store; this fake when null.
     QObject *viewStore = nullptr;
 

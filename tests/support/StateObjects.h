@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "model/HAStateList.h"
+#include "reading/HAStateList.h"
 
 #include <QJsonArray>
 

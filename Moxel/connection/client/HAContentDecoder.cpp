@@ -3,7 +3,7 @@
 
 #include "connection/client/HAContentDecoder.h"
 
-#include "model/MemoryPages.h"
+#include "reading/MemoryPages.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "model/MappedBuffer.h"
+#include "reading/MappedBuffer.h"
 
 #include <QByteArray>
 

@@ -6,7 +6,7 @@
 #include "connection/client/ConnectionTestResult.h"
 #include "connection/client/HARequestHandle.h"
 #include "connection/client/HAResult.h"
-#include "model/HAStateList.h"
+#include "reading/HAStateList.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

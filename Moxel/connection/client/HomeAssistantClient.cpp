@@ -8,7 +8,8 @@
 #include "connection/client/HARestTransport.h"
 #include "connection/client/HomeAssistantURL.h"
 #include "model/HAJson.h"
-#include "model/HomeWorker.h"
+#include "reading/HomeWorker.h"
+#include "reading/SnapshotTrace.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -134,6 +135,7 @@ HAResult<QJsonArray> decodeList(const HAContentDecoder::Body &body)
 // list.
 HAResult<HAStateList> decodeStates(const HAContentDecoder::Body &body)
 {
+    SnapshotTrace::note(SnapshotTrace::Event::Reading);
     QJsonParseError error;
     std::optional<HAStateList> states;
     if (body.encoding == HAContentDecoder::Encoding::Identity) {

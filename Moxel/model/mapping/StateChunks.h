@@ -8,15 +8,14 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace HAMapping {
 
-// What one stretch of the states list maps to, in list order. Every entity
-// that passed the id, state and suffix checks leaves a slot, even when it
-// gives nothing, so that the first state object of a repeated id wins
-// exactly as in a single pass.
+// What one stretch of the states list maps to, in list order (see
+// HAEntityMapper::InStretches). Every entity that passed the id, state and
+// suffix checks leaves a slot, even when it gives nothing, so that the first
+// state object of a repeated id wins exactly as in a single pass.
 struct StateChunk {
     enum class Kind : quint8 { Nothing, Device, Scene };
     struct Slot {
@@ -42,14 +41,6 @@ struct StateChunk {
         slots.push_back({entityId, Kind::Scene});
     }
 };
-
-// Maps positions 0 to count - 1 of a list in stretches, calling mapChunk once
-// per stretch. A long list is mapped on the home's mapping threads
-// (HomeWorker::mappingPool()), with the calling thread taking part (so this
-// may be called from a pool thread too); mapChunk must then only read what
-// the stretches share. A short list is one stretch mapped on the calling
-// thread.
-[[nodiscard]] std::vector<StateChunk> mapInChunks(qsizetype count, const std::function<void(StateChunk &)> &mapChunk);
 
 // The devices and scenes of the stretches in list order, keeping only the
 // first occurrence of each entity id: a repeated id would give two cards with

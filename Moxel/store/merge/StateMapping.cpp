@@ -3,11 +3,13 @@
 
 #include "store/merge/StateMapping.h"
 
+#include "reading/StateListMapper.h"
+
 namespace StateMapping {
 
 HAEntityMapper::MappedStates map(const HAStateList &states, const Inputs &inputs)
 {
-    return HAEntityMapper::mapStates(states, inputs.areas, inputs.lists, inputs.now, inputs.temperatureUnit);
+    return StateListMapper::map(states, inputs.areas, inputs.lists, inputs.now, inputs.temperatureUnit);
 }
 
 HAEntityMapper::Areas parseAreas(const QJsonArray &areas)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/HAEntityMapper.h"
+#include "reading/HAStateList.h"
 
 #include <QJsonArray>
 

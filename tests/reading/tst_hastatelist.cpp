@@ -6,9 +6,10 @@
 #include "SyntheticHome.h"
 #include "TestData.h"
 #include "model/HAEntityMapper.h"
-#include "model/HAStateList.h"
 #include "model/L10n.h"
-#include "model/MappedBuffer.h"
+#include "reading/HAStateList.h"
+#include "reading/MappedBuffer.h"
+#include "reading/StateListMapper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -256,7 +257,7 @@ private Q_SLOTS:
         const QJsonArray whole = QJsonDocument::fromJson(statesJson).array();
         QCOMPARE(lazy->size(), whole.size());
 
-        const HAEntityMapper::MappedStates fromText = HAEntityMapper::mapStates(*lazy, areas, {}, now, u"°C"_s);
+        const HAEntityMapper::MappedStates fromText = StateListMapper::map(*lazy, areas, {}, now, u"°C"_s);
         const HAEntityMapper::MappedStates fromTree = HAEntityMapper::mapStates(whole, areas, {}, now, u"°C"_s);
         QVERIFY(fromTree.devices.size() > 100);
         QCOMPARE(fromText.devices.size(), fromTree.devices.size());

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "model/JsonArrayElements.h"
-#include "model/MappedBuffer.h"
+#include "reading/JsonArrayElements.h"
+#include "reading/MappedBuffer.h"
 
 #include <QByteArray>
 #include <QJsonArray>

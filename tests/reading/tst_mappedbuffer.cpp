@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "model/MappedBuffer.h"
+#include "reading/MappedBuffer.h"
 
 #include <QtTest>
 

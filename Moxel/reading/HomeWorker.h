@@ -19,14 +19,10 @@ namespace HomeWorker {
 // takes part too), so that a snapshot's work stays on a few threads.
 [[nodiscard]] QThreadPool *mappingPool();
 
-// Hands the memory malloc keeps after frees back to the system (a no-op
-// without glibc's own malloc). What the worker's and the mapping threads'
-// arenas hold free is lent rather than handed back: pages the system may take
-// whenever it needs memory, and that no longer count as the process's own,
-// kept mapped for the next snapshot until then. Holds each arena's lock
-// while it walks it, so every allocation elsewhere waits meanwhile, and takes
-// the mapping threads for a moment: callers run it on the worker, at a quiet
-// moment.
+// Hands the memory malloc keeps after frees back to the system
+// (malloc_trim; nothing without glibc). It holds each arena's lock while it
+// walks it, so every allocation elsewhere waits meanwhile: callers run it on
+// the worker, at a quiet moment.
 void returnFreedHeap();
 
 } // namespace HomeWorker

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "model/JsonArrayElements.h"
+#include "reading/JsonArrayElements.h"
 
 #include <QByteArray>
 

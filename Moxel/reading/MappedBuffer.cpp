@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Moxel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "model/MappedBuffer.h"
+#include "reading/MappedBuffer.h"
 
-#include "model/MemoryPages.h"
+#include "reading/MemoryPages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
